@@ -1,0 +1,53 @@
+# TORVIN: `make demo` and `make test` do all set-up on a fresh Debian machine.
+
+BUILD_DIR      ?= build
+ASAN_BUILD_DIR ?= build-asan
+BUILD_TYPE     ?= RelWithDebInfo
+JOBS           ?= $(shell nproc)
+OUT_DIR        ?= out
+
+export CCACHE_BASEDIR    := $(abspath $(CURDIR)/..)
+export CCACHE_SLOPPINESS := time_macros
+export CCACHE_MAXSIZE    ?= 20G
+
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+              -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+VST3 = $(BUILD_DIR)/Torvin_artefacts/$(BUILD_TYPE)/VST3/TORVIN.vst3
+HOST = $(BUILD_DIR)/tools/torvin_host_artefacts/$(BUILD_TYPE)/torvin-host
+SNAP = $(BUILD_DIR)/tools/torvin-snapshot
+
+.PHONY: all deps configure build test test-asan demo bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD_DIR)/build.ninja
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	bash scripts/with-display ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTORVIN_SANITIZE=ON -DTORVIN_BUILD_BENCH=OFF
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200
+
+demo: build
+	@mkdir -p $(OUT_DIR)
+	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
+	@echo "Wrote $(OUT_DIR)/demo.wav and $(OUT_DIR)/editor.png"
+
+bench: build
+	$(BUILD_DIR)/bench/torvin_bench
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(OUT_DIR)

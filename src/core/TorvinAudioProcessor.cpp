@@ -1,12 +1,1017 @@
 #include "core/TorvinAudioProcessor.h"
 
-TorvinAudioProcessor::TorvinAudioProcessor()
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+#include "gui/editor/TorvinAudioProcessorEditor.h"
+
+#include <cmath>
+
+namespace
 {
+constexpr int rowVoiceMode = 24;
+constexpr int rowVoiceNumber = 25;
+
+// Every timer id the processor uses; created once at start-up so that starting
+// one later (also from the audio thread) finds it in place.
+constexpr int allTimerIds[] = { 0, 2, 4, 6, 7, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23 };
+
+juce::ValueTree makeMpeEnvPoint (double x, double y, int type)
+{
+    juce::ValueTree point ("point1");
+    point.setProperty ("xfactor", x, nullptr);
+    point.setProperty ("yfactor", y, nullptr);
+    point.setProperty ("breakflag", true, nullptr);
+    point.setProperty ("ptype", type, nullptr);
+    return point;
 }
 
-TorvinAudioProcessor::~TorvinAudioProcessor() = default;
+juce::ValueTree makeDefaultMpeEnvTree()
+{
+    juce::ValueTree root ("mpenv_master");
+    for (int unit = 1; unit <= 3; ++unit)
+    {
+        juce::ValueTree unitTree ("mpenv_unit" + juce::String (unit));
+        unitTree.appendChild (makeMpeEnvPoint ((double) -0.0014619883f, (double) 0.9057971f, 0), nullptr);
+        unitTree.appendChild (makeMpeEnvPoint ((double) 0.98099416f, (double) 0.9057971f, 1), nullptr);
+        root.appendChild (unitTree, nullptr);
+    }
+    return root;
+}
 
+juce::ValueTree makeDefaultArpTree()
+{
+    juce::ValueTree root ("arp_master");
+    for (int unit = 1; unit <= 3; ++unit)
+    {
+        juce::ValueTree unitTree ("arp_unit" + juce::String (unit));
+        for (int step = 1; step <= 32; ++step)
+        {
+            juce::ValueTree stepTree ("step" + juce::String (step));
+            for (int n = 1; n <= 4; ++n)
+                stepTree.setProperty ("note" + juce::String (n), 0, nullptr);
+            unitTree.appendChild (stepTree, nullptr);
+        }
+        root.appendChild (unitTree, nullptr);
+    }
+    return root;
+}
+
+template <typename Sample>
+juce::dsp::AudioBlock<Sample> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
+{
+    auto block = juce::dsp::AudioBlock<Sample> (storage, channels, samples);
+    block.clear();
+    return block;
+}
+} // namespace
+
+//==============================================================================
+TorvinAudioProcessor::TorvinAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
+      tuningClient (MTS_RegisterClient()),
+      fxRack (&fxRackOrder,
+              &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
+              &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
+              &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
+              &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
+              &fxUtilData, &fxGateData, &scope),
+      synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
+      midiFxScaleData (scaleTree),
+      midiFxHost (&synthGlobalData, &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
+                  &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData, &midiFxVeloData,
+                  &midiFxArpData, midiFxOrder, tuningClient)
+{
+    noteEvents.ensureStorageAllocated (512);
+    heldNotes.ensureStorageAllocated (256);
+    timedScratch.ensureStorageAllocated (256);
+    controllerQueue.ensureStorageAllocated (1024);
+    blockMidi.ensureSize (8192);
+
+    refreshCounter = -1;
+    processSpec = { 1000.0, 8, 2 };
+
+    scopeThread.startThread (juce::Thread::Priority::background);
+    scope.resetChannelBuffers();
+
+    mpeEnvTree = makeDefaultMpeEnvTree();
+    arpTree = makeDefaultArpTree();
+
+    initialiseDataModels();
+
+    for (int k = 0; k < numVoices; ++k)
+        synthesiser.addVoice (new TorvinVoice (k, &synthesiser, &synthGlobalData, &oscData, &filterData, &envData,
+                                               &lfoData, &stepSeqData, &sahData, &mathData, tuningClient));
+    synthesiser.addSound (new TorvinSound());
+
+    stateTreesReady = false;
+    initialiseStateTrees();
+    stateTreesReady = true;
+
+    loadSettings();
+
+    midiFxTree.addListener (this);
+
+    for (auto id : allTimerIds)
+    {
+        startTimer (id, 1 << 30);
+        stopTimer (id);
+    }
+    startTimer (timerDisplayStart, 1000);
+    startTimer (timerInitialWindow, 2000);
+    startTimer (timerReady, 2000);
+
+    for (int slot = 0; slot < wavetableSlots; ++slot)
+    {
+        wavetableStorage[slot].allocate ((size_t) (wavetableLevels * wavetableLevelLength) * sizeof (float)
+                                             + juce::dsp::AudioBlock<float>::getSizeNeededForNumChannels ((size_t) wavetableLevels),
+                                         true);
+        wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        oscData.setWavetableBlock (wavetableBlocks[slot], slot);
+    }
+}
+
+TorvinAudioProcessor::~TorvinAudioProcessor()
+{
+    if (tuningClient != nullptr)
+        MTS_DeregisterClient (tuningClient);
+    tuningClient = nullptr;
+
+    saveSettings();
+
+    for (int id = 0; id <= 22; ++id)
+        stopTimer (id);
+
+    midiFxTree.removeListener (this);
+}
+
+//==============================================================================
+const juce::String TorvinAudioProcessor::getName() const { return "TORVIN"; }
+void TorvinAudioProcessor::releaseResources() {}
+double TorvinAudioProcessor::getTailLengthSeconds() const { return std::numeric_limits<double>::infinity(); }
+bool TorvinAudioProcessor::acceptsMidi() const { return true; }
+bool TorvinAudioProcessor::producesMidi() const { return false; }
+bool TorvinAudioProcessor::isMidiEffect() const { return false; }
+bool TorvinAudioProcessor::hasEditor() const { return true; }
+int TorvinAudioProcessor::getNumPrograms() { return 1; }
+int TorvinAudioProcessor::getCurrentProgram() { return 0; }
+void TorvinAudioProcessor::setCurrentProgram (int) {}
+const juce::String TorvinAudioProcessor::getProgramName (int) { return {}; }
+void TorvinAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool TorvinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessorEditor* TorvinAudioProcessor::createEditor()
+{
+    return new TorvinAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // The full state format comes with the state code; until then the
+    // parameters travel in the framework's binary XML wrapper.
+    auto state = parameters.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    restoreInProgress.store (true);
+    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = child->getStringAttribute ("id");
+        const int row = parameterTable.indexOf (id);
+        const double value = child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
+        if (row >= 0 && std::isfinite (value))
+            setParameterValue (row, (float) value);
+    }
+    restoreInProgress.store (false);
+}
+
+//==============================================================================
+void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int n = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    if (sampleRate == processSpec.sampleRate && (juce::uint32) n == processSpec.maximumBlockSize)
+        return;
+
+    processSpec = { sampleRate, (juce::uint32) n, 2 };
+
+    if (wavetableScratch.getNumChannels() != 4 || wavetableScratch.getNumSamples() != 2048)
+        wavetableScratch.setSize (4, 2048);
+
+    voiceScratchStorage.free();
+    modValueStorage.free();
+    modChannelStorage.free();
+    voiceScratchBlock = allocateBlock<float> (voiceScratchStorage, 11, (size_t) n);
+    modValueBlock = allocateBlock<float> (modValueStorage, 1, 7);
+    modChannelBlock = allocateBlock<float> (modChannelStorage, 16, (size_t) n);
+
+    fxRack.prepare (processSpec);
+    fxRack.setModulationBlocks (modChannelBlock, modValueBlock);
+
+    synthesiser.prepare (processSpec);
+    synthesiser.setCurrentPlaybackSampleRate (sampleRate);
+    synthesiser.setNoteStealingEnabled (true);
+    synthesiser.setScratchBlocks (voiceScratchBlock, modValueBlock, modChannelBlock);
+
+    for (int k = 0; k < numVoices; ++k)
+    {
+        juce::SynthesiserVoice* base = nullptr;
+        {
+            const juce::ScopedLock sl (synthesiser.getLock());
+            base = synthesiser.getVoice (k);
+        }
+        if (auto* voice = dynamic_cast<TorvinVoice*> (base))
+        {
+            voice->prepare (processSpec);
+            voice->setScratchBlocks (voiceScratchBlock, modValueBlock);
+            for (int slot = 0; slot < wavetableSlots; ++slot)
+                voice->setWavetableBlock (slot, wavetableBlocks[slot]);
+        }
+    }
+
+    midiFxHost.prepare (processSpec);
+
+    samplesPerBeat = lastBpm > 0.0 ? sampleRate / (lastBpm / 60.0) : sampleRate / 2.0;
+    heldNotes.clearQuick();
+
+    stopKeyDownVoices();
+    synthesiser.releaseAllVoices();
+    keyboardState.reset();
+
+    noteOutputTracker.reset();
+    midiFxHost.reset();
+
+    blockMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
+
+    const int fadeLength = (int) std::floor (sampleRate * (double) 0.08f);
+    for (auto& gain : outputFade)
+    {
+        gain.reset (fadeLength);
+        gain.setCurrentAndTargetValue (1.0f);
+    }
+    pendingFadeTarget.store (std::numeric_limits<float>::quiet_NaN());
+}
+
+void TorvinAudioProcessor::stopKeyDownVoices()
+{
+    for (int k = 0; k < synthesiser.getNumVoices(); ++k)
+        if (auto* voice = synthesiser.getVoice (k))
+            if (voice->isKeyDown() && ! voice->isSustainPedalDown())
+                voice->stopNote (0.0f, true);
+}
+
+void TorvinAudioProcessor::setFadeTargets (float target)
+{
+    pendingFadeTarget.store (target);
+}
+
+void TorvinAudioProcessor::applyPendingFadeTarget()
+{
+    const float target = pendingFadeTarget.exchange (std::numeric_limits<float>::quiet_NaN());
+    if (std::isnan (target))
+        return;
+    for (auto& gain : outputFade)
+        gain.setTargetValue (target);
+}
+
+void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    if (voiceSettingsPending.load())
+        applyVoiceSettings();
+
+    const juce::ScopedLock sl (mainLock);
+    const int n = buffer.getNumSamples();
+
+    if (! readyForOutput.load() || buffer.getNumChannels() != 2 || voiceSettingsPending.load())
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.clear (ch, 0, n);
+        return;
+    }
+
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (oscData.rebuildPending.load())
+        rebuildDirtyWavetables();
+
+    if (synthGlobalData.latencyChanged.exchange (false))
+    {
+        const int latency = juce::jmax (0, synthGlobalData.latencySamples.load());
+        if (latency != getLatencySamples())
+            setLatencySamples (latency);
+    }
+
+    buffer.clear();
+
+    if ((juce::uint32) n > processSpec.maximumBlockSize)
+        prepareToPlay (getSampleRate() > 0.0 ? getSampleRate() : processSpec.sampleRate, n);
+
+    if (n <= 0)
+        return;
+
+    applyPendingFadeTarget();
+
+    if (auto* playHead = getPlayHead())
+        if (auto position = playHead->getPosition())
+            renderTransport (*position, n);
+
+    const int channel = midiChannel;
+    float wheel = 0.0f;
+    if (modWheelQueue.popLast (wheel))
+        midiMessages.addEvent (juce::MidiMessage::controllerEvent (channel, 1, ((int) std::nearbyint (wheel)) & 0x7f), 0);
+    if (pitchBendQueue.popLast (wheel))
+        midiMessages.addEvent (juce::MidiMessage::pitchWheel (channel, ((int) wheel) & 0x3fff), 0);
+
+    noteEvents.clearQuick();
+    keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
+
+    blockMidi.clear();
+    handleMidiInput (midiMessages, blockMidi, n);
+    midiMessages.clear();
+
+    if (engineResetPending.exchange (false))
+    {
+        heldNotes.clearQuick();
+        noteOutputTracker.reset();
+        synthesiser.releaseAllVoices();
+        midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, n);
+        midiFxHost.reset();
+        keyboardState.reset();
+        noteEvents.clearQuick();
+    }
+    else
+    {
+        numberNoteEvents();
+        midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
+        noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
+        timedScratch.clearQuick();
+        midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
+    }
+
+    if (modSource1ResetPending.exchange (false) && modValueBlock.getNumSamples() > 2)
+        modValueBlock.setSample (0, 2, 0.0f);
+    if (modSource2ResetPending.exchange (false) && modValueBlock.getNumSamples() > 1)
+        modValueBlock.setSample (0, 1, 0.0f);
+
+    synthesiser.renderNextBlock (buffer, blockMidi, 0, n);
+    synthGlobalData.transportRestarted.store (false);
+
+    if (outputFade[0].isSmoothing())
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto* samples = buffer.getWritePointer (ch);
+            for (int i = 0; i < n; ++i)
+                samples[i] *= outputFade[ch].getNextValue();
+        }
+    }
+    else if (outputFade[0].getTargetValue() < 0.00001f)
+    {
+        buffer.clear();
+    }
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch), -20.0f, 20.0f, n);
+
+    midiMessages.clear();
+    if (synthGlobalData.midiOutEnabled.load())
+        midiMessages.addEvents (blockMidi, 0, n, 0);
+
+    if (heldNotes.isEmpty() && noteOutputTracker.isEmpty() && ! midiFxHost.isArpHoldingNotes()
+        && ! midiFxHost.isNoteEchoWaiting())
+    {
+        stopKeyDownVoices();
+        keyboardState.reset();
+    }
+
+    blockMidi.clear();
+}
+
+void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo position, int n)
+{
+    const double rate = processSpec.sampleRate;
+    bool inLoop = false;
+
+    synthGlobalData.positionJumped.store (false);
+
+    const double tempo = position.getBpm().orFallback (lastBpm);
+    if (! (tempo == lastBpm))
+    {
+        lastBpm = tempo;
+        beatsPerSample = 1.0 / ((60.0 / juce::jmax (tempo, 5.0)) * juce::jmax (rate, 8000.0));
+        samplesPerBeat = (60.0 / juce::jmax (tempo, 10.0)) * rate;
+        midiFxHost.setTempo (tempo);
+
+        for (FxDataModelBase* model : { static_cast<FxDataModelBase*> (&fxDelayData), static_cast<FxDataModelBase*> (&fxRevDelayData),
+                                        static_cast<FxDataModelBase*> (&fxModDelayData), static_cast<FxDataModelBase*> (&fxLofiDelayData),
+                                        static_cast<FxDataModelBase*> (&fxGrainDelayData), static_cast<FxDataModelBase*> (&fxTrePanData) })
+        {
+            model->bpm.store ((float) tempo);
+            model->inverseBpm.store ((float) (1.0 / juce::jmax (tempo, 1.0)));
+        }
+        synthGlobalData.bpm.store ((float) tempo);
+    }
+
+    const double P = position.getPpqPosition().orFallback (ppqPosition);
+
+    if (position.getIsLooping())
+    {
+        if (auto loop = position.getLoopPoints())
+        {
+            loopStart = loop->ppqStart;
+            loopEnd = juce::jmax (loopStart, loop->ppqEnd);
+            loopStart = juce::jmin (loopStart, loopEnd);
+        }
+        inLoop = loopStart <= P && P < loopEnd;
+    }
+
+    double arpPosition = -1.0;
+    if (position.getIsPlaying())
+    {
+        wasPlaying = true;
+        ppqPosition = P;
+
+        if (transportStartPending)
+        {
+            transportStartPending = false;
+            fxRack.clearBuffers();
+            synthGlobalData.transportRestarted.store (true);
+        }
+
+        if (inLoop)
+            synthGlobalData.positionJumped.store ((loopEnd - (P + n * (juce::jmax (tempo, 10.0) / 60.0) / rate) < 0.05) && P != 0.0);
+
+        if (P >= 0.0 && trePanSyncPending)
+        {
+            trePanSyncPending = false;
+            fxTrePanData.transportStartPosition.store (P);
+        }
+        else
+        {
+            fxTrePanData.transportStartPosition.store (-1.0);
+        }
+        arpPosition = P;
+    }
+    else
+    {
+        if (wasPlaying)
+        {
+            wasPlaying = false;
+            midiFxArpData.setTransportStopped();
+        }
+        trePanSyncPending = true;
+        transportStartPending = true;
+        ppqPosition = std::fmod (ppqPosition + n * beatsPerSample, 4098.0);
+        fxTrePanData.transportStartPosition.store (-1.0);
+    }
+
+    synthGlobalData.ppqPosition.store ((float) ppqPosition);
+
+    if (! (inLoop && loopEnd <= arpPosition + 5.0 * n * beatsPerSample))
+        midiFxArpData.hostPosition.store ((float) arpPosition);
+}
+
+//==============================================================================
+void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& out, int n)
+{
+    bool queued = false;
+
+    for (const auto metadata : hostMidi)
+    {
+        const auto message = metadata.getMessage();
+        const int p = metadata.samplePosition;
+        const int msgChannel = juce::jmax (1, message.getChannel());
+
+        if (message.isNoteOff (true))
+        {
+            const int key = message.getNoteNumber();
+            int id = -1;
+            for (int i = heldNotes.size(); --i >= 0;)
+                if (heldNotes.getReference (i).second == key)
+                {
+                    if (id == -1)
+                        id = heldNotes.getReference (i).first;
+                    heldNotes.remove (i);
+                }
+            MidiFxNoteEvent event;
+            event.isNoteOn = false;
+            event.id = id;
+            event.samplePosition = juce::jmax (p, 0);
+            event.flag = false;
+            event.velocity = 0.0f;
+            event.outputNote = key;
+            event.keyNote = key;
+            noteEvents.add (event);
+        }
+        else if (message.isNoteOn())
+        {
+            const int key = message.getNoteNumber();
+            int q = p;
+            for (int i = 0; i < heldNotes.size();)
+            {
+                if (heldNotes.getReference (i).second == key)
+                {
+                    MidiFxNoteEvent off;
+                    off.isNoteOn = false;
+                    off.id = heldNotes.getReference (i).first;
+                    off.samplePosition = juce::jmax (p - 1, 0);
+                    off.flag = false;
+                    off.velocity = 0.0f;
+                    off.outputNote = key;
+                    off.keyNote = key;
+                    noteEvents.add (off);
+                    q = juce::jmin (p + 1, n - 1);
+                    heldNotes.remove (i);
+                }
+                else
+                {
+                    ++i;
+                }
+            }
+            heldNotes.add ({ 0, key });
+
+            MidiFxNoteEvent on;
+            on.isNoteOn = true;
+            on.id = -1;
+            on.samplePosition = q;
+            on.flag = false;
+            on.velocity = (float) message.getVelocity() / 127.0f;
+            on.outputNote = key;
+            on.keyNote = key;
+            noteEvents.add (on);
+        }
+        else if (message.isPitchWheel())
+        {
+            const int w = message.getPitchWheelValue();
+            out.addEvent (juce::MidiMessage::pitchWheel (msgChannel, w), p);
+            pitchWheelDisplayValue.store (w);
+            pitchWheelDisplayPending.store (true);
+        }
+        else if (message.isController())
+        {
+            const int c = message.getControllerNumber();
+            const int d = message.getControllerValue();
+
+            if (midiLearnArmed.load())
+            {
+                setMidiCcEntry (c, getMidiLearnTarget());
+                midiLearnArmed.store (false);
+                startTimer (timerSaveLearn, 50);
+                continue;
+            }
+
+            controllerQueue.add ({ juce::jmin ((float) d * 0.0078741f, 1.0f), getMidiCcEntry (c) });
+            queued = true;
+
+            if (c == 1)
+            {
+                if (synthGlobalData.modSourceSelect2.load() == 0)
+                {
+                    modWheelDisplayValue.store (d);
+                    modWheelDisplayPending.store (true);
+                    out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, 1, d), p);
+                }
+            }
+            else
+            {
+                out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, c, d), p);
+            }
+
+            if (c == 64)
+                out.addEvent (message, p);
+        }
+        else if (message.isChannelPressure())
+        {
+            if (synthGlobalData.modSourceSelect1.load() == 0)
+                out.addEvent (message, p);
+        }
+        else if (message.isAftertouch())
+        {
+            if (synthGlobalData.modSourceSelect1.load() == 0)
+                out.addEvent (message, p);
+        }
+    }
+
+    if (modWheelDisplayPending.load() || pitchWheelDisplayPending.load())
+        startTimer (timerWheelDisplay, 5);
+    if (queued)
+        startTimer (timerControllerQueue, 2);
+}
+
+void TorvinAudioProcessor::numberNoteEvents()
+{
+    auto& tracked = noteOutputTracker.getTrackedNotes();
+
+    for (auto& event : noteEvents)
+    {
+        if (event.keyNote < 0)
+            continue;
+
+        if (! event.isNoteOn)
+        {
+            for (const auto& note : tracked)
+                if (note.note == event.keyNote)
+                {
+                    event.id = note.noteId;
+                    event.outputNote = note.mappedNote;
+                    break;
+                }
+        }
+        else
+        {
+            auto& counter = noteOutputTracker.idCounter;
+            counter = counter + 1 >= 16383 ? 0 : counter + 1;
+            event.id = counter;
+            tracked.add (TrackedNote (event.keyNote, event.keyNote, event.velocity, event.flag, counter));
+        }
+    }
+
+    for (const auto& event : noteEvents)
+        if (event.isNoteOn)
+            for (auto& held : heldNotes)
+                if (held.second == event.keyNote)
+                    held.first = event.id;
+}
+
+void TorvinAudioProcessor::rebuildDirtyWavetables()
+{
+    // The band-limited rebuild of user wavetables comes with the wavetable
+    // work; until then the flags are consumed so the block does not loop on them.
+    for (int slot = 0; slot < wavetableSlots; ++slot)
+        oscData.userWavetables[slot].rebuildDirty.store (false);
+    oscData.rebuildPending.store (false);
+}
+
+//==============================================================================
+void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value)
+{
+    if (synthGlobalData.handlesParameter (id, value))
+    {
+        if (id == "synth_voicenumb" || id == "synth_voicemode")
+        {
+            voiceSettingsPending.store (true);
+        }
+        else if (id == "settings_modsrc1" || id == "settings_modsrc2")
+        {
+            (id == "settings_modsrc1" ? modSource1ResetPending : modSource2ResetPending).store (true);
+            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+        }
+    }
+    else
+    {
+        bool taken = oscData.handlesParameter (id, value)
+                  || filterData.handlesParameter (id, value)
+                  || envData.handlesParameter (id, value);
+
+        if (! taken && lfoData.holdsParameter (id))
+        {
+            lfoData.parameterChanged (id, value);
+            taken = true;
+        }
+
+        if (! taken)
+        {
+            VxDataModelBase* synthModels[] = { &stepSeqData, &sahData, &mathData, &macroData };
+            for (auto* model : synthModels)
+                if ((taken = model->handlesParameter (id, value)))
+                    break;
+        }
+
+        if (! taken)
+        {
+            MidiFxDataModelBase* midiModels[] = { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
+                                                  &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData };
+            for (auto* model : midiModels)
+                if ((taken = model->handlesParameter (id, value)))
+                    break;
+        }
+
+        if (! taken)
+        {
+            FxDataModelBase* fxModels[] = { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
+                                            &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
+                                            &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
+                                            &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
+                                            &fxUtilData, &fxGateData };
+            for (auto* model : fxModels)
+                if ((taken = model->handlesParameter (id, value)))
+                    break;
+        }
+
+        if (! taken)
+        {
+            if (id == "byp_audiofx")
+            {
+                const bool bypass = value > 0.5f;
+                fxRack.setBypass (bypass);
+            }
+            else if (id == "byp_midifx")
+            {
+                const bool bypass = value > 0.5f;
+                midiFxHost.setBypass (bypass);
+            }
+        }
+    }
+
+    if (! restoreInProgress.load() && stateTreesReady.load())
+    {
+        startTimer (timerPresetModified, 300);
+        startTimer (timerUndoGroup, 30);
+    }
+}
+
+void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    static const juce::Identifier scaleMap ("scale_map");
+    static const juce::Identifier midiFxOrderId ("midifx_order");
+
+    if (property == scaleMap)
+        midiFxScaleData.setScaleTableText (scaleTree.getProperty (scaleMap).toString());
+    else if (property == midiFxOrderId && midiFxTree.hasProperty (midiFxOrderId))
+        startTimer (timerMidiFxOrder, 10);
+}
+
+void TorvinAudioProcessor::initialiseDataModels()
+{
+    synthGlobalData.initialise();
+    oscData.initialise();
+    filterData.initialise();
+    envData.initialise();
+    lfoData.initialise();
+    stepSeqData.initialise();
+    sahData.initialise();
+    mathData.initialise();
+    macroData.initialise();
+
+    MidiFxDataModelBase* midiModels[] = { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
+                                          &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData };
+    for (auto* model : midiModels)
+        model->initialise();
+
+    FxDataModelBase* fxModels[] = { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
+                                    &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
+                                    &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
+                                    &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
+                                    &fxUtilData, &fxGateData };
+    for (auto* model : fxModels)
+        model->initialise();
+}
+
+void TorvinAudioProcessor::applyVoiceSettings()
+{
+    const juce::ScopedLock sl (mainLock);
+
+    const int voiceNumber = (int) getParameterValue (rowVoiceNumber);
+    const int voiceMode = (int) getParameterValue (rowVoiceMode);
+
+    synthesiser.releaseAllVoices();
+    synthesiser.setVoiceLimit (voiceMode > 0 ? 5 : voiceNumber + 6);
+    synthesiser.setVoiceMode (voiceMode);
+
+    for (int k = 0; k < synthesiser.getNumVoices(); ++k)
+        if (auto* voice = dynamic_cast<TorvinVoice*> (synthesiser.getVoice (k)))
+            voice->setVoiceMode (voiceMode);
+
+    voiceSettingsPending.store (false);
+}
+
+void TorvinAudioProcessor::armMidiLearn (const juce::String& parameterId)
+{
+    setMidiLearnTarget (parameterId);
+    midiLearnArmed.store (true);
+    startTimer (timerLearnTimeout, 10000);
+}
+
+void TorvinAudioProcessor::clearMidiMapEntry (const juce::String& parameterId)
+{
+    for (int c = 0; c < numControllers; ++c)
+        if (getMidiCcEntry (c) == parameterId)
+        {
+            setMidiCcEntry (c, {});
+            return;
+        }
+}
+
+juce::String TorvinAudioProcessor::getMidiLearnCcText (const juce::String& parameterId) const
+{
+    for (int c = 0; c < numControllers; ++c)
+        if (getMidiCcEntry (c) == parameterId)
+            return juce::String (c);
+    return "--";
+}
+
+bool TorvinAudioProcessor::isModSourceBipolar (const juce::String& name) const
+{
+    static const std::pair<const char*, int> switchable[] = {
+        { "LFO1", 366 }, { "LFO2", 382 }, { "SAH", 399 },
+        { "SEQMENV1", 413 }, { "SEQMENV2", 462 }, { "SEQMENV3", 511 },
+    };
+    for (const auto& [sourceName, row] : switchable)
+        if (name == sourceName)
+            return getParameterValue (row) > 0.0f;
+    return false;
+}
+
+bool TorvinAudioProcessor::isModSourceIndexBipolar (int i) const
+{
+    switch (i)
+    {
+        case 0: case 4: case 5: case 6: case 17: case 18: case 19: case 20: return true;
+        case 7: return getParameterValue (366) > 0.5f;
+        case 8: return getParameterValue (382) > 0.5f;
+        case 9: return getParameterValue (399) > 0.5f;
+        case 10: return getParameterValue (413) > 0.5f;
+        case 11: return getParameterValue (462) > 0.5f;
+        case 12: return getParameterValue (511) > 0.5f;
+        default: return false;
+    }
+}
+
+//==============================================================================
+void TorvinAudioProcessor::timerCallback (int timerId)
+{
+    if (timerId != timerDisplayPoll)
+        stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case timerMidiFxOrder:
+            midiFxOrder = midiFxTree.getProperty ("midifx_order").toString();
+            break;
+
+        case timerPresetModified:
+            break; // the modified mark comes with the preset-name record
+
+        case timerUndoGroup:
+            beginNewTransaction();
+            startTimer (timerUndoCommand, 100);
+            break;
+
+        case timerDeferredRestore:
+            if (pendingState != nullptr)
+            {
+                juce::MemoryBlock chunk;
+                copyXmlToBinary (*pendingState, chunk);
+                setStateInformation (chunk.getData(), (int) chunk.getSize());
+            }
+            startTimer (timerFadeIn, 60);
+            break;
+
+        case timerFadeIn:
+            setFadeTargets (1.0f);
+            break;
+
+        case timerInitialWindow:
+            initialRestoreWindow.store (false);
+            break;
+
+        case timerDisplayPoll:
+        {
+            const bool changed = lfoData.displayChanged.load() || stepSeqData.displayChanged.load() || sahData.displayChanged.load();
+            if (changed)
+            {
+                lfoData.displayChanged.store (false);
+                stepSeqData.displayChanged.store (false);
+                sahData.displayChanged.store (false);
+                displayPulse = 1 - (int) displayPulse.getValue();
+            }
+            break;
+        }
+
+        case timerWheelDisplay:
+            postEditorCommand (0);
+            break;
+
+        case timerDisplayStart:
+            displayPulse = 1 - (int) displayPulse.getValue();
+            startTimer (timerDisplayPoll, 100);
+            break;
+
+        case timerEngineReset:
+            engineResetPending.store (true);
+            break;
+
+        case timerRefreshCounter:
+            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            break;
+
+        case timerLearnTimeout:
+            midiLearnArmed.store (false);
+            break;
+
+        case timerControllerQueue:
+        {
+            const juce::ScopedLock sl (mainLock);
+            const int count = controllerQueue.size();
+            for (int i = 0; i < count; ++i)
+            {
+                const auto& entry = controllerQueue.getReference (i);
+                const int row = parameterTable.indexOf (entry.parameterId);
+                if (row >= 0)
+                {
+                    const auto& range = parameterTable.ranges.getReference (row);
+                    setParameterValue (row, range.start + (range.end - range.start) * entry.value);
+                }
+            }
+            controllerQueue.removeRange (0, count);
+            break;
+        }
+
+        case timerSaveLearn:
+            saveSettings();
+            break;
+
+        case timerUndoCommand:
+            postEditorCommand (2);
+            break;
+
+        case timerClearUndo:
+            undoManager.clearUndoHistory();
+            startTimer (timerUndoCommand, 10);
+            break;
+
+        case timerReady:
+            readyForOutput.store (true);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void TorvinAudioProcessor::postEditorCommand (int commandId)
+{
+    if (auto* editor = getActiveEditor())
+        editor->postCommandMessage (commandId);
+}
+
+void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)
+{
+    if (restoreInProgress.load())
+    {
+        state.reset();
+        return;
+    }
+    if (state == nullptr)
+        return;
+
+    pendingState = std::move (state);
+    setFadeTargets (0.0f);
+    startTimer (timerDeferredRestore, 60);
+}
+
+//==============================================================================
+void TorvinAudioProcessor::setInitPresetName() { setPresetName ("Init"); }
+
+void TorvinAudioProcessor::setCurrentPresetFile (const juce::String& path)
+{
+    currentPresetFile = path;
+    currentPresetFolder = path.isEmpty() ? juce::String() : juce::File (path).getParentDirectory().getFullPathName();
+}
+
+void TorvinAudioProcessor::setPresetName (const juce::String& name)
+{
+    presetName = name;
+    if (presetNameTree.isValid())
+        presetNameTree.setProperty ("preset_n", name, nullptr);
+}
+
+juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }
+
+//==============================================================================
+void TorvinAudioProcessor::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
+void TorvinAudioProcessor::pushModWheel (float value) { modWheelQueue.push (juce::jlimit (0.0f, 127.0f, value)); }
+
+void TorvinAudioProcessor::WheelQueue::push (float value) noexcept
+{
+    const auto scope = fifo.write (1);
+    if (scope.blockSize1 > 0)
+        values[scope.startIndex1] = value;
+    else if (scope.blockSize2 > 0)
+        values[scope.startIndex2] = value;
+}
+
+bool TorvinAudioProcessor::WheelQueue::popLast (float& value) noexcept
+{
+    const int ready = fifo.getNumReady();
+    if (ready <= 0)
+        return false;
+    const auto scope = fifo.read (ready);
+    value = scope.blockSize2 > 0 ? values[scope.startIndex2 + scope.blockSize2 - 1]
+                                 : values[scope.startIndex1 + scope.blockSize1 - 1];
+    return true;
+}
+
+//==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new TorvinAudioProcessor();

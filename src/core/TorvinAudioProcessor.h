@@ -1,35 +1,291 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include <atomic>
+#include <memory>
 
-class TorvinAudioProcessor : public juce::AudioProcessor
+#include "core/PluginSettingState.h"
+#include "core/PresetBrowserState.h"
+#include "core/VxParamBase.h"
+#include "platform/MtsEspClient.h"
+
+#include "models/EnvData.h"
+#include "models/FilterData.h"
+#include "models/LfoData.h"
+#include "models/MacroData.h"
+#include "models/MathData.h"
+#include "models/OscData.h"
+#include "models/SahData.h"
+#include "models/StepSeqData.h"
+#include "models/SynthGlobalData.h"
+
+#include "engine/midifx/models/MidiFxArpData.h"
+#include "engine/midifx/models/MidiFxHarmonizerData.h"
+#include "engine/midifx/models/MidiFxNoteChanceData.h"
+#include "engine/midifx/models/MidiFxNoteEchoData.h"
+#include "engine/midifx/models/MidiFxOctData.h"
+#include "engine/midifx/models/MidiFxScaleData.h"
+#include "engine/midifx/models/MidiFxTranspData.h"
+#include "engine/midifx/models/MidiFxVeloData.h"
+
+#include "engine/fx/models/EqData.h"
+#include "engine/fx/models/FxChorusData.h"
+#include "engine/fx/models/FxClipData.h"
+#include "engine/fx/models/FxCombData.h"
+#include "engine/fx/models/FxCompData.h"
+#include "engine/fx/models/FxDelayData.h"
+#include "engine/fx/models/FxDualCombData.h"
+#include "engine/fx/models/FxEnvShaperData.h"
+#include "engine/fx/models/FxFlangerData.h"
+#include "engine/fx/models/FxFormantData.h"
+#include "engine/fx/models/FxFshiftData.h"
+#include "engine/fx/models/FxGateData.h"
+#include "engine/fx/models/FxGrainDelayData.h"
+#include "engine/fx/models/FxGshiftData.h"
+#include "engine/fx/models/FxLofiData.h"
+#include "engine/fx/models/FxLofiDelayData.h"
+#include "engine/fx/models/FxModDelayData.h"
+#include "engine/fx/models/FxOdDistData.h"
+#include "engine/fx/models/FxPhaserData.h"
+#include "engine/fx/models/FxRevDelayData.h"
+#include "engine/fx/models/FxReverbData.h"
+#include "engine/fx/models/FxSvfData.h"
+#include "engine/fx/models/FxTrePanData.h"
+#include "engine/fx/models/FxUtilData.h"
+
+#include "engine/fx/host/FxRackOrder.h"
+#include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/fx/scope/TriggeredScope.h"
+#include "engine/midifx/host/MidiFxNoteEvent.h"
+#include "engine/midifx/host/NoteOutputTracker.h"
+#include "engine/midifx/host/VxMidiFX_MainEngine.h"
+#include "engine/voice/TorvinSound.h"
+#include "engine/voice/TorvinSynthesiser.h"
+#include "engine/voice/TorvinVoice.h"
+
+// The plug-in: owns every engine, data model and piece of state, runs the
+// per-block audio road and routes every parameter change to the data models.
+class TorvinAudioProcessor : public juce::AudioProcessor,
+                             public VxParamBase,
+                             public PluginSettingState
 {
 public:
+    // Timer ids of the processor's MultiTimer.
+    enum TimerId
+    {
+        timerMidiFxOrder = 0,
+        timerPresetModified = 2,
+        timerUndoGroup = 4,
+        timerDeferredRestore = 6,
+        timerFadeIn = 7,
+        timerInitialWindow = 10,
+        timerDisplayPoll = 12,
+        timerWheelDisplay = 13,
+        timerDisplayStart = 14,
+        timerEngineReset = 15,
+        timerRefreshCounter = 16,
+        timerLearnTimeout = 17,
+        timerControllerQueue = 18,
+        timerSaveLearn = 19,
+        timerUndoCommand = 20,
+        timerClearUndo = 21,
+        timerReady = 23
+    };
+
+    static constexpr int maxVoices = 20;
+
     TorvinAudioProcessor();
     ~TorvinAudioProcessor() override;
 
-    const juce::String getName() const override { return "TORVIN"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    double getTailLengthSeconds() const override { return std::numeric_limits<double>::infinity(); }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-    bool isBusesLayoutSupported (const BusesLayout& layouts) const override
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // VxParamBase
+    void timerCallback (int timerId) override;
+    void setInitPresetName() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    // PluginSettingState
+    void setCurrentPresetFile (const juce::String& path) override;
+    void setPresetName (const juce::String& name) override;
+    juce::String getPresetName() override;
+
+    void applyVoiceSettings();
+    void initialiseDataModels();
+    void armMidiLearn (const juce::String& parameterId);
+    void clearMidiMapEntry (const juce::String& parameterId);
+    juce::String getMidiLearnCcText (const juce::String& parameterId) const;
+    bool isModSourceBipolar (const juce::String& sourceName) const;
+    bool isModSourceIndexBipolar (int sourceIndex) const;
+
+    void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
+    void numberNoteEvents();
+    void rebuildDirtyWavetables();
+
+    void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
+
+    // Queues of the editor's wheels (message thread -> audio thread).
+    void pushPitchWheel (float value);
+    void pushModWheel (float value);
+
+    bool isReadyForOutput() const noexcept { return readyForOutput.load(); }
+
+    using HeldNote = std::pair<int, int>; // (id, key)
+
+    MTSClient* tuningClient = nullptr;
+    VxRackFx_MainEngine fxRack;
+    TorvinSynthesiser synthesiser;
+    juce::MidiKeyboardState keyboardState;
+    std::atomic<bool> voiceSettingsPending { false };
+    std::atomic<bool> engineResetPending { false };
+    bool transportStartPending = false;
+    bool trePanSyncPending = false;
+    std::atomic<bool> readyForOutput { false };
+    int numVoices = maxVoices;
+    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
+
+    SynthGlobalData synthGlobalData;
+    OscData oscData;
+    FilterData filterData;
+    EnvData envData;
+    LfoData lfoData;
+    StepSeqData stepSeqData;
+    SahData sahData;
+    MathData mathData;
+    MacroData macroData;
+
+    MidiFxOctData midiFxOctData;
+    MidiFxHarmonizerData midiFxHarmonizerData;
+    MidiFxNoteChanceData midiFxNoteChanceData;
+    MidiFxNoteEchoData midiFxNoteEchoData;
+    MidiFxScaleData midiFxScaleData;
+    MidiFxTranspData midiFxTranspData;
+    MidiFxVeloData midiFxVeloData;
+    MidiFxArpData midiFxArpData;
+
+    FxCompData fxCompData;
+    FxSvfData fxSvfData;
+    EqData eqData;
+    FxFormantData fxFormantData;
+    FxFshiftData fxFshiftData;
+    FxGshiftData fxGshiftData;
+    FxLofiData fxLofiData;
+    FxClipData fxClipData;
+    FxPhaserData fxPhaserData;
+    FxChorusData fxChorusData;
+    FxFlangerData fxFlangerData;
+    FxTrePanData fxTrePanData;
+    FxCombData fxCombData;
+    FxDualCombData fxDualCombData;
+    FxEnvShaperData fxEnvShaperData;
+    FxDelayData fxDelayData;
+    FxRevDelayData fxRevDelayData;
+    FxModDelayData fxModDelayData;
+    FxLofiDelayData fxLofiDelayData;
+    FxReverbData fxReverbData;
+    FxRackOrder fxRackOrder;
+    FxOdDistData fxOdDistData;
+    FxGrainDelayData fxGrainDelayData;
+    FxUtilData fxUtilData;
+    FxGateData fxGateData;
+
+    PresetBrowserState presetBrowserState;
+    juce::TimeSliceThread scopeThread { "Scope Thread" };
+    TriggeredScope scope { scopeThread };
+
+    // Transport tracking.
+    double loopStart = 0.0, loopEnd = 0.0;
+    double beatsPerSample = 0.0;
+    double ppqPosition = 0.0;
+    double lastBpm = 5.123456789;
+    double samplesPerBeat = 0.0;
+    bool wasPlaying = false;
+
+    NoteOutputTracker noteOutputTracker;
+    juce::Array<MidiFxNoteEvent> noteEvents;
+    VxMidiFX_MainEngine midiFxHost;
+    juce::Array<HeldNote> heldNotes;
+
+    juce::Value displayPulse;
+    juce::Value refreshCounter;
+    juce::Value editorSharedValue;
+
+    // Scratch blocks of the render, sized by prepareToPlay.
+    juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;
+    juce::dsp::AudioBlock<float> voiceScratchBlock, modValueBlock, modChannelBlock;
+
+    std::atomic<int> modWheelDisplayValue { 0 };
+    std::atomic<bool> modWheelDisplayPending { false };
+    std::atomic<int> pitchWheelDisplayValue { 0 };
+    std::atomic<bool> pitchWheelDisplayPending { false };
+
+    std::atomic<bool> modSource1ResetPending { false };
+    std::atomic<bool> modSource2ResetPending { false };
+
+    struct ControllerValue
     {
-        return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-    }
+        float value = 0.0f;
+        juce::String parameterId;
+    };
+    juce::Array<ControllerValue> controllerQueue;
+
+    std::unique_ptr<juce::XmlElement> pendingState;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
+    juce::CriticalSection mainLock;
+
+    static constexpr int wavetableSlots = 4;
+    static constexpr int wavetableLevels = 20;
+    static constexpr int wavetableLevelLength = 2049;
+    juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots];
+    juce::HeapBlock<char> wavetableStorage[wavetableSlots];
+    juce::AudioBuffer<double> wavetableScratch { 4, 2048 };
 
 private:
+    // Single-producer single-consumer float queue for the editor's wheels.
+    class WheelQueue
+    {
+    public:
+        void push (float value) noexcept;
+        bool popLast (float& value) noexcept;
+
+    private:
+        static constexpr int capacity = 256;
+        juce::AbstractFifo fifo { capacity };
+        float values[capacity] {};
+    };
+
+    void renderTransport (juce::AudioPlayHead::PositionInfo position, int numSamples);
+    void stopKeyDownVoices();
+    void clearMidiFxState();
+    void postEditorCommand (int commandId);
+    void setFadeTargets (float target);
+    void applyPendingFadeTarget();
+
+    WheelQueue pitchBendQueue, modWheelQueue;
+    // New fade target from the message thread, taken over by the next block (NaN: none).
+    std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
+    juce::MidiBuffer blockMidi;
+    juce::Array<HeldNote> timedScratch;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessor)
 };

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
+
+#include "params/ParameterTable.h"
+
+// Everything about parameters: the catalogue, the host parameters in their five
+// groups, the undo manager, the extra state trees saved beside the parameters
+// and the row sets of the three lockable parts of the instrument.
+class VxParamBase : public juce::MultiTimer,
+                    public juce::AudioProcessorValueTreeState::Listener,
+                    public juce::ValueTree::Listener
+{
+public:
+    explicit VxParamBase (juce::AudioProcessor& processor);
+    ~VxParamBase() override;
+
+    void timerCallback (int timerId) override;
+    virtual void setInitPresetName() = 0;
+
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // By-row access, values in the parameter's own units.
+    void setParameterValue (int row, float value);
+    float getParameterValue (int row) const;
+
+    // The Init reset: macro names, rack trees and every parameter back to its default.
+    void resetMacroNames();
+    void beginNewTransaction();
+
+    void initialiseStateTrees();
+    void resetRackState();
+
+    static constexpr int numParameters = ParameterTable::numRows;
+
+    ParameterTable parameterTable;
+    // Declared before the parameter state, which keeps its address.
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState parameters;
+    std::atomic<bool> stateTreesReady { false };
+    juce::StringArray parameterIdList;
+
+    juce::ValueTree fxRackTree;
+    juce::ValueTree uiStateTree;
+    juce::ValueTree midiFxTree;
+    juce::ValueTree veloCurveTree;
+    juce::ValueTree scaleTree;
+    juce::Value midiFxOrder;
+    juce::ValueTree mpeEnvTree;
+    juce::ValueTree arpTree;
+    juce::ValueTree presetNameTree;
+    juce::String stateType { "TORVIN" };
+
+    juce::SparseSet<int> audioFxLockIndexes;
+    juce::SparseSet<int> midiFxLockIndexes;
+    juce::SparseSet<int> bottomWindowLockIndexes;
+
+    juce::CriticalSection resetLock;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (VxParamBase)
+};
+
+// "1.4.6" -> 1.46: a + b / 10 + c / 10^(digits of c + 1).
+double versionStringToNumber (const juce::String& version);

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+struct TestPlayHead : public juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+struct Processor : public ::testing::Test
+{
+    void SetUp() override
+    {
+        processor = std::make_unique<TorvinAudioProcessor>();
+        processor->setPlayConfigDetails (0, 2, 48000.0, 512);
+    }
+
+    // Ends start-up without waiting for the 2 s timer.
+    void makeReady()
+    {
+        processor->timerCallback (TorvinAudioProcessor::timerReady);
+        processor->prepareToPlay (48000.0, 512);
+    }
+
+    float render (juce::MidiBuffer midi, int blocks = 1, int blockSize = 512)
+    {
+        float peak = 0.0f;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            processor->processBlock (buffer, midi);
+            midi.clear();
+            peak = juce::jmax (peak, buffer.getMagnitude (0, blockSize));
+        }
+        return peak;
+    }
+
+    static juce::MidiBuffer noteOn (int note = 69, int position = 0)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
+        return midi;
+    }
+
+    std::unique_ptr<TorvinAudioProcessor> processor;
+};
+} // namespace
+
+TEST_F (Processor, IdentityAndPrograms)
+{
+    EXPECT_EQ (processor->getName(), juce::String ("TORVIN"));
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_FALSE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+    EXPECT_TRUE (std::isinf (processor->getTailLengthSeconds()));
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_EQ (processor->getNumPrograms(), 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    processor->setCurrentProgram (3);
+    processor->changeProgramName (0, "x");
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_TRUE (processor->getProgramName (0).isEmpty());
+    EXPECT_EQ (processor->getParameters().size(), 2239);
+}
+
+TEST_F (Processor, OnlyStereoOutputLayoutsAreAccepted)
+{
+    struct Case { juce::AudioChannelSet input, output; bool accepted; };
+    const Case cases[] = {
+        { {}, juce::AudioChannelSet::stereo(), true },
+        { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true },
+        { {}, juce::AudioChannelSet::mono(), false },
+        { {}, juce::AudioChannelSet::create5point1(), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (processor->isBusesLayoutSupported (layout), c.accepted) << c.output.getDescription();
+    }
+}
+
+TEST_F (Processor, FreshInstanceHoldsItsDefaultTrees)
+{
+    const auto& mpe = processor->mpeEnvTree;
+    ASSERT_EQ (mpe.getType().toString(), "mpenv_master");
+    ASSERT_EQ (mpe.getNumChildren(), 3);
+    for (int u = 0; u < 3; ++u)
+    {
+        const auto unit = mpe.getChild (u);
+        EXPECT_EQ (unit.getType().toString(), "mpenv_unit" + juce::String (u + 1));
+        ASSERT_EQ (unit.getNumChildren(), 2);
+        EXPECT_EQ (unit.getChild (1).getType().toString(), "point1");
+        EXPECT_DOUBLE_EQ ((double) unit.getChild (0).getProperty ("xfactor"), -0.001461988314986229);
+        EXPECT_DOUBLE_EQ ((double) unit.getChild (1).getProperty ("xfactor"), 0.9809941649436951);
+        EXPECT_DOUBLE_EQ ((double) unit.getChild (1).getProperty ("yfactor"), 0.9057971239089966);
+        EXPECT_EQ ((int) unit.getChild (1).getProperty ("ptype"), 1);
+    }
+
+    const auto& arp = processor->arpTree;
+    ASSERT_EQ (arp.getNumChildren(), 3);
+    for (int u = 0; u < 3; ++u)
+    {
+        ASSERT_EQ (arp.getChild (u).getNumChildren(), 32);
+        const auto step = arp.getChild (u).getChild (31);
+        EXPECT_EQ (step.getType().toString(), "step32");
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ ((int) step.getProperty ("note" + juce::String (n), -1), 0);
+    }
+
+    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 1);
+    EXPECT_TRUE (processor->voiceSettingsPending.load());
+    EXPECT_TRUE (processor->modSource1ResetPending.load());
+    EXPECT_FALSE (processor->isReadyForOutput());
+}
+
+TEST_F (Processor, SilentUntilReadyAndNotesBeforeAreForgotten)
+{
+    processor->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (render (noteOn(), 4), 0.0f);
+
+    processor->timerCallback (TorvinAudioProcessor::timerReady);
+    // The note sent before readiness was never read.
+    EXPECT_EQ (render ({}, 4), 0.0f);
+    EXPECT_GT (render (noteOn(), 8), 0.001f);
+}
+
+TEST_F (Processor, NonStereoAndEmptyBuffersStaySilent)
+{
+    makeReady();
+    juce::AudioBuffer<float> mono (1, 256);
+    mono.applyGain (0.0f);
+    mono.setSample (0, 3, 0.5f);
+    auto midi = noteOn();
+    processor->processBlock (mono, midi);
+    EXPECT_EQ (mono.getMagnitude (0, 256), 0.0f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer none;
+    processor->processBlock (empty, none);
+    SUCCEED();
+}
+
+TEST_F (Processor, VoiceSettingsGiveTheVoiceLimit)
+{
+    struct Case { float mode, number; int voices; };
+    const Case cases[] = { { 0, 0, 6 }, { 0, 14, 20 }, { 0, 6, 12 }, { 1, 14, 5 }, { 2, 0, 5 } };
+    makeReady();
+    for (const auto& c : cases)
+    {
+        processor->setParameterValue (24, c.mode);
+        processor->setParameterValue (25, c.number);
+        EXPECT_TRUE (processor->voiceSettingsPending.load());
+        render ({});
+        EXPECT_FALSE (processor->voiceSettingsPending.load());
+        EXPECT_EQ (processor->synthesiser.getVoiceLimit(), c.voices) << c.mode << " " << c.number;
+    }
+}
+
+TEST_F (Processor, ModSourceSwitchRaisesTheRefreshCounterWithWrap)
+{
+    processor->refreshCounter = 8999;
+    processor->setParameterValue (processor->parameterTable.indexOf ("settings_modsrc1"), 1.0f);
+    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 0);
+    EXPECT_TRUE (processor->modSource1ResetPending.load());
+}
+
+TEST_F (Processor, RackBypassRequestsOneReset)
+{
+    struct Case { float value; bool bypassed; };
+    const Case cases[] = { { 0.5f, false }, { 1.0f, true }, { 0.0f, false } };
+    for (const auto& c : cases)
+    {
+        processor->parameterChanged ("byp_audiofx", c.value);
+        processor->parameterChanged ("byp_midifx", c.value);
+        EXPECT_EQ (processor->fxRack.isBypassed(), c.bypassed) << c.value;
+        EXPECT_EQ (processor->midiFxHost.isBypassed(), c.bypassed) << c.value;
+    }
+}
+
+TEST_F (Processor, FadeLengthIsEightyMillisecondsRoundedDown)
+{
+    struct Case { double rate; int samples; };
+    const Case cases[] = { { 44100.0, 3527 }, { 48000.0, 3839 } };
+    for (const auto& c : cases)
+    {
+        processor = std::make_unique<TorvinAudioProcessor>();
+        processor->timerCallback (TorvinAudioProcessor::timerReady);
+        processor->prepareToPlay (c.rate, 4096);
+        EXPECT_GT (render (noteOn(), 4, 4096), 0.001f);
+
+        std::unique_ptr<juce::XmlElement> state (new juce::XmlElement ("TORVIN"));
+        processor->queueStateRestore (state);
+
+        // The ramp reaches silence after exactly the fade length.
+        juce::AudioBuffer<float> buffer (2, c.samples + 1);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        EXPECT_GT (std::abs (buffer.getSample (0, 0)) + std::abs (buffer.getSample (0, 1)), 0.0f);
+        EXPECT_EQ (buffer.getSample (0, c.samples), 0.0f) << c.rate;
+        EXPECT_EQ (render ({}, 2, 512), 0.0f);
+    }
+}
+
+TEST_F (Processor, TransportArithmetic)
+{
+    TestPlayHead playHead;
+    processor->setPlayHead (&playHead);
+    makeReady();
+
+    // A very slow host tempo is floored separately for each use.
+    playHead.info.setBpm (3.0);
+    playHead.info.setIsPlaying (false);
+    playHead.info.setPpqPosition (0.0);
+    render ({}, 1, 512);
+    EXPECT_NEAR (processor->beatsPerSample, 1.0 / ((60.0 / 5.0) * 48000.0), 1e-15);
+    EXPECT_NEAR (processor->samplesPerBeat, (60.0 / 10.0) * 48000.0, 1e-9);
+    EXPECT_FLOAT_EQ (processor->fxDelayData.inverseBpm.load(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ (processor->synthGlobalData.bpm.load(), 3.0f);
+
+    // Stopped: the position runs on by itself and wraps at 4098 beats.
+    playHead.info.setBpm (120.0);
+    render ({}, 1, 512);
+    const double perBlock = 512 * (1.0 / ((60.0 / 120.0) * 48000.0));
+    const double before = processor->ppqPosition;
+    render ({}, 3, 512);
+    EXPECT_NEAR (processor->ppqPosition, before + 3 * perBlock, 1e-9);
+    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), -1.0f);
+    processor->ppqPosition = 4098.0 - perBlock / 2;
+    render ({}, 1, 512);
+    EXPECT_NEAR (processor->ppqPosition, perBlock / 2, 1e-9);
+
+    // Start: the tremolo/pan gets the start position for one block only.
+    playHead.info.setIsPlaying (true);
+    playHead.info.setPpqPosition (8.0);
+    render ({}, 1, 512);
+    EXPECT_DOUBLE_EQ (processor->fxTrePanData.transportStartPosition.load(), 8.0);
+    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), 8.0f);
+    playHead.info.setPpqPosition (8.1);
+    render ({}, 1, 512);
+    EXPECT_DOUBLE_EQ (processor->fxTrePanData.transportStartPosition.load(), -1.0);
+
+    // Near the loop end (within 0.05 beat after this block) while not at 0.
+    playHead.info.setIsLooping (true);
+    playHead.info.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 16.0 });
+    const double blockBeats = 512 * (120.0 / 60.0) / 48000.0;
+    playHead.info.setPpqPosition (16.0 - blockBeats - 0.03);
+    render ({}, 1, 512);
+    EXPECT_TRUE (processor->synthGlobalData.positionJumped.load());
+    playHead.info.setPpqPosition (0.0);
+    render ({}, 1, 512);
+    EXPECT_FALSE (processor->synthGlobalData.positionJumped.load());
+
+    processor->setPlayHead (nullptr);
+}
+
+TEST_F (Processor, OversizedBlockIsPreparedFirst)
+{
+    makeReady();
+    EXPECT_GT (render (noteOn(), 2, 2048), 0.001f);
+    EXPECT_EQ (processor->processSpec.maximumBlockSize, 2048u);
+}
+
+TEST (ProcessorLifecycle, CreateAndDestroyRepeatedly)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        auto processor = std::make_unique<TorvinAudioProcessor>();
+        if (i % 10 == 0)
+        {
+            processor->prepareToPlay (44100.0, 256);
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            processor->processBlock (buffer, midi);
+        }
+    }
+    SUCCEED();
+}

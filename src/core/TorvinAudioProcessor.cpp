@@ -220,7 +220,9 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     synthesiser.prepare (processSpec);
     synthesiser.setCurrentPlaybackSampleRate (sampleRate);
     synthesiser.setNoteStealingEnabled (true);
-    synthesiser.setScratchBlocks (voiceScratchBlock, modValueBlock, modChannelBlock);
+    synthesiser.setGlobalModBlock (voiceScratchBlock);
+    synthesiser.setMidiSourceBlock (modValueBlock);
+    synthesiser.setDisplayModBlock (modChannelBlock);
 
     for (int k = 0; k < numVoices; ++k)
     {
@@ -232,9 +234,10 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
         if (auto* voice = dynamic_cast<TorvinVoice*> (base))
         {
             voice->prepare (processSpec);
-            voice->setScratchBlocks (voiceScratchBlock, modValueBlock);
+            voice->setGlobalModBlock (voiceScratchBlock);
+            voice->setMidiSourceBlock (modValueBlock);
             for (int slot = 0; slot < wavetableSlots; ++slot)
-                voice->setWavetableBlock (slot, wavetableBlocks[slot]);
+                voice->setWavetableLevels (slot, wavetableBlocks[slot]);
         }
     }
 
@@ -386,7 +389,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (synthGlobalData.midiOutEnabled.load())
         midiMessages.addEvents (blockMidi, 0, n, 0);
 
-    if (heldNotes.isEmpty() && noteOutputTracker.isEmpty() && ! midiFxHost.isArpHoldingNotes()
+    if (heldNotes.isEmpty() && noteOutputTracker.trackedNotes.isEmpty() && ! midiFxHost.isArpHoldingNotes()
         && ! midiFxHost.isNoteEchoWaiting())
     {
         stopKeyDownVoices();
@@ -609,7 +612,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
 
 void TorvinAudioProcessor::numberNoteEvents()
 {
-    auto& tracked = noteOutputTracker.getTrackedNotes();
+    auto& tracked = noteOutputTracker.trackedNotes;
 
     for (auto& event : noteEvents)
     {
@@ -774,7 +777,7 @@ void TorvinAudioProcessor::applyVoiceSettings()
     const int voiceMode = (int) getParameterValue (rowVoiceMode);
 
     synthesiser.releaseAllVoices();
-    synthesiser.setVoiceLimit (voiceMode > 0 ? 5 : voiceNumber + 6);
+    synthesiser.setUsableVoices (voiceMode > 0 ? 5 : voiceNumber + 6);
     synthesiser.setVoiceMode (voiceMode);
 
     for (int k = 0; k < synthesiser.getNumVoices(); ++k)

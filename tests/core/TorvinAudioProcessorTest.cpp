@@ -159,7 +159,7 @@ TEST_F (Processor, VoiceSettingsGiveTheVoiceLimit)
         EXPECT_TRUE (processor->voiceSettingsPending.load());
         render ({});
         EXPECT_FALSE (processor->voiceSettingsPending.load());
-        EXPECT_EQ (processor->synthesiser.getVoiceLimit(), c.voices) << c.mode << " " << c.number;
+        EXPECT_EQ (processor->synthesiser.getUsableVoices(), c.voices) << c.mode << " " << c.number;
     }
 }
 
@@ -179,8 +179,8 @@ TEST_F (Processor, RackBypassRequestsOneReset)
     {
         processor->parameterChanged ("byp_audiofx", c.value);
         processor->parameterChanged ("byp_midifx", c.value);
-        EXPECT_EQ (processor->fxRack.isBypassed(), c.bypassed) << c.value;
-        EXPECT_EQ (processor->midiFxHost.isBypassed(), c.bypassed) << c.value;
+        EXPECT_EQ (processor->fxRack.bypassed.load(), c.bypassed) << c.value;
+        EXPECT_EQ (processor->midiFxHost.bypassed.load(), c.bypassed) << c.value;
     }
 }
 

@@ -8,6 +8,9 @@ FxCompData::FxCompData()
     mod[Release].value.store (0.43f, std::memory_order_relaxed);
     mod[Gain].value.store (0.5f, std::memory_order_relaxed);
     mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
+
+    // Room for the most the engine ever queues, so pushLevel never allocates.
+    levelQueue.reserve (maxQueuedLevels + 1);
 }
 
 void FxCompData::initialise()

@@ -8,6 +8,9 @@ FxGateData::FxGateData()
     mod[Attack].value.store (0.3f, std::memory_order_relaxed);
     mod[Hold].value.store (0.1f, std::memory_order_relaxed);
     mod[Release].value.store (0.15f, std::memory_order_relaxed);
+
+    // Room for the most the engine ever queues, so pushLevel never allocates.
+    levelQueue.reserve (maxQueuedLevels + 1);
 }
 
 void FxGateData::initialise()

@@ -44,7 +44,8 @@ public:
     // panel holds the queue at that moment (the level is dropped).
     bool pushLevel (float level) noexcept;
 
-    // Message thread: moves the queued levels into dest (replacing its content).
+    // Message thread: copies the queued levels into dest (replacing its
+    // content) and empties the queue, which keeps its capacity.
     void takeLevels (std::vector<float>& dest);
 
     // 0 (no gain reduction) .. 1, written by the engine, read by the panel.

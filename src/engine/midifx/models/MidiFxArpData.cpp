@@ -49,7 +49,8 @@ namespace
     }
 
     // The integer value of a stored "note" property is above 0. Values that are
-    // not numbers, or too large for an integer, are read without overflow.
+    // not numbers read as 0; values too large for an integer are read without
+    // converting them.
     bool noteFlagFromVar (const juce::var& v)
     {
         if (v.isVoid() || v.isUndefined())

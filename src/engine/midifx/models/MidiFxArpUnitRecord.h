@@ -15,7 +15,7 @@ struct ArpHeldNoteDisplay
     // Audio thread (single writer).
     void publish (const int* notes, int count) noexcept
     {
-        count = count < 0 ? 0 : (count > maxNotes ? maxNotes : count);
+        count = (notes == nullptr || count < 0) ? 0 : (count > maxNotes ? maxNotes : count);
         version.fetch_add (1, std::memory_order_acq_rel);   // odd: being written
         for (int i = 0; i < maxNotes; ++i)
             entries[(size_t) i].store (i < count ? notes[i] : 0, std::memory_order_relaxed);

@@ -417,10 +417,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         for (FxDataModelBase* model : { static_cast<FxDataModelBase*> (&fxDelayData), static_cast<FxDataModelBase*> (&fxRevDelayData),
                                         static_cast<FxDataModelBase*> (&fxModDelayData), static_cast<FxDataModelBase*> (&fxLofiDelayData),
                                         static_cast<FxDataModelBase*> (&fxGrainDelayData), static_cast<FxDataModelBase*> (&fxTrePanData) })
-        {
-            model->bpm.store ((float) tempo);
-            model->inverseBpm.store ((float) (1.0 / juce::jmax (tempo, 1.0)));
-        }
+            model->setTempo (tempo);
         synthGlobalData.bpm.store ((float) tempo);
     }
 
@@ -469,7 +466,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         if (wasPlaying)
         {
             wasPlaying = false;
-            midiFxArpData.setTransportStopped();
+            midiFxArpData.signalTransportStopped();
         }
         trePanSyncPending = true;
         transportStartPending = true;

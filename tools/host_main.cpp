@@ -187,7 +187,8 @@ void printParameters (const torvinhost::OfflineHost& host)
     for (const auto& p : host.getParameters())
     {
         std::cout << p.hostIndex << '\t' << p.name << '\t' << p.groupPath << '\t' << p.id << '\t'
-                  << juce::String (p.defaultValue, 6) << '\t' << p.defaultText << '\t' << p.currentText << '\t'
+                  << (p.defaultKnown ? juce::String (p.defaultValue, 6) + '\t' + p.defaultText : juce::String ("-\t-"))
+                  << '\t' << p.currentText << '\t'
                   << (p.discrete ? juce::String (p.numSteps) : juce::String ("continuous")) << '\n';
     }
 }

@@ -101,7 +101,9 @@ TEST_P (PluginFormatE2e, StateRestoreGivesBackTheSameChunk)
         moved = host->getInstance()->getParameters().getFirst();
         savedValue = moved->getValue();
         moved->setValueNotifyingHost (savedValue < 0.5f ? 1.0f : 0.0f);
-        torvinhost::OfflineHost::pumpMessages (50);
+
+        // Once the host has played, a VST3 plug-in takes parameter changes with the next block.
+        host->render ({}, 0.05);
         EXPECT_NE (host->getState(), saved) << "a changed parameter should change the state";
     }
 

@@ -274,6 +274,7 @@ HostedParameterInfo OfflineHost::getParameterInfo (int hostIndex) const
     info.name = p->getName (1024);
     info.groupPath = groupPathOf (p);
     info.defaultValue = p->getDefaultValue();
+    info.defaultKnown = isVst3();
     info.currentValue = p->getValue();
     info.defaultText = p->getText (info.defaultValue, 1024);
     info.currentText = p->getCurrentValueAsText();

@@ -36,7 +36,8 @@ struct HostedParameterInfo
     juce::String name;
     juce::String id;                // the format's id: a hashed number for VST3, the index for VST2
     juce::String groupPath;         // group names from the root, joined with " | "; empty at the root
-    float defaultValue = 0.0f;      // normalised 0..1
+    float defaultValue = 0.0f;      // normalised 0..1; VST2 hosting does not learn defaults
+    bool defaultKnown = false;
     float currentValue = 0.0f;      // normalised 0..1
     juce::String defaultText;
     juce::String currentText;

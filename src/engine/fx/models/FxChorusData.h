@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the chorus unit (rack type 20); its ids start with "fx_chorus_".
+class FxChorusData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Rate,
+        Depth,
+        Cross,
+        Mix,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 21;
+    static constexpr const char* stateType = "AudioFX_Chorus";
+
+    FxChorusData();
+    ~FxChorusData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxChorusData)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the clipper unit (rack type 27); its ids start with "fx_clip_".
+class FxClipData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Threshold,
+        Output,
+        DryWet,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 17;
+    static constexpr const char* stateType = "AudioFX_Clip";
+
+    FxClipData();
+    ~FxClipData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> mode { 0 }; // "fx_clip_mode"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+    // Curve display, exchanged without a lock.
+    std::atomic<bool> displayChanged { true };
+    std::atomic<int32_t> displayMode { 0 };
+    std::atomic<float> displayRange { 1.0f };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxClipData)
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the comb filter unit (rack type 18); its ids start with "fx_comb_".
+class FxCombData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Rate,
+        Depth,
+        Stereo,
+        Mix,
+        Delay,
+        Feedback,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 31;
+    static constexpr const char* stateType = "AudioFX_Comb";
+
+    FxCombData();
+    ~FxCombData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxCombData)
+};

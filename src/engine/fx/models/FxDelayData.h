@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the delay unit (rack type 10); its ids start with "fx_delay_".
+class FxDelayData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Time,
+        LrRatio,
+        Feedback,
+        HighPass,
+        LowPass,
+        Mix,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 35;
+    static constexpr const char* stateType = "AudioFX_Delay";
+
+    FxDelayData();
+    ~FxDelayData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> syncMode { 0 }; // "fx_delay_sync"
+    std::atomic<bool> crossFeedback { false }; // "fx_delay_xfb"
+    std::atomic<bool> pingPong { false }; // "fx_delay_ppong"
+    std::atomic<bool> mixCurve { false }; // "fx_delay_mix_exp"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxDelayData)
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the dual comb filter unit (rack type 19); its ids start with "fx_dualcomb_".
+class FxDualCombData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Delay1,
+        Delay2,
+        Feedback,
+        Tone,
+        Mix,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 29;
+    static constexpr const char* stateType = "AudioFX_Dcomb";
+
+    FxDualCombData();
+    ~FxDualCombData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<bool> delay1Long { false }; // "fx_dualcomb_delay1long"
+    std::atomic<bool> delay2Long { false }; // "fx_dualcomb_delay2long"
+    std::atomic<bool> crossFeedback { false }; // "fx_dualcomb_xfb"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxDualCombData)
+};

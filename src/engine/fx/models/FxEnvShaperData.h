@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the envelope shaper unit (rack type 31); its ids start with "fx_envshaper_".
+class FxEnvShaperData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Attack,
+        Sustain,
+        Mix,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 16;
+    static constexpr const char* stateType = "AudioFX_Envs";
+
+    FxEnvShaperData();
+    ~FxEnvShaperData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxEnvShaperData)
+};

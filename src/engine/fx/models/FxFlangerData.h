@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the flanger unit (rack type 21); its ids start with "fx_flanger_".
+class FxFlangerData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Rate,
+        Depth,
+        Stereo,
+        Mix,
+        Offset,
+        Feedback,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 32;
+    static constexpr const char* stateType = "AudioFX_Flanger";
+
+    FxFlangerData();
+    ~FxFlangerData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<bool> invert { false }; // "fx_flanger_inv"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxFlangerData)
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the grain pitch shifter unit (rack type 25); its ids start with "fx_grainshift_".
+class FxGshiftData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Tune,
+        Fine,
+        PitchRandom,
+        Grain,
+        DryWet,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 26;
+    static constexpr const char* stateType = "AudioFX_Gshift";
+
+    FxGshiftData();
+    ~FxGshiftData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxGshiftData)
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the lo-fi delay unit (rack type 14); its ids start with "fx_lofidelay_".
+class FxLofiDelayData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Time,
+        LrRatio,
+        Feedback,
+        HighPass,
+        LowPass,
+        Mix,
+        Bits,
+        LofiLowPass,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 46;
+    static constexpr const char* stateType = "AudioFX_LofiDelay";
+
+    FxLofiDelayData();
+    ~FxLofiDelayData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> syncMode { 0 }; // "fx_lofidelay_sync"
+    std::atomic<bool> crossFeedback { false }; // "fx_lofidelay_xfb"
+    std::atomic<bool> pingPong { false }; // "fx_lofidelay_ppong"
+    std::atomic<int32_t> mode { 0 }; // "fx_lofidelay_mode"
+    std::atomic<bool> mixCurve { false }; // "fx_lofidelay_mix_exp"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxLofiDelayData)
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the modulated delay unit (rack type 12); its ids start with "fx_moddelay_".
+class FxModDelayData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Time,
+        LrRatio,
+        Feedback,
+        HighPass,
+        LowPass,
+        Mix,
+        ModRate,
+        ModDepth,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 46;
+    static constexpr const char* stateType = "AudioFX_ModDelay";
+
+    FxModDelayData();
+    ~FxModDelayData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> syncMode { 0 }; // "fx_moddelay_sync"
+    std::atomic<bool> crossFeedback { false }; // "fx_moddelay_xfb"
+    std::atomic<bool> pingPong { false }; // "fx_moddelay_ppong"
+    std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
+    std::atomic<bool> mixCurve { false }; // "fx_moddelay_mix_exp"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxModDelayData)
+};

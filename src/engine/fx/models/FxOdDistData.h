@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the overdrive/distortion unit (rack type 28); its ids start with "fx_oddist_".
+class FxOdDistData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Drive,
+        PreFilter,
+        PostFilter,
+        Output,
+        Mix,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 27;
+    static constexpr const char* stateType = "AudioFX_OdDist";
+
+    FxOdDistData();
+    ~FxOdDistData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> mode { 0 }; // "fx_oddist_mode"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxOdDistData)
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the phaser unit (rack type 22); its ids start with "fx_phaser_".
+class FxPhaserData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Rate,
+        Center,
+        Feedback,
+        Width,
+        Mix,
+        Depth,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 32;
+    static constexpr const char* stateType = "AudioFX_Phaser";
+
+    FxPhaserData();
+    ~FxPhaserData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> wave { 0 }; // "fx_phaser_wave"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxPhaserData)
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the plate reverb unit (rack type 32); its ids start with "fx_reverb_".
+class FxReverbData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        PreDelay,
+        Decay,
+        Damping,
+        Gain,
+        HighPass,
+        LowPass,
+        Mix,
+        Rate,
+        Depth,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 47;
+    static constexpr const char* stateType = "AudioFX_Reverb";
+
+    FxReverbData();
+    ~FxReverbData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<bool> mixCurve { false }; // "fx_reverb_mix_exp"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxReverbData)
+};

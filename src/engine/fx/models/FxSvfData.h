@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the state-variable filter unit (rack type 15); its ids start with "fx_svf_".
+class FxSvfData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Cutoff,
+        Resonance,
+        EnvDepth,
+        EnvAttack,
+        EnvRelease,
+        DryWet,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 33;
+    static constexpr const char* stateType = "AudioFX_Svf";
+
+    FxSvfData();
+    ~FxSvfData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<bool> sideChain { false }; // "fx_svf_sc"
+    std::atomic<int32_t> filterType { 0 }; // "fx_svf_ftype"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+    // Response display: the engine's timer publishes the six biquad
+    // coefficients (message thread); the panel takes them.
+    void publishDisplayCoefficients (juce::Array<float>& fresh);
+    // Swaps the published list into dest and clears the flag; false when
+    // nothing new was published.
+    bool takeDisplayCoefficients (juce::Array<float>& dest);
+
+    std::atomic<bool> displayUpdated { true };
+
+private:
+    juce::CriticalSection displayLock;
+    juce::Array<float> displayCoefficients;
+
+    JUCE_DECLARE_NON_COPYABLE (FxSvfData)
+};

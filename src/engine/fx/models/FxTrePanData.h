@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the tremolo/auto-pan unit (rack type 23); its ids start with "fx_trepan_".
+class FxTrePanData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Rate,
+        PhaseOffset,
+        Start,
+        Shape,
+        Depth,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 28;
+    static constexpr const char* stateType = "AudioFX_TrePan";
+
+    FxTrePanData();
+    ~FxTrePanData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::atomic<int32_t> wave { 0 }; // "fx_trepan_wave"
+    std::atomic<int32_t> syncMode { 0 }; // "fx_trepan_sync"
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+    // Host position in quarter notes in the block where the transport
+    // starts; -1 in every other block. Written by the processor.
+    std::atomic<double> transportStartPosition { -1.0 };
+
+    // Repaint tick for the wave display: raised by the engine and the panel,
+    // cleared by the display.
+    std::atomic<bool> waveDisplayDirty { true };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxTrePanData)
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "models/FxDataModelBase.h"
+
+// Data model of the utility unit (rack type 33); its ids start with "fx_utility_".
+class FxUtilData : public FxDataModelBase
+{
+public:
+    // Modulatable parameters in id-list order; the index into `mod`.
+    enum Group : int
+    {
+        Gain,
+        Pan,
+        Width,
+        NumGroups
+    };
+
+    static constexpr int numParameterIds = 16;
+    static constexpr const char* stateType = "AudioFX_Util";
+
+    FxUtilData();
+    ~FxUtilData() override = default;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& id, float value) override;
+    void updateModulationFlags (int group, int unit) override;
+    void writeToState() override;
+
+    std::array<ModulatableParam, NumGroups> mod;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxUtilData)
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/midifx/host/MidiFxNoteEvent.h"
+#include "models/TrackedNote.h"
+
+// Turns the block's played notes into MIDI and remembers which output note
+// each key started, so that the key's note-off reaches that note whatever the
+// chain does meanwhile.
+class NoteOutputTracker
+{
+public:
+    NoteOutputTracker();
+
+    // Writes the note-ons and note-offs of the events into the buffer on the
+    // tracker's channel and keeps the tracked notes up to date.
+    void renderEvents (juce::MidiBuffer& midi, juce::Array<MidiFxNoteEvent>& events, int numSamples);
+
+    // Forgets every tracked note; ids start again from 0.
+    void reset() noexcept;
+
+    // Three-byte note messages on a channel 1..16 (others count as 1); the
+    // velocity 0..1 becomes the nearest byte, ties to even.
+    static void addNoteOn (juce::MidiBuffer& midi, int channel, int note, float velocity, int samplePosition);
+    static void addNoteOff (juce::MidiBuffer& midi, int channel, int note, int samplePosition);
+
+    int channel = 1;
+    int idCounter = 0;  // the last id given out
+    juce::Array<TrackedNote> trackedNotes;
+
+private:
+    void removeReleased() noexcept;
+
+    juce::Array<int> endedNotes;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteOutputTracker)
+};

@@ -1,0 +1,130 @@
+#include "models/FxDataModelBase.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr int32_t highestModSource = 23;
+const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
+}
+
+bool FxDataModelBase::handlesParameter (const juce::String& id, float value)
+{
+    if (! parameterIds.contains (id))
+        return false;
+
+    parameterChanged (id, value);
+    return true;
+}
+
+void FxDataModelBase::updateModulationFlags (int, int)
+{
+}
+
+void FxDataModelBase::writeToState()
+{
+}
+
+void FxDataModelBase::setTempo (double newBpm) noexcept
+{
+    if (! std::isfinite (newBpm) || newBpm <= 0.0)
+        return;
+
+    const auto tempo = (float) newBpm;
+    bpm.store (tempo, std::memory_order_relaxed);
+    inverseBpm.store (1.0f / std::max (tempo, 1.0f), std::memory_order_relaxed);
+}
+
+void FxDataModelBase::writeModulatedParam (const juce::String& id, float value,
+                                           int32_t source1, int32_t source2, float depth1, float depth2)
+{
+    if (! moduleState.isValid())
+        return;
+
+    moduleState.setProperty (id, (double) value, nullptr);
+    writeModSlots (id, source1, source2, depth1, depth2);
+}
+
+void FxDataModelBase::writeModulatedParam (const juce::String& id, const ModulatableParam& param)
+{
+    writeModulatedParam (id,
+                         param.value.load (std::memory_order_relaxed),
+                         param.source1.load (std::memory_order_relaxed),
+                         param.source2.load (std::memory_order_relaxed),
+                         param.depth1.load (std::memory_order_relaxed),
+                         param.depth2.load (std::memory_order_relaxed));
+}
+
+void FxDataModelBase::writeModSlots (const juce::String& id, int32_t source1, int32_t source2, float depth1, float depth2)
+{
+    if (! moduleState.isValid())
+        return;
+
+    moduleState.setProperty (id + "_modsrc1", (int) source1, nullptr);
+    moduleState.setProperty (id + "_moddep1", (double) depth1, nullptr);
+    moduleState.setProperty (id + "_modsrc2", (int) source2, nullptr);
+    moduleState.setProperty (id + "_moddep2", (double) depth2, nullptr);
+}
+
+juce::String FxDataModelBase::slotId (const juce::String& id, int slot)
+{
+    jassert (juce::isPositiveAndBelow (slot, 4));
+    return id + slotSuffixes[juce::jlimit (0, 3, slot)];
+}
+
+void FxDataModelBase::resetModuleState (const juce::Identifier& stateType)
+{
+    moduleState = juce::ValueTree (stateType);
+}
+
+void FxDataModelBase::addModulatableIds (const juce::String& id)
+{
+    parameterIds.add (id);
+
+    for (int slot = 0; slot < 4; ++slot)
+        parameterIds.add (slotId (id, slot));
+}
+
+void FxDataModelBase::storeOnOff (float value) noexcept
+{
+    isOn.store (toSwitch (value), std::memory_order_relaxed);
+    onOffChanged.store (true, std::memory_order_release);
+}
+
+void FxDataModelBase::storeGroupEntry (ModulatableParam& param, int group, int offset, float value)
+{
+    switch (offset)
+    {
+        case 0: param.value.store (value, std::memory_order_relaxed); return;
+        case 1: param.source1.store (toSource (value), std::memory_order_relaxed); break;
+        case 2: param.source2.store (toSource (value), std::memory_order_relaxed); break;
+        case 3: param.depth1.store (value, std::memory_order_relaxed); break;
+        case 4: param.depth2.store (value, std::memory_order_relaxed); break;
+        default: jassertfalse; return;
+    }
+
+    updateModulationFlags (group, 0);
+}
+
+bool FxDataModelBase::isUsableValue (float value) noexcept
+{
+    return std::isfinite (value);
+}
+
+int32_t FxDataModelBase::toChoice (float value) noexcept
+{
+    if (! std::isfinite (value))
+        return 0;
+
+    const double limited = juce::jlimit ((double) std::numeric_limits<int32_t>::min(),
+                                         (double) std::numeric_limits<int32_t>::max(),
+                                         (double) value);
+    return (int32_t) limited;
+}
+
+int32_t FxDataModelBase::toSource (float value) noexcept
+{
+    const int32_t source = toChoice (value);
+    return juce::isPositiveAndNotGreaterThan (source, highestModSource) ? source : 0;
+}

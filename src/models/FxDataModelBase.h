@@ -1,0 +1,89 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "models/ModulatableParam.h"
+
+// Base of every audio-effect data model. The processor offers parameter
+// changes through handlesParameter; a model stores each value it holds as a
+// plain field that its engine reads once per block without a lock.
+class FxDataModelBase
+{
+public:
+    FxDataModelBase() = default;
+    virtual ~FxDataModelBase() = default;
+
+    // Replaces moduleState with a fresh tree of the unit's state type and
+    // rebuilds parameterIds in the model's fixed order.
+    virtual void initialise() = 0;
+
+    // When the id is one of this model's, stores the value through
+    // parameterChanged and returns true; otherwise changes nothing.
+    virtual bool handlesParameter (const juce::String& id, float value);
+
+    // Stores the value into the field that the id's position in parameterIds names.
+    virtual void parameterChanged (const juce::String& id, float value) = 0;
+
+    // Recomputes the modulated flag of one modulatable parameter (group).
+    virtual void updateModulationFlags (int group, int unit);
+
+    // Writes the unit's current values into moduleState (no-op here).
+    virtual void writeToState();
+
+    // Host tempo: bpm and 1 / max (bpm, 1). A tempo that is not a finite
+    // positive number is ignored.
+    void setTempo (double newBpm) noexcept;
+
+    // Sets id (double), then its four slot properties.
+    void writeModulatedParam (const juce::String& id, float value,
+                              int32_t source1, int32_t source2, float depth1, float depth2);
+    void writeModulatedParam (const juce::String& id, const ModulatableParam& param);
+
+    // Sets id_modsrc1 (int), id_moddep1 (double), id_modsrc2, id_moddep2.
+    void writeModSlots (const juce::String& id, int32_t source1, int32_t source2, float depth1, float depth2);
+
+    // The four slot ids of a modulatable parameter in id-list order:
+    // 0 "_modsrc1", 1 "_modsrc2", 2 "_moddep1", 3 "_moddep2".
+    static juce::String slotId (const juce::String& id, int slot);
+
+    std::atomic<bool> enabled { true };
+    std::atomic<bool> needsReset { false };
+    std::atomic<float> bpm { 120.0f };
+    std::atomic<float> inverseBpm { 1.0f / 120.0f };
+    juce::StringArray parameterIds;
+    juce::ValueTree moduleState;
+    juce::CriticalSection lock;
+
+    // The unit's own on/off parameter and the flag the engine consumes to
+    // start its on/off crossfade.
+    std::atomic<bool> isOn { true };
+    std::atomic<bool> onOffChanged { false };
+
+protected:
+    void resetModuleState (const juce::Identifier& stateType);
+
+    // Appends id and its four slot ids.
+    void addModulatableIds (const juce::String& id);
+
+    void storeOnOff (float value) noexcept;
+
+    // Stores entry `offset` of a modulatable parameter: 0 the value,
+    // 1 source 1, 2 source 2, 3 depth 1, 4 depth 2. A slot write is
+    // followed by updateModulationFlags (group, 0).
+    void storeGroupEntry (ModulatableParam& param, int group, int offset, float value);
+
+    // Values that are not finite numbers are dropped by every model.
+    static bool isUsableValue (float value) noexcept;
+    static bool toSwitch (float value) noexcept { return value > 0.5f; }
+    // Truncated towards zero and kept inside the int32 range.
+    static int32_t toChoice (float value) noexcept;
+    // A modulation source number 0..23; anything else is "none" (0).
+    static int32_t toSource (float value) noexcept;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (FxDataModelBase)
+};

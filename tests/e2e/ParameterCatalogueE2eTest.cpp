@@ -56,13 +56,6 @@ const ParameterTable& catalogue()
     return table;
 }
 
-// The name a host sees: VST2 carries at most 32 characters.
-juce::String hostName (Format f, int row)
-{
-    const auto& name = catalogue().parameterNames[row];
-    return f == Format::vst3 ? name : name.substring (0, 32).trim();
-}
-
 juce::String groupOfKind (int kind)
 {
     switch (kind)
@@ -99,6 +92,16 @@ TEST (ParameterCatalogueHostOrder, FollowsTheKindsOfTheRows)
         ASSERT_EQ (groupOfKind (t.kinds[order[h].row]), order[h].group) << "host parameter " << h;
     }
 }
+
+#if TORVIN_E2E_PROCESSOR_PARAMETERS
+
+// The name a host sees: VST2 carries at most 32 characters.
+juce::String hostName (Format f, int row)
+{
+    const auto& name = catalogue().parameterNames[row];
+    return f == Format::vst3 ? name : name.substring (0, 32).trim();
+}
+
 
 // Each format is loaded fresh: the values must still be the defaults, and
 // parameters need no start-up wait.
@@ -238,5 +241,7 @@ TEST_P (ParameterCatalogueE2e, SetsParametersByNameAndIdInTheirOwnUnits)
 
 INSTANTIATE_TEST_SUITE_P (Formats, ParameterCatalogueE2e, ::testing::Values (Format::vst3, Format::vst2),
                           torvine2e::FormatName());
+
+#endif
 
 } // namespace

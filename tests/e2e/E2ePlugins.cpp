@@ -1,0 +1,77 @@
+#include "E2ePlugins.h"
+
+#include <cmath>
+
+namespace torvine2e
+{
+
+std::ostream& operator<< (std::ostream& os, Format f)
+{
+    return os << formatLabel (f);
+}
+
+juce::String formatLabel (Format f)
+{
+    return f == Format::vst3 ? "VST3" : "VST2";
+}
+
+juce::File pluginFile (Format f)
+{
+    if (f == Format::vst2)
+        return juce::File (TORVIN_E2E_VST2_BINARY);
+
+    // The binary lies in <bundle>.vst3/Contents/<architecture>/.
+    auto file = juce::File (TORVIN_E2E_VST3_BINARY);
+
+    while (file != file.getParentDirectory() && ! file.hasFileExtension ("vst3"))
+        file = file.getParentDirectory();
+
+    return file;
+}
+
+std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f)
+{
+    auto host = std::make_unique<torvinhost::OfflineHost>();
+    juce::String error;
+
+    if (! host->load (pluginFile (f), testRate, testBlock, error))
+    {
+        ADD_FAILURE() << "could not load " << pluginFile (f).getFullPathName() << ": " << error;
+        return nullptr;
+    }
+
+    return host;
+}
+
+bool hasSignal (const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (buffer.getSample (ch, i) != 0.0f)
+                return true;
+
+    return false;
+}
+
+bool allFiniteWithin (const juce::AudioBuffer<float>& buffer, float limit)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto s = buffer.getSample (ch, i);
+
+            if (! std::isfinite (s) || std::abs (s) > limit)
+                return false;
+        }
+    }
+
+    return true;
+}
+
+std::string FormatName::operator() (const ::testing::TestParamInfo<Format>& info) const
+{
+    return formatLabel (info.param).toStdString();
+}
+
+} // namespace torvine2e

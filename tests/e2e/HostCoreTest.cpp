@@ -1,0 +1,218 @@
+#include "DemoPhrase.h"
+#include "E2ePlugins.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+
+TEST (DemoPhrase, PairsEveryNoteInsideTheLengthAndPlaysChords)
+{
+    for (double seconds : { 1.0, 8.0, 11.5 })
+    {
+        SCOPED_TRACE (seconds);
+        const auto phrase = torvinhost::makeDemoPhrase (seconds);
+        ASSERT_GT (phrase.getNumEvents(), 0);
+
+        int maxHeld = 0, held = 0;
+        double last = 0.0;
+
+        for (int i = 0; i < phrase.getNumEvents(); ++i)
+        {
+            const auto& m = phrase.getEventPointer (i)->message;
+            EXPECT_GE (m.getTimeStamp(), last);
+            EXPECT_LE (m.getTimeStamp(), seconds);
+            last = m.getTimeStamp();
+
+            if (m.isNoteOn())
+            {
+                EXPECT_NE (phrase.getEventPointer (i)->noteOffObject, nullptr) << "note " << m.getNoteNumber() << " never ends";
+                maxHeld = juce::jmax (maxHeld, ++held);
+            }
+            else if (m.isNoteOff())
+            {
+                --held;
+            }
+        }
+
+        EXPECT_EQ (held, 0);
+        EXPECT_GE (maxHeld, 4) << "the phrase should hold a chord under its melody";
+    }
+}
+
+TEST (OfflineHostFiles, WritesStereo24BitWav)
+{
+    juce::AudioBuffer<float> buffer (2, 1000);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        buffer.setSample (0, i, std::sin ((float) i * 0.05f) * 0.5f);
+        buffer.setSample (1, i, -0.25f);
+    }
+
+    const juce::TemporaryFile temp (".wav");
+    juce::String error;
+    ASSERT_TRUE (torvinhost::OfflineHost::writeWav (temp.getFile(), buffer, 44100.0, error)) << error;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (temp.getFile().createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    ASSERT_EQ (reader->lengthInSamples, 1000);
+
+    juce::AudioBuffer<float> back (2, 1000);
+    reader->read (&back, 0, 1000, 0, true, true);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_NEAR (back.getSample (ch, i), buffer.getSample (ch, i), 1.0e-6f) << "channel " << ch << " sample " << i;
+}
+
+TEST (OfflineHostFiles, ReadsMidiFilesWithTimesInSeconds)
+{
+    // 96 ticks per quarter at the default 120 bpm: tick 192 is one second.
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
+    track.addEvent (juce::MidiMessage::noteOff (1, 60), 192.0);
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (96);
+    file.addTrack (track);
+
+    const juce::TemporaryFile temp (".mid");
+    {
+        juce::FileOutputStream out (temp.getFile());
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (file.writeTo (out));
+    }
+
+    juce::MidiMessageSequence read;
+    juce::String error;
+    ASSERT_TRUE (torvinhost::OfflineHost::readMidiFile (temp.getFile(), read, error)) << error;
+
+    std::vector<double> noteTimes;
+
+    for (auto* e : read)
+        if (e->message.isNoteOnOrOff())
+            noteTimes.push_back (e->message.getTimeStamp());
+
+    ASSERT_EQ (noteTimes.size(), 2u);
+    EXPECT_DOUBLE_EQ (noteTimes[0], 0.0);
+    EXPECT_NEAR (noteTimes[1], 1.0, 1.0e-9);
+
+    // Anything that is not a MIDI file is refused with a message.
+    const juce::TemporaryFile junk (".mid");
+    ASSERT_TRUE (junk.getFile().replaceWithText ("not midi"));
+    EXPECT_FALSE (torvinhost::OfflineHost::readMidiFile (junk.getFile(), read, error));
+    EXPECT_TRUE (error.isNotEmpty());
+}
+
+TEST (OfflineHostLoading, RefusesWhatIsNotALoadablePlugin)
+{
+    const juce::TemporaryFile notAPlugin (".so");
+    ASSERT_TRUE (notAPlugin.getFile().replaceWithText ("not a shared object"));
+
+    struct Case { const char* what; juce::File file; double rate; int block; };
+    const Case cases[] = {
+        { "missing file", juce::File ("/nonexistent/TORVIN.vst3"), 48000.0, 512 },
+        { "wrong kind of file", juce::File (TORVIN_E2E_HOST_BINARY), 48000.0, 512 },
+        { "not a shared object", notAPlugin.getFile(), 48000.0, 512 },
+        { "zero block size", torvine2e::pluginFile (torvine2e::Format::vst3), 48000.0, 0 },
+        { "no sample rate", torvine2e::pluginFile (torvine2e::Format::vst3), 0.0, 512 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        torvinhost::OfflineHost host;
+        juce::String error;
+        EXPECT_FALSE (host.load (c.file, c.rate, c.block, error));
+        EXPECT_TRUE (error.isNotEmpty());
+        EXPECT_FALSE (host.isLoaded());
+    }
+}
+
+TEST (OfflineHostParameters, RefusesUnknownNamesAndNonFiniteValues)
+{
+    auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
+    ASSERT_NE (host, nullptr);
+
+    juce::String error;
+    EXPECT_FALSE (host->setParameter ("No Such Parameter At All", 0.5, error));
+    EXPECT_TRUE (error.contains ("No Such Parameter At All"));
+
+    // The wrapper's own additions are not the plug-in's parameters.
+    EXPECT_EQ (host->findParameter ("Bypass"), nullptr);
+    EXPECT_EQ (host->findParameter ("MIDI CC 0|1"), nullptr);
+
+    if (host->getNumOwnParameters() > 0)
+    {
+        const auto name = host->getParameterInfo (0).name;
+        EXPECT_FALSE (host->setParameter (name, std::numeric_limits<double>::quiet_NaN(), error));
+        EXPECT_FALSE (host->setParameter (name, std::numeric_limits<double>::infinity(), error));
+    }
+}
+
+// The CLI as the demo runs it, and its answers to bad input.
+TEST (HostCommandLine, RendersAWavAndFailsLoudlyOnBadInput)
+{
+    const auto outDir = juce::File::createTempFile ("torvin-host-cli");
+    ASSERT_TRUE (outDir.createDirectory());
+    const auto wavFile = outDir.getChildFile ("phrase.wav");
+    const auto stateFile = outDir.getChildFile ("state.bin");
+    const auto plugin = torvine2e::pluginFile (torvine2e::Format::vst3).getFullPathName();
+
+    auto run = [] (const juce::StringArray& args, juce::String& output)
+    {
+        juce::ChildProcess process;
+        juce::StringArray command { TORVIN_E2E_HOST_BINARY };
+        command.addArray (args);
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return -1000;
+
+        output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        return (int) process.getExitCode();
+    };
+
+    juce::String output;
+    EXPECT_EQ (run ({ "--plugin", plugin, "--render", wavFile.getFullPathName(), "--phrase", "--seconds", "0.5",
+                      "--no-wait", "--save-state", stateFile.getFullPathName(), "--info" }, output), 0) << output;
+    EXPECT_TRUE (output.contains ("Vastrel")) << output;
+    EXPECT_TRUE (stateFile.existsAsFile());
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (wavFile.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr) << output;
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_EQ (reader->lengthInSamples, 24000);
+
+    EXPECT_EQ (run ({ "--plugin", plugin, "--load-state", stateFile.getFullPathName() }, output), 0) << output;
+
+    const std::vector<juce::StringArray> bad {
+        {},
+        { "--plugin" },
+        { "--plugin", "/nonexistent/TORVIN.vst3", "--info" },
+        { "--plugin", plugin, "--set", "No Such Parameter=1" },
+        { "--plugin", plugin, "--set", "novalue" },
+        { "--plugin", plugin, "--render", wavFile.getFullPathName(), "--seconds", "abc" },
+        { "--plugin", plugin, "--render", wavFile.getFullPathName(), "--block", "0" },
+        { "--plugin", plugin, "--render", wavFile.getFullPathName(), "--midi", "/nonexistent.mid" },
+        { "--plugin", plugin, "--load-state", "/nonexistent.state" },
+        { "--plugin", plugin, "--bogus" },
+    };
+
+    for (const auto& args : bad)
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        EXPECT_NE (run (args, output), 0);
+        EXPECT_TRUE (output.contains ("torvin-host: ")) << output;
+    }
+
+    outDir.deleteRecursively();
+}
+
+} // namespace

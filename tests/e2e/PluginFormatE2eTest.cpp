@@ -1,0 +1,155 @@
+#include "DemoPhrase.h"
+#include "E2ePlugins.h"
+
+#include <map>
+
+using torvine2e::Format;
+
+namespace
+{
+
+// Each format is loaded once for the suite and given its start-up time once.
+class PluginFormatE2e : public ::testing::TestWithParam<Format>
+{
+public:
+    static void SetUpTestSuite()
+    {
+        for (auto f : { Format::vst3, Format::vst2 })
+        {
+            auto host = std::make_unique<torvinhost::OfflineHost>();
+
+            if (host->load (torvine2e::pluginFile (f), torvine2e::testRate, torvine2e::testBlock, loadErrors()[f]))
+                readyHosts()[f] = std::move (host);
+        }
+
+        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    }
+
+    static void TearDownTestSuite()
+    {
+        readyHosts().clear();
+    }
+
+protected:
+    void SetUp() override
+    {
+        host = readyHosts()[GetParam()].get();
+        ASSERT_NE (host, nullptr) << "could not load " << torvine2e::pluginFile (GetParam()).getFullPathName()
+                                  << ": " << loadErrors()[GetParam()];
+    }
+
+    static std::map<Format, std::unique_ptr<torvinhost::OfflineHost>>& readyHosts()
+    {
+        static std::map<Format, std::unique_ptr<torvinhost::OfflineHost>> hosts;
+        return hosts;
+    }
+
+    static std::map<Format, juce::String>& loadErrors()
+    {
+        static std::map<Format, juce::String> errors;
+        return errors;
+    }
+
+    torvinhost::OfflineHost* host = nullptr;
+};
+
+TEST_P (PluginFormatE2e, ReportsTheInstrumentsIdentity)
+{
+    const auto id = host->getIdentity();
+    EXPECT_EQ (id.name, juce::String ("TORVIN"));
+    EXPECT_EQ (id.manufacturer, juce::String ("Vastrel"));
+    EXPECT_EQ (id.version, juce::String ("1.4.6"));
+    EXPECT_TRUE (id.isInstrument);
+    EXPECT_TRUE (id.acceptsMidi);
+}
+
+TEST_P (PluginFormatE2e, HasNoInputAndTakesOnlyAStereoOutput)
+{
+    auto& plugin = *host->getInstance();
+    EXPECT_EQ (plugin.getBusCount (true), 0);
+    EXPECT_EQ (plugin.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (plugin.getTotalNumOutputChannels(), 2);
+
+    EXPECT_TRUE (host->supportsMainOutputLayout (juce::AudioChannelSet::stereo()));
+    EXPECT_FALSE (host->supportsMainOutputLayout (juce::AudioChannelSet::mono()));
+}
+
+TEST_P (PluginFormatE2e, RendersFiniteClippedOutputOnceReady)
+{
+    // Without notes and with the built-in phrase: whatever the sound, the
+    // output stays finite and within the processor's clip range.
+    const auto quiet = host->render ({}, 1.0);
+    ASSERT_EQ (quiet.getNumChannels(), 2);
+    ASSERT_EQ (quiet.getNumSamples(), 48000);
+    EXPECT_TRUE (torvine2e::allFiniteWithin (quiet, 20.0f));
+
+    const auto played = host->render (torvinhost::makeDemoPhrase (2.0), 2.0);
+    ASSERT_EQ (played.getNumSamples(), 96000);
+    EXPECT_TRUE (torvine2e::allFiniteWithin (played, 20.0f));
+}
+
+TEST_P (PluginFormatE2e, StateRestoreGivesBackTheSameChunk)
+{
+    const auto saved = host->getState();
+
+    // Move a parameter away from its stored value so the restore has work to do.
+    juce::AudioProcessorParameter* moved = nullptr;
+    float savedValue = 0.0f;
+
+    if (host->getNumOwnParameters() > 0)
+    {
+        moved = host->getInstance()->getParameters().getFirst();
+        savedValue = moved->getValue();
+        moved->setValueNotifyingHost (savedValue < 0.5f ? 1.0f : 0.0f);
+
+        // Once the host has played, a VST3 plug-in takes parameter changes with the next block.
+        host->render ({}, 0.05);
+        EXPECT_NE (host->getState(), saved) << "a changed parameter should change the state";
+    }
+
+    host->setState (saved);
+    torvinhost::OfflineHost::pumpMessages (50);
+
+    EXPECT_EQ (host->getState(), saved);
+
+    if (moved != nullptr)
+    {
+        EXPECT_NEAR (moved->getValue(), savedValue, 1.0e-6f);
+    }
+}
+
+TEST_P (PluginFormatE2e, StateFilesRoundTrip)
+{
+    const juce::TemporaryFile temp (".torvinstate");
+    juce::String error;
+
+    ASSERT_TRUE (host->saveState (temp.getFile(), error)) << error;
+    juce::MemoryBlock onDisk;
+    ASSERT_TRUE (temp.getFile().loadFileAsData (onDisk));
+    EXPECT_EQ (onDisk, host->getState());
+
+    ASSERT_TRUE (host->loadState (temp.getFile(), error)) << error;
+    EXPECT_EQ (host->getState(), onDisk);
+
+    EXPECT_FALSE (host->loadState (temp.getFile().getSiblingFile ("no-such-state"), error));
+    EXPECT_TRUE (error.isNotEmpty());
+}
+
+TEST_P (PluginFormatE2e, StaysSilentUntilReadyWhateverMidiArrives)
+{
+    // A fresh instance rendered at once, without giving its timers any time.
+    auto fresh = torvine2e::loadFresh (GetParam());
+    ASSERT_NE (fresh, nullptr);
+
+    juce::MidiMessageSequence notes;
+    torvinhost::addChord (notes, { 48, 60, 64, 67, 72 }, 0.0, 0.4, 127);
+    const auto audio = fresh->render (notes, 0.5);
+
+    ASSERT_EQ (audio.getNumSamples(), 24000);
+    EXPECT_FALSE (torvine2e::hasSignal (audio));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginFormatE2e, ::testing::Values (Format::vst3, Format::vst2),
+                          torvine2e::FormatName());
+
+} // namespace

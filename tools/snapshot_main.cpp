@@ -1,0 +1,198 @@
+// torvin-snapshot: builds the plug-in's processor in process, asks it for its
+// editor and paints the editor offscreen into a PNG file.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace
+{
+
+constexpr int designWidth = 1204;
+constexpr int designHeight = 750;
+
+struct Options
+{
+    juce::String png;
+    float scale = 1.0f;
+    int settleMs = 500;
+};
+
+void printUsage()
+{
+    std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS]\n"
+                 "  --png OUT.png   file to write\n"
+                 "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
+                 "  --settle MS     time the editor gets to set itself up before painting (default 500)\n";
+}
+
+int fail (const juce::String& message)
+{
+    std::cerr << "torvin-snapshot: " << message << std::endl;
+    return 1;
+}
+
+juce::String parseArguments (int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        const bool hasValue = i + 1 < argc;
+        const juce::String value = hasValue ? juce::String (juce::CharPointer_UTF8 (argv[i + 1])) : juce::String();
+
+        if (arg == "--png" || arg == "--scale" || arg == "--settle")
+        {
+            if (! hasValue)
+                return arg + " needs a value";
+
+            ++i;
+
+            if (arg == "--png")
+            {
+                o.png = value;
+                continue;
+            }
+
+            if (value.trim().isEmpty() || ! value.trim().containsOnly ("0123456789.eE+-"))
+                return arg + " needs a number, not " + value.quoted();
+
+            if (arg == "--scale")
+            {
+                o.scale = value.getFloatValue();
+
+                if (! std::isfinite (o.scale) || o.scale < 0.1f || o.scale > 4.0f)
+                    return "--scale must lie between 0.1 and 4";
+            }
+            else
+            {
+                o.settleMs = value.getIntValue();
+
+                if (o.settleMs < 0 || o.settleMs > 60000)
+                    return "--settle must lie between 0 and 60000";
+            }
+        }
+        else if (arg == "--help" || arg == "-h")
+        {
+            printUsage();
+            std::exit (0);
+        }
+        else
+        {
+            return "unknown option " + arg.quoted();
+        }
+    }
+
+    if (o.png.isEmpty())
+        return "--png OUT.png is required";
+
+    return {};
+}
+
+// Stands in for the editor when the processor offers none, so the picture says so.
+juce::Image paintPlaceholder (const juce::AudioProcessor& processor, float scale)
+{
+    const auto w = juce::roundToInt (designWidth * scale);
+    const auto h = juce::roundToInt (designHeight * scale);
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff202428));
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (28.0f * scale, juce::Font::bold));
+    g.drawText (processor.getName(), 0, 0, w, h / 2, juce::Justification::centredBottom);
+    g.setFont (juce::Font (18.0f * scale));
+    g.drawText ("the processor has no editor", 0, h / 2, w, h / 4, juce::Justification::centredTop);
+    return image;
+}
+
+int run (const Options& o)
+{
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+
+    if (processor == nullptr)
+        return fail ("createPluginFilter returned no processor");
+
+    juce::Image image;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    if (processor->hasEditor())
+        editor.reset (processor->createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        if (editor->getWidth() <= 0 || editor->getHeight() <= 0)
+            editor->setSize (designWidth, designHeight);
+
+        editor->setVisible (true);
+
+        // Let the editor's timers and asynchronous updates run before painting.
+        struct Painter final : public juce::Timer
+        {
+            Painter (juce::Component& c, float s) : component (c), scale (s) {}
+
+            void timerCallback() override
+            {
+                stopTimer();
+                image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+                juce::MessageManager::getInstance()->stopDispatchLoop();
+            }
+
+            juce::Component& component;
+            float scale;
+            juce::Image image;
+        };
+
+        Painter painter (*editor, o.scale);
+        painter.startTimer (juce::jmax (1, o.settleMs));
+        juce::MessageManager::getInstance()->runDispatchLoop();
+
+        std::cout << "editor " << editor->getWidth() << " x " << editor->getHeight() << std::endl;
+        image = painter.image;
+    }
+    else
+    {
+        std::cerr << "torvin-snapshot: the processor returned no editor; writing a placeholder picture" << std::endl;
+        image = paintPlaceholder (*processor, o.scale);
+    }
+
+    // The editor goes before its processor.
+    editor.reset();
+    processor.reset();
+
+    if (! image.isValid())
+        return fail ("the editor gave an empty picture");
+
+    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (o.png);
+    out.getParentDirectory().createDirectory();
+    out.deleteFile();
+
+    juce::FileOutputStream stream (out);
+    juce::PNGImageFormat png;
+
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        return fail ("could not write " + out.getFullPathName());
+
+    std::cout << "wrote " << image.getWidth() << " x " << image.getHeight() << " to " << out.getFullPathName() << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Options options;
+
+    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
+    {
+        printUsage();
+        return fail (error);
+    }
+
+    juce::ScopedJuceInitialiser_GUI init;
+    return run (options);
+}

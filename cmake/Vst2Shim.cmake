@@ -5,6 +5,7 @@
 # fst declares the speaker array of a speaker arrangement without a size, while
 # JUCE allocates and indexes it as eight entries; the copy made here gives it
 # eight entries (same layout), so JUCE's code does not write past the struct.
+# It also leaves the pin flags at 0; the copy gives them their values.
 
 set(FST_DIR "/usr/include/pluginterfaces/fst")
 if(NOT EXISTS "${FST_DIR}/fst.h")
@@ -20,6 +21,17 @@ string(REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties spea
 if(_fst_patched STREQUAL _fst)
     message(FATAL_ERROR "Could not size the speaker array in ${FST_DIR}/fst.h; the VST2 header shim needs updating")
 endif()
+# fst leaves the pin property flags at 0, so a plug-in would report no stereo
+# pins; give them their ABI values (active 1, stereo 2, use-speaker 4).
+set(_pin_names PinIsActive PinIsStereo PinUseSpeaker)
+foreach(_pin_bit RANGE 2)
+    list(GET _pin_names ${_pin_bit} _pin_name)
+    string(REPLACE "FST_FLAG_UNKNOWN(${_pin_name})," "FST_FLAG(${_pin_name}, ${_pin_bit})," _fst_next "${_fst_patched}")
+    if(_fst_next STREQUAL _fst_patched)
+        message(FATAL_ERROR "Could not set the pin flag ${_pin_name} in ${FST_DIR}/fst.h; the VST2 header shim needs updating")
+    endif()
+    set(_fst_patched "${_fst_next}")
+endforeach()
 file(WRITE "${_shim_out}/fst.h" "${_fst_patched}")
 configure_file("${FST_DIR}/aeffect.h" "${_shim_out}/aeffect.h" COPYONLY)
 configure_file("${FST_DIR}/aeffectx.h" "${_shim_out}/aeffectx.h" COPYONLY)

@@ -232,7 +232,10 @@ void OscData::appendWavetableLevel (const float* levelSamples, double limit, int
     auto& slot = userWavetables[n];
     const int index = slot.levelCount.load (std::memory_order_relaxed);
 
-    if (index >= slot.levelCapacity)
+    // Nothing is written beyond the storage the processor handed over.
+    if (index >= slot.levelCapacity
+        || (size_t) index >= slot.levelBlock.getNumChannels()
+        || slot.levelBlock.getNumSamples() < (size_t) UserWavetableSlot::tableSize + 1)
         return;
 
     auto* dest = slot.levelBlock.getChannelPointer ((size_t) index);

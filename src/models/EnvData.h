@@ -1,0 +1,39 @@
+#pragma once
+
+#include "models/ModulatableParam.h"
+#include "models/VxDataModelBase.h"
+
+struct EnvelopeParams
+{
+    std::atomic<float> velocity { 0.0f };
+    std::atomic<float> attackShape { 0.5f };
+    std::atomic<float> decayReleaseShape { 0.5f };
+    ModulatableParam attack;
+    ModulatableParam decay;
+    ModulatableParam sustain;
+    ModulatableParam release;
+};
+
+// The four ADSR envelopes of every voice: ampenv, modenv1, modenv2, modenv3.
+class EnvData : public VxDataModelBase
+{
+public:
+    static constexpr int numEnvelopes = 4;
+    static constexpr int idsPerEnvelope = 23;
+    static constexpr int numIds = numEnvelopes * idsPerEnvelope;
+
+    EnvData();
+    ~EnvData() override;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
+    void updateModulationFlags (int group, int unit) override;
+
+    ModulatableParam* getStage (int group, int envelope) noexcept;
+
+    EnvelopeParams envelopes[numEnvelopes];
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (EnvData)
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "models/TraceBuffer.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+
+struct LfoUnitRecord
+{
+    static constexpr int traceCapacity = 64;
+
+    std::atomic<bool> enabled { true };
+    std::atomic<int32_t> wave { 0 };
+    std::atomic<int32_t> triggerMode { 0 };
+    std::atomic<bool> bipolar { false };
+    std::atomic<bool> oneShot { false };
+    std::atomic<int32_t> sync { 0 };
+    std::atomic<bool> invert { false };
+    std::atomic<bool> square { false };
+    std::atomic<bool> saturate { false };
+    std::atomic<float> rate { 0.0f };
+    std::atomic<float> phase { 0.0f };
+    std::atomic<float> offset { 0.5f };
+    std::atomic<float> delay { 0.0f };
+    std::atomic<float> fade { 0.0f };
+    std::atomic<float> level { 1.0f };
+    std::atomic<bool> retrigger { false };
+    TraceBuffer<float, traceCapacity> phaseTrace;
+    std::atomic<bool> phaseTraceReady { false };
+};
+
+// Parameters of the LFO units and the hand-over of their phases to the
+// editor. No base class: the processor tests the id list itself and calls
+// parameterChanged directly.
+class LfoData
+{
+public:
+    static constexpr int numUnits = 4;
+    static constexpr int idsPerUnit = 16;
+    static constexpr int numIds = numUnits * idsPerUnit;
+    static constexpr int numTracedUnits = 2;
+
+    LfoData() = default;
+
+    void initialise();
+    bool holdsParameter (const juce::String& parameterId) const { return parameterIds.contains (parameterId); }
+    void parameterChanged (const juce::String& parameterId, float newValue);
+
+    // Phase trace of units 1 and 2: synthesiser at block start and end, the
+    // LFO engines in between, the editor's overlay when a trace is ready.
+    void beginTraceBlock() noexcept;
+    void appendPhase (int unit, float phase) noexcept;
+    void endTraceBlock() noexcept;
+    int takePhaseTrace (int unit, float* destination, int maxValues) noexcept;   // -1 when none
+
+    LfoUnitRecord units[numUnits];
+    juce::StringArray parameterIds;
+    std::atomic<bool> traceRecording { false };
+    // Raised by every parameter change (and by the state reader); the
+    // processor's display timer clears it.
+    std::atomic<bool> displayChanged { false };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (LfoData)
+};

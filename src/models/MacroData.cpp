@@ -1,0 +1,20 @@
+#include "models/MacroData.h"
+
+MacroData::MacroData() = default;
+MacroData::~MacroData() = default;
+
+void MacroData::initialise()
+{
+    parameterIds.clearQuick();
+
+    for (int n = 1; n <= numMacros; ++n)
+        parameterIds.add ("macro" + juce::String (n));
+}
+
+void MacroData::parameterChanged (const juce::String& parameterId, float value)
+{
+    const int index = parameterIds.indexOf (parameterId);
+
+    if (index >= 0 && index < numMacros)
+        macroValues[index] = value;
+}

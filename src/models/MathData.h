@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/VxDataModelBase.h"
+
+struct MathUnitParams
+{
+    std::atomic<bool> active { false };
+    std::atomic<int32_t> source1 { 0 };
+    std::atomic<int32_t> source2 { 0 };
+    std::atomic<int32_t> operation { 0 };
+    // The unit's output as the voice engine leaves it after a block, for the
+    // editor's math panel.
+    std::atomic<float> displayValue { 0.0f };
+};
+
+// The two math units: each combines two modulation sources with an operation.
+class MathData : public VxDataModelBase
+{
+public:
+    static constexpr int numIds = 8;
+
+    MathData();
+    ~MathData() override;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void updateActiveFlag (int unit) noexcept;
+
+    MathUnitParams mathUnits[2];
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (MathData)
+};

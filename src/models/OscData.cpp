@@ -1,0 +1,446 @@
+#include "models/OscData.h"
+
+#include "models/StateText.h"
+
+#include <array>
+#include <cstring>
+
+namespace
+{
+    // Offsets k of the modulatable ids inside one unit's block of 79 ids and
+    // their modulation groups.
+    constexpr int modulatableOffsets[] = { 1, 6, 13, 19, 24, 29, 34, 42, 47, 52, 58, 63, 68, 73 };
+
+    int groupForOffset (int k) noexcept
+    {
+        int group = 0;
+
+        for (int start : modulatableOffsets)
+        {
+            if (k >= start && k < start + 5)
+                return group;
+
+            ++group;
+        }
+
+        return -1;
+    }
+
+    double sanitiseSample (double value) noexcept
+    {
+        if (! std::isfinite (value))
+            return 0.0;
+
+        return juce::jlimit (-OscData::sampleLimit, OscData::sampleLimit, value);
+    }
+
+    const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
+}
+
+OscUnitParams::OscUnitParams()
+{
+    pulseWidth.value = 0.5f;
+    detune.value = 0.1f;
+    width.value = 0.1f;
+    pdX.value = 0.5f;
+    pdY.value = 0.5f;
+    pluckTreble.value = 0.5f;
+    pluckBody.value = 0.5f;
+    pluckDecay.value = 0.5f;
+}
+
+OscData::OscData()
+{
+    resetUserWavetables();
+}
+
+OscData::~OscData() = default;
+
+void OscData::initialise()
+{
+    parameterIds.clearQuick();
+
+    for (int n = 1; n <= 3; ++n)
+    {
+        const juce::String num (n);
+        auto add = [this] (const juce::String& id) { parameterIds.add (id); };
+        auto addModulatable = [this] (const juce::String& id)
+        {
+            parameterIds.add (id);
+
+            for (auto* suffix : slotSuffixes)
+                parameterIds.add (id + suffix);
+        };
+
+        const juce::String osc = "synth_osc" + num;
+        add (osc + "_wave");
+        addModulatable (osc + "_tune");
+        addModulatable (osc + "_fine");
+        add (osc + "_oct");
+        add (osc + "_onoff");
+        addModulatable (osc + "_pw");
+        add (osc + "_unison");
+        addModulatable (osc + "_detune");
+        addModulatable (osc + "_wid");
+        addModulatable (osc + "_wmorph");
+        addModulatable (osc + "_edge");
+        add (osc + "_wave2");
+        add (osc + "_phpos");
+        add (osc + "_tunerng");
+        addModulatable ("synth_pdosc_x" + num);
+        addModulatable ("synth_pdosc_y" + num);
+        addModulatable ("synth_pdosc" + num + "_yrange");
+
+        const juce::String plk = "plk_osc" + num;
+        add (plk + "_aenv");
+        addModulatable (plk + "_treble");
+        addModulatable (plk + "_pos");
+        addModulatable (plk + "_body");
+        addModulatable (plk + "_dec");
+        add (plk + "_vel");
+    }
+
+    jassert (parameterIds.size() == numIds);
+}
+
+ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
+{
+    if (unit < 0 || unit >= numUnits)
+        return nullptr;
+
+    auto& u = units[unit];
+
+    switch (group)
+    {
+        case 0: return &u.tune;
+        case 1: return &u.fine;
+        case 2: return &u.pulseWidth;
+        case 3: return &u.detune;
+        case 4: return &u.width;
+        case 5: return &u.waveMorph;
+        case 6: return &u.edge;
+        case 7: return &u.pdX;
+        case 8: return &u.pdY;
+        case 9: return &u.pdYRange;
+        case 10: return &u.pluckTreble;
+        case 11: return &u.pluckPosition;
+        case 12: return &u.pluckBody;
+        case 13: return &u.pluckDecay;
+        default: return nullptr;
+    }
+}
+
+void OscData::parameterChanged (const juce::String& parameterId, float value)
+{
+    const int index = parameterIds.indexOf (parameterId);
+
+    if (index < 0 || index >= numIds)
+        return;
+
+    const int unit = index / idsPerUnit;
+    const int k = index % idsPerUnit;
+    auto& u = units[unit];
+
+    const int group = groupForOffset (k);
+
+    if (group >= 0)
+    {
+        auto* record = getModulationRecord (group, unit);
+        const int offset = k - modulatableOffsets[group];
+
+        switch (offset)
+        {
+            case 0:
+                record->value = value;
+
+                if (group == 2)
+                    u.displayShape = value;
+                else if (group == 6)
+                    u.displayEdge = value;
+
+                return;
+            case 1: record->source1 = toChoice (value); break;
+            case 2: record->source2 = toChoice (value); break;
+            case 3: record->depth1 = value; break;
+            default: record->depth2 = value; break;
+        }
+
+        updateModulationFlags (group, unit);
+        return;
+    }
+
+    switch (k)
+    {
+        case 0: u.wave = value; break;
+        case 11: u.octave = value - 2.0f; break;
+        case 12: u.enabled = toSwitch (value); break;
+        case 18: u.unisonCount = unisonCounts[juce::jlimit (0, 3, toChoice (value))]; break;
+        case 39:
+            u.wave2 = value;
+            u.displayShape = value;
+            break;
+        case 40: u.phaseStart = value == 0.0f ? -1.0f : (value - 1.0f) * 0.01f; break;
+        case 41: u.tuneRange = value; break;
+        case 57: u.pluckAmpEnv = toSwitch (value); break;
+        case 78: u.pluckVelocity = value; break;
+        default: break;
+    }
+}
+
+void OscData::updateModulationFlags (int group, int unit)
+{
+    if (auto* record = getModulationRecord (group, unit))
+        record->updateModulationFlags();
+}
+
+// User wavetables ---------------------------------------------------------
+
+void OscData::setWavetableBlock (juce::dsp::AudioBlock<float> block, int n) noexcept
+{
+    if (! isSlotIndex (n))
+    {
+        jassertfalse;
+        return;
+    }
+
+    auto& slot = userWavetables[n];
+    const bool longEnough = block.getNumSamples() >= (size_t) UserWavetableSlot::tableSize + 1;
+
+    slot.levelBlock = block;
+    slot.levelCapacity = longEnough ? (int32_t) juce::jmin ((size_t) UserWavetableSlot::maxLevels, block.getNumChannels()) : 0;
+    slot.levelCount = 0;
+}
+
+void OscData::clearWavetableLevels (int n) noexcept
+{
+    if (! isSlotIndex (n))
+        return;
+
+    auto& slot = userWavetables[n];
+
+    for (auto& level : slot.levels)
+        level = {};
+
+    slot.levelCount = 0;
+}
+
+void OscData::appendWavetableLevel (const float* levelSamples, double limit, int n) noexcept
+{
+    if (! isSlotIndex (n) || levelSamples == nullptr)
+        return;
+
+    auto& slot = userWavetables[n];
+    const int index = slot.levelCount.load (std::memory_order_relaxed);
+
+    // Nothing is written beyond the storage the processor handed over.
+    if (index >= slot.levelCapacity
+        || (size_t) index >= slot.levelBlock.getNumChannels()
+        || slot.levelBlock.getNumSamples() < (size_t) UserWavetableSlot::tableSize + 1)
+        return;
+
+    auto* dest = slot.levelBlock.getChannelPointer ((size_t) index);
+    std::copy (levelSamples, levelSamples + UserWavetableSlot::tableSize, dest);
+    dest[UserWavetableSlot::tableSize] = levelSamples[0];
+
+    slot.levels[index] = { limit, UserWavetableSlot::tableSize };
+    slot.levelCount.store (index + 1, std::memory_order_release);
+}
+
+void OscData::storeSamplesLocked (const double* source, int n) noexcept
+{
+    auto* dest = userWavetables[n].samples.getWritePointer (0);
+
+    for (int i = 0; i < UserWavetableSlot::tableSize; ++i)
+        dest[i] = sanitiseSample (source[i]);
+}
+
+void OscData::resetUserWavetables()
+{
+    std::array<double, UserWavetableSlot::tableSize> ramp;
+    double sample = -1.0;
+
+    for (auto& s : ramp)
+    {
+        s = sample;
+        sample += rampStep;
+    }
+
+    const juce::ScopedLock sl (lock);
+
+    for (int n = 0; n < numWavetables; ++n)
+    {
+        storeSamplesLocked (ramp.data(), n);
+        userWavetables[n].displayDirty.store (true, std::memory_order_release);
+        userWavetables[n].rebuildDirty.store (true, std::memory_order_release);
+    }
+
+    rebuildPending.store (true, std::memory_order_release);
+}
+
+void OscData::setUserWavetable (const double* source, int n)
+{
+    if (! isSlotIndex (n) || source == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    storeSamplesLocked (source, n);
+}
+
+void OscData::replaceUserWavetable (const double* source, int n)
+{
+    if (! isSlotIndex (n) || source == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    auto& slot = userWavetables[n];
+    slot.rebuildDirty.store (false, std::memory_order_release);
+    storeSamplesLocked (source, n);
+    slot.rebuildDirty.store (true, std::memory_order_release);
+    rebuildPending.store (true, std::memory_order_release);
+}
+
+void OscData::copyUserWavetable (double* destination, int n) const
+{
+    if (! isSlotIndex (n) || destination == nullptr)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    copyUserWavetableUnlocked (destination, n);
+}
+
+void OscData::copyUserWavetableUnlocked (double* destination, int n) const noexcept
+{
+    if (! isSlotIndex (n) || destination == nullptr)
+        return;
+
+    const auto* src = userWavetables[n].samples.getReadPointer (0);
+    std::copy (src, src + UserWavetableSlot::tableSize, destination);
+}
+
+juce::String OscData::getUserWavetableText (int n) const
+{
+    if (! isSlotIndex (n))
+        return {};
+
+    std::array<double, UserWavetableSlot::tableSize> values;
+    copyUserWavetable (values.data(), n);
+
+    std::array<juce::uint64, UserWavetableSlot::tableSize> bytes;
+
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        juce::uint64 bits = 0;
+        const double v = sanitiseSample (values[i]);
+        std::memcpy (&bits, &v, sizeof (bits));
+        bytes[i] = juce::ByteOrder::swapIfBigEndian (bits);
+    }
+
+    return StateText::encode (bytes.data(), (size_t) wavetableBytes);
+}
+
+bool OscData::loadUserWavetableText (const juce::String& text, int n)
+{
+    if (! isSlotIndex (n))
+        return false;
+
+    std::array<juce::uint64, UserWavetableSlot::tableSize> bytes {};
+    std::array<double, UserWavetableSlot::tableSize> values {};
+
+    const auto result = StateText::decodeFixed (text, bytes.data(), (size_t) wavetableBytes);
+
+    if (result == StateText::DecodeResult::malformed)
+        return false;
+
+    if (result == StateText::DecodeResult::decoded)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const juce::uint64 bits = juce::ByteOrder::swapIfBigEndian (bytes[i]);
+            std::memcpy (&values[i], &bits, sizeof (double));
+        }
+    }
+
+    const juce::ScopedLock sl (lock);
+    auto& slot = userWavetables[n];
+    slot.rebuildDirty.store (false, std::memory_order_release);
+    slot.displayDirty.store (false, std::memory_order_release);
+    storeSamplesLocked (values.data(), n);
+    slot.displayDirty.store (true, std::memory_order_release);
+    slot.rebuildDirty.store (true, std::memory_order_release);
+    rebuildPending.store (true, std::memory_order_release);
+    return true;
+}
+
+bool OscData::takeRebuildRequest() noexcept
+{
+    return rebuildPending.exchange (false, std::memory_order_acq_rel);
+}
+
+bool OscData::takeWavetableForRebuild (int n, double* destination) noexcept
+{
+    if (! isSlotIndex (n) || destination == nullptr)
+        return false;
+
+    auto& slot = userWavetables[n];
+
+    if (! slot.rebuildDirty.load (std::memory_order_acquire))
+        return false;
+
+    const juce::ScopedTryLock sl (lock);
+
+    if (! sl.isLocked())
+    {
+        rebuildPending.store (true, std::memory_order_release);
+        return false;
+    }
+
+    slot.rebuildDirty.store (false, std::memory_order_release);
+    copyUserWavetableUnlocked (destination, n);
+    return true;
+}
+
+// Traces and displays -----------------------------------------------------
+
+void OscData::beginTraceBlock() noexcept
+{
+    if (! traceReady.load (std::memory_order_acquire))
+    {
+        vectorTrace.clear();
+        traceRecording.store (true, std::memory_order_release);
+    }
+}
+
+void OscData::appendVectorTrace (float x, float y) noexcept
+{
+    if (traceRecording.load (std::memory_order_relaxed) && ! traceReady.load (std::memory_order_relaxed))
+        vectorTrace.append ({ x, y });
+}
+
+void OscData::endTraceBlock() noexcept
+{
+    if (traceRecording.exchange (false, std::memory_order_acq_rel))
+        traceReady.store (true, std::memory_order_release);
+}
+
+int OscData::takeVectorTrace (VectorTracePoint* destination, int maxPoints) noexcept
+{
+    if (! traceReady.load (std::memory_order_acquire))
+        return -1;
+
+    const int copied = vectorTrace.copyTo (destination, maxPoints);
+    traceReady.store (false, std::memory_order_release);
+    return copied;
+}
+
+void OscData::copyPdParametersToDisplay() noexcept
+{
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        auto& u = units[unit];
+        u.pdDisplayX = u.pdX.value.load();
+        u.pdDisplayY = u.pdY.value.load();
+        u.pdDisplayYRange = u.pdYRange.value.load();
+    }
+
+    pdDisplayChanged.store (true, std::memory_order_release);
+}

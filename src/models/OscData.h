@@ -1,0 +1,161 @@
+#pragma once
+
+#include "models/ModulatableParam.h"
+#include "models/TraceBuffer.h"
+#include "models/VxDataModelBase.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+
+// Per-oscillator parameters of one oscillator unit.
+struct OscUnitParams
+{
+    std::atomic<float> wave { 0.0f };
+    std::atomic<float> wave2 { 0.0f };
+    std::atomic<float> octave { 0.0f };
+    std::atomic<bool> enabled { false };
+    std::atomic<int32_t> unisonCount { 0 };
+    std::atomic<float> phaseStart { -1.0f };
+    std::atomic<float> tuneRange { 0.0f };
+    ModulatableParam tune;
+    ModulatableParam fine;
+    ModulatableParam pulseWidth;
+    ModulatableParam detune;
+    ModulatableParam width;
+    ModulatableParam waveMorph;
+    ModulatableParam edge;
+    std::atomic<bool> displayChanged { true };
+    std::atomic<float> displayShape { 0.5f };
+    std::atomic<float> displayEdge { 1.0f };
+    std::atomic<int32_t> displayWave { 0 };
+    ModulatableParam pdX;
+    ModulatableParam pdY;
+    std::atomic<float> pdDisplayYRange { 1.0f };
+    std::atomic<float> pdDisplayY { 0.5f };
+    std::atomic<float> pdDisplayX { 0.5f };
+    ModulatableParam pdYRange;
+    std::atomic<bool> pluckAmpEnv { false };
+    std::atomic<float> pluckVelocity { 0.0f };
+    ModulatableParam pluckTreble;
+    ModulatableParam pluckPosition;
+    ModulatableParam pluckBody;
+    ModulatableParam pluckDecay;
+
+    OscUnitParams();
+};
+
+// One band-limited level of a user wavetable.
+struct WavetableLevel
+{
+    double limit = 0.0;
+    int32_t size = 0;
+};
+
+// One user wavetable of the vector oscillator: 2048 samples and the
+// band-limited levels built from them on the audio thread.
+struct UserWavetableSlot
+{
+    static constexpr int tableSize = 2048;
+    static constexpr int maxLevels = 20;
+
+    std::atomic<bool> rebuildDirty { false };
+    juce::AudioBuffer<double> samples { 1, tableSize };   // guarded by OscData::lock
+    std::atomic<int32_t> levelCount { 0 };
+    int32_t levelCapacity = maxLevels;
+    WavetableLevel levels[maxLevels];                     // audio thread only
+    juce::dsp::AudioBlock<float> levelBlock;              // the processor's storage
+    std::atomic<bool> displayDirty { false };
+};
+
+struct VectorTracePoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Data model of the oscillator section: units 1 to 3 of the basic, Mod OSC,
+// PD OSC and Pluck OSC modes, their display hand-overs, the vector oscillator
+// trace, and the four user wavetables.
+class OscData : public VxDataModelBase
+{
+public:
+    static constexpr int numUnits = 4;
+    static constexpr int idsPerUnit = 79;
+    static constexpr int numIds = 3 * idsPerUnit;
+    static constexpr int numWavetables = 4;
+    static constexpr int wavetableBytes = UserWavetableSlot::tableSize * 8;
+    static constexpr int vectorTraceCapacity = 256;
+    static constexpr double rampStep = 0.00097703956;
+    // Stored samples are kept finite and within this magnitude.
+    static constexpr double sampleLimit = 1.0e6;
+
+    OscData();
+    ~OscData() override;
+
+    void initialise() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void updateModulationFlags (int group, int unit) override;
+
+    // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.
+    ModulatableParam* getModulationRecord (int group, int unit) noexcept;
+
+    // User wavetables. ---------------------------------------------------
+
+    // The processor's level storage of slot n: one channel per level, at least
+    // 2049 samples each. Fewer channels limit the level capacity.
+    void setWavetableBlock (juce::dsp::AudioBlock<float> block, int n) noexcept;
+    void clearWavetableLevels (int n) noexcept;
+    void appendWavetableLevel (const float* levelSamples, double limit, int n) noexcept;
+
+    // Fills all four slots with the ramp and asks for their rebuild.
+    void resetUserWavetables();
+
+    // Copies 2048 samples into slot n under the lock; sets no flag.
+    void setUserWavetable (const double* source, int n);
+    // The editor's replacement of slot n: new samples, then rebuildDirty and
+    // rebuildPending, all under the lock.
+    void replaceUserWavetable (const double* source, int n);
+    void copyUserWavetable (double* destination, int n) const;
+    void copyUserWavetableUnlocked (double* destination, int n) const noexcept;
+
+    juce::String getUserWavetableText (int n) const;
+    // Returns true when the slot was replaced: by the table of a text of
+    // 16,384 bytes, or by silence for a well-formed text of another size.
+    // A malformed text (no full stop, a bad count, foreign characters,
+    // missing or surplus characters) leaves the slot and its flags as they are.
+    bool loadUserWavetableText (const juce::String& text, int n);
+
+    // Audio thread, start of a block: takes and clears the rebuild request.
+    bool takeRebuildRequest() noexcept;
+    // Audio thread: when slot n is dirty and the lock is free, copies its
+    // samples, clears rebuildDirty and returns true. When a writer holds the
+    // lock the slot stays dirty and the request is raised again for the next
+    // block. Never blocks.
+    bool takeWavetableForRebuild (int n, double* destination) noexcept;
+
+    // Vector trace hand-over. --------------------------------------------
+    void beginTraceBlock() noexcept;   // synthesiser, block start
+    void appendVectorTrace (float x, float y) noexcept;   // vector oscillator
+    void endTraceBlock() noexcept;     // synthesiser, block end
+    // Editor: copies a ready trace and hands the buffer back; -1 when none.
+    int takeVectorTrace (VectorTracePoint* destination, int maxPoints) noexcept;
+
+    // Synthesiser, idle block: PD display values of units 1 and 2 follow the
+    // parameters.
+    void copyPdParametersToDisplay() noexcept;
+
+    int32_t unisonCounts[4] { 0, 2, 4, 6 };
+    OscUnitParams units[numUnits];
+    std::atomic<bool> pdDisplayChanged { false };
+    UserWavetableSlot userWavetables[numWavetables];
+    std::atomic<bool> rebuildPending { false };
+    TraceBuffer<VectorTracePoint, vectorTraceCapacity> vectorTrace;
+    std::atomic<bool> traceReady { false };
+    std::atomic<bool> traceRecording { false };
+
+private:
+    static bool isSlotIndex (int n) noexcept { return n >= 0 && n < numWavetables; }
+    void storeSamplesLocked (const double* source, int n) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (OscData)
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Base of the synth data models. A model keeps the ids it handles in
+// parameterIds; the position of an id in that list selects the field that
+// parameterChanged writes. Parameter fields are plain atomics read by the
+// engines without a lock; `lock` only guards tables and texts exchanged with
+// the editor.
+class VxDataModelBase
+{
+public:
+    VxDataModelBase() = default;
+    virtual ~VxDataModelBase();
+
+    virtual void initialise() = 0;
+
+    // Passes the change on to parameterChanged when the id is one of ours.
+    virtual bool handlesParameter (const juce::String& parameterId, float newValue);
+
+    virtual void parameterChanged (const juce::String& parameterId, float newValue) = 0;
+
+    virtual void updateModulationFlags (int group, int unit);
+
+    virtual void writeToState();
+
+    std::atomic<bool> enabled { true };
+    juce::StringArray parameterIds;
+    juce::CriticalSection lock;
+
+    // Choices and counts: truncated towards zero; not-a-number gives 0 and the
+    // result is kept inside the int32 range.
+    static int32_t toChoice (float value) noexcept
+    {
+        if (! std::isfinite (value))
+            return 0;
+
+        const float limited = juce::jlimit (-2147483520.0f, 2147483520.0f, value);
+        return static_cast<int32_t> (limited);
+    }
+
+    // Switches: on only above 0.5 (not-a-number is off).
+    static bool toSwitch (float value) noexcept { return value > 0.5f; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (VxDataModelBase)
+};

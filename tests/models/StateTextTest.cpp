@@ -1,0 +1,77 @@
+#include "models/StateText.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+    std::array<unsigned char, 10> sampleBytes()
+    {
+        return { 0, 1, 2, 0x7f, 0x80, 0xfe, 0xff, 0x55, 0xaa, 0x3c };
+    }
+}
+
+TEST (StateText, DecodesTheFrameworksEncodingByteForByte)
+{
+    const auto bytes = sampleBytes();
+    const auto text = juce::MemoryBlock (bytes.data(), bytes.size()).toBase64Encoding();
+    EXPECT_TRUE (text.startsWith ("10."));
+    EXPECT_EQ (StateText::encode (bytes.data(), bytes.size()), text);
+
+    std::array<unsigned char, 10> decoded {};
+    ASSERT_EQ (StateText::decodeFixed (text, decoded.data(), decoded.size()), StateText::DecodeResult::decoded);
+    EXPECT_EQ (decoded, bytes);
+}
+
+TEST (StateText, CharacterCountFollowsTheByteCount)
+{
+    EXPECT_EQ (StateText::charsForBytes (16384), 21846u);
+    EXPECT_EQ (StateText::charsForBytes (4096), 5462u);
+    EXPECT_EQ (StateText::charsForBytes (0), 0u);
+}
+
+TEST (StateText, RejectsMalformedTextsWithoutTouchingTheBuffer)
+{
+    const auto bytes = sampleBytes();
+    const auto good = StateText::encode (bytes.data(), bytes.size());
+    const auto data = good.fromFirstOccurrenceOf (".", false, false);
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "empty", "" },
+        { "no full stop", "10" + data },
+        { "no count", "." + data },
+        { "negative count", "-10." + data },
+        { "count with letters", "1x." + data },
+        { "eleven-digit count", "99999999999." + data },
+        { "truncated", good.dropLastCharacters (1) },
+        { "one character too many", good + "A" },
+        { "foreign character", good.replaceSection (5, 1, "=") },
+        { "embedded blank", good.replaceSection (5, 1, " ") },
+        { "count larger than the data", "16384." + data },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::array<unsigned char, 10> buffer;
+        buffer.fill (0xee);
+        EXPECT_EQ (StateText::decodeFixed (c.text, buffer.data(), buffer.size()), StateText::DecodeResult::malformed) << c.name;
+
+        for (auto b : buffer)
+            ASSERT_EQ (b, 0xee) << c.name;
+    }
+}
+
+TEST (StateText, WellFormedTextOfAnotherSizeIsReportedAsSuch)
+{
+    const std::array<unsigned char, 6> six { 1, 2, 3, 4, 5, 6 };
+    const auto text = StateText::encode (six.data(), six.size());
+
+    std::array<unsigned char, 10> buffer;
+    buffer.fill (0xee);
+    EXPECT_EQ (StateText::decodeFixed (text, buffer.data(), buffer.size()), StateText::DecodeResult::wrongSize);
+    EXPECT_EQ (buffer[0], 0xee);
+
+    EXPECT_EQ (StateText::decodeFixed ("0.", buffer.data(), buffer.size()), StateText::DecodeResult::wrongSize);
+}

@@ -2,6 +2,9 @@
 
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 
+#include "models/Fft2048.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -121,9 +124,6 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
-        wavetableStorage[slot].allocate ((size_t) (wavetableLevels * wavetableLevelLength) * sizeof (float)
-                                             + juce::dsp::AudioBlock<float>::getSizeNeededForNumChannels ((size_t) wavetableLevels),
-                                         true);
         wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
     }
@@ -226,12 +226,8 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 
     for (int k = 0; k < numVoices; ++k)
     {
-        juce::SynthesiserVoice* base = nullptr;
-        {
-            const juce::ScopedLock sl (synthesiser.getLock());
-            base = synthesiser.getVoice (k);
-        }
-        if (auto* voice = dynamic_cast<TorvinVoice*> (base))
+        // getVoice looks the voice up under the synthesiser's lock.
+        if (auto* voice = dynamic_cast<TorvinVoice*> (synthesiser.getVoice (k)))
         {
             voice->prepare (processSpec);
             voice->setGlobalModBlock (voiceScratchBlock);
@@ -574,7 +570,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
 
             if (c == 1)
             {
-                if (synthGlobalData.modSourceSelect2.load() == 0)
+                if (synthGlobalData.modSourceOverride2.load() == 0)
                 {
                     modWheelDisplayValue.store (d);
                     modWheelDisplayPending.store (true);
@@ -591,12 +587,12 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
         }
         else if (message.isChannelPressure())
         {
-            if (synthGlobalData.modSourceSelect1.load() == 0)
+            if (synthGlobalData.modSourceOverride1.load() == 0)
                 out.addEvent (message, p);
         }
         else if (message.isAftertouch())
         {
-            if (synthGlobalData.modSourceSelect1.load() == 0)
+            if (synthGlobalData.modSourceOverride1.load() == 0)
                 out.addEvent (message, p);
         }
     }
@@ -644,11 +640,93 @@ void TorvinAudioProcessor::numberNoteEvents()
 
 void TorvinAudioProcessor::rebuildDirtyWavetables()
 {
-    // The band-limited rebuild of user wavetables comes with the wavetable
-    // work; until then the flags are consumed so the block does not loop on them.
+    if (! oscData.takeRebuildRequest())
+        return;
+
+    // Channel 0 holds the cycle (reversed), 1 the real parts of its spectrum.
+    auto* im = wavetableScratch.getWritePointer (0);
+    auto* re = wavetableScratch.getWritePointer (1);
+
     for (int slot = 0; slot < wavetableSlots; ++slot)
-        oscData.userWavetables[slot].rebuildDirty.store (false);
-    oscData.rebuildPending.store (false);
+    {
+        currentWavetableSlot = slot;
+
+        if (! oscData.takeWavetableForRebuild (slot, im))
+            continue;
+
+        std::reverse (im, im + wavetableLength);
+        std::fill (re, re + wavetableLength, 0.0);
+        fft2048 (re, im);
+
+        oscData.clearWavetableLevels (slot);
+        buildBandLimitedLevels (re, im);
+    }
+}
+
+int TorvinAudioProcessor::buildBandLimitedLevels (double* re, double* im)
+{
+    constexpr int half = wavetableLength / 2;
+    re[0] = im[0] = re[half] = im[half] = 0.0;
+
+    int highest = 0;
+    for (int k = half - 1; k >= 1; --k)
+        if (std::abs (re[k]) + std::abs (im[k]) >= 0.000001)
+        {
+            highest = k;
+            break;
+        }
+
+    if (highest == 0)
+        return 0;
+
+    auto* levelRe = wavetableScratch.getWritePointer (2);
+    auto* levelIm = wavetableScratch.getWritePointer (3);
+    double increment = (2.0 / 3.0) / highest;
+    double gain = 0.0;
+    int count = 0;
+
+    for (;;)
+    {
+        std::fill (levelRe, levelRe + wavetableLength, 0.0);
+        std::fill (levelIm, levelIm + wavetableLength, 0.0);
+        for (int k = 1; k <= highest; ++k)
+        {
+            levelRe[k] = re[k];
+            levelIm[k] = im[k];
+            levelRe[wavetableLength - k] = re[wavetableLength - k];
+            levelIm[wavetableLength - k] = im[wavetableLength - k];
+        }
+
+        gain = storeWavetableLevel (levelRe, levelIm, gain, increment);
+
+        if (++count == wavetableLevels)
+            break;
+        highest /= 2;
+        if (highest == 0)
+            break;
+        increment *= 2.0;
+    }
+
+    return count;
+}
+
+double TorvinAudioProcessor::storeWavetableLevel (double* re, double* im, double gain, double maxIncrement)
+{
+    fft2048 (re, im);
+
+    if (gain == 0.0)
+    {
+        double peak = 0.0;
+        for (int k = 0; k < wavetableLength; ++k)
+            peak = juce::jmax (peak, std::abs (im[k]));
+        gain = peak > 0.0 ? (1.0 / peak) * 0.999 : 0.0;
+    }
+
+    for (int k = 0; k < wavetableLength; ++k)
+        levelSamples[(size_t) k] = (float) (gain * im[k]);
+
+    oscData.appendWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
+    return gain;
 }
 
 //==============================================================================

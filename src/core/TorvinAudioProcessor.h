@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -119,6 +120,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // The processor's timers are those of the holder's MultiTimer.
+    using VxParamBase::startTimer;
+    using VxParamBase::stopTimer;
+    using VxParamBase::isTimerRunning;
+
     // VxParamBase
     void timerCallback (int timerId) override;
     void setInitPresetName() override;
@@ -141,6 +147,8 @@ public:
     void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
     void numberNoteEvents();
     void rebuildDirtyWavetables();
+    int buildBandLimitedLevels (double* re, double* im);
+    double storeWavetableLevel (double* re, double* im, double gain, double maxIncrement);
 
     void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
 
@@ -258,7 +266,10 @@ public:
     static constexpr int wavetableLevelLength = 2049;
     juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots];
     juce::HeapBlock<char> wavetableStorage[wavetableSlots];
-    juce::AudioBuffer<double> wavetableScratch { 4, 2048 };
+    static constexpr int wavetableLength = 2048;
+    juce::AudioBuffer<double> wavetableScratch { 4, wavetableLength };
+    int currentWavetableSlot = 0;
+    std::array<float, wavetableLength> levelSamples {};
 
 private:
     // Single-producer single-consumer float queue for the editor's wheels.

@@ -8,6 +8,8 @@ OUT_DIR        ?= out
 
 export CCACHE_BASEDIR    := $(abspath $(CURDIR)/..)
 export CCACHE_SLOPPINESS := time_macros
+# Debug info must not pin the cache to one checkout folder.
+export CCACHE_NOHASHDIR  := 1
 export CCACHE_MAXSIZE    ?= 20G
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \

@@ -1,0 +1,48 @@
+// Rendering cost of held voices through the whole processor.
+#include <benchmark/benchmark.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+namespace
+{
+void renderHeldVoices (benchmark::State& state)
+{
+    const int blockSize = (int) state.range (0);
+    const int voices = 20;
+    const double sampleRate = 48000.0;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TorvinAudioProcessor processor;
+    processor.setParameterValue (processor.parameterTable.indexOf ("oscmode"), 0.0f);
+    processor.setParameterValue (processor.parameterTable.indexOf ("synth_voicemode"), 0.0f);
+    processor.setParameterValue (processor.parameterTable.indexOf ("synth_voicenumb"), 14.0f); // 20 voices
+    processor.timerCallback (TorvinAudioProcessor::timerReady);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int v = 0; v < voices; ++v)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
+    processor.processBlock (buffer, midi);
+    midi.clear();
+
+    // Warm-up: let every voice reach its sustained state.
+    for (int i = 0; i < (int) (sampleRate / blockSize); ++i)
+        processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const double samples = (double) state.iterations() * blockSize;
+    state.counters["seconds_per_voice_sample"] = benchmark::Counter (samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    state.SetItemsProcessed ((int64_t) samples);
+}
+} // namespace
+
+BENCHMARK (renderHeldVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -508,3 +508,24 @@ TEST (Noise, HardPanLeavesRightNearlySilent)
     EXPECT_GT (l, 1.0);
     EXPECT_LT (r, l * 1e-3);
 }
+
+TEST (TwoOsc, PulseDutyFollowsMappedPulseWidth)
+{
+    struct Case { float pw; double highFraction; };
+    const Case cases[] = { { 0.0f, 0.9 }, { 0.5f, 0.5 }, { 1.0f, 0.1 } };
+    for (const auto& c : cases)
+    {
+        OscRig rig (48000.0);
+        rig.global.mixerLevels[0].value = 1.0f;
+        rig.osc.units[0].waveMorph.value = 1.0f;
+        rig.osc.units[0].pulseWidth.value = c.pw;
+        TwoOscEngine engine (&rig.osc, 30);
+        engine.prepare (rig.spec);
+        engine.startNote (rig.global, 45.0f, -1.0f, 1.0, 0);
+        const auto x = renderTwoOsc (rig, engine, 48000);
+        int high = 0;
+        for (size_t i = 4800; i < x.size(); ++i)
+            high += x[i] > 0.0f ? 1 : 0;
+        EXPECT_NEAR ((double) high / (double) (x.size() - 4800), c.highFraction, 0.01) << c.pw;
+    }
+}

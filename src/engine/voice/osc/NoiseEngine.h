@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/voice/osc/OscCurveTables.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+class SynthGlobalData;
+
+// White-noise source of a voice: the same noise in both channels, scaled by
+// the mixer's noise level and pan and by 0.35. The generator is seeded once at
+// construction and then runs on; nothing is reset between notes.
+class NoiseEngine
+{
+public:
+    NoiseEngine();
+    explicit NoiseEngine (juce::int64 seed);
+
+    // output: two channels; workBlock: four channels of scratch, at least
+    // numSamples long each.
+    void renderBlock (juce::dsp::AudioBlock<float> output,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      juce::dsp::AudioBlock<float>& workBlock,
+                      const SynthGlobalData& globalData, int numSamples) noexcept;
+
+private:
+    juce::SharedResourcePointer<OscCurveTables> tables;
+    juce::Random random;
+};

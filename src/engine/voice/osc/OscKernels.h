@@ -1,0 +1,14 @@
+#pragma once
+
+// Band-limited waveform kernels shared by the oscillator engines. phase is in
+// 0..1, dt is the phase increment per sample (0 < dt <= 0.5).
+
+// Two-sample polynomial correction of a slope change (BLAMP residual).
+float polyBlamp (float t, float dt) noexcept;
+
+// Pulse that is high while phase < pulseWidth, mean removed, both edges
+// corrected by polyBLEP.
+float polyBlepPulse (float phase, float dt, float pulseWidth) noexcept;
+
+// Triangle, 0 at phase 0, +1 at 0.25, -1 at 0.75, corners corrected by BLAMP.
+float polyBlampTriangle (float phase, float dt) noexcept;

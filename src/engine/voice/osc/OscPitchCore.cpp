@@ -1,0 +1,401 @@
+#include "engine/voice/osc/OscPitchCore.h"
+
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+
+inline float padeExp (float x) noexcept
+{
+    return ((((x + 20.0f) * x + 180.0f) * x + 840.0f) * x + 1680.0f)
+         / ((((x - 20.0f) * x + 180.0f) * x - 840.0f) * x + 1680.0f);
+}
+
+inline float nextUnitFloat (juce::Random& r) noexcept
+{
+    const float v = r.nextFloat();
+    return v >= 1.0f ? 0.9999999f : v;
+}
+} // namespace
+
+OscPitchCore::OscPitchCore()
+    : OscPitchCore (juce::Random().nextInt64())
+{
+}
+
+OscPitchCore::OscPitchCore (juce::int64 randomSeed)
+    : random (randomSeed)
+{
+    ln2 = std::log (2.0f);
+    centsTable.initialise ([] (float x) { return std::pow (2.0f, 49.9999f * x / 1200.0f); }, -1.0f, 1.0f, 256);
+    detune.setCurrentAndTargetValue (0.5f);
+    tuneLog.setCurrentAndTargetValue (0.0f);
+    fine.setCurrentAndTargetValue (0.0f);
+    glideFrequency.setCurrentAndTargetValue (0.0f);
+    for (auto& d : pitchDrift)
+        d.setCurrentAndTargetValue (0.0f);
+}
+
+void OscPitchCore::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0;
+    sampleRateF = (float) sampleRate;
+    inverseSampleRate = 1.0f / juce::jmax (sampleRateF, 8000.0f);
+
+    auto resetRamp = [this] (auto& ramp, double seconds)
+    {
+        ramp.reset ((int) std::floor (sampleRate * seconds));
+        ramp.setCurrentAndTargetValue (ramp.getTargetValue());
+    };
+    resetRamp (detune, 0.0001);
+    resetRamp (tuneLog, 0.0001);
+    resetRamp (fine, 0.001);
+    resetRamp (glideFrequency, 0.0001);
+
+    for (auto& d : pitchDrift)
+    {
+        d.reset (0);
+        d.setCurrentAndTargetValue (0.0f);
+    }
+
+    for (auto& v : vibratos)
+        v.prepare (sampleRate);
+}
+
+void OscPitchCore::setTuningRatio (double ratio) noexcept
+{
+    tuningRatio = (std::isfinite (ratio) && ratio > 0.0) ? ratio : 1.0;
+}
+
+void OscPitchCore::setOversamplingFactor (float factor) noexcept
+{
+    oversamplingFactor = (std::isfinite (factor) && factor > 0.0f) ? factor : 1.0f;
+}
+
+float OscPitchCore::cents (float x) const noexcept
+{
+    return centsTable.processSample (oscmod::clampValue (x, -1.0f, 1.0f));
+}
+
+void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globalData, float newNote,
+                              float previousNote, double ratio, int unitIndex) noexcept
+{
+    const OscUnitParams& unit = units.units[juce::jlimit (0, OscData::numUnits - 1, unitIndex)];
+
+    setTuningRatio (ratio);
+
+    const int mode = globalData.oscMode.load (relaxed);
+    if (mode == 1)
+    {
+        const int count = juce::jlimit (0, maxUnisonVoices - 1, (int) unit.unisonCount.load (relaxed));
+        for (int i = 0; i <= count; ++i)
+            vibratos[i].rearmAtNoteStart();
+    }
+    else if (mode >= 0 && mode <= 4)
+    {
+        vibratos[0].rearmAtNoteStart();
+    }
+
+    glideSamplesLeft = -1;
+    note = newNote;
+    glideStartNote = previousNote < 0.0f ? newNote : previousNote;
+    glidePosition = glideStartNote;
+
+    detune.setCurrentAndTargetValue (oscmod::clampValue (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
+    fine.setCurrentAndTargetValue (oscmod::clampValue (unit.fine.value.load (relaxed), -1.0f, 1.0f));
+    tuneLog.setCurrentAndTargetValue (oscmod::clampValue (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+
+    noteStarted = true;
+}
+
+void OscPitchCore::startLegatoGlide (float newNote, float newGlideStartNote, double newTuningRatio) noexcept
+{
+    setTuningRatio (newTuningRatio);
+    note = newNote;
+    glideStartNote = newGlideStartNote < 0.0f ? newNote : newGlideStartNote;
+    noteStarted = true;
+}
+
+OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioBlock<float>& modBlock,
+                                                         const juce::dsp::AudioBlock<float>& noteSources,
+                                                         const OscData& units, const SynthGlobalData& globalData,
+                                                         int unitIndex, bool followsMaster, bool vectorUnit,
+                                                         int numSamples) const noexcept
+{
+    const OscCurveTables& t = *tables;
+    PitchFields p;
+
+    if (vectorUnit)
+    {
+        const VectorOscParams& v = globalData.vectorOscs[juce::jlimit (0, 3, unitIndex)];
+        p.octave = v.octave.load (relaxed);
+        p.tune = v.tune.value.load (relaxed);
+        if (v.tune.modulated.load (relaxed))
+            p.tune += oscmod::modulationOf (v.tune, t, 1, modBlock, noteSources, numSamples) * 12.0f;
+        p.fine = v.fine.value.load (relaxed) + oscmod::modulationOf (v.fine, t, 0, modBlock, noteSources, numSamples);
+        p.detune = 1.0e-8f;
+    }
+    else
+    {
+        int index = juce::jlimit (0, OscData::numUnits - 1, unitIndex);
+        if (followsMaster)
+            index = subMasterUnits[juce::jlimit (0, 2, (int) globalData.subMaster.load (relaxed))];
+
+        const OscUnitParams& unit = units.units[index];
+        p.octave = unit.octave.load (relaxed);
+        p.tune = unit.tune.value.load (relaxed);
+        if (unit.tune.modulated.load (relaxed))
+        {
+            const int range = (int) oscmod::clampValue (unit.tuneRange.load (relaxed), 0.0f, 3.0f);
+            p.tune += oscmod::modulationOf (unit.tune, t, 1, modBlock, noteSources, numSamples) * 12.0f * (float) (range + 1);
+        }
+        p.fine = unit.fine.value.load (relaxed) + oscmod::modulationOf (unit.fine, t, 0, modBlock, noteSources, numSamples);
+        p.detune = unit.detune.value.load (relaxed) + oscmod::modulationOf (unit.detune, t, 0, modBlock, noteSources, numSamples);
+    }
+
+    p.octave = oscmod::clampValue (p.octave, -2.0f, 2.0f);
+    p.tune = oscmod::clampValue (p.tune, -48.0f, 48.0f);
+    p.fine = oscmod::clampValue (p.fine, -1.0f, 1.0f);
+    p.detune = oscmod::clampValue (p.detune, 1.0e-8f, 1.0f);
+    return p;
+}
+
+void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
+                                      const juce::dsp::AudioBlock<float>& noteSources,
+                                      juce::dsp::AudioBlock<float>& incrementBlock,
+                                      const OscData& units, const SynthGlobalData& globalData,
+                                      float* firstIncrements, float glideTime, int voiceCount,
+                                      int numSamples, int unitIndex, bool followsMaster,
+                                      bool singleChannelGlide, bool vectorUnit) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
+        return;
+
+    voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
+    if (! std::isfinite (glideTime))
+        glideTime = 0.0f;
+
+    const PitchFields p = readPitchFields (modBlock, noteSources, units, globalData, unitIndex,
+                                           followsMaster, vectorUnit, numSamples);
+
+    float octaveOffset = (float) (int) (12.0f * p.octave);
+    if (followsMaster)
+        octaveOffset -= 12.0f * (float) juce::jlimit (0, 2, (int) globalData.subOctave.load (relaxed));
+
+    const float bend = oscmod::clampValue (globalData.pitchBendValue.load (relaxed), -1.0f, 1.0f);
+    const float bendSemitones = bend > 0.0f ? bend * oscmod::clampValue (globalData.pitchBendUp.load (relaxed), 0.0f, 48.0f)
+                                            : bend * oscmod::clampValue (globalData.pitchBendDown.load (relaxed), 0.0f, 48.0f);
+
+    tuneLog.setTargetValue (p.tune * ln2 / 12.0f);
+    const float transpose = oscmod::clampValue (globalData.transpose.load (relaxed), -24.0f, 24.0f);
+    const float tuneWithTranspose = p.tune + transpose;
+
+    fine.setTargetValue (p.fine);
+    const float m = fine.getNextValue() + 0.01f * oscmod::clampValue (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
+
+    detune.setTargetValue (p.detune);
+    const float spreadAmount = std::pow (detune.getNextValue(), 2.1f) * 0.34f + 0.05f;
+
+    if (noteStarted)
+    {
+        noteStarted = false;
+        if (glideTime > 0.0f)
+        {
+            const float g = juce::jmin (glideTime, 1.0f);
+            const float seconds = globalData.portamentoMode.load (relaxed) == 1
+                                      ? tables->glideCurve.processSample (g)
+                                      : std::abs (note - glidePosition) / 127.0f * 20.0f * g;
+
+            glideSamplesLeft = (int) (sampleRateF * seconds * oversamplingFactor);
+            if (glideSamplesLeft > 0)
+                glideNoteStep = (note - glideStartNote) / (float) glideSamplesLeft;
+
+            const float startFrequency = 440.0f * std::pow (2.0f, (octaveOffset + glideStartNote + tuneWithTranspose - 69.0f) / 12.0f);
+            const float targetFrequency = 440.0f * std::pow (2.0f, (octaveOffset + note + tuneWithTranspose - 69.0f) / 12.0f);
+
+            glideFrequency.reset ((int) std::floor (seconds * oversamplingFactor * sampleRate));
+            glideFrequency.setCurrentAndTargetValue (startFrequency);
+            if (targetFrequency != startFrequency)
+                glideFrequency.setTargetValue (targetFrequency);
+        }
+        else
+        {
+            glidePosition = note;
+            glideSamplesLeft = -1;
+        }
+    }
+
+    // Drift of each unison voice; a segment lasts as many blocks as its ramp has steps.
+    float drift[maxUnisonVoices] {};
+    if (! vectorUnit)
+    {
+        for (int i = 0; i < voiceCount; ++i)
+        {
+            auto& d = pitchDrift[i];
+            if (! d.isSmoothing())
+            {
+                const int length = (int) std::floor ((nextUnitFloat (random) * 0.0027f + 0.0003f) * sampleRate);
+                d.reset (length);
+                d.setCurrentAndTargetValue (d.getTargetValue());
+                d.setTargetValue (nextUnitFloat (random) * 0.01f - 0.005f);
+            }
+            drift[i] = d.getNextValue();
+        }
+    }
+
+    auto spreadFactor = [&] (int i) { return (1.0f - spreadAmount) + spreadAmount * unisonSpread[i]; };
+
+    if (glideSamplesLeft > 0)
+    {
+        glideSamplesLeft -= numSamples;
+        glidePosition += (float) numSamples * glideNoteStep;
+
+        const bool single = singleChannelGlide || vectorUnit;
+        float* glide = incrementBlock.getChannelPointer (single ? 0 : 7);
+        for (int i = 0; i < numSamples; ++i)
+            glide[i] = glideFrequency.getNextValue();
+
+        const int channels = single ? 1 : voiceCount;
+        for (int v = 0; v < channels; ++v)
+        {
+            float* out = incrementBlock.getChannelPointer ((size_t) v);
+            float factor = cents (drift[v] + m) * inverseSampleRate;
+            if (v > 0)
+                factor *= spreadFactor (v);
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = glide[i] * factor;
+            firstIncrements[v] = out[0];
+        }
+        return;
+    }
+
+    {
+        float* out = incrementBlock.getChannelPointer (0);
+        const float offset = (octaveOffset + note + transpose + bendSemitones - 69.0f) / 12.0f * ln2;
+        const float factor = (float) ((double) cents (drift[0] + m) * 440.0 * (double) inverseSampleRate * tuningRatio);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
+        firstIncrements[0] = out[0];
+    }
+
+    const double semitones = (double) (octaveOffset + note + tuneWithTranspose + bendSemitones - 69.0f);
+    for (int v = 1; v < voiceCount; ++v)
+    {
+        const float value = (float) (std::pow (2.0, semitones / 12.0) * 440.0 * (double) cents (drift[v] + m)
+                                     * tuningRatio * (double) inverseSampleRate * (double) spreadFactor (v));
+        juce::FloatVectorOperations::fill (incrementBlock.getChannelPointer ((size_t) v), value, numSamples);
+        firstIncrements[v] = value;
+    }
+}
+
+void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept
+{
+    float p = std::isfinite (phase) ? phase : 0.0f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float inc = increments[i];
+        p += std::isfinite (inc) ? inc : 0.0f;
+        p -= std::floor (p);
+        if (p >= 1.0f)
+            p = 0.0f;
+        phaseOut[i] = p;
+    }
+    phase = p;
+}
+
+void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
+                                 const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 juce::dsp::AudioBlock<float>& incrementBlock,
+                                 const juce::dsp::AudioBlock<float>& vibratoLfo,
+                                 float* phases, float* firstIncrements,
+                                 const OscData& units, const SynthGlobalData& globalData,
+                                 float glideTime, int voiceCount, int numSamples, int unitIndex,
+                                 bool isSub, bool publishForSync) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples(), (int) phaseBlock.getNumSamples());
+    if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseBlock.getNumChannels() < 8)
+        return;
+
+    voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
+    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
+                       voiceCount, numSamples, unitIndex, isSub, false, false);
+
+    const bool haveLfo = vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples;
+    float* scratch = incrementBlock.getChannelPointer (7);
+
+    if (voiceCount == 1)
+    {
+        if (! isSub && haveLfo)
+            vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
+                               modBlock, noteSources, globalData, unitIndex, numSamples);
+
+        accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
+
+        if (publishForSync)
+        {
+            juce::FloatVectorOperations::copy (incrementBlock.getChannelPointer (1), phaseBlock.getChannelPointer (0), numSamples);
+            juce::FloatVectorOperations::copy (incrementBlock.getChannelPointer (2), incrementBlock.getChannelPointer (0), numSamples);
+        }
+        return;
+    }
+
+    if (haveLfo)
+        for (int v = 0; v < voiceCount; ++v)
+            vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
+                               modBlock, noteSources, globalData, unitIndex, numSamples);
+
+    for (int v = 0; v < voiceCount; ++v)
+        accumulate (phaseBlock.getChannelPointer ((size_t) v), incrementBlock.getChannelPointer ((size_t) v), phases[v], numSamples);
+}
+
+void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
+                                     const juce::dsp::AudioBlock<float>& noteSources,
+                                     juce::dsp::AudioBlock<float>& incrementBlock,
+                                     const juce::dsp::AudioBlock<float>& vibratoLfo,
+                                     float* firstIncrements, const OscData& units,
+                                     const SynthGlobalData& globalData, float glideTime,
+                                     int numSamples, int unitIndex, bool followsMaster) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
+        return;
+
+    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
+                       1, numSamples, unitIndex, followsMaster, false, false);
+
+    if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
+        vibratos[0].apply (incrementBlock.getChannelPointer (0), incrementBlock.getChannelPointer (6),
+                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples);
+}
+
+void OscPitchCore::renderScaledPhase (float* phaseChannel,
+                                      const juce::dsp::AudioBlock<float>& modBlock,
+                                      const juce::dsp::AudioBlock<float>& noteSources,
+                                      juce::dsp::AudioBlock<float>& incrementBlock,
+                                      const juce::dsp::AudioBlock<float>& vibratoLfo,
+                                      float& phase, float* firstIncrements, const OscData& units,
+                                      const SynthGlobalData& globalData, float glideTime,
+                                      float multiplier, int numSamples, int unitIndex) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseChannel == nullptr)
+        return;
+
+    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
+                       1, numSamples, unitIndex, false, true, false);
+
+    float* increments = incrementBlock.getChannelPointer (0);
+    if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
+        vibratos[0].apply (increments, incrementBlock.getChannelPointer (1), vibratoLfo.getChannelPointer (0),
+                           modBlock, noteSources, globalData, unitIndex, numSamples);
+
+    juce::FloatVectorOperations::multiply (increments, multiplier, numSamples);
+    accumulate (phaseChannel, increments, phase, numSamples);
+}

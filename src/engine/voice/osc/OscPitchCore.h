@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/voice/osc/OscCurveTables.h"
+#include "engine/voice/osc/OscVibrato.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+class OscData;
+class SynthGlobalData;
+
+// Pitch of one oscillator engine: note, octave, tune, fine, transpose, pitch
+// bend and microtuning ratio turned into per-sample phase increments (cycles
+// per sample), with portamento, unison spread and drift, vibrato and phase
+// accumulation. Blocks are views over the voice's scratch storage:
+// incrementBlock and phaseBlock have eight channels (channel 7 scratch;
+// channels 1 and 2 of incrementBlock carry the first oscillator's phase and
+// increment for hard sync), vibratoLfo has one.
+class OscPitchCore
+{
+public:
+    static constexpr int maxUnisonVoices = 7;
+
+    OscPitchCore();
+    // A fixed seed makes the unison drift reproducible.
+    explicit OscPitchCore (juce::int64 randomSeed);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    void startNote (const OscData& units, const SynthGlobalData& globalData, float note,
+                    float previousNote, double tuningRatio, int unitIndex) noexcept;
+
+    void startLegatoGlide (float newNote, float newGlideStartNote, double newTuningRatio) noexcept;
+
+    // Microtuning ratio of the note; the voice writes it before every block.
+    // A ratio that is not finite or not positive counts as 1.
+    void setTuningRatio (double ratio) noexcept;
+    double getTuningRatio() const noexcept { return tuningRatio; }
+
+    void setOversamplingFactor (float factor) noexcept;
+
+    void computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            juce::dsp::AudioBlock<float>& incrementBlock,
+                            const OscData& units, const SynthGlobalData& globalData,
+                            float* firstIncrements, float glideTime, int voiceCount,
+                            int numSamples, int unitIndex, bool followsMaster,
+                            bool singleChannelGlide, bool vectorUnit) noexcept;
+
+    void renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
+                       const juce::dsp::AudioBlock<float>& modBlock,
+                       const juce::dsp::AudioBlock<float>& noteSources,
+                       juce::dsp::AudioBlock<float>& incrementBlock,
+                       const juce::dsp::AudioBlock<float>& vibratoLfo,
+                       float* phases, float* firstIncrements,
+                       const OscData& units, const SynthGlobalData& globalData,
+                       float glideTime, int voiceCount, int numSamples, int unitIndex,
+                       bool isSub, bool publishForSync) noexcept;
+
+    void renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
+                           const juce::dsp::AudioBlock<float>& noteSources,
+                           juce::dsp::AudioBlock<float>& incrementBlock,
+                           const juce::dsp::AudioBlock<float>& vibratoLfo,
+                           float* firstIncrements, const OscData& units,
+                           const SynthGlobalData& globalData, float glideTime,
+                           int numSamples, int unitIndex, bool followsMaster) noexcept;
+
+    void renderScaledPhase (float* phaseChannel,
+                            const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            juce::dsp::AudioBlock<float>& incrementBlock,
+                            const juce::dsp::AudioBlock<float>& vibratoLfo,
+                            float& phase, float* firstIncrements, const OscData& units,
+                            const SynthGlobalData& globalData, float glideTime,
+                            float multiplier, int numSamples, int unitIndex) noexcept;
+
+    float getNote() const noexcept { return note; }
+    bool isGliding() const noexcept { return glideSamplesLeft > 0; }
+    int getGlideSamplesLeft() const noexcept { return glideSamplesLeft; }
+
+private:
+    struct PitchFields
+    {
+        float octave = 0.0f;
+        float tune = 0.0f;
+        float fine = 0.0f;
+        float detune = 0.1f;
+    };
+
+    PitchFields readPitchFields (const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 const OscData& units, const SynthGlobalData& globalData,
+                                 int unitIndex, bool followsMaster, bool vectorUnit,
+                                 int numSamples) const noexcept;
+    static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+    float cents (float x) const noexcept;
+
+    juce::SharedResourcePointer<OscCurveTables> tables;
+    double sampleRate = 44100.0;
+    float ln2 = 0.6931472f;
+    float sampleRateF = 44100.0f;
+    float inverseSampleRate = 1.0f / 44100.0f;
+    double tuningRatio = 1.0;
+    bool noteStarted = false;
+    float note = 0.0f;
+    float glideStartNote = 0.0f;
+    float glidePosition = 0.0f;
+    float glideNoteStep = 0.0f;
+    int glideSamplesLeft = -1;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> glideFrequency;
+    float oversamplingFactor = 1.0f;
+    float unisonSpread[8] { 1.0f, 1.0295312f, 0.9697585f, 1.0621654f, 0.9371156f, 1.1074524f, 0.8899769f, 1.0f };
+    juce::Random random;
+    juce::dsp::LookupTableTransform<float> centsTable;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> detune;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> tuneLog;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fine;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pitchDrift[8];
+    int subMasterUnits[3] { 3, 0, 1 };
+    OscVibrato vibratos[maxUnisonVoices];
+};

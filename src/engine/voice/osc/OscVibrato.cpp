@@ -1,0 +1,92 @@
+#include "engine/voice/osc/OscVibrato.h"
+
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+OscVibrato::OscVibrato()
+{
+    depthCurve.initialise ([] (float x) { return std::pow (x, 2.5f); }, 0.0f, 1.0f, 128);
+    depth.setCurrentAndTargetValue (0.0f);
+    fadeIn.setCurrentAndTargetValue (1.0f);
+}
+
+void OscVibrato::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    depth.reset ((int) std::floor (0.05 * sampleRate));
+    depth.setCurrentAndTargetValue (depth.getTargetValue());
+}
+
+void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
+                         const juce::dsp::AudioBlock<float>& noteSources,
+                         const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
+{
+    const OscCurveTables& t = *tables;
+
+    if (rearm)
+    {
+        rearm = false;
+
+        float c = globalData.vibratoDelay.value.load (std::memory_order_relaxed)
+                + oscmod::modulationOf (globalData.vibratoDelay, t, 0, modBlock, noteSources, numSamples);
+        c = c < 1.0e-8f ? 0.0f : oscmod::clampValue (c, 0.0f, 1.0f);
+        delaySamplesLeft = c > 0.0001f ? (int) std::lround (std::pow (c, 6.0f) * 10.0 * sampleRate) : 0;
+
+        float e = juce::jmax (oscmod::clampValue (globalData.vibratoFade.value.load (std::memory_order_relaxed), 0.0f, 1.0f), 0.0015f)
+                + oscmod::modulationOf (globalData.vibratoFade, t, 0, modBlock, noteSources, numSamples);
+        e = oscmod::clampValue (e, 0.0015f, 1.0f);
+        const int fadeLength = (int) (std::pow (e, 6.0f) * 10.0 * sampleRate);
+        fadeIn.reset (fadeLength);
+        fadeIn.setCurrentAndTargetValue (0.0f);
+        if (fadeLength > 0)
+            fadeIn.setTargetValue (1.0f);
+        else
+            fadeIn.setCurrentAndTargetValue (1.0f);
+    }
+
+    float amount = 0.0f;
+    if (depthIndex >= 0 && depthIndex < 4)
+    {
+        const ModulatableParam& p = globalData.vibratoDepths[depthIndex];
+        amount = p.value.load (std::memory_order_relaxed)
+               + oscmod::modulationOf (p, t, 0, modBlock, noteSources, numSamples);
+    }
+    amount = oscmod::clampValue (amount, 1.0e-8f, 1.0f);
+    depth.setTargetValue (depthCurve.processSample (amount) * 0.15f);
+}
+
+void OscVibrato::apply (float* target, float* scratch, const float* lfo,
+                        const juce::dsp::AudioBlock<float>& modBlock,
+                        const juce::dsp::AudioBlock<float>& noteSources,
+                        const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (delaySamplesLeft > 0)
+    {
+        delaySamplesLeft -= numSamples;
+        if (delaySamplesLeft > 0)
+        {
+            std::fill (scratch, scratch + numSamples, 1.0f);
+            return;
+        }
+    }
+
+    update (modBlock, noteSources, globalData, depthIndex, numSamples);
+
+    if (! depth.isSmoothing() && depth.getTargetValue() <= 0.001f)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        scratch[i] = lfo[i] * depth.getNextValue();
+
+    if (fadeIn.isSmoothing())
+        for (int i = 0; i < numSamples; ++i)
+            scratch[i] *= fadeIn.getNextValue();
+
+    for (int i = 0; i < numSamples; ++i)
+        target[i] *= scratch[i] + 1.0f;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/voice/osc/OscCurveTables.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+class SynthGlobalData;
+
+// Vibrato of one unison voice: a delayed, faded-in frequency factor
+// 1 + depth x fade x lfo applied to an increment channel.
+class OscVibrato
+{
+public:
+    OscVibrato();
+
+    void prepare (double sampleRate) noexcept;
+
+    // Re-arms delay and fade for the next block (note start).
+    void rearmAtNoteStart() noexcept { rearm = true; }
+
+    // Scales target[0..numSamples) by the vibrato; scratch is overwritten.
+    void apply (float* target, float* scratch, const float* lfo,
+                const juce::dsp::AudioBlock<float>& modBlock,
+                const juce::dsp::AudioBlock<float>& noteSources,
+                const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+
+    // Recomputes delay and fade when re-armed, and the depth target.
+    void update (const juce::dsp::AudioBlock<float>& modBlock,
+                 const juce::dsp::AudioBlock<float>& noteSources,
+                 const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+
+    int getDelaySamplesLeft() const noexcept { return delaySamplesLeft; }
+    float getDepthTarget() const noexcept { return depth.getTargetValue(); }
+
+private:
+    juce::SharedResourcePointer<OscCurveTables> tables;
+    double sampleRate = 44100.0;
+    int delaySamplesLeft = 0;
+    bool rearm = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depth;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeIn;
+    juce::dsp::LookupTableTransform<float> depthCurve;
+};

@@ -1,0 +1,271 @@
+#include "engine/voice/osc/TwoOscEngine.h"
+
+#include "engine/voice/osc/OscKernels.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+constexpr float outputScale = 0.3f;
+
+inline float mappedPulseWidth (float pw) noexcept
+{
+    return oscmod::clampValue (pw, 1.0e-8f, 1.0f) * 0.8f + 0.1f;
+}
+} // namespace
+
+TwoOscEngine::TwoOscEngine (OscData* oscData)
+    : TwoOscEngine (oscData, juce::Random().nextInt64())
+{
+}
+
+TwoOscEngine::TwoOscEngine (OscData* oscData, juce::int64 randomSeed)
+    : random (randomSeed), pitch (randomSeed ^ 0x5bd1e995), units (oscData)
+{
+    pulseWidth.setCurrentAndTargetValue (0.5f);
+    waveMorph.setCurrentAndTargetValue (0.5f);
+}
+
+void TwoOscEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    pitch.prepare (spec);
+    pulseWidth.reset ((int) std::floor (0.002 * spec.sampleRate));
+    pulseWidth.setCurrentAndTargetValue (pulseWidth.getTargetValue());
+    waveMorph.reset ((int) std::floor (0.008 * spec.sampleRate));
+    waveMorph.setCurrentAndTargetValue (waveMorph.getTargetValue());
+
+    const size_t blockSize = juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize);
+    gains = juce::dsp::AudioBlock<float> (ownGainMemory, 2, blockSize);
+    pans = juce::dsp::AudioBlock<float> (ownPanMemory, 2, blockSize);
+    gains.clear();
+    pans.clear();
+}
+
+void TwoOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept
+{
+    if (gainBlock.getNumChannels() >= 2 && panBlock.getNumChannels() >= 2)
+    {
+        gains = gainBlock;
+        pans = panBlock;
+    }
+}
+
+void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote,
+                              double tuningRatio, int unitIndex) noexcept
+{
+    if (units == nullptr)
+        return;
+
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    pitch.startNote (*units, globalData, note, previousNote, tuningRatio, unitIndex);
+
+    const OscUnitParams& unit = units->units[unitIndex];
+    phase = random.nextFloat();
+    if (phase >= 1.0f)
+        phase = 0.9999999f;
+    const float start = unit.phaseStart.load (relaxed);
+    if (start >= 0.0f)
+        phase = oscmod::clampValue (start, 0.0f, 1.0f);
+    if (phase >= 1.0f)
+        phase = 0.0f;
+
+    firstIncrement = 0.0001f;
+
+    const float pw = mappedPulseWidth (unit.pulseWidth.value.load (relaxed));
+    morph.reset (phase, pw);
+    pulseWidth.setCurrentAndTargetValue (pw);
+    waveMorph.setCurrentAndTargetValue (oscmod::clampValue (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
+}
+
+void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) gains.getNumSamples(), (int) pans.getNumSamples());
+    if (numSamples <= 0)
+        return;
+
+    const OscCurveTables& t = *tables;
+    const int k = juce::jlimit (0, 2, unitIndex);
+    const ModulatableParam& level = globalData.mixerLevels[k];
+    const ModulatableParam& pan = globalData.mixerPans[k];
+    const auto n = (size_t) numSamples;
+
+    auto levelBlock = gains.getSingleChannelBlock (0).getSubBlock (0, n);
+    levelBlock.clear();
+    if (level.modulated.load (relaxed))
+    {
+        oscmod::addModSlots (levelBlock, level, t, noteSources, modBlock);
+        levelBlock.add (level.value.load (relaxed));
+        float* data = levelBlock.getChannelPointer (0);
+        for (size_t i = 0; i < n; ++i)
+            data[i] = t.levelCurve.processSampleUnchecked (oscmod::clampValue (data[i], 1.0e-8f, 1.0f));
+    }
+    else
+    {
+        levelBlock.fill (t.levelCurve.processSampleUnchecked (oscmod::clampValue (level.value.load (relaxed), 1.0e-8f, 1.0f)));
+    }
+
+    auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
+    panBlock.fill (pan.value.load (relaxed));
+    if (pan.modulated.load (relaxed))
+        oscmod::addModSlots (panBlock, pan, t, noteSources, modBlock);
+
+    float* right = pans.getChannelPointer (1);
+    float* left = pans.getChannelPointer (0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float p = oscmod::clampValue (right[i], 1.0e-8f, 1.0f);
+        left[i] = t.sqrtCurve.processSampleUnchecked (1.0f - p);
+        right[i] = t.sqrtCurve.processSampleUnchecked (p);
+    }
+
+    float* gainLeft = gains.getChannelPointer (0);
+    float* gainRight = gains.getChannelPointer (1);
+    for (size_t i = 0; i < n; ++i)
+    {
+        gainRight[i] = gainLeft[i] * right[i];
+        gainLeft[i] *= left[i];
+    }
+}
+
+void TwoOscEngine::renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept
+{
+    const float dt = oscmod::clampValue (firstIncrement, 1.0e-7f, 0.5f);
+    if (wave == 0)
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = polyBlampTriangle (phases[i], dt);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = polyBlepPulse (phases[i], dt, 0.5f);
+}
+
+void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
+                                juce::dsp::AudioBlock<float>& phaseBlock,
+                                juce::dsp::AudioBlock<float> pulseScratch,
+                                const juce::dsp::AudioBlock<float>& modBlock,
+                                const juce::dsp::AudioBlock<float>& noteSources,
+                                juce::dsp::AudioBlock<float>& incrementBlock,
+                                juce::dsp::AudioBlock<float>& vibratoLfo,
+                                OscLfoPhasor& vibratoPhase,
+                                const SynthGlobalData& globalData, float glideTime, int numSamples,
+                                int unitIndex, bool sync, bool isSub) noexcept
+{
+    numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
+    if (numSamples <= 0 || output.getNumChannels() < 2)
+        return;
+
+    const auto n = (size_t) numSamples;
+    auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, n);
+
+    const bool blocksFit = units != nullptr
+                        && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= n
+                        && incrementBlock.getNumChannels() >= 8 && incrementBlock.getNumSamples() >= n
+                        && pulseScratch.getNumChannels() >= 1 && pulseScratch.getNumSamples() >= n
+                        && gains.getNumSamples() >= n;
+    if (! blocksFit)
+    {
+        out.clear();
+        return;
+    }
+
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    const OscCurveTables& t = *tables;
+
+    computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
+
+    if (unitIndex == 0 && vibratoLfo.getNumChannels() >= 1 && vibratoLfo.getNumSamples() >= n)
+    {
+        vibratoPhase.setRate (std::abs (globalData.vibratoRateHz.load (relaxed)));
+        vibratoPhase.fill (vibratoLfo, numSamples);
+        float* lfo = vibratoLfo.getChannelPointer (0);
+        for (size_t i = 0; i < n; ++i)
+            lfo[i] = t.sineCurve.processSample (lfo[i]);
+    }
+
+    const OscUnitParams& unit = units->units[unitIndex];
+    const bool enabled = unitIndex == 2 || unit.enabled.load (relaxed);
+    if (! enabled)
+    {
+        out.clear();
+        // A disabled first oscillator publishes no wraps, so a synced second
+        // oscillator runs free instead of following stale values.
+        if (unitIndex == 0)
+        {
+            juce::FloatVectorOperations::clear (incrementBlock.getChannelPointer (1), numSamples);
+            juce::FloatVectorOperations::clear (incrementBlock.getChannelPointer (2), numSamples);
+        }
+        return;
+    }
+
+    if (sync && ! isSub)
+        pitch.renderIncrements (modBlock, noteSources, incrementBlock, vibratoLfo, firstIncrements, *units,
+                                globalData, glideTime, numSamples, unitIndex, false);
+    else
+        pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, &phase, firstIncrements,
+                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub, unitIndex == 0);
+    firstIncrement = firstIncrements[0];
+
+    const float morphTarget = unit.waveMorph.value.load (relaxed)
+                            + oscmod::modulationOf (unit.waveMorph, t, 0, modBlock, noteSources, numSamples);
+    waveMorph.setTargetValue (oscmod::clampValue (morphTarget, 1.0e-8f, 1.0f));
+
+    // No pitch (or no finite pitch): silence rather than whatever the block held.
+    if (! (firstIncrement > 0.0f) || ! std::isfinite (firstIncrement))
+    {
+        out.clear();
+        return;
+    }
+
+    float* left = out.getChannelPointer (0);
+    float* right = out.getChannelPointer (1);
+
+    if (isSub)
+    {
+        const int wave = globalData.subWave.load (relaxed);
+        if (wave == 0 || wave == 1)
+            renderSub (right, phaseBlock.getChannelPointer (0), numSamples, wave);
+        else
+            juce::FloatVectorOperations::clear (right, numSamples);
+        juce::FloatVectorOperations::copy (left, right, numSamples);
+    }
+    else
+    {
+        float pw = unit.pulseWidth.value.load (relaxed);
+        if (unit.pulseWidth.modulated.load (relaxed))
+            pw += oscmod::modulationOf (unit.pulseWidth, t, 0, modBlock, noteSources, numSamples);
+        pulseWidth.setTargetValue (mappedPulseWidth (pw));
+
+        float* widths = pulseScratch.getChannelPointer (0);
+        if (pulseWidth.isSmoothing())
+            for (size_t i = 0; i < n; ++i)
+                widths[i] = pulseWidth.getNextValue();
+        else
+            juce::FloatVectorOperations::fill (widths, pulseWidth.getTargetValue(), numSamples);
+
+        const float* increments = incrementBlock.getChannelPointer (0);
+        if (sync)
+        {
+            const float* masterPhase = incrementBlock.getChannelPointer (1);
+            const float* masterIncrement = incrementBlock.getChannelPointer (2);
+            for (size_t i = 0; i < n; ++i)
+                left[i] = morph.renderSyncedSample (phase, increments[i], masterPhase[i], masterIncrement[i],
+                                                    waveMorph.getNextValue(), widths[i]);
+        }
+        else
+        {
+            const float* phases = phaseBlock.getChannelPointer (0);
+            for (size_t i = 0; i < n; ++i)
+                left[i] = morph.renderSample (phases[i], increments[i], waveMorph.getNextValue(), widths[i]);
+        }
+        juce::FloatVectorOperations::copy (right, left, numSamples);
+    }
+
+    juce::FloatVectorOperations::multiply (left, gains.getChannelPointer (0), numSamples);
+    juce::FloatVectorOperations::multiply (right, gains.getChannelPointer (1), numSamples);
+    out.multiplyBy (outputScale);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/voice/osc/OscCurveTables.h"
+#include "engine/voice/osc/OscLfoPhasor.h"
+#include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/SawPulseMorph.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+class OscData;
+class SynthGlobalData;
+
+// One oscillator of the "2OSC + SUB" mode for one voice: a saw/pulse morph
+// (unit 0 and 1, unit 1 optionally hard-synced to unit 0) or the sub
+// oscillator (unit 2: triangle or square following a unit an octave or two
+// down). Writes the same wave into both channels of its output pair, scaled
+// by its mixer level and pan and by 0.3.
+class TwoOscEngine
+{
+public:
+    explicit TwoOscEngine (OscData* oscData);
+    TwoOscEngine (OscData* oscData, juce::int64 randomSeed);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Two-channel per-sample gain and pan storage of the voice.
+    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
+
+    void startNote (const SynthGlobalData& globalData, float note, float previousNote,
+                    double tuningRatio, int unitIndex) noexcept;
+
+    void setTuningRatio (double ratio) noexcept { pitch.setTuningRatio (ratio); }
+    OscPitchCore& getPitchCore() noexcept { return pitch; }
+
+    void renderBlock (juce::dsp::AudioBlock<float> output,
+                      juce::dsp::AudioBlock<float>& phaseBlock,
+                      juce::dsp::AudioBlock<float> pulseScratch,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      juce::dsp::AudioBlock<float>& incrementBlock,
+                      juce::dsp::AudioBlock<float>& vibratoLfo,
+                      OscLfoPhasor& vibratoPhase,
+                      const SynthGlobalData& globalData, float glideTime, int numSamples,
+                      int unitIndex, bool sync, bool isSub) noexcept;
+
+    // Per-sample left/right gains of mixer slot unitIndex + 1 into the gain block.
+    void computeGains (const juce::dsp::AudioBlock<float>& modBlock,
+                       const juce::dsp::AudioBlock<float>& noteSources,
+                       const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept;
+
+    float getPhase() const noexcept { return phase; }
+    const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gains; }
+
+private:
+    void renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept;
+
+    juce::SharedResourcePointer<OscCurveTables> tables;
+    juce::Random random;
+    SawPulseMorph morph;
+    float phase = 0.0f;
+    float firstIncrement = 0.0001f;
+    float firstIncrements[8] {};
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pulseWidth;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> waveMorph;
+    OscPitchCore pitch;
+    OscData* units = nullptr;
+    juce::dsp::AudioBlock<float> gains;
+    juce::dsp::AudioBlock<float> pans;
+    // Own gain and pan storage, used until the voice hands over its blocks.
+    juce::HeapBlock<char> ownGainMemory;
+    juce::HeapBlock<char> ownPanMemory;
+};

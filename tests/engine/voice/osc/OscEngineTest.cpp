@@ -1,0 +1,531 @@
+#include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/OscKernels.h"
+#include "engine/voice/osc/OscLfoPhasor.h"
+#include "engine/voice/osc/TwoOscEngine.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 256;
+
+// The voice-side storage an oscillator engine renders with.
+struct OscRig
+{
+    explicit OscRig (double rate) : sampleRate (rate)
+    {
+        spec = { rate, (juce::uint32) blockSize, 2 };
+        phase = juce::dsp::AudioBlock<float> (phaseMem, 8, blockSize);
+        inc = juce::dsp::AudioBlock<float> (incMem, 8, blockSize);
+        mod = juce::dsp::AudioBlock<float> (modMem, 16, blockSize);
+        sources = juce::dsp::AudioBlock<float> (srcMem, 1, 7);
+        lfo = juce::dsp::AudioBlock<float> (lfoMem, 1, blockSize);
+        out = juce::dsp::AudioBlock<float> (outMem, 6, blockSize);
+        work = juce::dsp::AudioBlock<float> (workMem, 4, blockSize);
+        for (auto* b : { &phase, &inc, &mod, &sources, &lfo, &out, &work })
+            b->clear();
+        vibrato.prepare (rate);
+        global.oscMode = 0;
+        osc.units[0].enabled = true;
+    }
+
+    double sampleRate;
+    juce::dsp::ProcessSpec spec {};
+    juce::HeapBlock<char> phaseMem, incMem, modMem, srcMem, lfoMem, outMem, workMem;
+    juce::dsp::AudioBlock<float> phase, inc, mod, sources, lfo, out, work;
+    OscLfoPhasor vibrato;
+    SynthGlobalData global;
+    OscData osc;
+};
+
+// Renders `total` samples of one engine (unit index, sync, sub) into a vector (left channel).
+std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, int unit = 0,
+                                 bool sync = false, bool isSub = false, float glide = 0.0f)
+{
+    std::vector<float> result;
+    while ((int) result.size() < total)
+    {
+        const int n = juce::jmin (blockSize, total - (int) result.size());
+        auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * unit), 2);
+        engine.renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.mod, rig.sources,
+                            rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit, sync, isSub);
+        const float* l = pair.getChannelPointer (0);
+        result.insert (result.end(), l, l + n);
+    }
+    return result;
+}
+
+// Frequency from the mean period between rising zero crossings (interpolated).
+double zeroCrossingFrequency (const std::vector<float>& x, double sampleRate, size_t skip = 2000)
+{
+    double first = -1.0, last = -1.0;
+    int count = 0;
+    for (size_t i = skip + 1; i < x.size(); ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = t;
+            else
+                ++count;
+            last = t;
+        }
+    }
+    return count > 0 ? sampleRate * count / (last - first) : 0.0;
+}
+
+double midiHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+
+// Energy of the spectrum outside the harmonics of f0 (within +-2 bins), relative to the total.
+double inharmonicRatio (const std::vector<float>& x, double sampleRate, double f0)
+{
+    constexpr int order = 14;
+    constexpr int size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> data (2 * size, 0.0f);
+    for (int i = 0; i < size; ++i)
+    {
+        const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) size);
+        data[(size_t) i] = x[x.size() - size + (size_t) i] * w;
+    }
+    fft.performFrequencyOnlyForwardTransform (data.data());
+    double total = 0.0, alias = 0.0;
+    for (int k = 1; k < size / 2; ++k)
+    {
+        const double e = (double) data[(size_t) k] * data[(size_t) k];
+        total += e;
+        const double f = k * sampleRate / size;
+        const double harmonic = std::round (f / f0);
+        const double distanceBins = std::abs (f - harmonic * f0) * size / sampleRate;
+        if (harmonic < 1.0 || distanceBins > 3.0)
+            alias += e;
+    }
+    return alias / total;
+}
+} // namespace
+
+TEST (OscKernels, PulseAndTriangleShapesAwayFromEdges)
+{
+    const float dt = 0.001f;
+    EXPECT_NEAR (polyBlepPulse (0.25f, dt, 0.5f), 1.0f, 1e-6f);
+    EXPECT_NEAR (polyBlepPulse (0.75f, dt, 0.5f), -1.0f, 1e-6f);
+    EXPECT_NEAR (polyBlepPulse (0.05f, dt, 0.1f), 1.8f, 1e-6f);    // mean removed: 2 - 2 pw
+    EXPECT_NEAR (polyBlampTriangle (0.0f + 0.1f, dt), 0.4f, 1e-5f);
+    // The corners are rounded by the BLAMP correction (4 dt / 3 at the corner).
+    EXPECT_NEAR (polyBlampTriangle (0.25f, dt), 1.0f - 4.0f * dt / 3.0f, 1e-5f);
+    EXPECT_NEAR (polyBlampTriangle (0.75f, dt), -1.0f + 4.0f * dt / 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ (polyBlamp (0.5f, 0.1f), 0.0f);
+    EXPECT_NEAR (polyBlamp (0.0f, 0.1f), 1.0f / 3.0f, 1e-6f);
+    // The corrections are continuous across the wrap.
+    EXPECT_NEAR (polyBlepPulse (0.99999f, 0.01f, 0.5f), polyBlepPulse (0.00001f, 0.01f, 0.5f), 0.01f);
+}
+
+TEST (OscPitch, FrequenciesFollowNoteOctaveTransposeFineAndBend)
+{
+    struct Case { const char* name; float note; float octave; float transpose; float fineCents; float bend; float bendUp; double expectedNote; };
+    const Case cases[] = {
+        { "A4", 69, 0, 0, 0, 0, 2, 69.0 },
+        { "octave up", 60, 1, 0, 0, 0, 2, 72.0 },
+        { "octave down", 60, -2, 0, 0, 0, 2, 36.0 },
+        { "transpose", 57, 0, 7, 0, 0, 2, 64.0 },
+        { "global fine", 69, 0, 0, 50, 0, 2, 69.25 },   // the global fine spans +-50 cents over +-100
+        { "bend up full", 69, 0, 0, 0, 1, 12, 81.0 },
+        { "bend down half", 69, 0, 0, 0, -0.5f, 2, 68.0 },
+    };
+    for (const auto& c : cases)
+    {
+        OscRig rig (48000.0);
+        rig.osc.units[0].octave = c.octave;
+        rig.global.transpose = c.transpose;
+        rig.global.fineTune = c.fineCents;
+        rig.global.pitchBendValue = c.bend;
+        rig.global.pitchBendUp = c.bendUp;
+        rig.global.mixerLevels[0].value = 1.0f;
+        rig.osc.units[0].waveMorph.value = 1.0f;   // pulse
+        TwoOscEngine engine (&rig.osc, 1);
+        engine.prepare (rig.spec);
+        engine.startNote (rig.global, c.note, -1.0f, 1.0, 0);
+        const auto x = renderTwoOsc (rig, engine, 48000);
+        const double f = zeroCrossingFrequency (x, 48000.0);
+        // Drift is at most a quarter cent; allow 1.5 cents.
+        EXPECT_NEAR (1200.0 * std::log2 (f / midiHz (c.expectedNote)), 0.0, 1.5) << c.name << " " << f;
+    }
+}
+
+TEST (OscPitch, TuningRatioScalesFrequencyAndInvalidRatioIsIgnored)
+{
+    for (double ratio : { 1.5, std::numeric_limits<double>::quiet_NaN(), -2.0 })
+    {
+        OscRig rig (44100.0);
+        rig.global.mixerLevels[0].value = 1.0f;
+        TwoOscEngine engine (&rig.osc, 2);
+        engine.prepare (rig.spec);
+        engine.startNote (rig.global, 69.0f, -1.0f, ratio, 0);
+        const auto x = renderTwoOsc (rig, engine, 44100);
+        const double expected = std::isfinite (ratio) && ratio > 0.0 ? 440.0 * ratio : 440.0;
+        EXPECT_NEAR (zeroCrossingFrequency (x, 44100.0) / expected, 1.0, 0.002) << ratio;
+    }
+}
+
+TEST (OscPitch, SubFollowsMasterOctavesDown)
+{
+    struct Case { int master; float osc1Octave; int subOctave; double expectedNote; };
+    const Case cases[] = { { 0, 1, 1, 57.0 }, { 1, 1, 1, 69.0 }, { 0, 0, 2, 45.0 } };
+    for (const auto& c : cases)
+    {
+        OscRig rig (48000.0);
+        rig.global.subMaster = c.master;
+        rig.global.subOctave = c.subOctave;
+        rig.osc.units[0].octave = c.osc1Octave;
+        rig.global.mixerLevels[2].value = 1.0f;
+        TwoOscEngine sub (&rig.osc, 3);
+        sub.prepare (rig.spec);
+        sub.startNote (rig.global, 69.0f, -1.0f, 1.0, 2);
+        const auto x = renderTwoOsc (rig, sub, 48000, 2, false, true);
+        EXPECT_NEAR (1200.0 * std::log2 (zeroCrossingFrequency (x, 48000.0) / midiHz (c.expectedNote)), 0.0, 1.5)
+            << c.master << " " << c.subOctave;
+    }
+}
+
+TEST (OscBandLimiting, SawAliasingFarBelowNaiveSaw)
+{
+    const double rate = 44100.0;
+    OscRig rig (rate);
+    rig.global.mixerLevels[0].value = 1.0f;
+    rig.osc.units[0].waveMorph.value = 0.0f;
+    TwoOscEngine engine (&rig.osc, 4);
+    engine.prepare (rig.spec);
+    engine.startNote (rig.global, 100.0f, -1.0f, 1.0, 0);   // about 2.6 kHz
+    const auto x = renderTwoOsc (rig, engine, 1 << 15);
+    const double f0 = zeroCrossingFrequency (x, rate);
+
+    std::vector<float> naive (x.size());
+    double p = 0.0;
+    for (auto& s : naive)
+    {
+        p += f0 / rate;
+        p -= std::floor (p);
+        s = (float) (2.0 * p - 1.0);
+    }
+    const double bandLimited = inharmonicRatio (x, rate, f0);
+    const double naiveRatio = inharmonicRatio (naive, rate, f0);
+    EXPECT_LT (bandLimited, naiveRatio * 0.25) << bandLimited << " vs " << naiveRatio;
+}
+
+TEST (OscPitch, UnisonSpreadMatchesDetuneLaw)
+{
+    OscRig rig (48000.0);
+    rig.osc.units[0].detune.value = 1.0f;
+    OscPitchCore core (7);
+    core.prepare (rig.spec);
+    core.startNote (rig.osc, rig.global, 69.0f, -1.0f, 1.0, 0);
+    float phases[8] {}, first[8] {};
+    core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
+                       0.0f, 7, blockSize, 0, false, false);
+    const double spread[7] = { 1.0, 1.0295312, 0.9697585, 1.0621654, 0.9371156, 1.1074524, 0.8899769 };
+    const double l = 0.34 + 0.05;
+    for (int v = 1; v < 7; ++v)
+    {
+        const double expected = (1.0 - l) + l * spread[v];
+        // Drift differs per voice by at most half a cent.
+        EXPECT_NEAR (first[v] / first[0], expected, 0.0005) << v;
+        EXPECT_GT (rig.phase.getSample (v, blockSize - 1), 0.0f);
+    }
+    EXPECT_NEAR (first[0] * 48000.0, 440.0, 0.2);
+}
+
+TEST (OscPitch, GlideTimeModeTakesThePortamentoTime)
+{
+    const double rate = 48000.0;
+    OscRig rig (rate);
+    rig.global.portamentoMode = 1;
+    OscPitchCore core (9);
+    core.prepare (rig.spec);
+    core.startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
+    // Time mode at 1: 3.5 s.
+    float phases[8] {}, first[8] {};
+    int samples = 0;
+    bool started = false;
+    float firstIncrement = 0.0f;
+    while (true)
+    {
+        core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
+                           1.0f, 1, blockSize, 0, false, false);
+        if (! started)
+        {
+            firstIncrement = first[0];
+            started = true;
+        }
+        samples += blockSize;
+        if (! core.isGliding() || samples > 10 * (int) rate)
+            break;
+    }
+    EXPECT_NEAR (samples / rate, 3.5, 0.02);
+    EXPECT_NEAR (firstIncrement * rate, midiHz (60.0), 1.0);
+    core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
+                       1.0f, 1, blockSize, 0, false, false);
+    EXPECT_NEAR (first[0] * rate, midiHz (72.0), 0.5);
+}
+
+TEST (OscPitch, GlideRateModeScalesWithInterval)
+{
+    OscRig rig (44100.0);
+    rig.global.portamentoMode = 0;
+    OscPitchCore core (10);
+    core.prepare (rig.spec);
+    core.startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
+    float phases[8] {}, first[8] {};
+    core.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, first, 1.0f, 1, 1, 0, false, false, false);
+    // 12 / 127 x 20 s, minus the one sample just rendered.
+    EXPECT_NEAR (core.getGlideSamplesLeft() + 1, (int) (44100.0f * 12.0f / 127.0f * 20.0f), 2);
+    (void) phases;
+}
+
+TEST (OscVibratoTest, DepthOneMovesFrequencyFifteenPercent)
+{
+    const double rate = 48000.0;
+    OscRig rig (rate);
+    rig.global.vibratoDepths[0].value = 1.0f;
+    rig.global.vibratoRateHz = 5.0f;
+    rig.global.mixerLevels[0].value = 1.0f;
+    TwoOscEngine engine (&rig.osc, 11);
+    engine.prepare (rig.spec);
+    engine.startNote (rig.global, 69.0f, -1.0f, 1.0, 0);
+    float lo = 1e9f, hi = 0.0f;
+    for (int b = 0; b < 400; ++b)
+    {
+        renderTwoOsc (rig, engine, blockSize);
+        if (b > 20)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                lo = juce::jmin (lo, rig.inc.getSample (0, i));
+                hi = juce::jmax (hi, rig.inc.getSample (0, i));
+            }
+    }
+    EXPECT_NEAR (hi * rate / 440.0, 1.15, 0.01);
+    EXPECT_NEAR (lo * rate / 440.0, 0.85, 0.01);
+}
+
+TEST (TwoOsc, DisabledOscillatorIsSilentAndClearsSyncChannels)
+{
+    OscRig rig (44100.0);
+    rig.osc.units[0].enabled = false;
+    TwoOscEngine engine (&rig.osc, 12);
+    engine.prepare (rig.spec);
+    rig.out.fill (5.0f);
+    rig.inc.fill (5.0f);
+    engine.startNote (rig.global, 60.0f, -1.0f, 1.0, 0);
+    renderTwoOsc (rig, engine, blockSize);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (rig.out.getSample (c, i), 0.0f);
+    for (int c = 1; c < 3; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (rig.inc.getSample (c, i), 0.0f);
+}
+
+TEST (TwoOsc, UnknownSubWaveWritesSilenceNotStaleData)
+{
+    OscRig rig (44100.0);
+    rig.global.subWave = 7;
+    rig.global.mixerLevels[2].value = 1.0f;
+    TwoOscEngine sub (&rig.osc, 13);
+    sub.prepare (rig.spec);
+    rig.out.fill (3.0f);
+    sub.startNote (rig.global, 60.0f, -1.0f, 1.0, 2);
+    const auto x = renderTwoOsc (rig, sub, blockSize, 2, false, true);
+    for (float s : x)
+        ASSERT_EQ (s, 0.0f);
+}
+
+TEST (TwoOsc, PanAndLevelGains)
+{
+    OscRig rig (44100.0);
+    rig.global.mixerLevels[0].value = 1.0f;
+    rig.global.mixerPans[0].value = 0.5f;
+    TwoOscEngine engine (&rig.osc, 14);
+    engine.prepare (rig.spec);
+    engine.computeGains (rig.mod, rig.sources, rig.global, 16, 0);
+    EXPECT_NEAR (engine.getGainBlock().getSample (0, 3), std::sqrt (0.5f), 0.01f);
+    EXPECT_NEAR (engine.getGainBlock().getSample (1, 3), std::sqrt (0.5f), 0.01f);
+    rig.global.mixerLevels[0].value = 0.0f;
+    engine.computeGains (rig.mod, rig.sources, rig.global, 16, 0);
+    EXPECT_LT (engine.getGainBlock().getSample (0, 3), 1e-6f);
+}
+
+TEST (TwoOsc, HardSyncRestartsSlaveAtMasterRate)
+{
+    const double rate = 48000.0;
+    OscRig rig (rate);
+    rig.osc.units[1].enabled = true;
+    rig.osc.units[1].tune.value = 7.0f;
+    rig.global.mixerLevels[1].value = 1.0f;
+    TwoOscEngine master (&rig.osc, 15), slave (&rig.osc, 16);
+    master.prepare (rig.spec);
+    slave.prepare (rig.spec);
+    master.startNote (rig.global, 57.0f, -1.0f, 1.0, 0);
+    slave.startNote (rig.global, 57.0f, -1.0f, 1.0, 1);
+    std::vector<float> x;
+    for (int b = 0; b < 200; ++b)
+    {
+        renderTwoOsc (rig, master, blockSize, 0);
+        const auto s = renderTwoOsc (rig, slave, blockSize, 1, true);
+        x.insert (x.end(), s.begin(), s.end());
+    }
+    // The synced wave repeats with the master's period (220 Hz).
+    const int period = (int) std::lround (rate / 220.0);
+    double diff = 0.0, energy = 0.0;
+    for (size_t i = 10000; i + (size_t) period < x.size(); ++i)
+    {
+        diff += std::abs (x[i] - x[i + (size_t) period]);
+        energy += std::abs (x[i]);
+    }
+    EXPECT_LT (diff, energy * 0.05);
+}
+
+TEST (TwoOsc, ExtremeSettingsStayFiniteAtAllRates)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        struct Setting { float note; float octave; float tune; float transpose; float bend; float pw; float morph; bool sync; };
+        const Setting settings[] = {
+            { 127, 2, 12, 24, 1, 0.0f, 0.5f, true },
+            { 0, -2, -12, -24, -1, 1.0f, 1.0f, false },
+            { 127, 2, 12, 24, 1, 1.0f, 0.0f, false },
+        };
+        for (const auto& s : settings)
+        {
+            OscRig rig (rate);
+            for (int u = 0; u < 3; ++u)
+            {
+                rig.osc.units[u].enabled = true;
+                rig.osc.units[u].octave = s.octave;
+                rig.osc.units[u].tune.value = s.tune;
+                rig.osc.units[u].pulseWidth.value = s.pw;
+                rig.osc.units[u].waveMorph.value = s.morph;
+                rig.global.mixerLevels[u].value = 1.0f;
+            }
+            rig.global.transpose = s.transpose;
+            rig.global.pitchBendValue = s.bend;
+            rig.global.pitchBendUp = 48.0f;
+            rig.global.pitchBendDown = 48.0f;
+            rig.global.vibratoDepths[0].value = 1.0f;
+            rig.global.vibratoDepths[1].value = 1.0f;
+            rig.global.vibratoRateHz = 20.0f;
+            rig.global.subWave = 1;
+            TwoOscEngine e0 (&rig.osc, 20), e1 (&rig.osc, 21), e2 (&rig.osc, 22);
+            for (auto* e : { &e0, &e1, &e2 })
+                e->prepare (rig.spec);
+            e0.startNote (rig.global, s.note, 0.0f, 1.0, 0);
+            e1.startNote (rig.global, s.note, 0.0f, 1.0, 1);
+            e2.startNote (rig.global, s.note, 0.0f, 1.0, 2);
+            for (int b = 0; b < 40; ++b)
+            {
+                const auto a = renderTwoOsc (rig, e0, blockSize, 0, false, false, 0.3f);
+                const auto c = renderTwoOsc (rig, e1, blockSize, 1, s.sync, false, 0.3f);
+                const auto d = renderTwoOsc (rig, e2, blockSize, 2, false, true, 0.3f);
+                for (const auto* v : { &a, &c, &d })
+                    for (float x : *v)
+                        ASSERT_TRUE (std::isfinite (x) && std::abs (x) < 10.0f) << rate << " " << s.note;
+            }
+        }
+    }
+}
+
+TEST (Noise, StatisticsLevelPanAndDeterminism)
+{
+    OscRig rig (48000.0);
+    rig.global.noiseLevel.value = 1.0f;
+    rig.global.noisePan.value = 0.5f;
+    NoiseEngine a (1234), b (1234);
+    std::vector<float> xa, xb;
+    double sum = 0.0, sumSq = 0.0;
+    for (int block = 0; block < 40; ++block)
+    {
+        auto out = rig.out.getSubsetChannelBlock (0, 2);
+        a.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float l = out.getSample (0, i);
+            EXPECT_FLOAT_EQ (l, out.getSample (1, i));
+            xa.push_back (l);
+            sum += l;
+            sumSq += (double) l * l;
+        }
+        b.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            xb.push_back (out.getSample (0, i));
+    }
+    const double n = (double) xa.size();
+    const double gain = 0.35 * std::sqrt (0.5);
+    EXPECT_NEAR (sum / n, 0.0, 0.01);
+    // Uniform in -0.95..0.95: rms 0.95 / sqrt(3).
+    EXPECT_NEAR (std::sqrt (sumSq / n), gain * 0.95 / std::sqrt (3.0), 0.01);
+    EXPECT_EQ (xa, xb);
+    const auto [mn, mx] = std::minmax_element (xa.begin(), xa.end());
+    EXPECT_LT (*mn, -0.2f);
+    EXPECT_GT (*mx, 0.2f);
+}
+
+TEST (Noise, DefaultLevelIsExactSilenceAndDrawsNothing)
+{
+    OscRig rig (44100.0);
+    NoiseEngine a (99), b (99);
+    auto out = rig.out.getSubsetChannelBlock (0, 2);
+    out.fill (2.0f);
+    a.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, blockSize);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (out.getSample (c, i), 0.0f);
+    // a drew no numbers, so it continues exactly like a fresh generator.
+    rig.global.noiseLevel.value = 1.0f;
+    a.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, 8);
+    const float first = out.getSample (0, 0);
+    b.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, 8);
+    EXPECT_EQ (first, out.getSample (0, 0));
+}
+
+TEST (Noise, HardPanLeavesRightNearlySilent)
+{
+    OscRig rig (44100.0);
+    rig.global.noiseLevel.value = 1.0f;
+    rig.global.noisePan.value = 1.0e-6f;
+    NoiseEngine n (5);
+    auto out = rig.out.getSubsetChannelBlock (0, 2);
+    n.renderBlock (out, rig.mod, rig.sources, rig.work, rig.global, blockSize);
+    double l = 0.0, r = 0.0;
+    for (int i = 0; i < blockSize; ++i)
+    {
+        l += std::abs (out.getSample (0, i));
+        r += std::abs (out.getSample (1, i));
+    }
+    EXPECT_GT (l, 1.0);
+    EXPECT_LT (r, l * 1e-3);
+}
+
+TEST (TwoOsc, PulseDutyFollowsMappedPulseWidth)
+{
+    struct Case { float pw; double highFraction; };
+    const Case cases[] = { { 0.0f, 0.9 }, { 0.5f, 0.5 }, { 1.0f, 0.1 } };
+    for (const auto& c : cases)
+    {
+        OscRig rig (48000.0);
+        rig.global.mixerLevels[0].value = 1.0f;
+        rig.osc.units[0].waveMorph.value = 1.0f;
+        rig.osc.units[0].pulseWidth.value = c.pw;
+        TwoOscEngine engine (&rig.osc, 30);
+        engine.prepare (rig.spec);
+        engine.startNote (rig.global, 45.0f, -1.0f, 1.0, 0);
+        const auto x = renderTwoOsc (rig, engine, 48000);
+        int high = 0;
+        for (size_t i = 4800; i < x.size(); ++i)
+            high += x[i] > 0.0f ? 1 : 0;
+        EXPECT_NEAR ((double) high / (double) (x.size() - 4800), c.highFraction, 0.01) << c.pw;
+    }
+}

@@ -408,3 +408,44 @@ TEST (VoiceFilterSection, DisplayVoicePublishesItsSlotValues)
         }
     }
 }
+
+TEST (VoiceFilterSection, MovingCutoffFollowsTheSmoothedValueWithinTheBlock)
+{
+    // LFO1 ramps 0 -> 0.3 across every block (cutoff slot 1, depth 1): the
+    // coefficients track the smoothed cutoff every 64 up-sampled samples, so
+    // at the end of a block the core sits near the top of the ramp. A flat
+    // LFO keeps the block's first value.
+    for (bool moving : { true, false })
+    {
+        FilterHarness h (48000.0);
+        const float base = 0.4f;
+        h.set ("synth_filter1_type", 1.0f);
+        h.set ("synth_filter1_pole", 2.0f);
+        h.set ("synth_filter1_cf", base);
+        h.set ("synth_filter1_cf_modsrc1", 8.0f);
+        h.set ("synth_filter1_cf_moddep1", 1.0f);
+        for (int i = 0; i < blockSize; ++i)
+            h.modStore.setSample (0, i, moving ? 0.3f * (float) i / (float) (blockSize - 1) : 0.3f);
+        h.start();
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        for (int b = 0; b < 4; ++b)
+        {
+            buffer.clear();
+            h.processSlot (0, juce::dsp::AudioBlock<float> (buffer), blockSize);
+        }
+
+        const float coreCutoff = h.section.getSlot (0).getCore().getCutoff();
+        const auto& slot = h.section.getSlot (0);
+
+        if (moving)
+        {
+            EXPECT_GT (coreCutoff, slot.cutoffHzFor (base + 0.2f));   // the last sub-block starts near 7/8 of the ramp
+            EXPECT_LT (coreCutoff, slot.cutoffHzFor (base + 0.3f));
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (coreCutoff, slot.cutoffHzFor (base + 0.3f));
+        }
+    }
+}

@@ -1,0 +1,372 @@
+#include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
+
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+using namespace EnvFilterCurves;
+
+Torvin_Synth_FilterEngine::Torvin_Synth_FilterEngine (FilterData* filterDataToUse, SynthGlobalData* globalDataToUse,
+                                                      int voice, int slot)
+    : voiceIndex (voice), slotIndex (juce::jlimit (0, 1, slot)), filterData (filterDataToUse), globalData (globalDataToUse)
+{
+    displayHistory.slot = slotIndex;
+    displayHistory.cutoff = -1.0f;
+    displayHistory.typeCode = -1;
+    rebuildCutoffTable();
+}
+
+Torvin_Synth_FilterEngine::~Torvin_Synth_FilterEngine() = default;
+
+void Torvin_Synth_FilterEngine::rebuildCutoffTable()
+{
+    const float top = maxCutoffHz;
+    cutoffTable.initialise ([top] (float x) { return lowestCutoffHz * std::pow (top / lowestCutoffHz, x); }, 0.0f, 1.0f, 512);
+}
+
+void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    if (! (spec.sampleRate > 0.0) || ! std::isfinite (spec.sampleRate))
+        spec.sampleRate = 44100.0;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+
+    const double rate = spec.sampleRate;
+
+    cutoffSmoother.setup ((float) juce::jmax (1000.0, rate), 330.0f);
+
+    // The core runs on the up-sampled signal at every rate, so its scaler
+    // belongs to that rate.
+    core.setCutoffScaler (LadderCore::cutoffScalerFor (oversamplingFactor * rate));
+    core.setMode (LadderCore::lowPass4);
+    core.setCutoff (19900.0f);
+    core.setResonance (0.001f);
+    core.setDrive (1.0f);
+
+    using OS = juce::dsp::Oversampling<float>;
+    audioOversampler = std::make_unique<OS> ((size_t) 2, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
+    cutoffOversampler = std::make_unique<OS> ((size_t) 1, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
+    audioOversampler->initProcessing (spec.maximumBlockSize);
+    cutoffOversampler->initProcessing (spec.maximumBlockSize);
+
+    cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
+    cutoffBuffer.clear();
+
+    resonanceSmoother.reset ((int) std::floor (0.0003 * rate));
+    resonanceSmoother.setCurrentAndTargetValue (resonanceSmoother.getTargetValue());
+    driveSmoother.reset ((int) std::floor (0.0001 * rate));
+    driveSmoother.setCurrentAndTargetValue (driveSmoother.getTargetValue());
+
+    maxCutoffHz = (float) juce::jmin ((double) highestCutoffHz, juce::jmax (8000.0, rate / 2.0));
+    rebuildCutoffTable();
+}
+
+void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
+{
+    if (filterData == nullptr)
+        return;
+
+    const auto& p = filterData->filters[slotIndex];
+
+    const float start = clampSafe (finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f)
+                                       + finiteOr (filterData->cutoffLink.value.load (std::memory_order_relaxed), 0.0f),
+                                   0.0f, 1.0f);
+    cutoffSmoother.state[0] = cutoffSmoother.state[1] = start;
+
+    const float drive = finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f;
+    driveSmoother.setCurrentAndTargetValue (drive);
+    core.setDrive (drive);
+
+    resonanceSmoother.setCurrentAndTargetValue (finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f));
+
+    {
+        const juce::ScopedTryLock sl (filterData->displayLock);
+        if (sl.isLocked())
+            displayHistory = p.display;
+    }
+
+    lastCutoff = -1.0f;
+    firstBlock = true;
+}
+
+void Torvin_Synth_FilterEngine::reset() noexcept
+{
+    core.reset();
+    cutoffSmoother.state[0] = cutoffSmoother.state[1] = 0.0f;
+
+    if (audioOversampler != nullptr)
+        audioOversampler->reset();
+
+    displayHistory.slot = slotIndex;
+    displayHistory.cutoff = -1.0f;
+    displayHistory.typeCode = -1;
+    lastCutoff = -1.0f;
+    firstBlock = true;
+}
+
+bool Torvin_Synth_FilterEngine::modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept
+{
+    if (type == 0)
+    {
+        mode = LadderCore::none;
+        typeCode = 0;
+        return true;
+    }
+
+    if (type == 2)
+    {
+        mode = LadderCore::bandPass;
+        typeCode = 4;
+        return true;
+    }
+
+    if ((type == 1 || type == 3) && pole >= 0 && pole <= 2)
+    {
+        mode = (type == 1 ? LadderCore::lowPass2 : LadderCore::highPass2) + pole;
+        typeCode = (type == 1 ? 1 : 5) + pole;
+        return true;
+    }
+
+    mode = LadderCore::none;
+    return false;
+}
+
+float Torvin_Synth_FilterEngine::cutoffHzFor (float normalised) const noexcept
+{
+    return juce::jlimit (lowestCutoffHz, highestCutoffHz, cutoffTable.processSample (normalised));
+}
+
+int Torvin_Synth_FilterEngine::getEnvelopeSource() const noexcept
+{
+    if (filterData == nullptr)
+        return 0;
+    return juce::jlimit (0, 3, (int) filterData->filters[slotIndex].envSource.load (std::memory_order_relaxed));
+}
+
+void Torvin_Synth_FilterEngine::updateModeAndDrive() noexcept
+{
+    const auto& p = filterData->filters[slotIndex];
+
+    int mode = LadderCore::none;
+    modeForTypeAndPole (p.type.load (std::memory_order_relaxed), p.pole.load (std::memory_order_relaxed), mode, displayTypeCode);
+    core.setMode (mode);
+
+    driveSmoother.setTargetValue (finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f);
+    core.setDrive (driveSmoother.getNextValue());
+}
+
+void Torvin_Synth_FilterEngine::addCutoffModulation (float* cutoff, int numSamples, int source, float depth,
+                                                     const juce::dsp::AudioBlock<const float>& modStore,
+                                                     const juce::dsp::AudioBlock<const float>& sources) const noexcept
+{
+    if (source < 1 || source > 23 || depth == 0.0f || std::isnan (depth))
+        return;
+
+    if (source < 8)
+    {
+        const float v = sourceValueForBlock (modStore, sources, source);
+        juce::FloatVectorOperations::add (cutoff, depth * v, numSamples);
+        return;
+    }
+
+    const auto channel = (size_t) (source - 8);
+    if (channel >= modStore.getNumChannels() || (int) modStore.getNumSamples() < numSamples)
+        return;
+
+    juce::FloatVectorOperations::addWithMultiply (cutoff, modStore.getChannelPointer (channel), depth, numSamples);
+}
+
+void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
+                                                    const juce::dsp::AudioBlock<const float>& modStore,
+                                                    const juce::dsp::AudioBlock<const float>& sources,
+                                                    int note, int numSamples) noexcept
+{
+    const auto& p = filterData->filters[slotIndex];
+    float* cb = cutoffBuffer.getWritePointer (0);
+
+    juce::FloatVectorOperations::fill (cb, finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+
+    for (int j = 0; j < FilterCutoffParam::numSlots; ++j)
+    {
+        const int s = p.cutoff.sources[j].load (std::memory_order_relaxed);
+        if (p.cutoff.slotActive[j].load (std::memory_order_relaxed) && s > 0)
+            addCutoffModulation (cb, numSamples, s, shapeModDepth (*sCurves, p.cutoff.depths[j].load (std::memory_order_relaxed), 0),
+                                 modStore, sources);
+    }
+
+    const auto& link = filterData->cutoffLink;
+    juce::FloatVectorOperations::add (cb, finiteOr (link.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+
+    const int linkMask = link.slotMask.load (std::memory_order_relaxed);
+    if ((linkMask & 1) != 0)
+        addCutoffModulation (cb, numSamples, link.source1.load (std::memory_order_relaxed),
+                             shapeModDepth (*sCurves, link.depth1.load (std::memory_order_relaxed), 0), modStore, sources);
+    if ((linkMask & 2) != 0)
+        addCutoffModulation (cb, numSamples, link.source2.load (std::memory_order_relaxed),
+                             shapeModDepth (*sCurves, link.depth2.load (std::memory_order_relaxed), 0), modStore, sources);
+
+    const float key = finiteOr (p.keyTrack.load (std::memory_order_relaxed), 0.0f);
+    if (key > 0.0f)
+        juce::FloatVectorOperations::add (cb, (float) (juce::jlimit (0, 127, note) - 64) * 0.00833333f * key, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        cb[i] = clampSafe (cb[i], 1.0e-8f, 1.0f);
+
+    float g = envAmountCurve->table.processSample (finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
+
+    if (p.envDepth.modulated.load (std::memory_order_relaxed))
+    {
+        const float d1 = shapeModDepth (*sCurves, p.envDepth.depth1.load (std::memory_order_relaxed), 0);
+        const float d2 = shapeModDepth (*sCurves, p.envDepth.depth2.load (std::memory_order_relaxed), 0);
+        g = juce::jlimit (-1.0f, 1.0f, g + getModulationAmount (modStore, sources,
+                                                                 juce::jlimit (0, 23, (int) p.envDepth.source1.load (std::memory_order_relaxed)), d1,
+                                                                 juce::jlimit (0, 23, (int) p.envDepth.source2.load (std::memory_order_relaxed)), d2));
+    }
+
+    if (g != 0.0f && envelope != nullptr)
+    {
+        juce::FloatVectorOperations::addWithMultiply (cb, envelope, 1.08f * g, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            cb[i] = clampSafe (cb[i], 1.0e-8f, 1.0f);
+    }
+
+    float res = finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f);
+
+    if (p.resonance.modulated.load (std::memory_order_relaxed))
+    {
+        const float d1 = shapeModDepth (*sCurves, p.resonance.depth1.load (std::memory_order_relaxed), 0);
+        const float d2 = shapeModDepth (*sCurves, p.resonance.depth2.load (std::memory_order_relaxed), 0);
+        res += getModulationAmount (modStore, sources,
+                                    juce::jlimit (0, 23, (int) p.resonance.source1.load (std::memory_order_relaxed)), d1,
+                                    juce::jlimit (0, 23, (int) p.resonance.source2.load (std::memory_order_relaxed)), d2);
+    }
+
+    res = clampSafe (res, 1.0e-7f, 1.0f);
+
+    if (res != resonanceSmoother.getTargetValue())
+        resonanceSmoother.setTargetValue (res);
+}
+
+void Torvin_Synth_FilterEngine::setCoreCutoffFromNormalised (float x) noexcept
+{
+    core.setCutoff (cutoffHzFor (x));
+}
+
+void Torvin_Synth_FilterEngine::stepResonance() noexcept
+{
+    const float r = resonanceSmoother.getNextValue();
+    core.setResonance (shapeModDepth (*sCurves, r, 4));
+}
+
+void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio,
+                                              const float* envelope,
+                                              const juce::dsp::AudioBlock<const float>& modStore,
+                                              const juce::dsp::AudioBlock<const float>& sources,
+                                              int note, int numSamples) noexcept
+{
+    if (filterData == nullptr || audioOversampler == nullptr || cutoffOversampler == nullptr)
+        return;
+
+    const int n = juce::jlimit (0, juce::jmin ((int) audio.getNumSamples(), (int) spec.maximumBlockSize), numSamples);
+    const auto numChannels = juce::jmin ((size_t) 2, audio.getNumChannels());
+
+    if (n == 0 || numChannels == 0)
+        return;
+
+    auto work = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
+
+    // 1. Mode, drive and the cutoff block.
+    updateModeAndDrive();
+    computeCutoffBlock (envelope, modStore, sources, note, n);
+
+    const float* cb = cutoffBuffer.getReadPointer (0);
+
+    // 2. Up-sample cutoff and audio; smooth the cutoff at the up-sampled rate.
+    juce::dsp::AudioBlock<const float> cutoffIn (cutoffBuffer);
+    auto upCutoff = cutoffOversampler->processSamplesUp (cutoffIn.getSubBlock (0, (size_t) n));
+    {
+        float* ch[] = { upCutoff.getChannelPointer (0) };
+        cutoffSmoother.process (ch, 1, (int) upCutoff.getNumSamples());
+    }
+
+    auto upAudio = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (work));
+    const int upN = (int) upAudio.getNumSamples();
+
+    // 3. Coefficients follow the block's first (unsmoothed) cutoff by default.
+    setCoreCutoffFromNormalised (cb[0]);
+
+    const bool active = core.getMode() != LadderCore::none;
+    const auto range = juce::FloatVectorOperations::findMinAndMax (cb, n);
+
+    if (range.getLength() > 1.0e-4f || firstBlock)
+    {
+        // 4. Moving cutoff: follow the smoothed cutoff every 64 samples.
+        const float* smoothed = upCutoff.getChannelPointer (0);
+
+        for (int start = 0; start < upN; start += subBlockSize)
+        {
+            const int len = juce::jmin (subBlockSize, upN - start);
+            const float x = smoothed[start];
+
+            if (x != lastCutoff || firstBlock)
+            {
+                lastCutoff = x;
+                setCoreCutoffFromNormalised (x);
+            }
+
+            if (resonanceSmoother.isSmoothing() || firstBlock)
+                stepResonance();
+
+            if (active)
+            {
+                if (core.coefficientsStale())
+                    core.updateCoefficients();
+
+                core.process (upAudio.getSubBlock ((size_t) start, (size_t) len), len);
+            }
+        }
+    }
+    else
+    {
+        // 5. Steady cutoff.
+        if (resonanceSmoother.isSmoothing())
+            stepResonance();
+
+        if (active)
+        {
+            if (core.coefficientsStale())
+                core.updateCoefficients();
+
+            core.process (upAudio, upN);
+        }
+    }
+
+    // 6. Back to the base rate, in place.
+    audioOversampler->processSamplesDown (work);
+
+    // 7. Display hand-over of the displayed voice.
+    if (globalData != nullptr)
+    {
+        const int displayVoice = globalData->lastStartedVoice.load (std::memory_order_relaxed);
+
+        if (displayVoice == voiceIndex || displayVoice == -1)
+        {
+            const float last = cb[n - 1];
+            const float shown = displayHistory.cutoff < 0.0f ? last
+                                                             : clampSafe (0.5f * displayHistory.cutoff + 0.5f * last, 0.0f, 1.0f);
+
+            FilterDisplayValues values;
+            values.slot = slotIndex;
+            values.resonance = resonanceSmoother.getCurrentValue();
+            values.cutoff = shown;
+            values.typeCode = displayTypeCode;
+
+            filterData->setDisplayValues (values, slotIndex);
+            displayHistory = values;
+        }
+    }
+
+    // 8.
+    firstBlock = false;
+}

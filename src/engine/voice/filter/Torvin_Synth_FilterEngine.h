@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/voice/env/EnvFilterCurves.h"
+#include "engine/voice/filter/LadderCore.h"
+#include "models/FilterData.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+class SynthGlobalData;
+
+// One filter slot of a voice: cutoff computation with modulation, key
+// tracking and envelope amount, smoothing, and the ladder core on twice
+// up-sampled audio.
+class Torvin_Synth_FilterEngine
+{
+public:
+    static constexpr float highestCutoffHz = 22000.0f;
+    static constexpr float lowestCutoffHz = 20.0f;
+    static constexpr int subBlockSize = 64;
+    // The core always runs on the twice up-sampled signal.
+    static constexpr int oversamplingFactor = 2;
+
+    Torvin_Synth_FilterEngine (FilterData* filterData, SynthGlobalData* globalData, int voiceIndex, int slotIndex);
+    ~Torvin_Synth_FilterEngine();
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void syncToNoteStart() noexcept;
+    void reset() noexcept;
+
+    // Filters up to two channels of `audio` in place. `envelope` is the
+    // selected envelope's channel (numSamples values; may be null when the
+    // envelope amount is 0).
+    void processBlock (juce::dsp::AudioBlock<float> audio,
+                       const float* envelope,
+                       const juce::dsp::AudioBlock<const float>& modStore,
+                       const juce::dsp::AudioBlock<const float>& sources,
+                       int note, int numSamples) noexcept;
+
+    // Ladder mode and display type code for a slot's type and pole choice;
+    // returns false (mode 0, code unchanged) for an unknown pole.
+    static bool modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept;
+
+    // Cutoff in Hz for a normalised 0..1 cutoff at the prepared rate.
+    float cutoffHzFor (float normalised) const noexcept;
+    float getMaxCutoffHz() const noexcept { return maxCutoffHz; }
+
+    int getEnvelopeSource() const noexcept;
+    const LadderCore& getCore() const noexcept { return core; }
+    const float* getCutoffBlock() const noexcept { return cutoffBuffer.getReadPointer (0); }
+    float getResonanceCurrent() const noexcept { return resonanceSmoother.getCurrentValue(); }
+    FilterDisplayValues getDisplayHistory() const noexcept { return displayHistory; }
+
+private:
+    void updateModeAndDrive() noexcept;
+    void computeCutoffBlock (const float* envelope,
+                             const juce::dsp::AudioBlock<const float>& modStore,
+                             const juce::dsp::AudioBlock<const float>& sources,
+                             int note, int numSamples) noexcept;
+    void addCutoffModulation (float* cutoff, int numSamples, int source, float depth,
+                              const juce::dsp::AudioBlock<const float>& modStore,
+                              const juce::dsp::AudioBlock<const float>& sources) const noexcept;
+    void setCoreCutoffFromNormalised (float x) noexcept;
+    void stepResonance() noexcept;
+    void rebuildCutoffTable();
+
+    int voiceIndex;
+    int slotIndex;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    LadderCore core;
+    EnvFilterCurves::OnePoleSmoother cutoffSmoother;
+    juce::AudioBuffer<float> cutoffBuffer;
+    std::unique_ptr<juce::dsp::Oversampling<float>> audioOversampler, cutoffOversampler;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother { 0.0f };
+    FilterDisplayValues displayHistory;
+    int displayTypeCode = 0;
+    float lastCutoff = -1.0f;
+    bool firstBlock = true;
+    FilterData* filterData;
+    SynthGlobalData* globalData;
+    juce::SharedResourcePointer<EnvFilterCurves::SCurveTables> sCurves;
+    juce::SharedResourcePointer<EnvFilterCurves::EnvAmountCurve> envAmountCurve;
+    juce::dsp::LookupTableTransform<float> cutoffTable;
+    float maxCutoffHz = highestCutoffHz;
+
+    JUCE_DECLARE_NON_COPYABLE (Torvin_Synth_FilterEngine)
+};

@@ -1,0 +1,408 @@
+#include "engine/voice/env/VoiceEnvelopeBank.h"
+#include "models/EnvData.h"
+#include "models/SynthGlobalData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    const char* const units[] = { "ampenv", "modenv1", "modenv2", "modenv3" };
+
+    double expectedTime (double x, double minTime)
+    {
+        return minTime + (std::pow (331.0, x) - 1.0) / 330.0 * (20.0 - minTime);
+    }
+
+    double exactRatio (double shape)
+    {
+        return 1.9999 * (std::pow (20.0, 1.0 - shape) - 1.0) / 19.0 + 0.0001;
+    }
+
+    struct EnvHarness
+    {
+        static constexpr int blockSize = 512;
+
+        explicit EnvHarness (double rate, int voiceIndex = 0)
+            : bank (&env, &global, voiceIndex), sampleRate (rate)
+        {
+            env.initialise();
+            modStore.setSize (16, blockSize);
+            modStore.clear();
+            sources.setSize (1, 7);
+            sources.clear();
+            bank.prepare ({ rate, (juce::uint32) blockSize, 2 });
+        }
+
+        void set (int envelope, const juce::String& suffix, float value)
+        {
+            ASSERT_TRUE (env.handlesParameter (juce::String ("synth_") + units[envelope] + suffix, value));
+        }
+
+        // Renders numSamples, appending envelope `which` to `trace`.
+        void render (int numSamples, int which, std::vector<float>* trace = nullptr, int blockLength = blockSize)
+        {
+            while (numSamples > 0)
+            {
+                const int n = std::min ({ numSamples, blockLength, blockSize });
+                juce::dsp::AudioBlock<float> store (modStore);
+                bank.processBlock (store.getSubsetChannelBlock (6, 4).getSubBlock (0, (size_t) n),
+                                   juce::dsp::AudioBlock<const float> (modStore).getSubBlock (0, (size_t) n),
+                                   juce::dsp::AudioBlock<const float> (sources), n);
+                if (trace != nullptr)
+                    for (int i = 0; i < n; ++i)
+                        trace->push_back (modStore.getSample (6 + which, i));
+                numSamples -= n;
+            }
+        }
+
+        EnvData env;
+        SynthGlobalData global;
+        VoiceEnvelopeBank bank;
+        juce::AudioBuffer<float> modStore, sources;
+        double sampleRate;
+    };
+
+    int firstIndexAtLeast (const std::vector<float>& t, float level)
+    {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] >= level)
+                return (int) i;
+        return -1;
+    }
+
+    int firstIndexAtMost (const std::vector<float>& t, float level)
+    {
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] <= level)
+                return (int) i;
+        return -1;
+    }
+}
+
+TEST (VoiceEnvelopeBank, AttackTimeFollowsParameterAtEveryRate)
+{
+    struct Case { double rate; int envelope; float attack; };
+    const Case cases[] = {
+        { 44100.0, 0, 0.0f }, { 44100.0, 0, 0.3f }, { 48000.0, 0, 0.5f }, { 96000.0, 0, 0.6f },
+        { 192000.0, 0, 0.45f }, { 48000.0, 2, 0.3f }, { 192000.0, 3, 0.2f }, { 8000.0, 1, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " env " + juce::String (c.envelope) + " atk " + juce::String (c.attack));
+        EnvHarness h (c.rate);
+        h.set (c.envelope, "_atk", c.attack);
+        h.set (c.envelope, "_sus", 1.0f);
+        h.bank.startNote (1.0f);
+
+        const double minTime = c.envelope == 0 ? 0.0005 : 0.0;
+        const double expectedSamples = expectedTime (c.attack, minTime) * c.rate;
+
+        std::vector<float> trace;
+        h.render ((int) expectedSamples + 1000, c.envelope, &trace);
+
+        const int reached = firstIndexAtLeast (trace, 1.0f);
+        ASSERT_GE (reached, 0);
+        // Single-precision coefficients near 1 leave a few tenths of a percent.
+        EXPECT_NEAR (reached + 1, expectedSamples, 2.0 + expectedSamples * 0.005);
+        EXPECT_EQ (h.bank.getStage (c.envelope), VxADSR_base::sustain);
+
+        // Rising all the way.
+        for (int i = 1; i <= reached; ++i)
+            ASSERT_GE (trace[(size_t) i], trace[(size_t) i - 1]);
+    }
+}
+
+TEST (VoiceEnvelopeBank, AttackZeroJumpsForModEnvelopesButNotForAmp)
+{
+    EnvHarness h (44100.0);
+    for (int e = 0; e < 4; ++e)
+    {
+        h.set (e, "_atk", 0.0f);
+        h.set (e, "_sus", 1.0f);
+    }
+    h.bank.startNote (1.0f);
+
+    h.render (1, 0);
+    EXPECT_LT (h.modStore.getSample (6, 0), 0.2f);   // 0.0005 s at 44.1 kHz is 22 samples
+    for (int e = 1; e < 4; ++e)
+        EXPECT_FLOAT_EQ (h.modStore.getSample (6 + e, 0), 1.0f);
+}
+
+TEST (VoiceEnvelopeBank, DecayAndReleaseTimesAtSeveralRates)
+{
+    struct Case { double rate; float decay; float release; float shape; };
+    const Case cases[] = {
+        { 44100.0, 0.5f, 0.4f, 0.5f }, { 48000.0, 0.3f, 0.2f, 0.0f }, { 96000.0, 0.4f, 0.5f, 0.9f }, { 192000.0, 0.25f, 0.3f, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate));
+        EnvHarness h (c.rate);
+        h.set (0, "_atk", 0.0f);
+        h.set (0, "_dec", c.decay);
+        h.set (0, "_sus", 0.0f);
+        h.set (0, "_rel", c.release);
+        h.set (0, "_drshape", c.shape);
+        h.bank.startNote (1.0f);
+
+        const double ratio = exactRatio (c.shape);
+
+        // Decay from 1 to sustain 0 ends 0.00011 above the target.
+        const double decaySamples = expectedTime (c.decay, 0.0005) * c.rate
+                                  * std::log ((1.0 + ratio) / (0.00011 + ratio)) / std::log ((1.0 + ratio) / ratio);
+        std::vector<float> trace;
+        const int attackSamples = (int) std::ceil (0.0005 * c.rate);
+        h.render (attackSamples, 0, &trace);
+        trace.clear();
+        h.render ((int) decaySamples + 2000, 0, &trace);
+        EXPECT_EQ (h.bank.getStage (0), VxADSR_base::sustain);
+        const int decayEnd = firstIndexAtMost (trace, 0.0f);
+        ASSERT_GE (decayEnd, 0);
+        EXPECT_NEAR (decayEnd + 1, decaySamples, 3.0 + decaySamples * 0.003);
+
+        // Release from a sustain of 1 ends at 0.0002.
+        EnvHarness r (c.rate);
+        r.set (0, "_atk", 0.0f);
+        r.set (0, "_sus", 1.0f);
+        r.set (0, "_rel", c.release);
+        r.set (0, "_drshape", c.shape);
+        r.bank.startNote (1.0f);
+        r.render (attackSamples + 10, 0);
+        ASSERT_FLOAT_EQ (r.bank.getValue (0), 1.0f);
+
+        r.bank.release (true);
+        const double releaseSamples = expectedTime (c.release, 0.0005) * c.rate
+                                    * std::log ((1.0 + ratio) / (0.0002 + ratio)) / std::log ((1.0 + ratio) / ratio);
+        trace.clear();
+        r.render ((int) releaseSamples + 2000, 0, &trace);
+        const int releaseEnd = firstIndexAtMost (trace, 0.0f);
+        ASSERT_GE (releaseEnd, 0);
+        EXPECT_NEAR (releaseEnd + 1, releaseSamples, 3.0 + releaseSamples * 0.003);
+        EXPECT_EQ (r.bank.getStage (0), VxADSR_base::idle);
+        EXPECT_TRUE (r.bank.isAmpEnvelopeIdle());
+        EXPECT_NEAR (r.bank.getAmpReleaseTimeSeconds(), expectedTime (c.release, 0.0005), 1.0e-4 * expectedTime (c.release, 0.0005) + 1.0e-6);
+    }
+}
+
+TEST (VoiceEnvelopeBank, SustainHoldsAndFollowsChangesAtOnce)
+{
+    EnvHarness h (48000.0);
+    h.set (1, "_atk", 0.0f);
+    h.set (1, "_dec", 0.1f);
+    h.set (1, "_sus", 0.35f);
+    h.bank.startNote (1.0f);
+
+    std::vector<float> trace;
+    h.render (48000, 1, &trace);
+    EXPECT_EQ (h.bank.getStage (1), VxADSR_base::sustain);
+    EXPECT_FLOAT_EQ (trace.back(), 0.35f);
+
+    h.set (1, "_sus", 0.6f);
+    trace.clear();
+    h.render (64, 1, &trace);
+    for (float v : trace)
+        EXPECT_FLOAT_EQ (v, 0.6f);
+
+    // A sustain of 1 ends the decay on its first sample.
+    EnvHarness full (48000.0);
+    full.set (1, "_atk", 0.0f);
+    full.set (1, "_sus", 1.0f);
+    full.bank.startNote (1.0f);
+    full.render (2, 1);
+    EXPECT_EQ (full.bank.getStage (1), VxADSR_base::sustain);
+}
+
+TEST (VoiceEnvelopeBank, QuickReleaseFadesLinearlyIn50ms)
+{
+    const double rates[] = { 4000.0, 44100.0, 48000.0, 96000.0, 192000.0 };
+
+    for (double rate : rates)
+    {
+        SCOPED_TRACE (rate);
+        EnvHarness h (rate);
+        h.set (0, "_atk", 0.0f);
+        h.set (0, "_sus", 0.8f);
+        h.set (0, "_dec", 0.0f);
+        h.bank.startNote (1.0f);
+        h.render ((int) (0.01 * rate), 0);
+        ASSERT_FLOAT_EQ (h.bank.getValue (0), 0.8f);
+
+        h.bank.release (false);
+        const double fadeSamples = 0.05 * std::max (8000.0, rate);
+
+        std::vector<float> trace;
+        h.render ((int) fadeSamples + 700, 0, &trace, 100);
+
+        for (float v : trace)
+            ASSERT_GE (v, 0.0f);
+
+        const int end = firstIndexAtMost (trace, 0.0f);
+        ASSERT_GE (end, 0);
+        EXPECT_NEAR (end + 1, fadeSamples, 2.0);
+        EXPECT_NEAR (trace[(size_t) (fadeSamples / 2) - 1], 0.4f, 0.01f);
+        EXPECT_EQ (h.bank.getStage (0), VxADSR_base::idle);
+        EXPECT_EQ (h.bank.getValue (0), 0.0f);
+        EXPECT_FALSE (h.bank.getEnvelope (0).isQuickReleaseActive());
+    }
+}
+
+TEST (VoiceEnvelopeBank, ReleaseOfIdleOrTinyEnvelopeEndsAtOnce)
+{
+    EnvHarness h (44100.0);
+    h.set (0, "_atk", 0.0f);
+    h.set (0, "_sus", 0.0001f);
+    h.set (0, "_dec", 0.0f);
+    h.set (0, "_rel", 1.0f);
+    h.bank.startNote (1.0f);
+    h.render (100, 0);
+    h.bank.release (true);
+    h.render (1, 0);
+    EXPECT_EQ (h.bank.getStage (0), VxADSR_base::idle);
+
+    // An idle envelope released without tail-off stays idle at 0.
+    EnvHarness idle (44100.0);
+    idle.bank.release (false);
+    std::vector<float> trace;
+    idle.render (64, 2, &trace);
+    EXPECT_EQ (idle.bank.getStage (2), VxADSR_base::idle);
+    for (float v : trace)
+        EXPECT_EQ (v, 0.0f);
+}
+
+TEST (VoiceEnvelopeBank, VelocityScalesOnlyWithAmount)
+{
+    struct Case { float amount; float velocity; float expected; };
+    const Case cases[] = { { 0.0f, 0.2f, 1.0f }, { 1.0f, 0.5f, 0.5f }, { 0.5f, 0.5f, 0.75f }, { 1.0f, 1.0f, 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        EnvHarness h (44100.0);
+        h.set (3, "_atk", 0.0f);
+        h.set (3, "_sus", 1.0f);
+        h.set (3, "_vel", c.amount);
+        h.bank.startNote (c.velocity);
+        std::vector<float> trace;
+        h.render (100, 3, &trace);
+        EXPECT_FLOAT_EQ (trace.back(), c.expected) << c.amount << " " << c.velocity;
+    }
+}
+
+TEST (VoiceEnvelopeBank, ShapeSetsTargetRatios)
+{
+    struct Case { float shape; float ratio; float tolerance; };
+    const Case cases[] = { { 0.0f, 1.998f, 0.002f }, { 0.5f, 0.366f, 0.001f }, { 0.9f, 0.0369f, 0.0002f },
+                           { 0.99f, 0.0033f, 0.0001f }, { 1.0f, 0.0151f, 0.0003f } };
+
+    for (const auto& c : cases)
+    {
+        EnvHarness h (44100.0);
+        h.set (0, "_ashape", c.shape);
+        h.set (0, "_drshape", c.shape);
+        h.bank.startNote (1.0f);
+        EXPECT_NEAR (h.bank.getEnvelope (0).getAttackTargetRatio(), c.ratio, c.tolerance) << c.shape;
+        EXPECT_NEAR (h.bank.getEnvelope (0).getDecayReleaseTargetRatio(), c.ratio, c.tolerance) << c.shape;
+    }
+
+    // A strongly curved attack is far above a straight one halfway through.
+    auto halfway = [] (float shape)
+    {
+        EnvHarness h (44100.0);
+        h.set (1, "_atk", 0.5f);
+        h.set (1, "_sus", 1.0f);
+        h.set (1, "_ashape", shape);
+        h.bank.startNote (1.0f);
+        std::vector<float> trace;
+        h.render ((int) (expectedTime (0.5, 0.0) * 44100.0 / 2.0), 1, &trace);
+        return trace.back();
+    };
+
+    EXPECT_NEAR (halfway (0.0f), 0.5f, 0.05f);
+    EXPECT_GT (halfway (0.99f), 0.85f);
+}
+
+TEST (VoiceEnvelopeBank, ModulatedStageParametersStayInRange)
+{
+    struct Case { float sustain; float depth; float expected; };
+    // Source 4 is the velocity, 1.0 here; depth 1 shapes to 1.
+    const Case cases[] = { { 0.5f, 1.0f, 1.0f }, { 0.5f, -1.0f, 1.0e-8f }, { 0.5f, 0.0f, 0.5f } };
+
+    for (const auto& c : cases)
+    {
+        EnvHarness h (44100.0);
+        h.sources.setSample (0, 3, 1.0f);
+        h.set (1, "_atk", 0.0f);
+        h.set (1, "_dec", 0.0f);
+        h.set (1, "_sus", c.sustain);
+        h.set (1, "_sus_modsrc1", 4.0f);
+        h.set (1, "_sus_moddep1", c.depth);
+        h.bank.startNote (1.0f);
+        std::vector<float> trace;
+        h.render (64, 1, &trace);
+        EXPECT_NEAR (trace.back(), c.expected, 1.0e-6f) << c.depth;
+        EXPECT_NEAR (h.bank.getEnvelope (1).getSustainLevel(), c.expected, 1.0e-6f);
+    }
+
+    // A signal source contributes its block maximum; an out-of-range source
+    // number is kept inside the block (channel 15, silent here).
+    EnvHarness h (44100.0);
+    for (int i = 0; i < EnvHarness::blockSize; ++i)
+        h.modStore.setSample (0, i, i == 10 ? 0.8f : -0.5f);   // LFO1
+    h.set (2, "_atk", 0.0f);
+    h.set (2, "_dec", 0.0f);
+    h.set (2, "_sus", 0.1f);
+    h.set (2, "_sus_modsrc1", 8.0f);
+    h.set (2, "_sus_moddep1", 0.5f);
+    h.set (2, "_sus_modsrc2", 99.0f);
+    h.set (2, "_sus_moddep2", 1.0f);
+    h.bank.startNote (1.0f);
+    h.render (EnvHarness::blockSize, 2);
+    const float shaped = 3.0f * std::pow (0.5f, 2.3f) - 2.0f * std::pow (0.5f, 3.3f);
+    EXPECT_NEAR (h.bank.getEnvelope (2).getSustainLevel(), 0.1f + shaped * 0.8f, 2.0e-3f);
+}
+
+TEST (VoiceEnvelopeBank, DisplayVoicePublishesFirstSamples)
+{
+    for (int displayVoice : { 3, 5 })
+    {
+        EnvHarness h (44100.0, 3);
+        h.global.lastStartedVoice = displayVoice;
+        for (int e = 0; e < 4; ++e)
+        {
+            h.set (e, "_atk", 0.0f);
+            h.set (e, "_sus", 0.25f * (float) (e + 1));
+            h.global.modulationDisplay[13 + e] = -7.0f;
+        }
+        h.bank.startNote (1.0f);
+        h.render (200, 0);
+        h.render (64, 0);
+
+        for (int e = 0; e < 4; ++e)
+        {
+            const float expected = displayVoice == 3 ? h.modStore.getSample (6 + e, 0) : -7.0f;
+            EXPECT_FLOAT_EQ (h.global.modulationDisplay[13 + e].load(), expected);
+        }
+    }
+}
+
+TEST (VoiceEnvelopeBank, StartNoteRestartsFromZero)
+{
+    EnvHarness h (44100.0);
+    h.set (0, "_atk", 0.3f);
+    h.set (0, "_sus", 1.0f);
+    h.bank.startNote (1.0f);
+    h.render (44100, 0);
+    ASSERT_FLOAT_EQ (h.bank.getValue (0), 1.0f);
+    h.bank.release (false);
+    h.render (100, 0);
+    h.bank.startNote (1.0f);
+    EXPECT_FALSE (h.bank.getEnvelope (0).isQuickReleaseActive());
+    EXPECT_EQ (h.bank.getStage (0), VxADSR_base::attack);
+    std::vector<float> trace;
+    h.render (1, 0, &trace);
+    EXPECT_LT (trace[0], 0.01f);
+}

@@ -6,7 +6,7 @@
 
 float exp20Curve (float x) noexcept
 {
-    static const float ln20 = std::log (20.0f);
+    const float ln20 = std::log (20.0f);
     const float a = x * ln20;
     const float num = (((a + 20.0f) * a + 180.0f) * a + 840.0f) * a + 1680.0f;
     const float den = (((a - 20.0f) * a + 180.0f) * a - 840.0f) * a + 1680.0f;

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
+#include <utility>
 
 #include "core/VxMidiLearnHandler.h"
 
@@ -13,6 +14,11 @@ class PluginSettingState : public VxMidiLearnHandler
 public:
     static constexpr int numControllers = 128;
 
+    static constexpr float minWindowScale = 0.4f;
+    static constexpr float maxWindowScale = 8.0f;
+    static constexpr int numSkins = 19;
+    static constexpr int maxWindowDimension = 32768;
+
     PluginSettingState();
     ~PluginSettingState() override;
 
@@ -21,9 +27,46 @@ public:
     virtual void setPresetName (const juce::String& name);
     virtual juce::String getPresetName();
 
+    // The settings file: read once at start-up, written after every change.
     void loadSettings();
     void saveSettings();
+    juce::File getSettingsFile();
+
+    // "Vastrel" inside the user's configuration folder: $XDG_CONFIG_HOME (or
+    // ~/.config) on Linux, the application-data folder elsewhere.
+    static juce::File getSettingsFolder();
+    static juce::PropertiesFile::Options getSettingsOptions();
+
+    std::pair<int, int> getWindowSize() const;
+    void setWindowSize (int width, int height);
+    void setWindowScale (float scale);
+    void setResizeCorner (bool on);
+
+    // Preset folder and current preset record.
+    void choosePresetFolder();
+    void presetFolderChosen (const juce::FileChooser& chooser);
+    // Takes a folder picked in any folder chooser; a cancelled chooser (no
+    // folder) leaves `folder` as it was. Returns true when the folder changed.
+    static bool takeChosenFolder (juce::String& folder, const juce::FileChooser& chooser);
+    static bool takeChosenFolder (juce::String& folder, const juce::File& chosen);
+    bool applyChosenPresetLocation (const juce::File& chosen);
+    juce::File getPresetChooserStartFolder() const;
+    juce::String getPresetLocation() const;
+
+    void setLastPresetFolder (const juce::String& folder);
+    // Bookkeeping after an instrument preset was saved or loaded from `file`.
+    void setCurrentPreset (const juce::File& file);
+    void markPresetModified();
     void resetPresetInfo();
+
+    // File names typed by the user: a name reduced to a legal file name that
+    // stays inside `folder`, with `extension` appended unless present (any
+    // case). Returns an invalid File when nothing usable is left.
+    static juce::File presetFileInFolder (const juce::File& folder, const juce::String& typedName,
+                                          const juce::String& extension);
+    static juce::String sanitiseFileName (const juce::String& typedName);
+    static bool hasExtension (const juce::File& file, const juce::String& extension);
+    static juce::String presetNameOf (const juce::File& file);
 
     // Controller map access. Entries are swapped whole under a spin lock so a
     // reader on the audio thread never sees a string being replaced.

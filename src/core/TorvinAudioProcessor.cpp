@@ -927,7 +927,8 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerPresetModified:
-            break; // the modified mark comes with the preset-name record
+            markPresetModified();
+            break;
 
         case timerUndoGroup:
             beginNewTransaction();
@@ -1048,19 +1049,18 @@ void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>&
 }
 
 //==============================================================================
-void TorvinAudioProcessor::setInitPresetName() { setPresetName ("Init"); }
+// The Init reset names the preset for display only; "preset_n" keeps its value.
+void TorvinAudioProcessor::setInitPresetName() { presetName = "Init"; }
 
-void TorvinAudioProcessor::setCurrentPresetFile (const juce::String& path)
-{
-    currentPresetFile = path;
-    currentPresetFolder = path.isEmpty() ? juce::String() : juce::File (path).getParentDirectory().getFullPathName();
-}
+void TorvinAudioProcessor::setCurrentPresetFile (const juce::String& path) { currentPresetFile = path; }
 
+// The stored name goes through the undo manager, so it belongs to the current
+// undo step; the displayed name is not undone with it.
 void TorvinAudioProcessor::setPresetName (const juce::String& name)
 {
-    presetName = name;
     if (presetNameTree.isValid())
-        presetNameTree.setProperty ("preset_n", name, nullptr);
+        presetNameTree.setProperty ("preset_n", name, &undoManager);
+    presetName = name;
 }
 
 juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }

@@ -3,13 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Base of the settings state. Its own learn bookkeeping is separate from the
-// processor's learn state and is used only by components that carry an id of
-// its learnable-id list.
+// processor's learn state: it reacts only to components that carry an id of
+// its learnable-id list, and no control of the plug-in carries one, so the
+// controls open their own learn windows instead.
 class VxMidiLearnHandler : public juce::Timer
 {
 public:
-    VxMidiLearnHandler() = default;
-    ~VxMidiLearnHandler() override = default;
+    VxMidiLearnHandler();
+    ~VxMidiLearnHandler() override;
 
     void timerCallback() override;
     virtual void openLearnMenu (const juce::MouseEvent& event);

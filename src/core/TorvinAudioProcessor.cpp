@@ -557,7 +557,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
             const int c = message.getControllerNumber();
             const int d = message.getControllerValue();
 
-            if (midiLearnArmed.load())
+            if (midiLearnArmed.load() && c < numControllers)
             {
                 setMidiCcEntry (c, getMidiLearnTarget());
                 midiLearnArmed.store (false);

@@ -32,6 +32,14 @@ foreach(_pin_bit RANGE 2)
     endif()
     set(_fst_patched "${_fst_next}")
 endforeach()
+# fst's pin properties end at the short label, while the ABI keeps 48 reserved
+# bytes after it; JUCE writes the label's terminator there.
+string(REPLACE "  char shortLabel[8];\n} FST_UNKNOWN(t_fstPinProperties);"
+               "  char shortLabel[8];\n  char future[48];\n} FST_UNKNOWN(t_fstPinProperties);" _fst_next "${_fst_patched}")
+if(_fst_next STREQUAL _fst_patched)
+    message(FATAL_ERROR "Could not complete the pin properties in ${FST_DIR}/fst.h; the VST2 header shim needs updating")
+endif()
+set(_fst_patched "${_fst_next}")
 file(WRITE "${_shim_out}/fst.h" "${_fst_patched}")
 configure_file("${FST_DIR}/aeffect.h" "${_shim_out}/aeffect.h" COPYONLY)
 configure_file("${FST_DIR}/aeffectx.h" "${_shim_out}/aeffectx.h" COPYONLY)

@@ -6,6 +6,8 @@ float MasterVolumeCurve::exactGain (float x) noexcept
 {
     if (x == 0.5f)
         return 1.0f;
+    if (! (x > 0.0f))
+        return 0.0f;
 
     const float dB = x < 0.5f ? 60.0f * std::pow (2.0f * x, 0.2f) - 60.0f
                               : 12.0f * std::pow (2.0f * x - 1.0f, 1.8f);

@@ -109,19 +109,34 @@ TEST (TorvinSynthesiserRoomRule, PolyPrefersReleasedVoicesHighestNoteThenOldestO
         << "the older voice of the released pair goes first, before the single higher 70";
 }
 
+int keyDownVoiceCount (VoiceTestRig& rig)
+{
+    int count = 0;
+    for (int k = 0; k < rig.synth.getNumVoices(); ++k)
+        if (rig.voice (k)->isVoiceActive() && ! rig.voice (k)->isAmpEnvelopeQuickReleasing())
+            ++count;
+    return count;
+}
+
 TEST (TorvinSynthesiserRoomRule, MonoSixthNoteWhileFiveVoicesFadeIsNotPlayed)
 {
-    VoiceTestRig rig (48000.0, 32);
+    VoiceTestRig rig (48000.0);
     rig.setMode (1, 6);
 
-    juce::MidiBuffer midi;
-    for (int n = 0; n < 6; ++n)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + n, (juce::uint8) 100), 0);
-    rig.render (midi);
+    // Five notes in quick succession: each quick-releases the one before,
+    // and every fading voice is still active.
+    for (int n = 0; n < 5; ++n)
+        rig.synth.noteOn (1, 60 + n, 0.8f);
+    ASSERT_EQ (rig.synth.getNumActiveVoices(), 5);
+    EXPECT_EQ (keyDownVoiceCount (rig), 1);
 
+    // The sixth makes room (the sounding 64 fades) but finds no free voice.
+    rig.synth.noteOn (1, 65, 0.8f);
+    EXPECT_EQ (rig.voicesPlaying (65), 0) << "no free voice: the note is dropped, nothing is stolen";
     EXPECT_EQ (rig.synth.getNumActiveVoices(), 5);
-    EXPECT_EQ (rig.voicesPlaying (65), 0) << "no free voice: the sixth note is dropped";
-    EXPECT_EQ (rig.voicesPlaying (64), 1);
+
+    rig.renderFor (0.08);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "engine/voice/VoiceTestRig.h"
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 // Counts heap allocations made on the calling thread while counting is on.
@@ -44,6 +45,16 @@ void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
+TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
+{
+    allocationCount = 0;
+    countingAllocations = true;
+    auto buffer = std::make_unique<juce::AudioBuffer<float>> (2, 16);
+    countingAllocations = false;
+    buffer->clear();
+    EXPECT_GT (allocationCount, 0);
+}
+
 TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
 {
     for (const int mode : { 0, 1, 2 })

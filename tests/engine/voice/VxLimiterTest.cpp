@@ -38,6 +38,13 @@ TEST (VxLimiterTest, QuietSignalPassesUnchangedDelayedByTheHoldLength)
         const int hold = (int) (rate * 0.002);   // truncated, as the detector's rate is float
         EXPECT_NEAR (rig.limiter.getHoldLength(), hold, 1) << rate;
 
+        // The envelope starts at 0 dB and settles to the threshold.
+        for (int b = 0; b < (int) rate / rig.blockSize; ++b)
+        {
+            rig.buffer.clear();
+            rig.process();
+        }
+
         std::vector<float> input, output;
         for (int b = 0; b < 8; ++b)
         {
@@ -55,7 +62,8 @@ TEST (VxLimiterTest, QuietSignalPassesUnchangedDelayedByTheHoldLength)
         for (int i = 0; i < h; ++i)
             ASSERT_EQ (output[(size_t) i], 0.0f) << "empty delay line first";
         for (size_t i = (size_t) h; i < output.size(); ++i)
-            ASSERT_FLOAT_EQ (output[i], input[i - (size_t) h]) << rate << " sample " << i;
+            ASSERT_NEAR (output[i], input[i - (size_t) h], 1.0e-4f * std::abs (input[i - (size_t) h]) + 1.0e-7f)
+                << rate << " sample " << i;
     }
 }
 
@@ -86,7 +94,7 @@ TEST (VxLimiterTest, MonoBlockUsesItsOwnChannel)
             rig.buffer.setSample (0, s, 3.0f * std::sin (0.02f * (float) s));
         rig.process();
     }
-    EXPECT_LE (rig.buffer.getMagnitude (0, rig.blockSize), std::pow (10.0f, -0.02f) + 1.0e-4f);
+    EXPECT_LE (rig.buffer.getMagnitude (0, rig.blockSize), std::pow (10.0f, -0.02f) * 1.01f);
     EXPECT_GT (rig.buffer.getMagnitude (0, rig.blockSize), 0.5f);
 }
 

@@ -2,7 +2,15 @@
 
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/voice/TorvinVoice.h"
+#include "models/FilterData.h"
+#include "models/LfoData.h"
+#include "models/OscData.h"
+#include "models/SahData.h"
+#include "models/StepSeqData.h"
+#include "models/SynthGlobalData.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -10,9 +18,29 @@ namespace
 constexpr int sourcePitchBend = 0;
 constexpr int sourceModWheel = 1;
 constexpr int sourcePressure = 2;
+constexpr int sourceVelocity = 3;
+constexpr int sourceKeyTrack = 4;
+constexpr int sourceAlternate = 5;
+constexpr int sourceRandom = 6;
 
 // Slightly below 1/8192, so the wheel's ends stay inside -1..1.
 constexpr float pitchWheelScale = 0.00012207f;
+constexpr float aftertouchScale = 0.007874f;
+constexpr int sourceRefreshSamples = 256;
+constexpr int listCapacity = 256;
+
+bool contains (const std::vector<int>& list, int note)
+{
+    return std::find (list.begin(), list.end(), note) != list.end();
+}
+
+// The lists keep the capacity reserved at construction: the audio thread
+// never grows them. A note beyond it is not listed.
+void pushBounded (std::vector<int>& list, int note)
+{
+    if (list.size() < list.capacity())
+        list.push_back (note);
+}
 } // namespace
 
 TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
@@ -30,25 +58,74 @@ TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
       sahData (sahDataIn),
       oscData (oscDataIn),
       macroData (macroDataIn),
-      rackHost (rackHostIn)
+      rackHost (rackHostIn),
+      random (1)
 {
+    // Seeded once here, on the constructing thread; the audio thread only
+    // draws from it.
+    random.setSeedRandomly();
+
+    noteList.reserve (listCapacity);
+    heldKeys.reserve (listCapacity);
+    sustainedNotes.reserve (listCapacity);
+    releaseCandidates.reserve (32);
+
+    setMinimumRenderingSubdivisionSize (32, false);
 }
 
 TorvinSynthesiser::~TorvinSynthesiser() = default;
 
 void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
+    const juce::ScopedLock sl (lock);
     spec = newSpec;
 
-    // The wheel and pressure ramps advance one step per event.
-    const auto steps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001));
-    modWheelSmoother.reset (steps);
-    pressureSmoother.reset (steps);
+    // Shared modulator engines are prepared here once they are wired in.
+
+    const int gainSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.029999999329447746));
+    for (auto* group : { &volumeSmoothers, &boostSmoothers })
+        for (auto& smoother : *group)
+        {
+            const float current = smoother.getCurrentValue();
+            smoother.reset (gainSteps);
+            smoother.setCurrentAndTargetValue (current);
+        }
+
+    limiter.prepare ({ spec.sampleRate, spec.maximumBlockSize, 2 });
+    limiter.setAttack (0.002f);
+    limiter.setRelease (0.1f);
+    limiter.setThreshold (-0.4f);
+    reportedLatency = -1;
+
+    for (int k = 0; k < 7; ++k)
+        sourceDisplayIds[k] = k;
+
+    noteList.clear();
+    heldKeys.clear();
+
+    const int sourceSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001));
+    for (auto* smoother : { &modWheelSmoother, &pressureSmoother })
+    {
+        const float current = smoother->getCurrentValue();
+        smoother->reset (sourceSteps);
+        smoother->setCurrentAndTargetValue (current);
+    }
+}
+
+int TorvinSynthesiser::usableVoicesFor (int mode, int voiceNumber) noexcept
+{
+    return mode > 0 ? 5 : juce::jlimit (6, maxVoices, voiceNumber + 6);
 }
 
 void TorvinSynthesiser::setUsableVoices (int numVoices) noexcept
 {
     usableVoices = juce::jlimit (0, maxVoices, numVoices);
+}
+
+TorvinVoice* TorvinSynthesiser::voiceAt (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, voices.size()) ? dynamic_cast<TorvinVoice*> (voices.getUnchecked (index))
+                                                           : nullptr;
 }
 
 void TorvinSynthesiser::writeMidiSource (int index, float value) noexcept
@@ -57,67 +134,34 @@ void TorvinSynthesiser::writeMidiSource (int index, float value) noexcept
         midiSourceBlock.setSample (0, index, value);
 }
 
-void TorvinSynthesiser::handlePitchWheel (int, int wheelValue)
+float TorvinSynthesiser::midiSource (int index) const noexcept
 {
-    writeMidiSource (sourcePitchBend, (float) (wheelValue - 8192) * pitchWheelScale);
+    if (midiSourceBlock.getNumChannels() > 0 && (size_t) index < midiSourceBlock.getNumSamples())
+        return midiSourceBlock.getSample (0, index);
+    return 0.0f;
 }
 
-void TorvinSynthesiser::handleController (int midiChannel, int controllerNumber, int controllerValue)
+bool TorvinSynthesiser::latchSwitchOn (int source) const noexcept
 {
-    if (controllerNumber == 1)
-    {
-        modWheelSmoother.setTargetValue ((float) controllerValue / 128.0f);
-        modWheelValue = modWheelSmoother.getNextValue();
-        writeMidiSource (sourceModWheel, modWheelValue);
-    }
-    else if (controllerNumber == 0x40)
-    {
-        sustainDown = controllerValue > 0;
-        handleSustainPedal (midiChannel, controllerValue >= 64);
-    }
+    return globalData != nullptr && globalData->modSourceMapState[source].load (std::memory_order_relaxed) == 1;
 }
 
-void TorvinSynthesiser::handleChannelPressure (int, int channelPressureValue)
+void TorvinSynthesiser::removeNoteFromList (std::vector<int>& list, int note)
 {
-    pressureSmoother.setTargetValue ((float) channelPressureValue / 128.0f);
-    pressureValue = pressureSmoother.getNextValue();
-    writeMidiSource (sourcePressure, pressureValue);
+    if (! list.empty())
+        list.erase (std::remove (list.begin(), list.end(), note), list.end());
 }
 
-juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound* sound, int, int, bool) const
+int TorvinSynthesiser::countSoundingVoices() const
 {
-    const juce::ScopedLock sl (lock);
-    const auto limit = juce::jmin (usableVoices, voices.size());
+    int count = 0;
 
-    for (int i = 0; i < limit; ++i)
-    {
-        auto* voice = voices.getUnchecked (i);
+    for (int i = 0; i < voices.size(); ++i)
+        if (auto* v = voiceAt (i))
+            if (v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing())
+                ++count;
 
-        if (! voice->isVoiceActive() && voice->canPlaySound (sound))
-            return voice;
-    }
-
-    return nullptr;
-}
-
-void TorvinSynthesiser::releaseAllVoices()
-{
-    const juce::ScopedLock sl (lock);
-
-    for (auto* voice : voices)
-    {
-        auto* torvinVoice = dynamic_cast<TorvinVoice*> (voice);
-
-        if (torvinVoice == nullptr || ! voice->isVoiceActive())
-            continue;
-
-        // A voice whose key is up but that a pedal holds keeps sounding.
-        if (voice->isKeyDown() || voice->isPlayingButReleased())
-            torvinVoice->quickReleaseEnvelopes();
-    }
-
-    modWheelSmoother.setCurrentAndTargetValue (modWheelSmoother.getTargetValue());
-    pressureSmoother.setCurrentAndTargetValue (pressureSmoother.getTargetValue());
+    return count;
 }
 
 int TorvinSynthesiser::getNumActiveVoices() const
@@ -132,15 +176,741 @@ int TorvinSynthesiser::getNumActiveVoices() const
     return count;
 }
 
-void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+void TorvinSynthesiser::quickRelease (TorvinVoice& voice)
 {
-    for (auto* voice : voices)
-        voice->renderNextBlock (output, startSample, numSamples);
+    voice.stopNote (1.0f, true);
+    voice.quickReleaseEnvelopes();
+}
 
-    if (rackHost == nullptr || output.getNumChannels() < 2 || numSamples <= 0)
+//==============================================================================
+void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    const juce::ScopedLock sl (lock);
+    lastVelocity = velocity;
+
+    for (auto* sound : sounds)
+    {
+        if (! sound->appliesToNote (midiNoteNumber) || ! sound->appliesToChannel (midiChannel))
+            continue;
+
+        const int limit = juce::jmin (usableVoices, voices.size());
+
+        for (int i = 0; i < limit; ++i)
+        {
+            auto* v = voiceAt (i);
+            if (v == nullptr)
+                continue;
+
+            const int current = v->getCurrentlyPlayingNote();
+
+            if (voiceMode == poly)
+            {
+                if (current == midiNoteNumber && ! v->isSustainPedalDown() && ! v->isAmpEnvelopeQuickReleasing()
+                    && v->isPlayingChannel (midiChannel))
+                {
+                    v->stopNote (1.0f, true);
+                    removeNoteFromList (noteList, midiNoteNumber);
+                    removeNoteFromList (heldKeys, midiNoteNumber);
+                }
+            }
+            else if (voiceMode == mono)
+            {
+                if (current == midiNoteNumber && v->isPlayingChannel (midiChannel))
+                {
+                    v->stopNote (0.0f, true);
+                    v->quickReleaseEnvelopes();
+                    removeNoteFromList (noteList, midiNoteNumber);
+                    removeNoteFromList (heldKeys, midiNoteNumber);
+                }
+            }
+            else if (current != -1 && current != lastNote)
+            {
+                v->stopNote (0.0f, true);
+                removeNoteFromList (noteList, midiNoteNumber);
+                removeNoteFromList (heldKeys, midiNoteNumber);
+            }
+        }
+
+        if (! noteList.empty() && voiceMode == legato)
+        {
+            legatoActive = true;
+        }
+        else
+        {
+            displayVoice = -1;
+            legatoActive = false;
+        }
+
+        makeRoomForNote (midiChannel);
+
+        pushBounded (noteList, midiNoteNumber);
+        if (sustainDown)
+            pushBounded (sustainedNotes, midiNoteNumber);
+
+        if (voiceMode != poly && ! contains (heldKeys, midiNoteNumber))
+        {
+            pushBounded (heldKeys, midiNoteNumber);
+            if (sustainDown)
+                pushBounded (sustainedNotes, midiNoteNumber);
+        }
+
+        // Per-note sources: written at every note-on while latched, else only
+        // when the last forced refresh is 256 samples or more ago.
+        const bool refresh = sampleCounter >= sourceRefreshSamples;
+
+        if (latchSwitchOn (sourceVelocity) || refresh)
+            writeMidiSource (sourceVelocity, velocity);
+        if (latchSwitchOn (sourceKeyTrack) || refresh)
+            writeMidiSource (sourceKeyTrack, (float) (midiNoteNumber - 64) * 0.015625f);
+        if (latchSwitchOn (sourceAlternate) || refresh)
+        {
+            alternateValue = -alternateValue;
+            writeMidiSource (sourceAlternate, alternateValue);
+        }
+        if (latchSwitchOn (sourceRandom) || refresh)
+            writeMidiSource (sourceRandom, (random.nextFloat() - 0.5f) * 2.0f);
+        if (refresh)
+            sampleCounter = 0;
+
+        if (displayVoice >= 0 && globalData != nullptr)
+            globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
+
+        // Shared modulator engines receive their note start here once wired in.
+
+        juce::SynthesiserVoice* target = nullptr;
+
+        if (voiceMode == legato && displayVoice == -1)
+            lastNote = midiNoteNumber;
+
+        if (voiceMode == legato && legatoActive && displayVoice != -1)
+        {
+            auto* v = voiceAt (juce::jmax (displayVoice, 0));
+            if (v != nullptr && v->getOwnNote() == lastNote)
+                target = v;
+        }
+
+        if (target == nullptr)
+            target = findFreeVoice (sound, midiChannel, midiNoteNumber, false);
+
+        startVoice (target, sound, midiChannel, midiNoteNumber, velocity);
+    }
+
+    lastNote = midiNoteNumber;
+    noteOnCounter = (int) (((long long) noteOnCounter + 1) % INT_MAX);
+}
+
+juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound* sound, int, int, bool) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto limit = juce::jmin (usableVoices, voices.size());
+
+    for (int i = 0; i < limit; ++i)
+    {
+        auto* voice = voiceAt (i);
+
+        if (voice != nullptr && ! voice->isVoiceActive() && voice->canPlaySound (sound))
+        {
+            // The started voice becomes the display voice.
+            auto* self = const_cast<TorvinSynthesiser*> (this);
+            self->displayVoice = voice->getVoiceIndex();
+            if (globalData != nullptr)
+                globalData->lastStartedVoice.store (self->displayVoice, std::memory_order_relaxed);
+            return voice;
+        }
+    }
+
+    return nullptr;
+}
+
+void TorvinSynthesiser::makeRoomForNote (int midiChannel)
+{
+    if (voiceMode == poly)
+    {
+        makeRoomPoly();
+        return;
+    }
+
+    if (voiceMode == mono)
+    {
+        for (int iteration = 0; iteration < 33 && ! noteList.empty(); ++iteration)
+        {
+            const int highest = *std::max_element (noteList.begin(), noteList.end());
+
+            for (int i = 0; i < voices.size(); ++i)
+            {
+                auto* v = voiceAt (i);
+                if (v != nullptr && v->getCurrentlyPlayingNote() == highest && v->isPlayingChannel (midiChannel))
+                {
+                    quickRelease (*v);
+                    removeNoteFromList (noteList, highest);
+                    break;
+                }
+            }
+        }
+
+        for (int i = 0; i < voices.size(); ++i)
+            if (auto* v = voiceAt (i))
+                if (v->isPlayingChannel (midiChannel) && v->isPlayingButReleased())
+                    v->quickReleaseEnvelopes();
+        return;
+    }
+
+    if (noteList.empty() && ! legatoActive)
+        for (int i = 0; i < voices.size(); ++i)
+            if (auto* v = voiceAt (i))
+                if (v->isPlayingChannel (midiChannel))
+                    v->quickReleaseEnvelopes();
+}
+
+void TorvinSynthesiser::makeRoomPoly()
+{
+    const int limit = usableVoices - 4;
+    const int sounding = countSoundingVoices();
+
+    if (sounding < limit)
         return;
 
-    juce::dsp::AudioBlock<float> block (output);
-    auto span = block.getSubsetChannelBlock (0, 2).getSubBlock ((size_t) startSample, (size_t) numSamples);
-    rackHost->process (juce::dsp::ProcessContextReplacing<float> (span));
+    const int passes = sounding - limit + 1;
+    const int usable = juce::jmin (usableVoices, voices.size());
+    const auto roomMade = [this, limit] { return countSoundingVoices() - limit + 1 <= 0; };
+
+    // A voice already fading out quickly is not picked again.
+    const auto pickable = [] (TorvinVoice* v) { return v != nullptr && v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing(); };
+
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        bool freed = false;
+
+        if (! sustainDown)
+        {
+            releaseCandidates.clear();
+
+            for (int j = 0; j < usable; ++j)
+            {
+                auto* v = voiceAt (j);
+                if (v != nullptr && v->isPlayingButReleased() && ! v->isAmpEnvelopeQuickReleasing()
+                    && releaseCandidates.size() < releaseCandidates.capacity())
+                    releaseCandidates.push_back ({ v->getStartStamp(), j, v->getCurrentlyPlayingNote() });
+            }
+
+            if (! releaseCandidates.empty())
+            {
+                std::sort (releaseCandidates.begin(), releaseCandidates.end(),
+                           [] (const ReleaseCandidate& a, const ReleaseCandidate& b)
+                           { return a.note != b.note ? a.note > b.note : a.stamp < b.stamp; });
+
+                auto chosen = releaseCandidates.front();
+                for (size_t k = 0; k + 1 < releaseCandidates.size(); ++k)
+                    if (releaseCandidates[k].note == releaseCandidates[k + 1].note)
+                    {
+                        chosen = releaseCandidates[k];
+                        break;
+                    }
+
+                if (auto* v = voiceAt (chosen.voiceIndex))
+                    quickRelease (*v);
+                removeNoteFromList (noteList, chosen.note);
+                freed = true;
+            }
+        }
+        else
+        {
+            bool satisfied = false;
+
+            for (int r = 0; r < passes; ++r)
+            {
+                for (int j = 0; j < usable; ++j)
+                {
+                    auto* v = voiceAt (j);
+                    if (pickable (v) && v->isSustainPedalDown() && ! contains (sustainedNotes, v->getOwnNote()))
+                    {
+                        v->setSustainPedalDown (false);
+                        quickRelease (*v);
+                        removeNoteFromList (noteList, v->getOwnNote());
+
+                        if (roomMade())
+                        {
+                            satisfied = true;
+                            break;
+                        }
+                    }
+                }
+            }
+
+            if (satisfied)
+            {
+                freed = true;
+            }
+            else if (! sustainedNotes.empty())
+            {
+                const int oldest = sustainedNotes.front();
+                sustainedNotes.erase (sustainedNotes.begin());
+
+                for (int r = 0; r < passes; ++r)
+                {
+                    for (int j = 0; j < usable; ++j)
+                    {
+                        auto* v = voiceAt (j);
+                        if (pickable (v) && (v->getCurrentlyPlayingNote() == oldest || ! v->isSustainPedalDown()))
+                        {
+                            const int note = v->getCurrentlyPlayingNote();
+                            v->setSustainPedalDown (false);
+                            quickRelease (*v);
+                            removeNoteFromList (noteList, note);
+                            break;
+                        }
+                    }
+
+                    if (roomMade())
+                        break;
+                }
+
+                freed = true;
+            }
+        }
+
+        if (! freed)
+        {
+            for (int j = 0; j < usable; ++j)
+            {
+                auto* v = voiceAt (j);
+                if (pickable (v) && v->getCurrentlyPlayingNote() >= 0)
+                {
+                    const int note = v->getCurrentlyPlayingNote();
+                    v->setSustainPedalDown (false);
+                    quickRelease (*v);
+                    removeNoteFromList (noteList, note);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    removeNoteFromList (noteList, midiNoteNumber);
+    removeNoteFromList (heldKeys, midiNoteNumber);
+    legatoActive = ! heldKeys.empty() && voiceMode == legato;
+
+    for (auto* voice : voices)
+    {
+        auto* sound = voice->getCurrentlyPlayingSound().get();
+
+        if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel)
+            && sound != nullptr && sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel))
+        {
+            voice->setKeyDown (false);
+
+            if (! (voice->isSustainPedalDown() || voice->isSostenutoPedalDown()))
+            {
+                removeNoteFromList (noteList, midiNoteNumber);
+                removeNoteFromList (heldKeys, midiNoteNumber);
+                voice->stopNote (velocity, allowTailOff);
+            }
+        }
+        else if (voiceMode != poly && noteList.empty() && ! voices.isEmpty())
+        {
+            auto* first = voices.getUnchecked (0);
+            first->setKeyDown (false);
+
+            if (! (first->isSustainPedalDown() || first->isSostenutoPedalDown()))
+                first->stopNote (velocity, allowTailOff);
+        }
+    }
+
+    if (voiceMode == mono)
+    {
+        if (! heldKeys.empty() && noteList.empty())
+        {
+            if (globalData == nullptr || globalData->monoMode.load (std::memory_order_relaxed) == 0)
+                noteOn (midiChannel, heldKeys.back(), lastVelocity);
+            else
+                heldKeys.clear();
+        }
+    }
+    else if (voiceMode == legato)
+    {
+        if (noteList.empty())
+        {
+            heldKeys.clear();
+        }
+        else if (! heldKeys.empty() && displayVoice >= 0)
+        {
+            auto* v = voiceAt (displayVoice);
+            if (v != nullptr && v->getCurrentlyPlayingNote() != heldKeys.back())
+                noteOn (midiChannel, heldKeys.back(), lastVelocity);
+        }
+        else
+        {
+            noteList.clear();
+            heldKeys.clear();
+        }
+    }
+
+    if (noteList.empty() && heldKeys.empty())
+        polyAftertouchSeen = false;
+
+    // Shared multi-point envelopes in note-off mode receive their note-off
+    // here once wired in.
+}
+
+//==============================================================================
+void TorvinSynthesiser::handlePitchWheel (int, int wheelValue)
+{
+    const float value = (float) (wheelValue - 8192) * pitchWheelScale;
+    writeMidiSource (sourcePitchBend, value);
+
+    if (globalData != nullptr)
+        globalData->pitchBendValue.store (value, std::memory_order_relaxed);
+}
+
+void TorvinSynthesiser::handleController (int midiChannel, int controllerNumber, int controllerValue)
+{
+    if (controllerNumber == 1)
+    {
+        modWheelSmoother.setTargetValue ((float) controllerValue / 128.0f);
+        modWheelValue = modWheelSmoother.getNextValue();
+        writeMidiSource (sourceModWheel, modWheelValue);
+        return;
+    }
+
+    if (controllerNumber != 0x40)
+        return;
+
+    sustainDown = controllerValue > 0;
+
+    if (midiChannel >= 1 && midiChannel <= 16)
+        handleSustainPedal (midiChannel, controllerValue >= 64);
+
+    const juce::ScopedLock sl (lock);
+
+    for (auto* voice : voices)
+        if (midiChannel <= 0 || voice->isPlayingChannel (midiChannel))
+            voice->controllerMoved (controllerNumber, controllerValue);
+
+    if (sustainDown)
+    {
+        for (auto* voice : voices)
+            if (voice->isVoiceActive())
+            {
+                voice->setSustainPedalDown (true);
+                pushBounded (sustainedNotes, voice->getCurrentlyPlayingNote());
+            }
+        return;
+    }
+
+    sustainedNotes.clear();
+
+    // Notes the pedal held and released are no longer switched on: drop them
+    // from the lists unless a held key still plays them.
+    for (auto* voice : voices)
+    {
+        if (! voice->isVoiceActive() || voice->isKeyDown() || voice->isSostenutoPedalDown())
+            continue;
+
+        const int note = voice->getCurrentlyPlayingNote();
+        bool stillHeld = false;
+
+        for (auto* other : voices)
+            if (other->isVoiceActive() && other->isKeyDown() && other->getCurrentlyPlayingNote() == note)
+                stillHeld = true;
+
+        if (! stillHeld && note >= 0)
+        {
+            removeNoteFromList (noteList, note);
+            removeNoteFromList (heldKeys, note);
+        }
+    }
+}
+
+void TorvinSynthesiser::handleAftertouch (int, int midiNoteNumber, int aftertouchValue)
+{
+    const juce::ScopedLock sl (lock);
+    const int limit = juce::jmin (usableVoices, voices.size());
+
+    for (int i = 0; i < limit; ++i)
+    {
+        auto* v = voiceAt (i);
+        if (v != nullptr && v->isVoiceActive() && v->getCurrentlyPlayingNote() == midiNoteNumber)
+        {
+            v->setPolyAftertouch ((float) aftertouchValue * aftertouchScale);
+            polyAftertouchSeen = true;
+            return;
+        }
+    }
+}
+
+void TorvinSynthesiser::handleChannelPressure (int, int channelPressureValue)
+{
+    pressureSmoother.setTargetValue ((float) channelPressureValue / 128.0f);
+    pressureValue = pressureSmoother.getNextValue();
+    writeMidiSource (sourcePressure, pressureValue);
+}
+
+void TorvinSynthesiser::releaseAllVoices()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (int i = 0; i < voices.size(); ++i)
+    {
+        auto* v = voiceAt (i);
+        if (v == nullptr)
+            continue;
+
+        // A voice whose key is up but that a pedal holds keeps sounding.
+        if (v->isKeyDown())
+            quickRelease (*v);
+        else if (v->isPlayingButReleased())
+            v->quickReleaseEnvelopes();
+    }
+
+    heldKeys.clear();
+    noteList.clear();
+    sustainedNotes.clear();
+    noteOnCounter = 0;
+
+    modWheelSmoother.setCurrentAndTargetValue (modWheelSmoother.getTargetValue());
+    pressureSmoother.setCurrentAndTargetValue (pressureSmoother.getTargetValue());
+}
+
+//==============================================================================
+void TorvinSynthesiser::runSharedModulators (int n) noexcept
+{
+    if (globalModBlock.getNumChannels() < 10 || globalModBlock.getNumSamples() < (size_t) n)
+        return;
+
+    // The shared LFO, sample-and-hold, step-sequencer/multi-point-envelope
+    // and macro engines write their channels here once wired in; until then
+    // the shared channels carry silence.
+    for (const int p : unitOrder)
+        if (sharedUnitActive[p])
+            juce::FloatVectorOperations::clear (globalModBlock.getChannelPointer ((size_t) p), n);
+
+    for (int m = 6; m < 10; ++m)
+        juce::FloatVectorOperations::clear (globalModBlock.getChannelPointer ((size_t) m), n);
+}
+
+void TorvinSynthesiser::applyMasterGain (juce::AudioBuffer<float>& output, int startSample, int n,
+                                         juce::SmoothedValue<float> (&smoothers)[2]) noexcept
+{
+    const int channels = juce::jmin (2, output.getNumChannels());
+
+    if (smoothers[0].isSmoothing())
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            if (c >= channels)
+            {
+                smoothers[c].skip (n);
+                continue;
+            }
+
+            float* samples = output.getWritePointer (c, startSample);
+            for (int i = 0; i < n; ++i)
+                samples[i] *= smoothers[c].getNextValue();
+        }
+        return;
+    }
+
+    if (output.hasBeenCleared())
+        return;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const float gain = smoothers[c].getCurrentValue();
+
+        if (gain == 0.0f)
+            output.clear (c, startSample, n);
+        else if (gain != 1.0f)
+            output.applyGain (c, startSample, n, gain);
+    }
+}
+
+void TorvinSynthesiser::applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept
+{
+    const bool on = globalData != nullptr && globalData->masterLimiter.load (std::memory_order_relaxed);
+    const int channels = juce::jmin (2, output.getNumChannels());
+
+    if (on && channels > 0)
+    {
+        juce::dsp::AudioBlock<float> block (output.getArrayOfWritePointers(), (size_t) channels, (size_t) startSample, (size_t) n);
+        limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    else
+    {
+        limiter.reset();
+    }
+
+    // The limiter's look-ahead delays the output: report it while it is on.
+    const int latency = on ? limiter.getHoldLength() : 0;
+
+    if (latency != reportedLatency && globalData != nullptr)
+    {
+        reportedLatency = latency;
+        globalData->latencySamples.store (latency);
+        globalData->latencyChanged.store (true);
+    }
+}
+
+void TorvinSynthesiser::updateDisplayVoice() noexcept
+{
+    if (displayVoice != -1)
+    {
+        displayWasActive = true;
+        auto* v = voiceAt (displayVoice);
+
+        if (v == nullptr || v->getCurrentlyPlayingNote() == -1)
+        {
+            noteOnCounter = 0;
+            displayVoice = -1;
+        }
+        return;
+    }
+
+    for (int i = voices.size(); --i >= 0;)
+    {
+        if (voices.getUnchecked (i)->getCurrentlyPlayingNote() != -1)
+        {
+            displayVoice = i;
+            if (globalData != nullptr)
+                globalData->lastStartedVoice.store (i, std::memory_order_relaxed);
+            break;
+        }
+    }
+
+    if (displayWasActive)
+    {
+        displayWasActive = false;
+        if (globalData != nullptr)
+            for (const int id : envelopeDisplayIds)
+                globalData->modulationDisplay[id].store (0.0f, std::memory_order_relaxed);
+    }
+
+    // The shared multi-point envelopes are reset here once wired in.
+}
+
+void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int n)
+{
+    sampleCounter = (int) juce::jmin ((long long) INT_MAX, (long long) sampleCounter + juce::jmax (0, n));
+
+    if (n > 0)
+    {
+        if (globalData != nullptr)
+        {
+            const bool shareAll = globalData->voiceMode.load (std::memory_order_relaxed) > 0;
+            const bool trig[6] = {
+                lfoData != nullptr && lfoData->units[0].triggerMode.load (std::memory_order_relaxed) > 0,
+                lfoData != nullptr && lfoData->units[1].triggerMode.load (std::memory_order_relaxed) > 0,
+                sahData != nullptr && sahData->trigger.load (std::memory_order_relaxed) > 0,
+                stepSeqData != nullptr && stepSeqData->units[0].triggerMode.load (std::memory_order_relaxed) > 0,
+                stepSeqData != nullptr && stepSeqData->units[1].triggerMode.load (std::memory_order_relaxed) > 0,
+                stepSeqData != nullptr && stepSeqData->units[2].triggerMode.load (std::memory_order_relaxed) > 0,
+            };
+
+            for (int p = 0; p < 6; ++p)
+            {
+                sharedUnitActive[p] = trig[p] || shareAll;
+                globalData->globalModulatorActive[p].store (sharedUnitActive[p], std::memory_order_relaxed);
+            }
+        }
+
+        if (lfoData != nullptr)
+            lfoData->beginTraceBlock();
+        if (stepSeqData != nullptr)
+            stepSeqData->beginTraceBlock();
+        if (oscData != nullptr)
+            oscData->beginTraceBlock();
+
+        if (globalData != nullptr)
+        {
+            // The filter slots' resonance ramps jump to their values here once
+            // the filter section is wired in.
+            globalData->stateRestored.exchange (false);
+
+            const float x = globalData->vibratoRate.value.load (std::memory_order_relaxed);
+            globalData->vibratoRateHz.store ((std::exp (std::log (256.0f) * x) - 1.0f) / 255.0f * 19.99f + 0.01f,
+                                             std::memory_order_relaxed);
+
+            if (globalData->modSourceOverride1.load (std::memory_order_relaxed) == 1)
+                writeMidiSource (sourcePressure, pressureValue);
+            if (globalData->modSourceOverride2.load (std::memory_order_relaxed) == 1)
+                writeMidiSource (sourceModWheel, modWheelValue);
+            globalData->pressureCopy.store (midiSource (sourcePressure), std::memory_order_relaxed);
+        }
+
+        runSharedModulators (n);
+    }
+
+    for (auto* voice : voices)
+        voice->renderNextBlock (output, startSample, n);
+
+    int d = displayVoice;
+    if (d >= 0)
+        lastDisplayVoice = d;
+    else
+        d = lastDisplayVoice;
+
+    if (d >= 0 && displayModBlock.getNumChannels() > 0)
+        if (auto* v = voiceAt (juce::jmin (d, usableVoices - 1)))
+            displayModBlock.copyFrom (v->getModBlock());
+
+    if (n > 0 && output.getNumChannels() > 0)
+    {
+        juce::dsp::AudioBlock<float> block (output.getArrayOfWritePointers(), (size_t) output.getNumChannels(),
+                                            (size_t) startSample, (size_t) n);
+
+        if (rackHost != nullptr)
+            rackHost->process (juce::dsp::ProcessContextReplacing<float> (block));
+
+        const float volume = globalData != nullptr ? globalData->masterVolume.load (std::memory_order_relaxed) : 0.5f;
+        const float volumeGain = volumeCurve.gainAt (volume);
+        for (auto& smoother : volumeSmoothers)
+            smoother.setTargetValue (volumeGain);
+        applyMasterGain (output, startSample, n, volumeSmoothers);
+
+        if (globalData == nullptr || globalData->masterBoostChanged.exchange (false))
+        {
+            const float target = globalData != nullptr && globalData->masterBoost.load (std::memory_order_relaxed) ? boostFactor : 1.0f;
+            for (auto& smoother : boostSmoothers)
+                smoother.setTargetValue (target);
+        }
+        applyMasterGain (output, startSample, n, boostSmoothers);
+
+        applyLimiter (output, startSample, n);
+    }
+
+    if (globalData != nullptr)
+    {
+        for (int k = 0; k < 7; ++k)
+            globalData->modulationDisplay[sourceDisplayIds[k]].store (midiSource (k), std::memory_order_relaxed);
+
+        if (polyAftertouchSeen && lastDisplayVoice >= 0)
+            if (auto* v = voiceAt (juce::jmin (lastDisplayVoice, usableVoices - 1)))
+                if (v->getPolyAftertouch() >= 0.0f)
+                    globalData->modulationDisplay[sourceDisplayIds[2]].store (v->getPolyAftertouch(), std::memory_order_relaxed);
+    }
+
+    updateDisplayVoice();
+
+    if (noteList.empty())
+    {
+        if (filterData != nullptr)
+            filterData->refreshIdleDisplay();
+        if (oscData != nullptr)
+            oscData->copyPdParametersToDisplay();
+        polyAftertouchSeen = false;
+    }
+
+    if (n > 0)
+    {
+        if (lfoData != nullptr)
+            lfoData->endTraceBlock();
+        if (stepSeqData != nullptr)
+            stepSeqData->endTraceBlock();
+        if (oscData != nullptr)
+            oscData->endTraceBlock();
+    }
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/voice/MasterVolumeCurve.h"
+#include "engine/voice/limiter/VxLimiter.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include <vector>
 
 class SynthGlobalData;
 class OscData;
@@ -11,13 +16,20 @@ class StepSeqData;
 class SahData;
 class MacroData;
 class VxRackFx_MainEngine;
+class TorvinVoice;
 
-// The instrument's note handler: hands notes to at most the usable number of
-// voices (never stealing), writes the MIDI modulation sources and runs the
-// effects rack over what the voices rendered.
+// The instrument's note handler: plays Poly, Mono or Legato over the usable
+// voices without ever stealing one (room is made ahead of time by fading
+// voices out quickly), writes the MIDI modulation sources, and renders each
+// stretch between MIDI events: shared modulators, voices, effects rack,
+// master volume, boost and limiter.
 class TorvinSynthesiser : public juce::Synthesiser
 {
 public:
+    static constexpr int maxVoices = 20;
+    static constexpr float boostFactor = 1.9952623f;
+    static constexpr int poly = 0, mono = 1, legato = 2;
+
     TorvinSynthesiser (SynthGlobalData* globalData,
                        OscData* oscData,
                        FilterData* filterData,
@@ -30,32 +42,50 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    // Releases every sounding voice within a few milliseconds, empties the
-    // note lists and lets the wheel and pressure values reach their targets.
+    // Quick-releases every voice whose key is down, fades released voices,
+    // leaves pedal-held voices alone, empties the note lists and lets the
+    // wheel and pressure values reach their targets.
     void releaseAllVoices();
 
     // How many voices, from the front of the voice list, notes may use.
     void setUsableVoices (int numVoices) noexcept;
+    // Poly: synth_voicenumb + 6 (6 to 20); Mono and Legato: 5.
+    static int usableVoicesFor (int mode, int voiceNumber) noexcept;
     int getUsableVoices() const noexcept { return usableVoices; }
 
     // 0 poly, 1 mono, 2 legato.
     void setVoiceMode (int mode) noexcept { voiceMode = juce::jlimit (0, 2, mode); }
     int getVoiceMode() const noexcept { return voiceMode; }
 
-    // Views of processor-owned blocks: scratch (11 x block size), MIDI source
-    // values (1 x 7: pitch bend, mod wheel, pressure, ...) and modulation
+    // Views of processor-owned blocks: shared modulator outputs (11 x block
+    // size), MIDI source values (1 x 7) and the display voice's modulation
     // channels (16 x block size).
     void setGlobalModBlock (juce::dsp::AudioBlock<float> block) noexcept { globalModBlock = block; }
     void setMidiSourceBlock (juce::dsp::AudioBlock<float> block) noexcept { midiSourceBlock = block; }
     void setDisplayModBlock (juce::dsp::AudioBlock<float> block) noexcept { displayModBlock = block; }
 
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handleAftertouch (int midiChannel, int midiNoteNumber, int aftertouchValue) override;
     void handleChannelPressure (int midiChannel, int channelPressureValue) override;
 
+    int countSoundingVoices() const;
     int getNumActiveVoices() const;
 
-    static constexpr int maxVoices = 20;
+    static void removeNoteFromList (std::vector<int>& list, int note);
+
+    // Read by the voices while they start.
+    int getLastNote() const noexcept { return lastNote; }
+    bool isLegatoActive() const noexcept { return legatoActive; }
+    int getNoteOnCounter() const noexcept { return noteOnCounter; }
+    int getDisplayVoice() const noexcept { return displayVoice; }
+
+    const std::vector<int>& getNoteList() const noexcept { return noteList; }
+    const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
+
+    const VxLimiter& getLimiter() const noexcept { return limiter; }
 
 protected:
     juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* sound, int midiChannel,
@@ -63,15 +93,42 @@ protected:
     void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
 
 private:
-    void writeMidiSource (int index, float value) noexcept;
+    struct ReleaseCandidate
+    {
+        int stamp, voiceIndex, note;
+    };
 
+    TorvinVoice* voiceAt (int index) const noexcept;
+    void makeRoomForNote (int midiChannel);
+    void makeRoomPoly();
+    void quickRelease (TorvinVoice& voice);
+    void writeMidiSource (int index, float value) noexcept;
+    float midiSource (int index) const noexcept;
+    bool latchSwitchOn (int source) const noexcept;
+
+    void runSharedModulators (int n) noexcept;
+    void applyMasterGain (juce::AudioBuffer<float>& output, int startSample, int n,
+                          juce::SmoothedValue<float> (&smoothers)[2]) noexcept;
+    void applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept;
+    void updateDisplayVoice() noexcept;
+
+    MasterVolumeCurve volumeCurve;
     juce::SmoothedValue<float> modWheelSmoother { 0.0f };
     juce::SmoothedValue<float> pressureSmoother { 0.0f };
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    int displayVoice = -1;
+    int lastDisplayVoice = -1;
+    int lastNote = -1;
+    float lastVelocity = 0.0f;
     float pressureValue = 0.0f;
     float modWheelValue = 0.0f;
     int usableVoices = 4;
     int voiceMode = 0;
+    bool legatoActive = false;
+    bool displayWasActive = false;
+    int sampleCounter = 0;
+    int noteOnCounter = 0;
+    bool polyAftertouchSeen = false;
     bool sustainDown = false;
 
     SynthGlobalData* globalData;
@@ -83,7 +140,22 @@ private:
     MacroData* macroData;
     VxRackFx_MainEngine* rackHost;
 
+    bool sharedUnitActive[6] {};
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;
+    juce::Random random;
+    float alternateValue = -1.0f;
+
+    static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };
+    static constexpr int envelopeDisplayIds[4] { 13, 14, 15, 16 };
+    int sourceDisplayIds[7] { 0, 1, 2, 3, 4, 5, 6 };
+
+    std::vector<int> noteList, heldKeys, sustainedNotes;
+    std::vector<ReleaseCandidate> releaseCandidates;
+
+    juce::SmoothedValue<float> volumeSmoothers[2] { 0.0f, 0.0f };
+    juce::SmoothedValue<float> boostSmoothers[2] { 0.0f, 0.0f };
+    VxLimiter limiter;
+    int reportedLatency = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinSynthesiser)
 };

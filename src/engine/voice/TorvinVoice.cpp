@@ -1,11 +1,24 @@
 #include "engine/voice/TorvinVoice.h"
 
+#include "engine/voice/TorvinSynthesiser.h"
+#include "models/SynthGlobalData.h"
+#include "platform/MtsEspClient.h"
+
 #include <cmath>
 
 namespace
 {
-constexpr float noteGain = 0.25f;
+constexpr int legatoMode = 2;
+constexpr int pluckMode = 5;
+
+juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, int channels, int samples)
+{
+    storage.free();
+    juce::dsp::AudioBlock<float> block (storage, (size_t) channels, (size_t) samples);
+    block.clear();
+    return block;
 }
+} // namespace
 
 TorvinVoice::TorvinVoice (int voiceIndexIn,
                           TorvinSynthesiser* synthIn,
@@ -28,8 +41,10 @@ TorvinVoice::TorvinVoice (int voiceIndexIn,
       sahData (sahDataIn),
       mathData (mathDataIn),
       synth (synthIn),
-      tuningClient (tuningClientIn)
+      tuningClient (tuningClientIn),
+      envelopes (envDataIn)
 {
+    aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
 }
 
 TorvinVoice::~TorvinVoice() = default;
@@ -37,6 +52,24 @@ TorvinVoice::~TorvinVoice() = default;
 void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
+    const int n = juce::jmax (1, (int) spec.maximumBlockSize);
+
+    phaseBlock = allocateBlock (phaseStorage, 8, n);
+    oscBlock = allocateBlock (oscStorage, 10, n);
+    modBlock = allocateBlock (modStorage, numModChannels, n);
+    outputBlock = allocateBlock (outputStorage, 4, n);
+    noiseWorkBlock = allocateBlock (noiseStorage, 4, n);
+    incrementBlock = allocateBlock (incrementStorage, 8, n);
+    vibratoLfoBlock = allocateBlock (vibratoStorage, 1, n);
+    gainBlock = allocateBlock (gainStorage, 2, n);
+    panBlock = allocateBlock (panStorage, 2, n);
+
+    const float current = aftertouchSmoother.getTargetValue();
+    aftertouchSmoother.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001)));
+    aftertouchSmoother.setCurrentAndTargetValue (current);
+
+    envelopes.prepare (spec);
+    toneSource.prepare (spec.sampleRate);
 }
 
 void TorvinVoice::setWavetableLevels (int slot, juce::dsp::AudioBlock<float> levels) noexcept
@@ -50,120 +83,317 @@ bool TorvinVoice::canPlaySound (juce::SynthesiserSound* sound)
     return sound != nullptr;
 }
 
-double TorvinVoice::currentRate() const noexcept
+bool TorvinVoice::isAmpEnvelopeIdle() const noexcept
 {
-    const auto rate = getSampleRate();
-    return rate > 0.0 ? rate : (spec.sampleRate > 0.0 ? spec.sampleRate : 44100.0);
+    return envelopes.getStage (0) == StandInEnvelopeBank::idleStage;
 }
 
+bool TorvinVoice::isAmpEnvelopeQuickReleasing() const noexcept
+{
+    return envelopes.isQuickReleasing (0);
+}
+
+float TorvinVoice::getSourceValue (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, 7) ? sourceBlock[index] : 0.0f;
+}
+
+double TorvinVoice::tuningRatioFor (MTSClient* client, int note, double sampleRate) noexcept
+{
+    if (client == nullptr)
+        return 1.0;
+
+    const auto key = (char) (note & 127);
+    const double frequency = MTS_NoteToFrequency (client, key, -1);
+    const double equal = MTS_EqualTemperedFrequency (key);
+
+    if (! std::isfinite (frequency) || frequency <= 0.0 || frequency >= sampleRate * 0.5 || ! (equal > 0.0))
+        return 1.0;
+
+    return frequency / equal;
+}
+
+//==============================================================================
 void TorvinVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int)
 {
-    const auto rate = currentRate();
-    const auto note = juce::jlimit (0, 127, midiNoteNumber);
-    const auto frequency = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+    tuningRatio = tuningRatioFor (tuningClient, midiNoteNumber, spec.sampleRate);
+    ownNote = midiNoteNumber;
+    displayPending = true;
+    startStamp = synth != nullptr ? synth->getNoteOnCounter() : 0;
 
-    ownNote = note;
-    tailOff = 0.0;
-    phase = 0.0;
-    phaseIncrement = juce::MathConstants<double>::twoPi * frequency / rate;
+    for (int i = 0; i < 7; ++i)
+        sourceSnapshot[i] = midiSourceBlock.getNumChannels() > 0 && (size_t) i < midiSourceBlock.getNumSamples()
+                                ? midiSourceBlock.getSample (0, i)
+                                : 0.0f;
 
-    // A sine above Nyquist would fold back; such a note stays silent.
-    const auto safeVelocity = std::isfinite (velocity) ? juce::jlimit (0.0f, 1.0f, velocity) : 0.0f;
-    gain = frequency < rate * 0.5 ? noteGain * safeVelocity : 0.0f;
-
-    level = 0.0f;
-    levelStep = (float) (1.0 / juce::jmax (1.0, attackSeconds * rate));
-    stage = Stage::attack;
+    if (voiceMode == legatoMode && synth != nullptr && synth->isLegatoActive())
+        startLegatoNote (midiNoteNumber);
+    else
+        startNoteFull (midiNoteNumber, velocity);
 }
 
-void TorvinVoice::beginRelease (double seconds) noexcept
+void TorvinVoice::startNoteFull (int note, float velocity)
 {
-    if (stage == Stage::idle)
-        return;
+    dcBlocker.reset();
 
-    const auto steps = juce::jmax (1.0, seconds * currentRate());
-    const auto step = (float) (level / steps);
+    envelopes.reset();
+    envelopes.startNote (velocity);
 
-    // A running release only ever gets faster.
-    if (stage != Stage::release || step > levelStep)
-        levelStep = juce::jmax (step, 1.0e-7f);
+    const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
+    oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
+    startOscillators (note, previousNote);
 
-    stage = Stage::release;
-    tailOff = 1.0;
+    noteStarted = true;
+}
+
+void TorvinVoice::startLegatoNote (int note)
+{
+    oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
+    const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
+    glideOscillators (note, previousNote);
 }
 
 void TorvinVoice::stopNote (float, bool allowTailOff)
 {
+    // A legato change replaces the note instead of stopping it.
+    if (voiceMode == legatoMode && synth != nullptr && synth->isLegatoActive())
+        return;
+
+    envelopes.release (allowTailOff);
+
     if (allowTailOff)
     {
-        beginRelease (releaseSeconds);
+        tailOff = 1.0;
         return;
     }
 
-    endNote();
+    tailOff = 0.0;
+    clearCurrentNote();
 }
 
 void TorvinVoice::quickReleaseEnvelopes() noexcept
 {
-    beginRelease (quickReleaseSeconds);
+    envelopes.release (false);
 }
 
-void TorvinVoice::endNote() noexcept
+void TorvinVoice::setPolyAftertouch (float value) noexcept
 {
-    stage = Stage::idle;
-    level = 0.0f;
-    tailOff = 0.0;
-    ownNote = -1;
-    clearCurrentNote();
+    if (aftertouchSmoother.getTargetValue() < 0.0f)
+        aftertouchSmoother.setCurrentAndTargetValue (0.0f);
+
+    aftertouchSmoother.setTargetValue (value);
+    polyAftertouch = value;
 }
 
+//==============================================================================
 void TorvinVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    if (stage == Stage::idle || ! isVoiceActive())
+    const int capacity = (int) modBlock.getNumSamples();
+
+    if (capacity <= 0)
         return;
 
-    const auto numChannels = juce::jmin (2, output.getNumChannels());
-    const auto end = juce::jmin (startSample + numSamples, output.getNumSamples());
-    float* channels[2] = { nullptr, nullptr };
-
-    for (int ch = 0; ch < numChannels; ++ch)
-        channels[ch] = output.getWritePointer (ch);
-
-    for (int i = juce::jmax (0, startSample); i < end; ++i)
+    // Stretches longer than the prepared block size are rendered in pieces.
+    do
     {
-        switch (stage)
-        {
-            case Stage::attack:
-                level += levelStep;
-                if (level >= 1.0f)
-                {
-                    level = 1.0f;
-                    stage = Stage::sustain;
-                }
-                break;
+        const int n = juce::jmin (numSamples, capacity);
+        renderChunk (output, startSample, n);
+        startSample += n;
+        numSamples -= n;
+    } while (numSamples > 0);
+}
 
-            case Stage::release:
-                level -= levelStep;
-                break;
+void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, int n)
+{
+    const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
-            case Stage::sustain:
-            case Stage::idle:
-                break;
-        }
+    if (n > 0 && (! isAmpEnvelopeIdle() || isDisplayVoice))
+        runModulators (n);
 
-        if (stage == Stage::release && level <= 0.0f)
-        {
-            endNote();
-            return;
-        }
-
-        const auto sample = (float) std::sin (phase) * level * gain;
-        phase += phaseIncrement;
-
-        if (phase >= juce::MathConstants<double>::twoPi)
-            phase -= juce::MathConstants<double>::twoPi;
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] += sample;
+    if (isAmpEnvelopeIdle() || n <= 0)
+    {
+        if (isAmpEnvelopeIdle())
+            freeIdleVoice();
+        return;
     }
+
+    // This voice's modulation sources: live wheel and pressure, per-note
+    // values of its own note while their latch switch is on.
+    for (int i = 0; i < 7; ++i)
+    {
+        const float live = midiSourceBlock.getNumChannels() > 0 && (size_t) i < midiSourceBlock.getNumSamples()
+                               ? midiSourceBlock.getSample (0, i)
+                               : 0.0f;
+        const bool latched = i >= 3 && globalData != nullptr
+                             && globalData->modSourceMapState[i].load (std::memory_order_relaxed) == 1;
+        sourceBlock[i] = latched ? sourceSnapshot[i] : live;
+    }
+
+    if (aftertouchSmoother.isSmoothing() || aftertouchSmoother.getTargetValue() >= 0.0f)
+        sourceBlock[2] = juce::jmax (aftertouchSmoother.getNextValue(), 0.0f);
+
+    processEnvelopes (n);
+    processMath (n);
+
+    outputBlock.getSubBlock (0, (size_t) n).clear();
+
+    if (noteStarted)
+    {
+        noteStarted = false;
+        const float g = portamentoAmount();
+        glideTime = g < 0.00001f ? 0.0f : g;
+    }
+
+    tuningRatio = tuningRatioFor (tuningClient, ownNote, spec.sampleRate);
+
+    renderOscillators (n);
+
+    if (oscMode != 4)
+        renderNoise (n);
+
+    const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
+
+    if (oscMode == pluckMode)
+        for (int ch = 4; ch < 8; ++ch)
+            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) ch), env1, n);
+
+    processFilterSection (n);
+
+    dcBlocker.process (outputBlock.getChannelPointer (0), outputBlock.getChannelPointer (1), n);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        float* samples = outputBlock.getChannelPointer ((size_t) c);
+
+        if (oscMode != pluckMode)
+            juce::FloatVectorOperations::multiply (samples, env1, n);
+
+        juce::FloatVectorOperations::multiply (samples, outputGain, n);
+    }
+
+    const int end = juce::jmin (startSample + n, output.getNumSamples());
+
+    if (startSample >= 0 && end > startSample)
+        for (int c = 0; c < juce::jmin (2, output.getNumChannels()); ++c)
+            output.addFrom (c, startSample, outputBlock.getChannelPointer ((size_t) c), end - startSample);
+
+    if (tailOff > 0.0 && isAmpEnvelopeIdle())
+    {
+        clearCurrentNote();
+        tailOff = 0.0;
+        ownNote = -1;
+    }
+}
+
+void TorvinVoice::freeIdleVoice() noexcept
+{
+    clearCurrentNote();
+    ownNote = -1;
+    polyAftertouch = -1.0f;
+    aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
+
+    if (displayPending && globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex)
+    {
+        displayPending = false;
+        for (const int id : envelopeDisplayIds)
+            globalData->modulationDisplay[id].store (0.0f, std::memory_order_relaxed);
+    }
+}
+
+//==============================================================================
+void TorvinVoice::runModulators (int n) noexcept
+{
+    const bool haveGlobal = globalModBlock.getNumChannels() >= 10 && globalModBlock.getNumSamples() >= (size_t) n;
+
+    for (const int p : unitOrder)
+    {
+        float* target = modBlock.getChannelPointer ((size_t) p);
+
+        if (haveGlobal && globalData != nullptr && globalData->globalModulatorActive[p].load (std::memory_order_relaxed))
+            juce::FloatVectorOperations::copy (target, globalModBlock.getChannelPointer ((size_t) p), n);
+        else
+            // Per-voice LFO, sample-and-hold and step-sequencer/multi-point
+            // envelope engines plug in here.
+            juce::FloatVectorOperations::clear (target, n);
+    }
+
+    for (int m = 0; m < 4; ++m)
+    {
+        float* target = modBlock.getChannelPointer ((size_t) (firstMacroChannel + m));
+
+        if (haveGlobal)
+            juce::FloatVectorOperations::copy (target, globalModBlock.getChannelPointer ((size_t) (6 + m)), n);
+        else
+            juce::FloatVectorOperations::clear (target, n);
+    }
+}
+
+void TorvinVoice::processEnvelopes (int n) noexcept
+{
+    envelopes.processBlock (modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), n);
+
+    if (globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex)
+        for (int i = 0; i < 4; ++i)
+            globalData->modulationDisplay[envelopeDisplayIds[i]].store (
+                modBlock.getSample (firstEnvelopeChannel + i, 0), std::memory_order_relaxed);
+}
+
+void TorvinVoice::processMath (int n) noexcept
+{
+    // The math engine plugs in here (Math1 and Math2).
+    for (int ch = firstMathChannel; ch < firstMathChannel + 2; ++ch)
+        juce::FloatVectorOperations::clear (modBlock.getChannelPointer ((size_t) ch), n);
+}
+
+float TorvinVoice::portamentoAmount() const noexcept
+{
+    // Modulation of the portamento amount joins with the modulation routing.
+    if (globalData == nullptr)
+        return 0.0f;
+
+    const float g = globalData->portamento.value.load (std::memory_order_relaxed);
+    return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
+}
+
+void TorvinVoice::startOscillators (int note, int) noexcept
+{
+    // The oscillator engines of the latched mode start here.
+    toneSource.startNote (note, tuningRatio);
+}
+
+void TorvinVoice::glideOscillators (int note, int) noexcept
+{
+    // The pitch cores' legato glide writes go here.
+    toneSource.changeNote (note, tuningRatio);
+}
+
+void TorvinVoice::renderOscillators (int n) noexcept
+{
+    // The oscillator engines of oscMode render their pairs of oscBlock here.
+    for (int ch = 0; ch < 8; ++ch)
+        juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
+
+    if (oscMode < 0 || oscMode > pluckMode)
+        return;
+
+    toneSource.setTuningRatio (tuningRatio);
+    toneSource.renderBlock (oscBlock.getChannelPointer (0), oscBlock.getChannelPointer (1), n, globalData);
+}
+
+void TorvinVoice::renderNoise (int n) noexcept
+{
+    // The noise source renders into channels 6-7 here.
+    for (int ch = 6; ch < 8; ++ch)
+        juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
+}
+
+void TorvinVoice::processFilterSection (int n) noexcept
+{
+    // The filter section takes the four oscillator pairs and writes the
+    // stereo result into channels 0-1 of outputBlock; until it is wired in,
+    // the pairs are summed unfiltered.
+    for (int pair = 0; pair < 4; ++pair)
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::add (outputBlock.getChannelPointer ((size_t) c),
+                                              oscBlock.getChannelPointer ((size_t) (pair * 2 + c)), n);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/voice/StandInEnvelopeBank.h"
+#include "engine/voice/StandInToneSource.h"
+#include "engine/voice/VoiceDcBlocker.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -14,12 +18,20 @@ class SahData;
 class MathData;
 struct MTSClient;
 
-// One voice of the instrument. For now it plays a sine at the note's 12-TET
-// frequency, scaled by velocity, with a short linear attack and release.
+// One voice of the instrument: modulators, four envelopes, the oscillators of
+// the mode latched at note start with noise, the filter section, a DC blocker
+// and the amplitude envelope, added into the synthesiser's output.
 class TorvinVoice : public juce::SynthesiserVoice
 {
 public:
     static constexpr int numWavetableSlots = 4;
+    static constexpr float outputGain = 0.8f;
+
+    // Modulation-channel block layout.
+    static constexpr int numModChannels = 16;
+    static constexpr int firstEnvelopeChannel = 6;
+    static constexpr int firstMathChannel = 10;
+    static constexpr int firstMacroChannel = 12;
 
     TorvinVoice (int voiceIndex,
                  TorvinSynthesiser* synth,
@@ -43,7 +55,11 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    // Fades the note out within a few milliseconds.
+    void startNoteFull (int note, float velocity);
+    void startLegatoNote (int note);
+
+    // Every envelope that is not idle fades from its current level to 0 in
+    // 50 ms; every envelope's stage becomes release.
     void quickReleaseEnvelopes() noexcept;
 
     // Views of processor-owned blocks, handed over after prepare.
@@ -55,23 +71,58 @@ public:
     int getVoiceMode() const noexcept { return voiceMode; }
     int getVoiceIndex() const noexcept { return voiceIndex; }
     int getOwnNote() const noexcept { return ownNote; }
+    int getStartStamp() const noexcept { return startStamp; }
+    int getOscMode() const noexcept { return oscMode; }
+    double getTuningRatio() const noexcept { return tuningRatio; }
 
-    static constexpr double attackSeconds = 0.005;
-    static constexpr double releaseSeconds = 0.03;
-    static constexpr double quickReleaseSeconds = 0.002;
+    // Amplitude envelope state, read by the synthesiser's allocation rules.
+    bool isAmpEnvelopeIdle() const noexcept;
+    bool isAmpEnvelopeQuickReleasing() const noexcept;
+
+    // Polyphonic aftertouch of this voice's note (value 0..1).
+    void setPolyAftertouch (float value) noexcept;
+    float getPolyAftertouch() const noexcept { return polyAftertouch; }
+
+    // The voice's modulation-channel block (16 channels), copied by the
+    // synthesiser for the display voice.
+    juce::dsp::AudioBlock<float> getModBlock() const noexcept { return modBlock; }
+    // This voice's values of the modulation sources 1 to 7 for the last block.
+    float getSourceValue (int index) const noexcept;
+
+    // The note's microtuning ratio to 12-TET. A frequency from the tuning
+    // master is used only when finite and between 0 and half the sample rate;
+    // otherwise the note plays in 12-TET (ratio 1).
+    static double tuningRatioFor (MTSClient* client, int note, double sampleRate) noexcept;
 
 private:
-    enum class Stage { idle, attack, sustain, release };
+    void renderChunk (juce::AudioBuffer<float>& output, int startSample, int n);
+    void freeIdleVoice() noexcept;
 
-    double currentRate() const noexcept;
-    void beginRelease (double seconds) noexcept;
-    void endNote() noexcept;
+    // Call points of the engines. The modulator, math, oscillator, noise and
+    // filter engines plug in here; until they do, the modulator channels are
+    // silent, the oscillator section is StandInToneSource and the filter
+    // section is a plain sum of the oscillator pairs.
+    void runModulators (int n) noexcept;
+    void startOscillators (int note, int previousNote) noexcept;
+    void glideOscillators (int note, int previousNote) noexcept;
+    void renderOscillators (int n) noexcept;
+    void renderNoise (int n) noexcept;
+    void processFilterSection (int n) noexcept;
+    void processEnvelopes (int n) noexcept;
+    void processMath (int n) noexcept;
+    float portamentoAmount() const noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     double tailOff = 0.0;
     int ownNote = -1;
     int voiceIndex;
+    bool displayPending = true;
     int voiceMode = 0;
+    bool noteStarted = false;
+    int oscMode = 0;
+    float polyAftertouch = -1.0f;
+    double tuningRatio = 1.0;
+    int startStamp = 0;
 
     SynthGlobalData* globalData;
     OscData* oscData;
@@ -84,15 +135,25 @@ private:
     TorvinSynthesiser* synth;
     MTSClient* tuningClient;
 
+    StandInEnvelopeBank envelopes;
+    StandInToneSource toneSource;
+
+    VoiceDcBlocker dcBlocker;
+
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];
 
-    Stage stage = Stage::idle;
-    float level = 0.0f;
-    float levelStep = 0.0f;
-    float gain = 0.0f;
-    double phase = 0.0;
-    double phaseIncrement = 0.0;
+    juce::HeapBlock<char> phaseStorage, oscStorage, modStorage, outputStorage, noiseStorage, incrementStorage,
+        vibratoStorage, gainStorage, panStorage;
+    juce::dsp::AudioBlock<float> phaseBlock, oscBlock, modBlock, outputBlock, noiseWorkBlock, incrementBlock,
+        vibratoLfoBlock, gainBlock, panBlock;
+    float sourceBlock[7] {};
+    float sourceSnapshot[7] {};
+    float glideTime = 0.0f;
+    juce::SmoothedValue<float> aftertouchSmoother { -1.0f };
+
+    static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };
+    static constexpr int envelopeDisplayIds[4] { 13, 14, 15, 16 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinVoice)
 };

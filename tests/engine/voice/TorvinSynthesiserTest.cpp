@@ -1,172 +1,295 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/host/FxRackOrder.h"
-#include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/VoiceTestRig.h"
+#include "platform/MtsEspClient.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
-// A synthesiser with 20 voices and one sound in front of a pass-through rack,
-// prepared the way the processor prepares it.
-struct SynthRig
+TEST (TorvinSynthesiserVoiceCount, UsableVoicesFollowModeAndVoiceNumber)
 {
-    static constexpr int blockSize = 480;
-
-    explicit SynthRig (double sampleRate)
-        : rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr),
-          synth (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &rack)
+    struct Case
     {
-        for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr));
-        synth.addSound (new TorvinSound());
+        int mode, voiceNumber, expected;
+    };
+    const Case cases[] = { { 0, 0, 6 }, { 0, 6, 12 }, { 0, 14, 20 }, { 1, 6, 5 }, { 2, 14, 5 }, { 1, 0, 5 } };
 
-        const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
-        rack.prepare (spec);
-        synth.prepare (spec);
-        synth.setCurrentPlaybackSampleRate (sampleRate);
-        synth.setNoteStealingEnabled (true);
+    for (const auto& c : cases)
+        EXPECT_EQ (TorvinSynthesiser::usableVoicesFor (c.mode, c.voiceNumber), c.expected)
+            << "mode " << c.mode << ", number " << c.voiceNumber;
+}
 
-        valueBlock = juce::dsp::AudioBlock<float> (valueStorage, 1, 7);
-        valueBlock.clear();
-        synth.setMidiSourceBlock (valueBlock);
-
-        for (int k = 0; k < synth.getNumVoices(); ++k)
-            static_cast<TorvinVoice*> (synth.getVoice (k))->prepare (spec);
-    }
-
-    // Renders one block into a cleared buffer, as the processor does, and
-    // returns its peak.
-    float render (const juce::MidiBuffer& midi = {})
+TEST (TorvinSynthesiserVoiceCount, NotesNeverUseVoicesBeyondTheUsableOnesAndNothingIsStolen)
+{
+    struct Case
     {
-        buffer.setSize (2, blockSize, false, false, true);
-        buffer.clear();
-        synth.renderNextBlock (buffer, midi, 0, blockSize);
-        return buffer.getMagnitude (0, blockSize);
-    }
+        int mode, voiceNumber, usable;
+    };
+    const Case cases[] = { { 0, 0, 6 }, { 0, 6, 12 }, { 0, 14, 20 }, { 1, 6, 5 }, { 2, 6, 5 } };
 
-    // Renders for a while and returns the peak of the last block.
-    float renderFor (double seconds)
+    for (const auto& c : cases)
     {
-        float lastPeak = 0.0f;
-        const auto blocks = (int) std::ceil (seconds * synth.getSampleRate() / blockSize);
-        for (int i = 0; i < blocks; ++i)
-            lastPeak = render();
-        return lastPeak;
+        VoiceTestRig rig (48000.0);
+        rig.setMode (c.mode, c.voiceNumber);
+        ASSERT_EQ (rig.synth.getUsableVoices(), c.usable);
+
+        // Notes one per block, all held.
+        for (int n = 0; n < 30; ++n)
+            rig.noteOn (40 + n);
+
+        for (int k = c.usable; k < rig.synth.getNumVoices(); ++k)
+            EXPECT_FALSE (rig.synth.getVoice (k)->isVoiceActive()) << "mode " << c.mode << ", voice " << k;
+
+        EXPECT_LE (rig.synth.getNumActiveVoices(), c.usable);
+        EXPECT_GT (rig.render(), 0.0f) << "mode " << c.mode;
     }
+}
 
-    void playMessage (const juce::MidiMessage& message, int repeats = 1)
-    {
-        juce::MidiBuffer midi;
-        for (int i = 0; i < repeats; ++i)
-            midi.addEvent (message, i);
-        render (midi);
-    }
+TEST (TorvinSynthesiserRoomRule, PolyQuickReleasesTheLowestHeldVoiceWhenNoneIsReleased)
+{
+    VoiceTestRig rig (48000.0);
+    rig.setMode (0, 6);   // 12 voices, room limit 8
 
-    static juce::MidiBuffer notes (int first, int count, bool on)
-    {
-        juce::MidiBuffer midi;
-        for (int n = first; n < first + count; ++n)
-            midi.addEvent (on ? juce::MidiMessage::noteOn (1, n, (juce::uint8) 100)
-                              : juce::MidiMessage::noteOff (1, n),
-                           0);
-        return midi;
-    }
+    for (int n = 0; n < 8; ++n)
+        rig.noteOn (60 + n);
+    ASSERT_EQ (rig.soundingVoices(), 8);
 
-    float midiSource (int index) const { return valueBlock.getSample (0, index); }
+    rig.noteOn (80);
+    EXPECT_TRUE (rig.voice (0)->isAmpEnvelopeQuickReleasing()) << "lowest position makes room";
+    EXPECT_EQ (rig.voicesPlaying (80), 1) << "the new note plays";
+    EXPECT_EQ (rig.soundingVoices(), 8);
 
-    FxRackOrder order;
-    VxRackFx_MainEngine rack;
-    TorvinSynthesiser synth;
-    juce::HeapBlock<char> valueStorage;
-    juce::dsp::AudioBlock<float> valueBlock;
-    juce::AudioBuffer<float> buffer;
+    // No stealing: the room voice finishes its fade, nothing is cut.
+    rig.renderFor (0.08);
+    EXPECT_FALSE (rig.voice (0)->isVoiceActive());
+}
+
+TEST (TorvinSynthesiserRoomRule, PolyPrefersReleasedVoicesHighestNoteThenOldestOfAPair)
+{
+    VoiceTestRig rig (48000.0);
+    for (auto& e : rig.env.envelopes)
+        e.release.value.store (0.6f);   // long release: released voices keep sounding
+    rig.setMode (0, 6);
+
+    // Two held, three released (70 once, 64 twice), three held: 8 sounding.
+    rig.noteOn (50);
+    rig.noteOn (51);
+    rig.noteOn (70);
+    rig.noteOff (70);
+    rig.noteOn (64);
+    rig.noteOff (64);
+    rig.noteOn (64);   // the released 64 is stopped with tail-off and keeps sounding
+    rig.noteOff (64);
+    for (int n : { 52, 53, 54 })
+        rig.noteOn (n);
+    ASSERT_EQ (rig.soundingVoices(), 8);
+
+    std::vector<std::pair<int, int>> released;   // (note, voice)
+    for (int k = 0; k < 12; ++k)
+        if (rig.voice (k)->isPlayingButReleased() && ! rig.voice (k)->isAmpEnvelopeQuickReleasing())
+            released.push_back ({ rig.voice (k)->getCurrentlyPlayingNote(), k });
+    ASSERT_EQ (released.size(), 3u);
+
+    int olderPairVoice = -1;
+    int olderStamp = 1 << 30;
+    for (auto [note, k] : released)
+        if (note == 64 && rig.voice (k)->getStartStamp() < olderStamp)
+        {
+            olderStamp = rig.voice (k)->getStartStamp();
+            olderPairVoice = k;
+        }
+
+    rig.noteOn (90);
+    EXPECT_TRUE (rig.voice (olderPairVoice)->isAmpEnvelopeQuickReleasing())
+        << "the older voice of the released pair goes first, before the single higher 70";
+}
+
+int keyDownVoiceCount (VoiceTestRig& rig)
+{
+    int count = 0;
+    for (int k = 0; k < rig.synth.getNumVoices(); ++k)
+        if (rig.voice (k)->isVoiceActive() && ! rig.voice (k)->isAmpEnvelopeQuickReleasing())
+            ++count;
+    return count;
+}
+
+TEST (TorvinSynthesiserRoomRule, MonoSixthNoteWhileFiveVoicesFadeIsNotPlayed)
+{
+    VoiceTestRig rig (48000.0);
+    rig.setMode (1, 6);
+
+    // Five notes in quick succession: each quick-releases the one before,
+    // and every fading voice is still active.
+    for (int n = 0; n < 5; ++n)
+        rig.synth.noteOn (1, 60 + n, 0.8f);
+    ASSERT_EQ (rig.synth.getNumActiveVoices(), 5);
+    EXPECT_EQ (keyDownVoiceCount (rig), 1);
+
+    // The sixth makes room (the sounding 64 fades) but finds no free voice.
+    rig.synth.noteOn (1, 65, 0.8f);
+    EXPECT_EQ (rig.voicesPlaying (65), 0) << "no free voice: the note is dropped, nothing is stolen";
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 5);
+
+    rig.renderFor (0.08);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0);
+}
+
+//==============================================================================
+struct HeldVoice
+{
+    int position = -1;
+    int note = -1;
 };
 
-TEST (TorvinSynthesiserTest, TwentyVoicesSoundWhileHeldAndFadeToSilenceAfterRelease)
+HeldVoice keyDownVoice (VoiceTestRig& rig)
 {
-    SynthRig rig (48000.0);
-    rig.synth.setUsableVoices (20);
-
-    EXPECT_GT (rig.render (SynthRig::notes (40, 20, true)), 0.05f);
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 20);
-    EXPECT_GT (rig.renderFor (0.05), 0.05f) << "held notes keep sounding";
-
-    for (int s = 0; s < SynthRig::blockSize; ++s)
-        ASSERT_FLOAT_EQ (rig.buffer.getSample (0, s), rig.buffer.getSample (1, s));
-
-    // No stealing: a 21st note finds no voice and the 20 notes stay.
-    rig.render (SynthRig::notes (90, 1, true));
     for (int k = 0; k < rig.synth.getNumVoices(); ++k)
-        EXPECT_NE (rig.synth.getVoice (k)->getCurrentlyPlayingNote(), 90);
-
-    rig.render (SynthRig::notes (40, 20, false));
-    EXPECT_EQ (rig.renderFor (TorvinVoice::releaseSeconds + 0.02), 0.0f);
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0);
+        if (rig.voice (k)->isVoiceActive() && rig.voice (k)->isKeyDown() && ! rig.voice (k)->isAmpEnvelopeQuickReleasing())
+            return { k, rig.voice (k)->getCurrentlyPlayingNote() };
+    return {};
 }
 
-TEST (TorvinSynthesiserTest, NotesUseOnlyTheUsableVoices)
+TEST (TorvinSynthesiserMono, ReleasingTheNewestKeyReturnsToTheHeldOneUnlessMonoModeIsOne)
 {
-    SynthRig rig (44100.0);
-
-    for (const int limit : { 4, 6, 20 })
+    for (const int monoMode : { 0, 1 })
     {
-        rig.synth.setUsableVoices (limit);
-        rig.render (SynthRig::notes (50, 20, true));
-        EXPECT_EQ (rig.synth.getNumActiveVoices(), limit) << "limit " << limit;
+        VoiceTestRig rig (48000.0);
+        rig.setMode (1, 6);
+        rig.global.monoMode.store (monoMode);
 
-        for (int k = limit; k < rig.synth.getNumVoices(); ++k)
-            EXPECT_FALSE (rig.synth.getVoice (k)->isVoiceActive()) << "voice " << k;
+        rig.noteOn (60, 100);
+        rig.noteOn (67, 50);
+        auto now = keyDownVoice (rig);
+        EXPECT_EQ (now.note, 67);
+        EXPECT_EQ (rig.voicesPlaying (60), 1) << "A fades quickly";
 
-        rig.render (SynthRig::notes (50, 20, false));
-        rig.renderFor (0.1);
-        ASSERT_EQ (rig.synth.getNumActiveVoices(), 0);
-    }
-}
+        rig.noteOff (67);
+        now = keyDownVoice (rig);
 
-TEST (TorvinSynthesiserTest, ReleaseAllVoicesSilencesHeldNotes)
-{
-    SynthRig rig (48000.0);
-    rig.synth.setUsableVoices (20);
-
-    EXPECT_GT (rig.render (SynthRig::notes (60, 5, true)), 0.0f);
-    rig.synth.releaseAllVoices();
-
-    EXPECT_EQ (rig.renderFor (TorvinVoice::quickReleaseSeconds + 0.01), 0.0f);
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0);
-}
-
-TEST (TorvinSynthesiserTest, NotePlaysAtItsEqualTemperedFrequency)
-{
-    SynthRig rig (48000.0);
-    rig.synth.setUsableVoices (20);
-    rig.render (SynthRig::notes (69, 1, true));
-
-    // One second of A4 in sustain: count rising zero crossings.
-    int crossings = 0;
-    float previous = 0.0f;
-    for (int block = 0; block < 100; ++block)
-    {
-        rig.render();
-        for (int s = 0; s < SynthRig::blockSize; ++s)
+        if (monoMode == 0)
         {
-            const auto sample = rig.buffer.getSample (0, s);
-            if (previous < 0.0f && sample >= 0.0f)
-                ++crossings;
-            previous = sample;
+            EXPECT_EQ (now.note, 60) << "back to the held key with a fresh start";
+            EXPECT_GT (rig.renderFor (0.2), 0.01f);
+        }
+        else
+        {
+            EXPECT_EQ (now.note, -1);
+            EXPECT_EQ (rig.renderFor (0.2), 0.0f);
         }
     }
-
-    EXPECT_NEAR (crossings, 440, 1);
 }
 
-TEST (TorvinSynthesiserTest, MidiHandlersWriteTheModulationValues)
+TEST (TorvinSynthesiserLegato, SecondKeyGlidesOnTheSameVoiceWithoutEnvelopeRestart)
+{
+    VoiceTestRig rig (48000.0);
+    for (auto& e : rig.env.envelopes)
+        e.attack.value.store (0.5f);   // about 1 s attack: a restart would be visible
+    rig.setMode (2, 6);
+
+    rig.noteOn (60);
+    rig.renderFor (0.2);
+    const auto first = keyDownVoice (rig);
+    ASSERT_EQ (first.note, 60);
+    const float envBefore = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+    ASSERT_GT (envBefore, 0.1f);
+
+    rig.noteOn (67);
+    const auto second = keyDownVoice (rig);
+    EXPECT_EQ (second.position, first.position) << "same voice";
+    EXPECT_EQ (second.note, 67);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+    const float envAfter = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+    EXPECT_GT (envAfter, envBefore) << "the envelope ran on instead of restarting from 0";
+
+    rig.noteOff (67);
+    EXPECT_EQ (rig.voice (first.position)->getCurrentlyPlayingNote(), 60) << "back to the held key";
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+
+    rig.noteOff (60);
+    rig.renderFor (0.2);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0) << "releasing the last key releases the voice";
+}
+
+TEST (TorvinSynthesiserPedal, SustainHoldsReleasedNotesUntilThePedalLifts)
+{
+    VoiceTestRig rig (48000.0);
+
+    rig.noteOn (60);
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 127));
+    rig.noteOff (60);
+    EXPECT_GT (rig.renderFor (0.3), 0.01f) << "pedal holds the note";
+    EXPECT_EQ (rig.voicesPlaying (60), 1);
+
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 0));
+    EXPECT_EQ (rig.renderFor (0.2), 0.0f);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0);
+    EXPECT_TRUE (rig.synth.getNoteList().empty()) << "the pedal-held note is no longer switched on";
+}
+
+TEST (TorvinSynthesiserPedal, ReleaseAllVoicesLeavesPedalHeldVoicesAndFadesTheRest)
+{
+    VoiceTestRig rig (48000.0);
+    rig.noteOn (60);
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 127));
+    rig.noteOff (60);
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 0));
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 127));
+    rig.noteOn (64);
+    rig.noteOn (67);
+
+    rig.synth.releaseAllVoices();
+    rig.renderFor (0.08);
+    EXPECT_EQ (rig.voicesPlaying (64) + rig.voicesPlaying (67), 0) << "key-down voices are quick-released";
+}
+
+//==============================================================================
+TEST (TorvinSynthesiserPitch, NotePlaysAtItsPitchWithTheBendRanges)
+{
+    struct Case
+    {
+        const char* name;
+        int wheel;
+        float up, down;
+        double expectedHz;
+    };
+    const Case cases[] = {
+        { "centre", 8192, 2.0f, 2.0f, 440.0 },
+        { "up 12", 16383, 12.0f, 2.0f, 440.0 * std::pow (2.0, 12.0 * 0.9998754 / 12.0) },
+        { "down 7", 0, 12.0f, 7.0f, 440.0 * std::pow (2.0, -7.0 * 0.9999974 / 12.0) },
+        { "down range ignored going up", 16383, 2.0f, 24.0f, 440.0 * std::pow (2.0, 2.0 * 0.9998754 / 12.0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        VoiceTestRig rig (48000.0);
+        rig.global.pitchBendUp.store (c.up);
+        rig.global.pitchBendDown.store (c.down);
+        rig.send (juce::MidiMessage::pitchWheel (1, c.wheel));
+        rig.noteOn (69);
+        rig.renderFor (0.05);
+
+        EXPECT_NEAR (rig.countCrossings (1.0), c.expectedHz, 1.5) << c.name;
+    }
+}
+
+TEST (TorvinSynthesiserPitch, TuningRatioIsOneWithoutAMaster)
+{
+    EXPECT_DOUBLE_EQ (TorvinVoice::tuningRatioFor (nullptr, 69, 48000.0), 1.0);
+    auto* client = MTS_RegisterClient();
+    for (const int note : { 0, 69, 127 })
+        EXPECT_NEAR (TorvinVoice::tuningRatioFor (client, note, 48000.0), 1.0, 1.0e-9) << note;
+    // A frequency above half the sample rate is not taken: 12-TET.
+    EXPECT_DOUBLE_EQ (TorvinVoice::tuningRatioFor (client, 127, 8000.0), 1.0);
+    MTS_DeregisterClient (client);
+}
+
+//==============================================================================
+TEST (TorvinSynthesiserSources, MidiHandlersWriteTheModulationValues)
 {
     struct Case
     {
@@ -183,43 +306,241 @@ TEST (TorvinSynthesiserTest, MidiHandlersWriteTheModulationValues)
         { "pitch wheel centre", juce::MidiMessage::pitchWheel (1, 8192), 1, 0, 0.0f },
         { "pitch wheel high", juce::MidiMessage::pitchWheel (1, 16383), 1, 0, 0.9998754f },
         { "mod wheel, one step", juce::MidiMessage::controllerEvent (1, 1, 64), 1, 1, 0.125f },
-        { "mod wheel, ramp complete", juce::MidiMessage::controllerEvent (1, 1, 64), 4, 1, 0.5f },
+        { "mod wheel, ramp complete", juce::MidiMessage::controllerEvent (1, 1, 127), 4, 1, 0.9921875f },
         { "pressure, one step", juce::MidiMessage::channelPressureChange (1, 127), 1, 2, 127.0f / 128.0f / 4.0f },
         { "pressure, ramp complete", juce::MidiMessage::channelPressureChange (1, 127), 4, 2, 127.0f / 128.0f },
         { "volume controller", juce::MidiMessage::controllerEvent (1, 7, 127), 1, -1, 0.0f },
-        { "breath controller", juce::MidiMessage::controllerEvent (1, 2, 127), 1, -1, 0.0f },
     };
 
     for (const auto& c : cases)
     {
-        SynthRig rig (44100.0);
-        rig.playMessage (c.message, c.repeats);
+        VoiceTestRig rig (44100.0);
+        rig.global.modSourceOverride2.store (0);
+        rig.send (c.message, c.repeats);
 
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 3; ++i)
             EXPECT_NEAR (rig.midiSource (i), i == c.index ? c.expected : 0.0f, 1.0e-6f) << c.name << ", value " << i;
+        if (c.index == 0)
+        {
+            EXPECT_NEAR (rig.global.pitchBendValue.load(), c.expected, 1.0e-6f) << c.name;
+        }
     }
 }
 
-TEST (TorvinSynthesiserTest, ReleaseAllVoicesLetsTheWheelReachItsTarget)
+TEST (TorvinSynthesiserSources, PerNoteSourcesLatchToTheVoiceOwnNote)
 {
-    SynthRig rig (44100.0);
-    const auto wheel = juce::MidiMessage::controllerEvent (1, 1, 64);
-    rig.playMessage (wheel);
-    ASSERT_NEAR (rig.midiSource (1), 0.125f, 1.0e-6f);
+    VoiceTestRig rig (48000.0);
 
-    rig.synth.releaseAllVoices();
-    rig.playMessage (wheel);
-    EXPECT_NEAR (rig.midiSource (1), 0.5f, 1.0e-6f);
+    struct Step
+    {
+        int note, velocity;
+        float keyTrack, alternate;
+    };
+    const Step steps[] = { { 64, 127, 0.0f, 1.0f }, { 0, 64, -1.0f, -1.0f }, { 127, 32, 0.984375f, 1.0f } };
+
+    std::vector<int> positions;
+    for (const auto& s : steps)
+    {
+        rig.noteOn (s.note, s.velocity);
+        EXPECT_NEAR (rig.midiSource (4), s.keyTrack, 1.0e-6f) << s.note;
+        EXPECT_NEAR (rig.midiSource (5), s.alternate, 1.0e-6f) << s.note;
+        EXPECT_GE (rig.midiSource (6), -1.0f);
+        EXPECT_LT (rig.midiSource (6), 1.0f);
+        positions.push_back (rig.synth.getDisplayVoice());
+    }
+
+    rig.render();
+    for (size_t i = 0; i < positions.size(); ++i)
+    {
+        auto* v = rig.voice (positions[i]);
+        EXPECT_NEAR (v->getSourceValue (3), steps[i].velocity / 127.0f, 1.0e-6f) << "voice keeps its own velocity";
+        EXPECT_NEAR (v->getSourceValue (4), steps[i].keyTrack, 1.0e-6f);
+        EXPECT_NEAR (v->getSourceValue (5), steps[i].alternate, 1.0e-6f);
+    }
+
+    // With the key-track switch off, a voice follows the global value.
+    rig.global.modSourceMapState[4].store (0);
+    rig.render();
+    EXPECT_NEAR (rig.voice (positions[0])->getSourceValue (4), rig.midiSource (4), 1.0e-6f);
 }
 
-TEST (TorvinSynthesiserTest, RenderRunsTheEffectsRack)
+TEST (TorvinSynthesiserSources, PolyAftertouchReplacesPressureForThatVoiceOnly)
 {
-    SynthRig rig (48000.0);
-    rig.synth.setUsableVoices (20);
-    rig.rack.setBypass (true);
-    ASSERT_TRUE (rig.rack.resetPending.load());
+    VoiceTestRig rig (48000.0);
+    rig.noteOn (60);
+    const int a = rig.synth.getDisplayVoice();
+    rig.noteOn (64);
+    const int b = rig.synth.getDisplayVoice();
+    ASSERT_NE (a, b);
 
-    EXPECT_GT (rig.render (SynthRig::notes (60, 1, true)), 0.0f) << "the pass-through rack keeps the voices' signal";
-    EXPECT_FALSE (rig.rack.resetPending.load()) << "the rack's process consumed its reset request";
+    rig.send (juce::MidiMessage::aftertouchChange (1, 64, 127));
+    for (int i = 0; i < 6; ++i)
+        rig.render();
+
+    EXPECT_NEAR (rig.voice (b)->getSourceValue (2), 127 * 0.007874f, 1.0e-5f);
+    EXPECT_EQ (rig.voice (a)->getSourceValue (2), 0.0f);
+}
+
+//==============================================================================
+TEST (TorvinSynthesiserMaster, VolumeAndBoostScaleTheOutput)
+{
+    struct Case
+    {
+        const char* name;
+        float volume;
+        bool boost;
+        float gain;
+        float tolerance;
+    };
+    const Case cases[] = {
+        { "unity", 0.5f, false, 1.0f, 1.0e-6f },
+        { "silent", 0.0f, false, 0.0f, 0.0f },
+        { "boost +6 dB", 0.5f, true, 1.9952623f, 1.0e-5f },
+        { "full +12 dB", 1.0f, false, 3.981f, 0.01f },
+        { "quarter", 0.25f, false, 0.409f, 0.01f },
+    };
+
+    for (const auto& c : cases)
+    {
+        VoiceTestRig reference (44100.0);
+        VoiceTestRig rig (44100.0);
+        rig.global.masterVolume.store (c.volume);
+        rig.global.masterBoost.store (c.boost);
+        rig.global.masterBoostChanged.store (true);
+
+        for (auto* r : { &reference, &rig })
+        {
+            r->noteOn (57);
+            r->renderFor (0.1);   // past the 1322-sample ramps
+            r->render();
+        }
+
+        const float refPeak = reference.buffer.getMagnitude (0, reference.blockSize);
+        ASSERT_GT (refPeak, 0.05f);
+        for (int s = 0; s < rig.blockSize; s += 7)
+            EXPECT_NEAR (rig.buffer.getSample (0, s), c.gain * reference.buffer.getSample (0, s), c.tolerance * refPeak + 1.0e-6f)
+                << c.name << ", sample " << s;
+    }
+}
+
+TEST (TorvinSynthesiserMaster, StartUpFadesInOverTheRampLength)
+{
+    VoiceTestRig rig (44100.0, 1322, false);
+    EXPECT_EQ (rig.render(), 0.0f) << "nothing plays";
+
+    // A fresh rig ramps from 0: the first block of 1322 samples rises, the
+    // next is at full level.
+    VoiceTestRig fresh (44100.0, 1322, false);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+    fresh.render (midi);
+    const float early = fresh.buffer.getMagnitude (0, 0, 200);
+    fresh.render();
+    const float later = fresh.buffer.getMagnitude (0, 0, 200);
+    EXPECT_LT (early, 0.05f * later);
+    EXPECT_NEAR (later, 0.3f * 0.8f, 0.01f);
+}
+
+TEST (TorvinSynthesiserMaster, LimiterHoldsTheCeilingAndReportsItsLatency)
+{
+    VoiceTestRig rig (48000.0);
+    EXPECT_EQ (rig.global.latencySamples.load(), 0) << "limiter off: no latency";
+    rig.global.latencyChanged.store (false);
+
+    rig.global.masterVolume.store (1.0f);
+    rig.global.masterBoost.store (true);
+    rig.global.masterBoostChanged.store (true);
+    rig.global.masterLimiter.store (true);
+
+    juce::MidiBuffer chord = VoiceTestRig::notes (48, 6, true);
+    rig.render (chord);
+    EXPECT_TRUE (rig.global.latencyChanged.load());
+    EXPECT_EQ (rig.global.latencySamples.load(), 96) << "2 ms at 48 kHz";
+
+    float peak = 0.0f;
+    for (int b = 0; b < 40; ++b)
+    {
+        rig.render();
+        peak = juce::jmax (peak, rig.buffer.getMagnitude (0, rig.blockSize));
+    }
+    EXPECT_GT (peak, 0.9f);
+    // A sudden step can pass up to 1 % over: the envelope covers 99 % of it
+    // within the look-ahead.
+    EXPECT_LE (peak, std::pow (10.0f, -0.02f) * 1.01f);
+
+    rig.global.latencyChanged.store (false);
+    rig.global.masterLimiter.store (false);
+    rig.render();
+    EXPECT_TRUE (rig.global.latencyChanged.load());
+    EXPECT_EQ (rig.global.latencySamples.load(), 0);
+    EXPECT_GT (rig.buffer.getMagnitude (0, rig.blockSize), 1.5f) << "off: unlimited";
+}
+
+TEST (TorvinSynthesiserMaster, OutputHasNoDcOffset)
+{
+    VoiceTestRig rig (48000.0);
+    rig.noteOn (30, 127);
+    rig.renderFor (0.2);
+
+    double sum = 0.0;
+    int count = 0;
+    for (int b = 0; b < 100; ++b)
+    {
+        rig.render();
+        for (int s = 0; s < rig.blockSize; ++s, ++count)
+            sum += rig.buffer.getSample (0, s);
+    }
+    EXPECT_NEAR (sum / count, 0.0, 1.0e-3);
+}
+
+//==============================================================================
+// Records the stretches the framework renders between MIDI events.
+struct StretchRecorder : public TorvinSynthesiser
+{
+    using TorvinSynthesiser::TorvinSynthesiser;
+    std::vector<std::pair<int, int>> stretches;
+
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override
+    {
+        stretches.push_back ({ startSample, numSamples });
+        TorvinSynthesiser::renderVoices (output, startSample, numSamples);
+    }
+};
+
+TEST (TorvinSynthesiserStretches, BlockIsSplitAtMidiEventsAtLeast32Apart)
+{
+    FxRackOrder order;
+    SynthGlobalData global;
+    StretchRecorder synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    for (int k = 0; k < 4; ++k)
+        synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    synth.addSound (new TorvinSound());
+    const juce::dsp::ProcessSpec spec { 48000.0, 480, 2 };
+    synth.prepare (spec);
+    synth.setCurrentPlaybackSampleRate (48000.0);
+    for (int k = 0; k < 4; ++k)
+        static_cast<TorvinVoice*> (synth.getVoice (k))->prepare (spec);
+
+    juce::MidiBuffer midi;
+    for (const int position : { 0, 10, 100, 110, 300 })
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 10), position);
+
+    juce::AudioBuffer<float> buffer (2, 480);
+    buffer.clear();
+    synth.renderNextBlock (buffer, midi, 0, 480);
+
+    const std::vector<std::pair<int, int>> expected = { { 0, 10 }, { 10, 90 }, { 100, 200 }, { 300, 180 } };
+    EXPECT_EQ (synth.stretches, expected);
+}
+
+TEST (TorvinSynthesiserStretches, NoteStartsAtItsEventPosition)
+{
+    VoiceTestRig rig (48000.0);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 200);
+    rig.render (midi);
+
+    EXPECT_EQ (rig.buffer.getMagnitude (0, 0, 200), 0.0f);
+    EXPECT_GT (rig.buffer.getMagnitude (0, 200, 280), 0.05f);
 }
 } // namespace

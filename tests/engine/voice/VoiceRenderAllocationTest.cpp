@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/voice/VoiceTestRig.h"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+// Counts heap allocations made on the calling thread while counting is on.
+// The replacement operators serve the whole test executable; they only count
+// while a test has switched counting on for its own thread.
+namespace
+{
+thread_local bool countingAllocations = false;
+thread_local int allocationCount = 0;
+
+void* allocate (std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations)
+        ++allocationCount;
+    return std::malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countingAllocations)
+        ++allocationCount;
+    return std::malloc (size == 0 ? 1 : size);
+}
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+namespace
+{
+TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
+{
+    allocationCount = 0;
+    countingAllocations = true;
+    auto buffer = std::make_unique<juce::AudioBuffer<float>> (2, 16);
+    countingAllocations = false;
+    buffer->clear();
+    EXPECT_GT (allocationCount, 0);
+}
+
+TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
+{
+    for (const int mode : { 0, 1, 2 })
+    {
+        VoiceTestRig rig (48000.0);
+        rig.setMode (mode, 14);
+        rig.global.masterLimiter.store (true);
+
+        // Every MIDI path: notes, pedal, wheels, pressure, aftertouch, bend.
+        juce::MidiBuffer busy;
+        for (int n = 0; n < 24; ++n)
+            busy.addEvent (juce::MidiMessage::noteOn (1, 40 + n, (juce::uint8) (20 + n)), n * 17);
+        busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 100);
+        busy.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 150);
+        busy.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 200);
+        busy.addEvent (juce::MidiMessage::channelPressureChange (1, 70), 250);
+        busy.addEvent (juce::MidiMessage::aftertouchChange (1, 45, 100), 300);
+        for (int n = 0; n < 24; n += 2)
+            busy.addEvent (juce::MidiMessage::noteOff (1, 40 + n), 320 + n);
+        busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 400);
+
+        juce::MidiBuffer release = VoiceTestRig::notes (40, 24, false);
+
+        for (int round = 0; round < 2; ++round)
+        {
+            rig.render (busy);
+            rig.renderFor (0.05);
+            rig.render (release);
+            rig.renderFor (0.2);
+        }
+
+        allocationCount = 0;
+        countingAllocations = true;
+        for (int round = 0; round < 3; ++round)
+        {
+            rig.global.masterBoost.store (round == 1);
+            rig.global.masterBoostChanged.store (true);
+            rig.render (busy);
+            rig.render();
+            rig.render (release);
+            rig.render();
+        }
+        countingAllocations = false;
+
+        EXPECT_EQ (allocationCount, 0) << "mode " << mode;
+    }
+}
+} // namespace

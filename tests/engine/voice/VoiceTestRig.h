@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/fx/host/FxRackOrder.h"
+#include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/voice/TorvinSound.h"
+#include "engine/voice/TorvinSynthesiser.h"
+#include "engine/voice/TorvinVoice.h"
+#include "models/EnvData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+// A synthesiser with 20 voices and one sound on real global and envelope
+// models in front of a pass-through rack, prepared the way the processor
+// prepares it. The boost is applied once (as the start-up report does) and
+// the amplitude envelope holds at full level.
+struct VoiceTestRig
+{
+    int blockSize = 480;
+
+    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true)
+        : blockSize (blockSizeIn),
+          rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr),
+          synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &rack)
+    {
+        for (auto& s : global.modSourceMapState)
+            s.store (1);
+        global.masterBoostChanged.store (true);
+
+        for (auto& e : env.envelopes)
+        {
+            e.attack.value.store (0.0f);
+            e.decay.value.store (0.0f);
+            e.sustain.value.store (1.0f);
+            e.release.value.store (0.1f);   // about 28 ms
+        }
+
+        for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
+            synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, &env, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr));
+        synth.addSound (new TorvinSound());
+
+        const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
+        rack.prepare (spec);
+        synth.prepare (spec);
+        synth.setCurrentPlaybackSampleRate (sampleRate);
+
+        globalBlock = juce::dsp::AudioBlock<float> (globalStorage, 11, (size_t) blockSize);
+        sourceBlock = juce::dsp::AudioBlock<float> (sourceStorage, 1, 7);
+        displayBlock = juce::dsp::AudioBlock<float> (displayStorage, 16, (size_t) blockSize);
+        globalBlock.clear();
+        sourceBlock.clear();
+        displayBlock.clear();
+        synth.setGlobalModBlock (globalBlock);
+        synth.setMidiSourceBlock (sourceBlock);
+        synth.setDisplayModBlock (displayBlock);
+
+        for (int k = 0; k < synth.getNumVoices(); ++k)
+        {
+            auto* v = voice (k);
+            v->prepare (spec);
+            v->setGlobalModBlock (globalBlock);
+            v->setMidiSourceBlock (sourceBlock);
+        }
+
+        synth.releaseAllVoices();
+        setMode (0, 6);
+        buffer.setSize (2, blockSize);
+
+        if (settle)
+            renderFor (0.05);   // the master fade-in
+    }
+
+    TorvinVoice* voice (int k) { return static_cast<TorvinVoice*> (synth.getVoice (k)); }
+
+    // What the processor does on a voice-count change.
+    void setMode (int mode, int voiceNumber)
+    {
+        synth.releaseAllVoices();
+        synth.setUsableVoices (TorvinSynthesiser::usableVoicesFor (mode, voiceNumber));
+        synth.setVoiceMode (mode);
+        global.voiceMode.store (mode);
+        for (int k = 0; k < synth.getNumVoices(); ++k)
+            voice (k)->setVoiceMode (mode);
+    }
+
+    float render (const juce::MidiBuffer& midi = {})
+    {
+        buffer.clear();
+        synth.renderNextBlock (buffer, midi, 0, blockSize);
+        return buffer.getMagnitude (0, blockSize);
+    }
+
+    float renderFor (double seconds)
+    {
+        float lastPeak = 0.0f;
+        const auto blocks = (int) std::ceil (seconds * synth.getSampleRate() / blockSize);
+        for (int i = 0; i < blocks; ++i)
+            lastPeak = render();
+        return lastPeak;
+    }
+
+    void send (const juce::MidiMessage& message, int repeats = 1)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < repeats; ++i)
+            midi.addEvent (message, 0);
+        render (midi);
+    }
+
+    void noteOn (int note, int velocity = 100) { send (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity)); }
+    void noteOff (int note) { send (juce::MidiMessage::noteOff (1, note)); }
+
+    static juce::MidiBuffer notes (int first, int count, bool on)
+    {
+        juce::MidiBuffer midi;
+        for (int n = first; n < first + count; ++n)
+            midi.addEvent (on ? juce::MidiMessage::noteOn (1, n, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, n), 0);
+        return midi;
+    }
+
+    // Voices (any position) whose note is this one.
+    int voicesPlaying (int note) const
+    {
+        int count = 0;
+        for (int k = 0; k < synth.getNumVoices(); ++k)
+            if (synth.getVoice (k)->getCurrentlyPlayingNote() == note)
+                ++count;
+        return count;
+    }
+
+    int soundingVoices() const { return synth.countSoundingVoices(); }
+
+    float midiSource (int index) const { return sourceBlock.getSample (0, index); }
+
+    // Rising zero crossings of the left channel over the given time.
+    int countCrossings (double seconds)
+    {
+        int crossings = 0;
+        float previous = 0.0f;
+        const auto blocks = (int) std::lround (seconds * synth.getSampleRate() / blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            render();
+            for (int s = 0; s < blockSize; ++s)
+            {
+                const auto sample = buffer.getSample (0, s);
+                if (previous < 0.0f && sample >= 0.0f)
+                    ++crossings;
+                previous = sample;
+            }
+        }
+        return crossings;
+    }
+
+    SynthGlobalData global;
+    EnvData env;
+    FxRackOrder order;
+    VxRackFx_MainEngine rack;
+    TorvinSynthesiser synth;
+    juce::HeapBlock<char> globalStorage, sourceStorage, displayStorage;
+    juce::dsp::AudioBlock<float> globalBlock, sourceBlock, displayBlock;
+    juce::AudioBuffer<float> buffer;
+};

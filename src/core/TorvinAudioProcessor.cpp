@@ -852,7 +852,7 @@ void TorvinAudioProcessor::applyVoiceSettings()
     const int voiceMode = (int) getParameterValue (rowVoiceMode);
 
     synthesiser.releaseAllVoices();
-    synthesiser.setUsableVoices (voiceMode > 0 ? 5 : voiceNumber + 6);
+    synthesiser.setUsableVoices (TorvinSynthesiser::usableVoicesFor (voiceMode, voiceNumber));
     synthesiser.setVoiceMode (voiceMode);
 
     for (int k = 0; k < synthesiser.getNumVoices(); ++k)

@@ -6,6 +6,8 @@
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
 #include "models/EnvData.h"
+#include "models/FilterData.h"
+#include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
@@ -13,12 +15,15 @@
 // A synthesiser with 20 voices and one sound on real global and envelope
 // models in front of a pass-through rack, prepared the way the processor
 // prepares it. The boost is applied once (as the start-up report does) and
-// the amplitude envelope holds at full level.
+// the amplitude envelope holds at full level. With engine models the voices
+// get oscillator and filter models, so oscillator mode 0 runs the 2OSC + SUB
+// engines through the filter section; without them the voices play the
+// stand-in tone unfiltered.
 struct VoiceTestRig
 {
     int blockSize = 480;
 
-    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true)
+    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool engineModels = false)
         : blockSize (blockSizeIn),
           rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -38,7 +43,8 @@ struct VoiceTestRig
         }
 
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, &env, nullptr, nullptr, nullptr,
+            synth.addVoice (new TorvinVoice (k, &synth, &global, engineModels ? &osc : nullptr,
+                                             engineModels ? &filter : nullptr, &env, nullptr, nullptr, nullptr,
                                              nullptr, nullptr));
         synth.addSound (new TorvinSound());
 
@@ -157,6 +163,8 @@ struct VoiceTestRig
 
     SynthGlobalData global;
     EnvData env;
+    OscData osc;
+    FilterData filter;
     FxRackOrder order;
     VxRackFx_MainEngine rack;
     TorvinSynthesiser synth;

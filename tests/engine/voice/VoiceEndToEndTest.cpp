@@ -53,9 +53,15 @@ std::vector<float> renderNote (int note, int& nonFiniteSamples)
     return kept;
 }
 
+struct Spectrum
+{
+    double peakHz = 0.0;
+    double secondHarmonicRatio = 0.0;   // magnitude at twice the peak / peak
+};
+
 // Frequency of the strongest spectral peak (Hann window, parabolic
 // interpolation between bins), ignoring everything below 20 Hz.
-double peakFrequency (const std::vector<float>& signal)
+Spectrum analyse (const std::vector<float>& signal)
 {
     std::vector<float> data ((size_t) fftSize * 2, 0.0f);
     for (int i = 0; i < fftSize; ++i)
@@ -75,7 +81,12 @@ double peakFrequency (const std::vector<float>& signal)
     const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
     const double denominator = a - 2.0 * b + c;
     const double offset = std::abs (denominator) > 1.0e-12 ? 0.5 * (a - c) / denominator : 0.0;
-    return (best + offset) * binHz;
+    Spectrum result;
+    result.peakHz = (best + offset) * binHz;
+    const int second = 2 * best;
+    const double secondMagnitude = juce::jmax (data[(size_t) second - 1], data[(size_t) second], data[(size_t) second + 1]);
+    result.secondHarmonicRatio = b > 0.0 ? secondMagnitude / b : 0.0;
+    return result;
 }
 } // namespace
 
@@ -105,6 +116,9 @@ TEST (VoiceEndToEnd, DefaultPatchPlaysTheNotePitchFiniteAndWithoutDc)
         EXPECT_GT (rms, 0.01) << "note " << c.note << " sounds";
         EXPECT_LT (std::abs (sum / fftSize), 0.01 * rms) << "no DC on note " << c.note;
 
-        EXPECT_NEAR (peakFrequency (signal), c.expectedHz, 0.5) << "note " << c.note;
+        const auto spectrum = analyse (signal);
+        EXPECT_NEAR (spectrum.peakHz, c.expectedHz, 0.5) << "note " << c.note;
+        // The default oscillators are harmonically rich, not a plain sine.
+        EXPECT_GT (spectrum.secondHarmonicRatio, 0.1) << "note " << c.note;
     }
 }

@@ -10,7 +10,10 @@
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <cmath>
+#include <vector>
 
 // A synthesiser with 20 voices and one sound on real global and envelope
 // models in front of a pass-through rack, prepared the way the processor
@@ -41,6 +44,11 @@ struct VoiceTestRig
             e.sustain.value.store (1.0f);
             e.release.value.store (0.1f);   // about 28 ms
         }
+
+        // Oscillator 1 alone, without the sub.
+        osc.units[0].enabled.store (true);
+        global.mixerLevels[0].value.store (1.0f);
+        global.mixerLevels[2].value.store (0.0f);
 
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
             synth.addVoice (new TorvinVoice (k, &synth, &global, engineModels ? &osc : nullptr,
@@ -159,6 +167,35 @@ struct VoiceTestRig
             }
         }
         return crossings;
+    }
+
+    // Frequency of the strongest spectral peak of the left channel over the
+    // next 2^15 samples (Hann window, parabolic interpolation), above 20 Hz.
+    double peakFrequency()
+    {
+        constexpr int order = 15, size = 1 << order;
+        std::vector<float> data ((size_t) size * 2, 0.0f);
+        for (int filled = 0; filled < size;)
+        {
+            render();
+            for (int s = 0; s < blockSize && filled < size; ++s, ++filled)
+                data[(size_t) filled] = buffer.getSample (0, s)
+                                        * (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * filled / (size - 1)));
+        }
+
+        juce::dsp::FFT fft (order);
+        fft.performFrequencyOnlyForwardTransform (data.data());
+
+        const double binHz = synth.getSampleRate() / size;
+        const int first = (int) std::ceil (20.0 / binHz);
+        int best = first;
+        for (int k = first; k < size / 2 - 1; ++k)
+            if (data[(size_t) k] > data[(size_t) best])
+                best = k;
+
+        const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
+        const double d = a - 2.0 * b + c;
+        return (best + (std::abs (d) > 1.0e-12 ? 0.5 * (a - c) / d : 0.0)) * binHz;
     }
 
     SynthGlobalData global;

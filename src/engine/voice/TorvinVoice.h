@@ -2,10 +2,10 @@
 
 #include "engine/voice/StandInToneSource.h"
 #include "engine/voice/VoiceDcBlocker.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
 #include "engine/voice/osc/NoiseEngine.h"
-#include "engine/voice/osc/OscLfoPhasor.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -147,7 +147,7 @@ private:
 
     VoiceDcBlocker dcBlocker;
     VoiceFilterSection filterSection;
-    OscLfoPhasor vibratoPhase;
+    LfoPhasor vibratoPhase;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];

@@ -1,6 +1,7 @@
 #include "engine/voice/TorvinVoice.h"
 
 #include "engine/voice/TorvinSynthesiser.h"
+#include "engine/voice/mod/ModulationRouting.h"
 #include "models/SynthGlobalData.h"
 #include "platform/MtsEspClient.h"
 
@@ -358,11 +359,15 @@ void TorvinVoice::processMath (int n) noexcept
 
 float TorvinVoice::portamentoAmount() const noexcept
 {
-    // Modulation of the portamento amount joins with the modulation routing.
     if (globalData == nullptr)
         return 0.0f;
 
-    const float g = globalData->portamento.value.load (std::memory_order_relaxed);
+    const auto& portamento = globalData->portamento;
+    float g = portamento.value.load (std::memory_order_relaxed);
+
+    if (portamento.modulated.load (std::memory_order_relaxed))
+        g = juce::jlimit (1.0e-8f, 1.0f, g + getModulationAmount (modBlock, sourceView, portamento, *sCurveTables, 0));
+
     return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/voice/StandInToneSource.h"
 #include "engine/voice/VoiceDcBlocker.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
@@ -117,6 +118,7 @@ private:
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
 
+    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     double tailOff = 0.0;
     int ownNote = -1;

@@ -1,6 +1,7 @@
 #include "engine/voice/TorvinVoice.h"
 
 #include "engine/voice/TorvinSynthesiser.h"
+#include "engine/voice/mod/ModulationRouting.h"
 #include "models/SynthGlobalData.h"
 #include "platform/MtsEspClient.h"
 
@@ -42,7 +43,9 @@ TorvinVoice::TorvinVoice (int voiceIndexIn,
       mathData (mathDataIn),
       synth (synthIn),
       tuningClient (tuningClientIn),
-      envelopes (envDataIn)
+      envelopes (envDataIn, globalDataIn, voiceIndexIn),
+      twoOsc { TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn) },
+      filterSection (filterDataIn, globalDataIn, voiceIndexIn)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
 }
@@ -68,7 +71,16 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     aftertouchSmoother.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001)));
     aftertouchSmoother.setCurrentAndTargetValue (current);
 
+    vibratoPhase.prepare (spec.sampleRate);
+    filterSection.prepare (spec);
     envelopes.prepare (spec);
+
+    for (auto& osc : twoOsc)
+    {
+        osc.prepare (spec);
+        osc.setGainBlocks (gainBlock, panBlock);
+    }
+
     toneSource.prepare (spec.sampleRate);
 }
 
@@ -85,12 +97,12 @@ bool TorvinVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 bool TorvinVoice::isAmpEnvelopeIdle() const noexcept
 {
-    return envelopes.getStage (0) == StandInEnvelopeBank::idleStage;
+    return envelopes.isAmpEnvelopeIdle();
 }
 
 bool TorvinVoice::isAmpEnvelopeQuickReleasing() const noexcept
 {
-    return envelopes.isQuickReleasing (0);
+    return envelopes.getEnvelope (0).isQuickReleaseActive();
 }
 
 float TorvinVoice::getSourceValue (int index) const noexcept
@@ -143,6 +155,9 @@ void TorvinVoice::startNoteFull (int note, float velocity)
     oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
     startOscillators (note, previousNote);
 
+    filterSection.reset();
+    filterSection.syncToNoteStart();
+
     noteStarted = true;
 }
 
@@ -169,6 +184,7 @@ void TorvinVoice::stopNote (float, bool allowTailOff)
 
     tailOff = 0.0;
     clearCurrentNote();
+    filterSection.reset();
 }
 
 void TorvinVoice::quickReleaseEnvelopes() noexcept
@@ -330,12 +346,8 @@ void TorvinVoice::runModulators (int n) noexcept
 
 void TorvinVoice::processEnvelopes (int n) noexcept
 {
-    envelopes.processBlock (modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), n);
-
-    if (globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex)
-        for (int i = 0; i < 4; ++i)
-            globalData->modulationDisplay[envelopeDisplayIds[i]].store (
-                modBlock.getSample (firstEnvelopeChannel + i, 0), std::memory_order_relaxed);
+    // The bank also hands the first values to the display.
+    envelopes.processBlock (modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), modBlock, sourceView, n);
 }
 
 void TorvinVoice::processMath (int n) noexcept
@@ -347,34 +359,70 @@ void TorvinVoice::processMath (int n) noexcept
 
 float TorvinVoice::portamentoAmount() const noexcept
 {
-    // Modulation of the portamento amount joins with the modulation routing.
     if (globalData == nullptr)
         return 0.0f;
 
-    const float g = globalData->portamento.value.load (std::memory_order_relaxed);
+    const auto& portamento = globalData->portamento;
+    float g = portamento.value.load (std::memory_order_relaxed);
+
+    if (portamento.modulated.load (std::memory_order_relaxed))
+        g = juce::jlimit (1.0e-8f, 1.0f, g + getModulationAmount (modBlock, sourceView, portamento, *sCurveTables, 0));
+
     return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
 }
 
-void TorvinVoice::startOscillators (int note, int) noexcept
+bool TorvinVoice::usesTwoOscEngines() const noexcept
 {
-    // The oscillator engines of the latched mode start here.
+    return oscMode == 0 && oscData != nullptr && globalData != nullptr;
+}
+
+void TorvinVoice::startOscillators (int note, int previousNote) noexcept
+{
+    if (usesTwoOscEngines())
+    {
+        for (int unit = 0; unit < 3; ++unit)
+            twoOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
+        return;
+    }
+
+    // Modes whose engines have not joined yet play the stand-in tone.
     toneSource.startNote (note, tuningRatio);
 }
 
-void TorvinVoice::glideOscillators (int note, int) noexcept
+void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
 {
-    // The pitch cores' legato glide writes go here.
+    if (usesTwoOscEngines())
+    {
+        for (auto& osc : twoOsc)
+            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
     toneSource.changeNote (note, tuningRatio);
 }
 
 void TorvinVoice::renderOscillators (int n) noexcept
 {
-    // The oscillator engines of oscMode render their pairs of oscBlock here.
     for (int ch = 0; ch < 8; ++ch)
         juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
 
     if (oscMode < 0 || oscMode > pluckMode)
         return;
+
+    if (usesTwoOscEngines())
+    {
+        const bool sync = globalData->oscSync.load (std::memory_order_relaxed);
+        auto pulseScratch = oscBlock.getSingleChannelBlock (8);
+
+        for (int unit = 0; unit < 3; ++unit)
+        {
+            twoOsc[unit].setTuningRatio (tuningRatio);
+            twoOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock, pulseScratch,
+                                      modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase, *globalData,
+                                      glideTime, n, unit, unit == 1 && sync, unit == 2);
+        }
+        return;
+    }
 
     toneSource.setTuningRatio (tuningRatio);
     toneSource.renderBlock (oscBlock.getChannelPointer (0), oscBlock.getChannelPointer (1), n, globalData);
@@ -382,16 +430,28 @@ void TorvinVoice::renderOscillators (int n) noexcept
 
 void TorvinVoice::renderNoise (int n) noexcept
 {
-    // The noise source renders into channels 6-7 here.
-    for (int ch = 6; ch < 8; ++ch)
-        juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
+    auto noiseOut = oscBlock.getSubsetChannelBlock (6, 2);
+
+    if (globalData == nullptr)
+    {
+        noiseOut.getSubBlock (0, (size_t) n).clear();
+        return;
+    }
+
+    noise.renderBlock (noiseOut, modBlock, sourceView, noiseWorkBlock, *globalData, n);
 }
 
 void TorvinVoice::processFilterSection (int n) noexcept
 {
-    // The filter section takes the four oscillator pairs and writes the
-    // stereo result into channels 0-1 of outputBlock; until it is wired in,
-    // the pairs are summed unfiltered.
+    if (filterData != nullptr)
+    {
+        filterSection.process (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
+                               modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), modBlock, sourceView,
+                               ownNote, n);
+        return;
+    }
+
+    // Without a filter model the four pairs pass unfiltered.
     for (int pair = 0; pair < 4; ++pair)
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::add (outputBlock.getChannelPointer ((size_t) c),

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "engine/voice/StandInEnvelopeBank.h"
 #include "engine/voice/StandInToneSource.h"
 #include "engine/voice/VoiceDcBlocker.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/env/VoiceEnvelopeBank.h"
+#include "engine/voice/filter/VoiceFilterSection.h"
+#include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/TwoOscEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -98,10 +103,10 @@ private:
     void renderChunk (juce::AudioBuffer<float>& output, int startSample, int n);
     void freeIdleVoice() noexcept;
 
-    // Call points of the engines. The modulator, math, oscillator, noise and
-    // filter engines plug in here; until they do, the modulator channels are
-    // silent, the oscillator section is StandInToneSource and the filter
-    // section is a plain sum of the oscillator pairs.
+    // Call points of the engines. The per-voice modulator and math engines
+    // plug in here; until they do, their channels are silent. Oscillator
+    // mode 0 runs the 2OSC + SUB engines; the other modes play
+    // StandInToneSource until their engines join.
     void runModulators (int n) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
@@ -111,7 +116,9 @@ private:
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
     float portamentoAmount() const noexcept;
+    bool usesTwoOscEngines() const noexcept;
 
+    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     double tailOff = 0.0;
     int ownNote = -1;
@@ -135,10 +142,14 @@ private:
     TorvinSynthesiser* synth;
     MTSClient* tuningClient;
 
-    StandInEnvelopeBank envelopes;
+    VoiceEnvelopeBank envelopes;
+    NoiseEngine noise;
+    TwoOscEngine twoOsc[3];
     StandInToneSource toneSource;
 
     VoiceDcBlocker dcBlocker;
+    VoiceFilterSection filterSection;
+    LfoPhasor vibratoPhase;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];
@@ -148,6 +159,8 @@ private:
     juce::dsp::AudioBlock<float> phaseBlock, oscBlock, modBlock, outputBlock, noiseWorkBlock, incrementBlock,
         vibratoLfoBlock, gainBlock, panBlock;
     float sourceBlock[7] {};
+    float* sourceChannels[1] { sourceBlock };
+    juce::dsp::AudioBlock<float> sourceView { sourceChannels, 1, 7 };
     float sourceSnapshot[7] {};
     float glideTime = 0.0f;
     juce::SmoothedValue<float> aftertouchSmoother { -1.0f };

@@ -186,33 +186,43 @@ TEST (TorvinSynthesiserMono, ReleasingTheNewestKeyReturnsToTheHeldOneUnlessMonoM
 
 TEST (TorvinSynthesiserLegato, SecondKeyGlidesOnTheSameVoiceWithoutEnvelopeRestart)
 {
-    VoiceTestRig rig (48000.0);
-    for (auto& e : rig.env.envelopes)
-        e.attack.value.store (0.5f);   // about 1 s attack: a restart would be visible
-    rig.setMode (2, 6);
+    // Without engine models the stand-in tone plays; with them the 2OSC + SUB
+    // engines glide through their pitch cores.
+    for (const bool engineModels : { false, true })
+    {
+        VoiceTestRig rig (48000.0, 480, true, engineModels);
+        for (auto& e : rig.env.envelopes)
+            e.attack.value.store (0.5f);   // about 1 s attack: a restart would be visible
+        rig.setMode (2, 6);
 
-    rig.noteOn (60);
-    rig.renderFor (0.2);
-    const auto first = keyDownVoice (rig);
-    ASSERT_EQ (first.note, 60);
-    const float envBefore = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
-    ASSERT_GT (envBefore, 0.1f);
+        rig.noteOn (60);
+        rig.renderFor (0.2);
+        const auto first = keyDownVoice (rig);
+        ASSERT_EQ (first.note, 60);
+        const float envBefore = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+        ASSERT_GT (envBefore, 0.1f);
 
-    rig.noteOn (67);
-    const auto second = keyDownVoice (rig);
-    EXPECT_EQ (second.position, first.position) << "same voice";
-    EXPECT_EQ (second.note, 67);
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
-    const float envAfter = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
-    EXPECT_GT (envAfter, envBefore) << "the envelope ran on instead of restarting from 0";
+        rig.noteOn (67);
+        const auto second = keyDownVoice (rig);
+        EXPECT_EQ (second.position, first.position) << "same voice";
+        EXPECT_EQ (second.note, 67);
+        EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+        const float envAfter = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+        EXPECT_GT (envAfter, envBefore) << "the envelope ran on instead of restarting from 0";
+        if (engineModels)
+        {
+            rig.renderFor (0.3);
+            EXPECT_NEAR (rig.peakFrequency(), 391.995, 1.0) << "the oscillators moved to the new note";
+        }
 
-    rig.noteOff (67);
-    EXPECT_EQ (rig.voice (first.position)->getCurrentlyPlayingNote(), 60) << "back to the held key";
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+        rig.noteOff (67);
+        EXPECT_EQ (rig.voice (first.position)->getCurrentlyPlayingNote(), 60) << "back to the held key";
+        EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
 
-    rig.noteOff (60);
-    rig.renderFor (0.2);
-    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0) << "releasing the last key releases the voice";
+        rig.noteOff (60);
+        rig.renderFor (0.2);
+        EXPECT_EQ (rig.synth.getNumActiveVoices(), 0) << "releasing the last key releases the voice";
+    }
 }
 
 TEST (TorvinSynthesiserPedal, SustainHoldsReleasedNotesUntilThePedalLifts)
@@ -274,6 +284,33 @@ TEST (TorvinSynthesiserPitch, NotePlaysAtItsPitchWithTheBendRanges)
         rig.renderFor (0.05);
 
         EXPECT_NEAR (rig.countCrossings (1.0), c.expectedHz, 1.5) << c.name;
+    }
+}
+
+TEST (TorvinSynthesiserPitch, ModeZeroEnginesPlayTheNotePitchWithBend)
+{
+    struct Case
+    {
+        const char* name;
+        int note;
+        int wheel;
+        double expectedHz;
+    };
+    const Case cases[] = {
+        { "A4", 69, 8192, 440.0 },
+        { "C4", 60, 8192, 261.626 },
+        { "A4 bent up 2", 69, 16383, 440.0 * std::pow (2.0, 2.0 * 0.9998754 / 12.0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        VoiceTestRig rig (48000.0, 480, true, true);
+        rig.global.pitchBendUp.store (2.0f);
+        rig.send (juce::MidiMessage::pitchWheel (1, c.wheel));
+        rig.noteOn (c.note);
+        rig.renderFor (0.1);
+
+        EXPECT_NEAR (rig.peakFrequency(), c.expectedHz, 1.0) << c.name;
     }
 }
 

@@ -57,49 +57,52 @@ TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
 
 TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
 {
-    for (const int mode : { 0, 1, 2 })
+    for (const bool engineModels : { false, true })
     {
-        VoiceTestRig rig (48000.0);
-        rig.setMode (mode, 14);
-        rig.global.masterLimiter.store (true);
-
-        // Every MIDI path: notes, pedal, wheels, pressure, aftertouch, bend.
-        juce::MidiBuffer busy;
-        for (int n = 0; n < 24; ++n)
-            busy.addEvent (juce::MidiMessage::noteOn (1, 40 + n, (juce::uint8) (20 + n)), n * 17);
-        busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 100);
-        busy.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 150);
-        busy.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 200);
-        busy.addEvent (juce::MidiMessage::channelPressureChange (1, 70), 250);
-        busy.addEvent (juce::MidiMessage::aftertouchChange (1, 45, 100), 300);
-        for (int n = 0; n < 24; n += 2)
-            busy.addEvent (juce::MidiMessage::noteOff (1, 40 + n), 320 + n);
-        busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 400);
-
-        juce::MidiBuffer release = VoiceTestRig::notes (40, 24, false);
-
-        for (int round = 0; round < 2; ++round)
+        for (const int mode : { 0, 1, 2 })
         {
-            rig.render (busy);
-            rig.renderFor (0.05);
-            rig.render (release);
-            rig.renderFor (0.2);
-        }
+            VoiceTestRig rig (48000.0, 480, true, engineModels);
+            rig.setMode (mode, 14);
+            rig.global.masterLimiter.store (true);
 
-        allocationCount = 0;
-        countingAllocations = true;
-        for (int round = 0; round < 3; ++round)
-        {
-            rig.global.masterBoost.store (round == 1);
-            rig.global.masterBoostChanged.store (true);
-            rig.render (busy);
-            rig.render();
-            rig.render (release);
-            rig.render();
-        }
-        countingAllocations = false;
+            // Every MIDI path: notes, pedal, wheels, pressure, aftertouch, bend.
+            juce::MidiBuffer busy;
+            for (int n = 0; n < 24; ++n)
+                busy.addEvent (juce::MidiMessage::noteOn (1, 40 + n, (juce::uint8) (20 + n)), n * 17);
+            busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 100);
+            busy.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 150);
+            busy.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 200);
+            busy.addEvent (juce::MidiMessage::channelPressureChange (1, 70), 250);
+            busy.addEvent (juce::MidiMessage::aftertouchChange (1, 45, 100), 300);
+            for (int n = 0; n < 24; n += 2)
+                busy.addEvent (juce::MidiMessage::noteOff (1, 40 + n), 320 + n);
+            busy.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 400);
 
-        EXPECT_EQ (allocationCount, 0) << "mode " << mode;
+            juce::MidiBuffer release = VoiceTestRig::notes (40, 24, false);
+
+            for (int round = 0; round < 2; ++round)
+            {
+                rig.render (busy);
+                rig.renderFor (0.05);
+                rig.render (release);
+                rig.renderFor (0.2);
+            }
+
+            allocationCount = 0;
+            countingAllocations = true;
+            for (int round = 0; round < 3; ++round)
+            {
+                rig.global.masterBoost.store (round == 1);
+                rig.global.masterBoostChanged.store (true);
+                rig.render (busy);
+                rig.render();
+                rig.render (release);
+                rig.render();
+            }
+            countingAllocations = false;
+
+            EXPECT_EQ (allocationCount, 0) << "mode " << mode << (engineModels ? ", oscillator and filter engines" : "");
+        }
     }
 }
 } // namespace

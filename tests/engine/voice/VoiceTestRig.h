@@ -6,19 +6,27 @@
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
 #include "models/EnvData.h"
+#include "models/FilterData.h"
+#include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <cmath>
+#include <vector>
 
 // A synthesiser with 20 voices and one sound on real global and envelope
 // models in front of a pass-through rack, prepared the way the processor
 // prepares it. The boost is applied once (as the start-up report does) and
-// the amplitude envelope holds at full level.
+// the amplitude envelope holds at full level. With engine models the voices
+// get oscillator and filter models, so oscillator mode 0 runs the 2OSC + SUB
+// engines through the filter section; without them the voices play the
+// stand-in tone unfiltered.
 struct VoiceTestRig
 {
     int blockSize = 480;
 
-    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true)
+    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool engineModels = false)
         : blockSize (blockSizeIn),
           rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -37,8 +45,14 @@ struct VoiceTestRig
             e.release.value.store (0.1f);   // about 28 ms
         }
 
+        // Oscillator 1 alone, without the sub.
+        osc.units[0].enabled.store (true);
+        global.mixerLevels[0].value.store (1.0f);
+        global.mixerLevels[2].value.store (0.0f);
+
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, &env, nullptr, nullptr, nullptr,
+            synth.addVoice (new TorvinVoice (k, &synth, &global, engineModels ? &osc : nullptr,
+                                             engineModels ? &filter : nullptr, &env, nullptr, nullptr, nullptr,
                                              nullptr, nullptr));
         synth.addSound (new TorvinSound());
 
@@ -155,8 +169,39 @@ struct VoiceTestRig
         return crossings;
     }
 
+    // Frequency of the strongest spectral peak of the left channel over the
+    // next 2^15 samples (Hann window, parabolic interpolation), above 20 Hz.
+    double peakFrequency()
+    {
+        constexpr int order = 15, size = 1 << order;
+        std::vector<float> data ((size_t) size * 2, 0.0f);
+        for (int filled = 0; filled < size;)
+        {
+            render();
+            for (int s = 0; s < blockSize && filled < size; ++s, ++filled)
+                data[(size_t) filled] = buffer.getSample (0, s)
+                                        * (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * filled / (size - 1)));
+        }
+
+        juce::dsp::FFT fft (order);
+        fft.performFrequencyOnlyForwardTransform (data.data());
+
+        const double binHz = synth.getSampleRate() / size;
+        const int first = (int) std::ceil (20.0 / binHz);
+        int best = first;
+        for (int k = first; k < size / 2 - 1; ++k)
+            if (data[(size_t) k] > data[(size_t) best])
+                best = k;
+
+        const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
+        const double d = a - 2.0 * b + c;
+        return (best + (std::abs (d) > 1.0e-12 ? 0.5 * (a - c) / d : 0.0)) * binHz;
+    }
+
     SynthGlobalData global;
     EnvData env;
+    OscData osc;
+    FilterData filter;
     FxRackOrder order;
     VxRackFx_MainEngine rack;
     TorvinSynthesiser synth;

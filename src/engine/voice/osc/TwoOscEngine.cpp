@@ -151,7 +151,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 const juce::dsp::AudioBlock<float>& noteSources,
                                 juce::dsp::AudioBlock<float>& incrementBlock,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
-                                OscLfoPhasor& vibratoPhase,
+                                LfoPhasor& vibratoPhase,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
                                 int unitIndex, bool sync, bool isSub) noexcept
 {
@@ -180,8 +180,9 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (unitIndex == 0 && vibratoLfo.getNumChannels() >= 1 && vibratoLfo.getNumSamples() >= n)
     {
-        vibratoPhase.setRate (std::abs (globalData.vibratoRateHz.load (relaxed)));
-        vibratoPhase.fill (vibratoLfo, numSamples);
+        const float vibratoRate = std::abs (globalData.vibratoRateHz.load (relaxed));
+        vibratoPhase.setRate (std::isfinite (vibratoRate) ? vibratoRate : 0.0f);
+        fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
         float* lfo = vibratoLfo.getChannelPointer (0);
         for (size_t i = 0; i < n; ++i)
             lfo[i] = t.sineCurve.processSample (lfo[i]);

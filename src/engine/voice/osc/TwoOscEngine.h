@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/osc/OscCurveTables.h"
-#include "engine/voice/osc/OscLfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/SawPulseMorph.h"
 
@@ -39,7 +39,7 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float>& incrementBlock,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
-                      OscLfoPhasor& vibratoPhase,
+                      LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int unitIndex, bool sync, bool isSub) noexcept;
 

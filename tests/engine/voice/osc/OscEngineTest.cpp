@@ -1,6 +1,6 @@
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/osc/NoiseEngine.h"
 #include "engine/voice/osc/OscKernels.h"
-#include "engine/voice/osc/OscLfoPhasor.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -38,7 +38,7 @@ struct OscRig
     juce::dsp::ProcessSpec spec {};
     juce::HeapBlock<char> phaseMem, incMem, modMem, srcMem, lfoMem, outMem, workMem;
     juce::dsp::AudioBlock<float> phase, inc, mod, sources, lfo, out, work;
-    OscLfoPhasor vibrato;
+    LfoPhasor vibrato;
     SynthGlobalData global;
     OscData osc;
 };

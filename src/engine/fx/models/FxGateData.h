@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/fx/models/FxLevelQueue.h"
 #include "models/FxDataModelBase.h"
 
 // Data model of the noise gate unit (rack type 30); its ids start with "fx_ngate_".
@@ -38,7 +39,7 @@ public:
 
     // Block levels for the panel's meter. The engine appends with pushLevel
     // on the audio thread; the panel takes them with takeLevels.
-    static constexpr size_t maxQueuedLevels = 512;
+    static constexpr size_t maxQueuedLevels = FxLevelQueue::maxQueuedLevels;
 
     // Audio thread: never waits and never allocates. Returns false when the
     // panel holds the queue at that moment (the level is dropped).
@@ -52,8 +53,7 @@ public:
     std::atomic<double> gainReduction { 0.0 };
 
 private:
-    juce::CriticalSection levelLock;
-    std::vector<float> levelQueue;
+    FxLevelQueue levels;
 
     JUCE_DECLARE_NON_COPYABLE (FxGateData)
 };

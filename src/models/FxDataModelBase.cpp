@@ -126,6 +126,11 @@ bool FxDataModelBase::storeInGroupRun (ModulatableParam* groups, int index,
     return true;
 }
 
+int FxDataModelBase::indexOfChange (const juce::String& id, float value) const
+{
+    return isUsableValue (value) ? parameterIds.indexOf (id) : -1;
+}
+
 bool FxDataModelBase::isUsableValue (float value) noexcept
 {
     return std::isfinite (value);

@@ -126,6 +126,21 @@ protected:
     // Appends the modulatable ids prefix + suffix in order.
     void addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes);
 
+    // Position of id in parameterIds, or -1 when the id is not listed or the
+    // value is not a usable number (such changes are dropped).
+    int indexOfChange (const juce::String& id, float value) const;
+
+    // For units whose ids are "<prefix>onoff" followed by nothing but their
+    // modulatable groups: index 0 is the on/off switch, the rest the groups.
+    template <size_t N>
+    void storeOnOffOrGroup (std::array<ModulatableParam, N>& groups, int index, float value)
+    {
+        if (index == 0)
+            storeOnOff (value);
+        else
+            storeInGroupRun (groups, index, 1, 0, (int) N, value);
+    }
+
     // Values that are not finite numbers are dropped by every model.
     static bool isUsableValue (float value) noexcept;
     static bool toSwitch (float value) noexcept { return value > 0.5f; }

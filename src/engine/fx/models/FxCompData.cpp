@@ -17,10 +17,7 @@ void FxCompData::initialise()
 
 void FxCompData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {

@@ -18,10 +18,7 @@ void FxDualCombData::initialise()
 
 void FxDualCombData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {

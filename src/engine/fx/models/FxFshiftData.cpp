@@ -15,18 +15,7 @@ void FxFshiftData::initialise()
 
 void FxFshiftData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 4, value);
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxFshiftData::updateModulationFlags (int group, int)

@@ -15,18 +15,7 @@ void FxGateData::initialise()
 
 void FxGateData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 6, value);
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxGateData::updateModulationFlags (int group, int)

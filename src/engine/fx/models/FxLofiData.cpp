@@ -16,10 +16,7 @@ void FxLofiData::initialise()
 
 void FxLofiData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {

@@ -14,10 +14,7 @@ void FxRevDelayData::initialise()
 
 void FxRevDelayData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {

@@ -46,13 +46,3 @@ void FxCompData::writeToState()
     moduleState.setProperty ("fx_comp_makeup", makeup.load (std::memory_order_relaxed), nullptr);
     moduleState.setProperty ("fx_comp_sc", sideChain.load (std::memory_order_relaxed), nullptr);
 }
-
-bool FxCompData::pushLevel (float level) noexcept
-{
-    return levels.push (level);
-}
-
-void FxCompData::takeLevels (std::vector<float>& dest)
-{
-    levels.take (dest);
-}

@@ -19,8 +19,19 @@ public:
     std::atomic<bool> pingPong { false }; // "<prefix>ppong"
     std::atomic<bool> mixCurve { false }; // "<prefix>mix_exp"
 
+    // The shared modulatable groups, first in every delay's `mod`.
+    enum SharedGroup : int
+    {
+        Time,
+        LrRatio,
+        Feedback,
+        HighPass,
+        LowPass,
+        Mix,
+        NumSharedGroups
+    };
+
 protected:
-    static constexpr int numSharedGroups = 6;
 
     explicit FxDelayFamilyData (const char* unitIdPrefix) : idPrefix (unitIdPrefix) {}
 
@@ -33,7 +44,7 @@ protected:
     template <size_t N>
     bool storeSharedParam (std::array<ModulatableParam, N>& groups, int index, float value)
     {
-        static_assert (N >= (size_t) numSharedGroups, "a delay keeps the shared groups first");
+        static_assert (N >= (size_t) NumSharedGroups, "a delay keeps the shared groups first");
 
         switch (index)
         {
@@ -42,7 +53,7 @@ protected:
             default: break;
         }
 
-        return storeInGroupRun (groups, index, 3, 0, numSharedGroups, value);
+        return storeInGroupRun (groups, index, 3, 0, NumSharedGroups, value);
     }
 
     template <size_t N>

@@ -32,13 +32,3 @@ void FxGateData::writeToState()
 
     writeModulatedParams ("fx_ngate_", { "thresh", "ratio", "range", "atk", "hold", "rel" }, mod);
 }
-
-bool FxGateData::pushLevel (float level) noexcept
-{
-    return levels.push (level);
-}
-
-void FxGateData::takeLevels (std::vector<float>& dest)
-{
-    levels.take (dest);
-}

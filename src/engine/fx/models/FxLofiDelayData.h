@@ -10,16 +10,10 @@
 class FxLofiDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        Bits,
+        Bits = NumSharedGroups,
         LofiLowPass,
         NumGroups
     };

@@ -10,16 +10,10 @@
 class FxRevDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Only the shared modulatable groups; NumGroups sizes `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        NumGroups
+        NumGroups = NumSharedGroups
     };
 
     static constexpr int numParameterIds = 35;

@@ -86,6 +86,12 @@ void FxDataModelBase::addModulatableIds (const juce::String& id)
         parameterIds.add (slotId (id, slot));
 }
 
+void FxDataModelBase::addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes)
+{
+    for (const auto* suffix : suffixes)
+        addModulatableIds (prefix + suffix);
+}
+
 void FxDataModelBase::storeOnOff (float value) noexcept
 {
     isOn.store (toSwitch (value), std::memory_order_relaxed);
@@ -105,6 +111,24 @@ void FxDataModelBase::storeGroupEntry (ModulatableParam& param, int group, int o
     }
 
     updateModulationFlags (group, 0);
+}
+
+bool FxDataModelBase::storeInGroupRun (ModulatableParam* groups, int index,
+                                       int firstIndex, int firstGroup, int count, float value)
+{
+    const int offset = index - firstIndex;
+
+    if (! juce::isPositiveAndBelow (offset, count * 5))
+        return false;
+
+    const int group = firstGroup + offset / 5;
+    storeGroupEntry (groups[group], group, offset % 5, value);
+    return true;
+}
+
+int FxDataModelBase::indexOfChange (const juce::String& id, float value) const
+{
+    return isUsableValue (value) ? parameterIds.indexOf (id) : -1;
 }
 
 bool FxDataModelBase::isUsableValue (float value) noexcept

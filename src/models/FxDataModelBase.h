@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <initializer_list>
 #include <cstdint>
 
 #include <juce_core/juce_core.h>
@@ -76,6 +78,69 @@ protected:
     // followed by updateModulationFlags (group, 0).
     void storeGroupEntry (ModulatableParam& param, int group, int offset, float value);
 
+    // Stores a write to a run of `count` modulatable groups laid out five ids
+    // a group from firstIndex in parameterIds, the first being group
+    // firstGroup of groups. Returns false when index lies outside the run.
+    template <size_t N>
+    bool storeInGroupRun (std::array<ModulatableParam, N>& groups, int index,
+                          int firstIndex, int firstGroup, int count, float value)
+    {
+        jassert (firstGroup >= 0 && (size_t) (firstGroup + count) <= N);
+        return storeInGroupRun (groups.data(), index, firstIndex, firstGroup, count, value);
+    }
+
+    // Recomputes the flags of groups[group]; other group numbers are ignored.
+    template <size_t N>
+    static void updateGroupFlags (std::array<ModulatableParam, N>& groups, int group) noexcept
+    {
+        if (juce::isPositiveAndBelow (group, (int) N))
+            groups[(size_t) group].updateModulationFlags();
+    }
+
+    // Sets the value of each group from the first on, in order.
+    template <size_t N>
+    static void setGroupValues (std::array<ModulatableParam, N>& groups, std::initializer_list<float> values) noexcept
+    {
+        jassert (values.size() <= N);
+        size_t group = 0;
+
+        for (auto v : values)
+            if (group < N)
+                groups[group++].value.store (v, std::memory_order_relaxed);
+    }
+
+    // Writes prefix + suffix for each suffix, taking consecutive groups from
+    // firstGroup on.
+    template <size_t N>
+    void writeModulatedParams (const juce::String& prefix, std::initializer_list<const char*> suffixes,
+                               const std::array<ModulatableParam, N>& groups, size_t firstGroup = 0)
+    {
+        jassert (firstGroup + suffixes.size() <= N);
+        size_t group = firstGroup;
+
+        for (const auto* suffix : suffixes)
+            if (group < N)
+                writeModulatedParam (prefix + suffix, groups[group++]);
+    }
+
+    // Appends the modulatable ids prefix + suffix in order.
+    void addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes);
+
+    // Position of id in parameterIds, or -1 when the id is not listed or the
+    // value is not a usable number (such changes are dropped).
+    int indexOfChange (const juce::String& id, float value) const;
+
+    // For units whose ids are "<prefix>onoff" followed by nothing but their
+    // modulatable groups: index 0 is the on/off switch, the rest the groups.
+    template <size_t N>
+    void storeOnOffOrGroup (std::array<ModulatableParam, N>& groups, int index, float value)
+    {
+        if (index == 0)
+            storeOnOff (value);
+        else
+            storeInGroupRun (groups, index, 1, 0, (int) N, value);
+    }
+
     // Values that are not finite numbers are dropped by every model.
     static bool isUsableValue (float value) noexcept;
     static bool toSwitch (float value) noexcept { return value > 0.5f; }
@@ -85,5 +150,7 @@ protected:
     static int32_t toSource (float value) noexcept;
 
 private:
+    bool storeInGroupRun (ModulatableParam* groups, int index, int firstIndex, int firstGroup, int count, float value);
+
     JUCE_DECLARE_NON_COPYABLE (FxDataModelBase)
 };

@@ -93,8 +93,7 @@ void EqData::parameterChanged (const juce::String& id, float value)
 
 void EqData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void EqData::writeToState()

@@ -2,9 +2,7 @@
 
 FxClipData::FxClipData()
 {
-    mod[Threshold].value.store (1.0f, std::memory_order_relaxed);
-    mod[Output].value.store (0.0f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 1.0f, 0.0f, 1.0f });
 }
 
 void FxClipData::initialise()
@@ -12,18 +10,13 @@ void FxClipData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_clip_onoff");
-    addModulatableIds ("fx_clip_thresh");
-    addModulatableIds ("fx_clip_out");
-    addModulatableIds ("fx_clip_dw");
+    addModulatableIds ("fx_clip_", { "thresh", "out", "dw" });
     parameterIds.add ("fx_clip_mode");
 }
 
 void FxClipData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -32,18 +25,12 @@ void FxClipData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 16)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 3, value);
 }
 
 void FxClipData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxClipData::writeToState()
@@ -53,8 +40,6 @@ void FxClipData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_clip_thresh", mod[Threshold]);
-    writeModulatedParam ("fx_clip_out", mod[Output]);
-    writeModulatedParam ("fx_clip_dw", mod[DryWet]);
+    writeModulatedParams ("fx_clip_", { "thresh", "out", "dw" }, mod);
     moduleState.setProperty ("fx_clip_mode", (int) mode.load (std::memory_order_relaxed), nullptr);
 }

@@ -2,12 +2,7 @@
 
 FxCombData::FxCombData()
 {
-    mod[Rate].value.store (0.5f, std::memory_order_relaxed);
-    mod[Depth].value.store (0.5f, std::memory_order_relaxed);
-    mod[Stereo].value.store (0.5f, std::memory_order_relaxed);
-    mod[Mix].value.store (0.5f, std::memory_order_relaxed);
-    mod[Delay].value.store (0.5f, std::memory_order_relaxed);
-    mod[Feedback].value.store (0.5f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
 }
 
 void FxCombData::initialise()
@@ -15,39 +10,17 @@ void FxCombData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_comb_onoff");
-    addModulatableIds ("fx_comb_rate");
-    addModulatableIds ("fx_comb_depth");
-    addModulatableIds ("fx_comb_stereo");
-    addModulatableIds ("fx_comb_mix");
-    addModulatableIds ("fx_comb_delay");
-    addModulatableIds ("fx_comb_fb");
+    addModulatableIds ("fx_comb_", { "rate", "depth", "stereo", "mix", "delay", "fb" });
 }
 
 void FxCombData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    if (index >= 1 && index < 31)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxCombData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxCombData::writeToState()
@@ -57,10 +30,5 @@ void FxCombData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_comb_rate", mod[Rate]);
-    writeModulatedParam ("fx_comb_depth", mod[Depth]);
-    writeModulatedParam ("fx_comb_stereo", mod[Stereo]);
-    writeModulatedParam ("fx_comb_mix", mod[Mix]);
-    writeModulatedParam ("fx_comb_delay", mod[Delay]);
-    writeModulatedParam ("fx_comb_fb", mod[Feedback]);
+    writeModulatedParams ("fx_comb_", { "rate", "depth", "stereo", "mix", "delay", "fb" }, mod);
 }

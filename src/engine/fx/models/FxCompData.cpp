@@ -2,15 +2,7 @@
 
 FxCompData::FxCompData()
 {
-    mod[Threshold].value.store (0.8728f, std::memory_order_relaxed);
-    mod[Ratio].value.store (0.552f, std::memory_order_relaxed);
-    mod[Attack].value.store (0.15f, std::memory_order_relaxed);
-    mod[Release].value.store (0.43f, std::memory_order_relaxed);
-    mod[Gain].value.store (0.5f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
-
-    // Room for the most the engine ever queues, so pushLevel never allocates.
-    levelQueue.reserve (maxQueuedLevels + 1);
+    setGroupValues (mod, { 0.8728f, 0.552f, 0.15f, 0.43f, 0.5f, 1.0f });
 }
 
 void FxCompData::initialise()
@@ -18,22 +10,14 @@ void FxCompData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_comp_onoff");
-    addModulatableIds ("fx_comp_thresh");
-    addModulatableIds ("fx_comp_ratio");
-    addModulatableIds ("fx_comp_atk");
-    addModulatableIds ("fx_comp_rel");
-    addModulatableIds ("fx_comp_gain");
-    addModulatableIds ("fx_comp_dw");
+    addModulatableIds ("fx_comp_", { "thresh", "ratio", "atk", "rel", "gain", "dw" });
     parameterIds.add ("fx_comp_makeup");
     parameterIds.add ("fx_comp_sc");
 }
 
 void FxCompData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -43,18 +27,12 @@ void FxCompData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 31)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 6, value);
 }
 
 void FxCompData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxCompData::writeToState()
@@ -64,33 +42,7 @@ void FxCompData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_comp_thresh", mod[Threshold]);
-    writeModulatedParam ("fx_comp_ratio", mod[Ratio]);
-    writeModulatedParam ("fx_comp_atk", mod[Attack]);
-    writeModulatedParam ("fx_comp_rel", mod[Release]);
-    writeModulatedParam ("fx_comp_gain", mod[Gain]);
-    writeModulatedParam ("fx_comp_dw", mod[DryWet]);
+    writeModulatedParams ("fx_comp_", { "thresh", "ratio", "atk", "rel", "gain", "dw" }, mod);
     moduleState.setProperty ("fx_comp_makeup", makeup.load (std::memory_order_relaxed), nullptr);
     moduleState.setProperty ("fx_comp_sc", sideChain.load (std::memory_order_relaxed), nullptr);
-}
-
-bool FxCompData::pushLevel (float level) noexcept
-{
-    const juce::ScopedTryLock sl (levelLock);
-
-    if (! sl.isLocked())
-        return false;
-
-    if (levelQueue.size() > maxQueuedLevels)
-        levelQueue.clear();
-
-    levelQueue.push_back (level);
-    return true;
-}
-
-void FxCompData::takeLevels (std::vector<float>& dest)
-{
-    const juce::ScopedLock sl (levelLock);
-    dest.assign (levelQueue.begin(), levelQueue.end());
-    levelQueue.clear();
 }

@@ -3,12 +3,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
+#include "engine/fx/models/FxGainMeterData.h"
 #include "models/FxDataModelBase.h"
 
 // Data model of the compressor unit (rack type 29); its ids start with "fx_comp_".
-class FxCompData : public FxDataModelBase
+class FxCompData : public FxDataModelBase,
+                   public FxGainMeterData
 {
 public:
     // Modulatable parameters in id-list order; the index into `mod`.
@@ -39,24 +40,6 @@ public:
 
     std::array<ModulatableParam, NumGroups> mod;
 
-    // Block levels for the panel's meter. The engine appends with pushLevel
-    // on the audio thread; the panel takes them with takeLevels.
-    static constexpr size_t maxQueuedLevels = 512;
-
-    // Audio thread: never waits and never allocates. Returns false when the
-    // panel holds the queue at that moment (the level is dropped).
-    bool pushLevel (float level) noexcept;
-
-    // Message thread: copies the queued levels into dest (replacing its
-    // content) and empties the queue, which keeps its capacity.
-    void takeLevels (std::vector<float>& dest);
-
-    // 0 (no gain reduction) .. 1, written by the engine, read by the panel.
-    std::atomic<double> gainReduction { 0.0 };
-
 private:
-    juce::CriticalSection levelLock;
-    std::vector<float> levelQueue;
-
     JUCE_DECLARE_NON_COPYABLE (FxCompData)
 };

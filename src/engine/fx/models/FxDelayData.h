@@ -4,22 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "models/FxDataModelBase.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 // Data model of the delay unit (rack type 10); its ids start with "fx_delay_".
-class FxDelayData : public FxDataModelBase
+class FxDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Only the shared modulatable groups; NumGroups sizes `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        NumGroups
+        NumGroups = NumSharedGroups
     };
 
     static constexpr int numParameterIds = 35;
@@ -32,11 +26,6 @@ public:
     void parameterChanged (const juce::String& id, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
-
-    std::atomic<int32_t> syncMode { 0 }; // "fx_delay_sync"
-    std::atomic<bool> crossFeedback { false }; // "fx_delay_xfb"
-    std::atomic<bool> pingPong { false }; // "fx_delay_ppong"
-    std::atomic<bool> mixCurve { false }; // "fx_delay_mix_exp"
 
     std::array<ModulatableParam, NumGroups> mod;
 

@@ -2,11 +2,7 @@
 
 FxDualCombData::FxDualCombData()
 {
-    mod[Delay1].value.store (0.5f, std::memory_order_relaxed);
-    mod[Delay2].value.store (0.5f, std::memory_order_relaxed);
-    mod[Feedback].value.store (0.5f, std::memory_order_relaxed);
-    mod[Tone].value.store (0.5f, std::memory_order_relaxed);
-    mod[Mix].value.store (0.5f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
 }
 
 void FxDualCombData::initialise()
@@ -17,19 +13,12 @@ void FxDualCombData::initialise()
     parameterIds.add ("fx_dualcomb_delay1long");
     parameterIds.add ("fx_dualcomb_delay2long");
     parameterIds.add ("fx_dualcomb_xfb");
-    addModulatableIds ("fx_dualcomb_delay1");
-    addModulatableIds ("fx_dualcomb_delay2");
-    addModulatableIds ("fx_dualcomb_fb");
-    addModulatableIds ("fx_dualcomb_tone");
-    addModulatableIds ("fx_dualcomb_mix");
+    addModulatableIds ("fx_dualcomb_", { "delay1", "delay2", "fb", "tone", "mix" });
 }
 
 void FxDualCombData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -40,18 +29,12 @@ void FxDualCombData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 4 && index < 29)
-    {
-        const int group = (index - 4) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 4) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 4, 0, 5, value);
 }
 
 void FxDualCombData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxDualCombData::writeToState()
@@ -64,9 +47,5 @@ void FxDualCombData::writeToState()
     moduleState.setProperty ("fx_dualcomb_delay1long", delay1Long.load (std::memory_order_relaxed), nullptr);
     moduleState.setProperty ("fx_dualcomb_delay2long", delay2Long.load (std::memory_order_relaxed), nullptr);
     moduleState.setProperty ("fx_dualcomb_xfb", crossFeedback.load (std::memory_order_relaxed), nullptr);
-    writeModulatedParam ("fx_dualcomb_delay1", mod[Delay1]);
-    writeModulatedParam ("fx_dualcomb_delay2", mod[Delay2]);
-    writeModulatedParam ("fx_dualcomb_fb", mod[Feedback]);
-    writeModulatedParam ("fx_dualcomb_tone", mod[Tone]);
-    writeModulatedParam ("fx_dualcomb_mix", mod[Mix]);
+    writeModulatedParams ("fx_dualcomb_", { "delay1", "delay2", "fb", "tone", "mix" }, mod);
 }

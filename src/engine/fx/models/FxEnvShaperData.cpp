@@ -2,9 +2,7 @@
 
 FxEnvShaperData::FxEnvShaperData()
 {
-    mod[Attack].value.store (0.5f, std::memory_order_relaxed);
-    mod[Sustain].value.store (0.5f, std::memory_order_relaxed);
-    mod[Mix].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.5f, 0.5f, 1.0f });
 }
 
 void FxEnvShaperData::initialise()
@@ -12,36 +10,17 @@ void FxEnvShaperData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_envshaper_onoff");
-    addModulatableIds ("fx_envshaper_atk");
-    addModulatableIds ("fx_envshaper_sus");
-    addModulatableIds ("fx_envshaper_mix");
+    addModulatableIds ("fx_envshaper_", { "atk", "sus", "mix" });
 }
 
 void FxEnvShaperData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    if (index >= 1 && index < 16)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxEnvShaperData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxEnvShaperData::writeToState()
@@ -51,7 +30,5 @@ void FxEnvShaperData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_envshaper_atk", mod[Attack]);
-    writeModulatedParam ("fx_envshaper_sus", mod[Sustain]);
-    writeModulatedParam ("fx_envshaper_mix", mod[Mix]);
+    writeModulatedParams ("fx_envshaper_", { "atk", "sus", "mix" }, mod);
 }

@@ -2,12 +2,7 @@
 
 FxFlangerData::FxFlangerData()
 {
-    mod[Rate].value.store (0.5f, std::memory_order_relaxed);
-    mod[Depth].value.store (0.5f, std::memory_order_relaxed);
-    mod[Stereo].value.store (0.5f, std::memory_order_relaxed);
-    mod[Mix].value.store (0.5f, std::memory_order_relaxed);
-    mod[Offset].value.store (0.5f, std::memory_order_relaxed);
-    mod[Feedback].value.store (0.5f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f });
 }
 
 void FxFlangerData::initialise()
@@ -15,21 +10,13 @@ void FxFlangerData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_flanger_onoff");
-    addModulatableIds ("fx_flanger_rate");
-    addModulatableIds ("fx_flanger_depth");
-    addModulatableIds ("fx_flanger_stereo");
-    addModulatableIds ("fx_flanger_mix");
-    addModulatableIds ("fx_flanger_delay");
-    addModulatableIds ("fx_flanger_fb");
+    addModulatableIds ("fx_flanger_", { "rate", "depth", "stereo", "mix", "delay", "fb" });
     parameterIds.add ("fx_flanger_inv");
 }
 
 void FxFlangerData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -38,18 +25,12 @@ void FxFlangerData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 31)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 6, value);
 }
 
 void FxFlangerData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxFlangerData::writeToState()
@@ -59,11 +40,6 @@ void FxFlangerData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_flanger_rate", mod[Rate]);
-    writeModulatedParam ("fx_flanger_depth", mod[Depth]);
-    writeModulatedParam ("fx_flanger_stereo", mod[Stereo]);
-    writeModulatedParam ("fx_flanger_mix", mod[Mix]);
-    writeModulatedParam ("fx_flanger_delay", mod[Offset]);
-    writeModulatedParam ("fx_flanger_fb", mod[Feedback]);
+    writeModulatedParams ("fx_flanger_", { "rate", "depth", "stereo", "mix", "delay", "fb" }, mod);
     moduleState.setProperty ("fx_flanger_inv", invert.load (std::memory_order_relaxed) ? 1 : 0, nullptr);
 }

@@ -2,10 +2,7 @@
 
 FxFormantData::FxFormantData()
 {
-    mod[Vowel].value.store (0.0f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
-    mod[Smooth].value.store (0.5f, std::memory_order_relaxed);
-    mod[Gain].value.store (0.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.0f, 1.0f, 0.5f, 0.0f });
 }
 
 void FxFormantData::initialise()
@@ -13,19 +10,13 @@ void FxFormantData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_formant_onoff");
-    addModulatableIds ("fx_formant_vowel");
-    addModulatableIds ("fx_formant_dw");
-    addModulatableIds ("fx_formant_smth");
-    addModulatableIds ("fx_formant_gain");
+    addModulatableIds ("fx_formant_", { "vowel", "dw", "smth", "gain" });
     parameterIds.add ("fx_formant_char");
 }
 
 void FxFormantData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -34,18 +25,12 @@ void FxFormantData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 21)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 4, value);
 }
 
 void FxFormantData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxFormantData::writeToState()
@@ -56,10 +41,7 @@ void FxFormantData::writeToState()
         return;
 
     moduleState.setProperty ("fx_formant_char", (int) character.load (std::memory_order_relaxed), nullptr);
-    writeModulatedParam ("fx_formant_vowel", mod[Vowel]);
-    writeModulatedParam ("fx_formant_dw", mod[DryWet]);
-    writeModulatedParam ("fx_formant_smth", mod[Smooth]);
-    writeModulatedParam ("fx_formant_gain", mod[Gain]);
+    writeModulatedParams ("fx_formant_", { "vowel", "dw", "smth", "gain" }, mod);
 }
 
 void FxFormantData::reportVowel (int32_t vowel) noexcept

@@ -4,22 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "models/FxDataModelBase.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 // Data model of the grain delay unit (rack type 13); its ids start with "fx_graindelay_".
-class FxGrainDelayData : public FxDataModelBase
+class FxGrainDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        Tune,
+        Tune = NumSharedGroups,
         Fine,
         GrainLength,
         PitchRandom,
@@ -36,11 +30,6 @@ public:
     void parameterChanged (const juce::String& id, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
-
-    std::atomic<int32_t> syncMode { 0 }; // "fx_graindelay_sync"
-    std::atomic<bool> crossFeedback { false }; // "fx_graindelay_xfb"
-    std::atomic<bool> pingPong { false }; // "fx_graindelay_ppong"
-    std::atomic<bool> mixCurve { false }; // "fx_graindelay_mix_exp"
 
     std::array<ModulatableParam, NumGroups> mod;
 

@@ -2,11 +2,7 @@
 
 FxGshiftData::FxGshiftData()
 {
-    mod[Tune].value.store (0.0f, std::memory_order_relaxed);
-    mod[Fine].value.store (0.0f, std::memory_order_relaxed);
-    mod[PitchRandom].value.store (0.0f, std::memory_order_relaxed);
-    mod[Grain].value.store (0.5f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.0f, 0.0f, 0.0f, 0.5f, 1.0f });
 }
 
 void FxGshiftData::initialise()
@@ -14,38 +10,17 @@ void FxGshiftData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_grainshift_onoff");
-    addModulatableIds ("fx_grainshift_tune");
-    addModulatableIds ("fx_grainshift_fine");
-    addModulatableIds ("fx_grainshift_prnd");
-    addModulatableIds ("fx_grainshift_grain");
-    addModulatableIds ("fx_grainshift_dw");
+    addModulatableIds ("fx_grainshift_", { "tune", "fine", "prnd", "grain", "dw" });
 }
 
 void FxGshiftData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    if (index >= 1 && index < 26)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxGshiftData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxGshiftData::writeToState()
@@ -55,9 +30,5 @@ void FxGshiftData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_grainshift_tune", mod[Tune]);
-    writeModulatedParam ("fx_grainshift_fine", mod[Fine]);
-    writeModulatedParam ("fx_grainshift_prnd", mod[PitchRandom]);
-    writeModulatedParam ("fx_grainshift_grain", mod[Grain]);
-    writeModulatedParam ("fx_grainshift_dw", mod[DryWet]);
+    writeModulatedParams ("fx_grainshift_", { "tune", "fine", "prnd", "grain", "dw" }, mod);
 }

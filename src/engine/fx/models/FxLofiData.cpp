@@ -2,12 +2,7 @@
 
 FxLofiData::FxLofiData()
 {
-    mod[Rate].value.store (1.0f, std::memory_order_relaxed);
-    mod[Bits].value.store (1.0f, std::memory_order_relaxed);
-    mod[Quality].value.store (1.0f, std::memory_order_relaxed);
-    mod[HighPass].value.store (0.0f, std::memory_order_relaxed);
-    mod[LowPass].value.store (1.0f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 1.0f });
 }
 
 void FxLofiData::initialise()
@@ -15,21 +10,13 @@ void FxLofiData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_lofi_onoff");
-    addModulatableIds ("fx_lofi_sr");
-    addModulatableIds ("fx_lofi_bit");
-    addModulatableIds ("fx_lofi_qua");
-    addModulatableIds ("fx_lofi_hp");
-    addModulatableIds ("fx_lofi_lp");
-    addModulatableIds ("fx_lofi_dw");
+    addModulatableIds ("fx_lofi_", { "sr", "bit", "qua", "hp", "lp", "dw" });
     parameterIds.add ("fx_lofi_mode");
 }
 
 void FxLofiData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -38,18 +25,12 @@ void FxLofiData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 31)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 6, value);
 }
 
 void FxLofiData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxLofiData::writeToState()
@@ -59,12 +40,7 @@ void FxLofiData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_lofi_sr", mod[Rate]);
-    writeModulatedParam ("fx_lofi_bit", mod[Bits]);
-    writeModulatedParam ("fx_lofi_qua", mod[Quality]);
-    writeModulatedParam ("fx_lofi_hp", mod[HighPass]);
-    writeModulatedParam ("fx_lofi_lp", mod[LowPass]);
-    writeModulatedParam ("fx_lofi_dw", mod[DryWet]);
+    writeModulatedParams ("fx_lofi_", { "sr", "bit", "qua", "hp", "lp", "dw" }, mod);
     moduleState.setProperty ("fx_lofi_mode", (int) mode.load (std::memory_order_relaxed), nullptr);
 }
 

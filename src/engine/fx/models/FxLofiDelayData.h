@@ -4,22 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "models/FxDataModelBase.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 // Data model of the lo-fi delay unit (rack type 14); its ids start with "fx_lofidelay_".
-class FxLofiDelayData : public FxDataModelBase
+class FxLofiDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        Bits,
+        Bits = NumSharedGroups,
         LofiLowPass,
         NumGroups
     };
@@ -35,11 +29,7 @@ public:
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 
-    std::atomic<int32_t> syncMode { 0 }; // "fx_lofidelay_sync"
-    std::atomic<bool> crossFeedback { false }; // "fx_lofidelay_xfb"
-    std::atomic<bool> pingPong { false }; // "fx_lofidelay_ppong"
     std::atomic<int32_t> mode { 0 }; // "fx_lofidelay_mode"
-    std::atomic<bool> mixCurve { false }; // "fx_lofidelay_mix_exp"
 
     std::array<ModulatableParam, NumGroups> mod;
 

@@ -4,22 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "models/FxDataModelBase.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 // Data model of the modulated delay unit (rack type 12); its ids start with "fx_moddelay_".
-class FxModDelayData : public FxDataModelBase
+class FxModDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        ModRate,
+        ModRate = NumSharedGroups,
         ModDepth,
         NumGroups
     };
@@ -35,11 +29,7 @@ public:
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 
-    std::atomic<int32_t> syncMode { 0 }; // "fx_moddelay_sync"
-    std::atomic<bool> crossFeedback { false }; // "fx_moddelay_xfb"
-    std::atomic<bool> pingPong { false }; // "fx_moddelay_ppong"
     std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
-    std::atomic<bool> mixCurve { false }; // "fx_moddelay_mix_exp"
 
     std::array<ModulatableParam, NumGroups> mod;
 

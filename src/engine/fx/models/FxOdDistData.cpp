@@ -2,11 +2,7 @@
 
 FxOdDistData::FxOdDistData()
 {
-    mod[Drive].value.store (0.0f, std::memory_order_relaxed);
-    mod[PreFilter].value.store (0.5f, std::memory_order_relaxed);
-    mod[PostFilter].value.store (0.5f, std::memory_order_relaxed);
-    mod[Output].value.store (0.0f, std::memory_order_relaxed);
-    mod[Mix].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.0f, 0.5f, 0.5f, 0.0f, 1.0f });
 }
 
 void FxOdDistData::initialise()
@@ -14,20 +10,13 @@ void FxOdDistData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_oddist_onoff");
-    addModulatableIds ("fx_oddist_drive");
-    addModulatableIds ("fx_oddist_prefilt");
-    addModulatableIds ("fx_oddist_postfilt");
-    addModulatableIds ("fx_oddist_out");
-    addModulatableIds ("fx_oddist_mix");
+    addModulatableIds ("fx_oddist_", { "drive", "prefilt", "postfilt", "out", "mix" });
     parameterIds.add ("fx_oddist_mode");
 }
 
 void FxOdDistData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -36,18 +25,12 @@ void FxOdDistData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 26)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 5, value);
 }
 
 void FxOdDistData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxOdDistData::writeToState()
@@ -57,10 +40,6 @@ void FxOdDistData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_oddist_drive", mod[Drive]);
-    writeModulatedParam ("fx_oddist_prefilt", mod[PreFilter]);
-    writeModulatedParam ("fx_oddist_postfilt", mod[PostFilter]);
-    writeModulatedParam ("fx_oddist_out", mod[Output]);
-    writeModulatedParam ("fx_oddist_mix", mod[Mix]);
+    writeModulatedParams ("fx_oddist_", { "drive", "prefilt", "postfilt", "out", "mix" }, mod);
     moduleState.setProperty ("fx_oddist_mode", (int) mode.load (std::memory_order_relaxed), nullptr);
 }

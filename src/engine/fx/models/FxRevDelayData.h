@@ -4,22 +4,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "models/FxDataModelBase.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 // Data model of the reverse delay unit (rack type 11); its ids start with "fx_revdelay_".
-class FxRevDelayData : public FxDataModelBase
+class FxRevDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // Only the shared modulatable groups; NumGroups sizes `mod`.
     enum Group : int
     {
-        Time,
-        LrRatio,
-        Feedback,
-        HighPass,
-        LowPass,
-        Mix,
-        NumGroups
+        NumGroups = NumSharedGroups
     };
 
     static constexpr int numParameterIds = 35;
@@ -32,11 +26,6 @@ public:
     void parameterChanged (const juce::String& id, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
-
-    std::atomic<int32_t> syncMode { 0 }; // "fx_revdelay_sync"
-    std::atomic<bool> crossFeedback { false }; // "fx_revdelay_xfb"
-    std::atomic<bool> pingPong { false }; // "fx_revdelay_ppong"
-    std::atomic<bool> mixCurve { false }; // "fx_revdelay_mix_exp"
 
     std::array<ModulatableParam, NumGroups> mod;
 

@@ -2,12 +2,7 @@
 
 FxSvfData::FxSvfData()
 {
-    mod[Cutoff].value.store (0.9f, std::memory_order_relaxed);
-    mod[Resonance].value.store (0.0f, std::memory_order_relaxed);
-    mod[EnvDepth].value.store (0.0f, std::memory_order_relaxed);
-    mod[EnvAttack].value.store (0.3f, std::memory_order_relaxed);
-    mod[EnvRelease].value.store (0.15f, std::memory_order_relaxed);
-    mod[DryWet].value.store (1.0f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.9f, 0.0f, 0.0f, 0.3f, 0.15f, 1.0f });
 }
 
 void FxSvfData::initialise()
@@ -15,22 +10,14 @@ void FxSvfData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_svf_onoff");
-    addModulatableIds ("fx_svf_cf");
-    addModulatableIds ("fx_svf_reso");
-    addModulatableIds ("fx_svf_envdep");
-    addModulatableIds ("fx_svf_envatk");
-    addModulatableIds ("fx_svf_envrel");
-    addModulatableIds ("fx_svf_dw");
+    addModulatableIds ("fx_svf_", { "cf", "reso", "envdep", "envatk", "envrel", "dw" });
     parameterIds.add ("fx_svf_sc");
     parameterIds.add ("fx_svf_ftype");
 }
 
 void FxSvfData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
+    const int index = indexOfChange (id, value);
 
     switch (index)
     {
@@ -40,18 +27,12 @@ void FxSvfData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (index >= 1 && index < 31)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeInGroupRun (mod, index, 1, 0, 6, value);
 }
 
 void FxSvfData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxSvfData::writeToState()
@@ -62,11 +43,7 @@ void FxSvfData::writeToState()
         return;
 
     moduleState.setProperty ("fx_svf_ftype", (int) filterType.load (std::memory_order_relaxed), nullptr);
-    writeModulatedParam ("fx_svf_cf", mod[Cutoff]);
-    writeModulatedParam ("fx_svf_reso", mod[Resonance]);
-    writeModulatedParam ("fx_svf_envdep", mod[EnvDepth]);
-    writeModulatedParam ("fx_svf_envatk", mod[EnvAttack]);
-    writeModulatedParam ("fx_svf_envrel", mod[EnvRelease]);
+    writeModulatedParams ("fx_svf_", { "cf", "reso", "envdep", "envatk", "envrel" }, mod);
 }
 
 void FxSvfData::publishDisplayCoefficients (juce::Array<float>& fresh)

@@ -2,9 +2,7 @@
 
 FxUtilData::FxUtilData()
 {
-    mod[Gain].value.store (0.5f, std::memory_order_relaxed);
-    mod[Pan].value.store (0.5f, std::memory_order_relaxed);
-    mod[Width].value.store (0.5f, std::memory_order_relaxed);
+    setGroupValues (mod, { 0.5f, 0.5f, 0.5f });
 }
 
 void FxUtilData::initialise()
@@ -12,36 +10,17 @@ void FxUtilData::initialise()
     resetModuleState (stateType);
     parameterIds.clear();
     parameterIds.add ("fx_utility_onoff");
-    addModulatableIds ("fx_utility_gain");
-    addModulatableIds ("fx_utility_pan");
-    addModulatableIds ("fx_utility_wid");
+    addModulatableIds ("fx_utility_", { "gain", "pan", "wid" });
 }
 
 void FxUtilData::parameterChanged (const juce::String& id, float value)
 {
-    if (! isUsableValue (value))
-        return;
-
-    const int index = parameterIds.indexOf (id);
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        default: break;
-    }
-
-    if (index >= 1 && index < 16)
-    {
-        const int group = (index - 1) / 5;
-        storeGroupEntry (mod[(size_t) group], group, (index - 1) % 5, value);
-        return;
-    }
+    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
 }
 
 void FxUtilData::updateModulationFlags (int group, int)
 {
-    if (juce::isPositiveAndBelow (group, (int) NumGroups))
-        mod[(size_t) group].updateModulationFlags();
+    updateGroupFlags (mod, group);
 }
 
 void FxUtilData::writeToState()
@@ -51,7 +30,5 @@ void FxUtilData::writeToState()
     if (! moduleState.isValid())
         return;
 
-    writeModulatedParam ("fx_utility_gain", mod[Gain]);
-    writeModulatedParam ("fx_utility_pan", mod[Pan]);
-    writeModulatedParam ("fx_utility_wid", mod[Width]);
+    writeModulatedParams ("fx_utility_", { "gain", "pan", "wid" }, mod);
 }

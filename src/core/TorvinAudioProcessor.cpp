@@ -2,6 +2,7 @@
 
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 
+#include "core/PluginStateFormat.h"
 #include "models/Fft2048.h"
 
 #include <algorithm>
@@ -170,29 +171,217 @@ juce::AudioProcessorEditor* TorvinAudioProcessor::createEditor()
 //==============================================================================
 void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // The full state format comes with the state code; until then the
-    // parameters travel in the framework's binary XML wrapper.
-    auto state = parameters.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    juce::XmlElement element (stateType);
+    writeState (element);
+    copyXmlToBinary (element, destData);
 }
 
 void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
+    // A chunk that is not a whole state of ours changes nothing at all.
+    if (auto state = PluginStateFormat::unwrapChunk (data, sizeInBytes, stateType))
+        restoreState (state.get());
+}
 
-    restoreInProgress.store (true);
-    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+juce::XmlElement TorvinAudioProcessor::createStateXml()
+{
+    juce::XmlElement element (stateType);
+    writeState (element);
+    return element;
+}
+
+void TorvinAudioProcessor::writeState (juce::XmlElement& element)
+{
+    element.setAttribute ("pluginVersion", versionStringToNumber ("1.4.6"));
+    element.setAttribute ("presetName", presetNameTree.getProperty ("preset_n", "--------").toString());
+    element.setAttribute ("preset_author", presetInfoTree.getProperty ("preset_author").toString());
+    element.setAttribute ("preset_cate", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_cate", 100000)));
+    element.setAttribute ("preset_rating", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_rating", 400003)));
+    element.setAttribute ("midifx_lock", PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock", 0)));
+    element.setAttribute ("audiofx_lock", PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock", 0)));
+
+    for (int row = 0; row < numParameters; ++row)
     {
-        const auto id = child->getStringAttribute ("id");
-        const int row = parameterTable.indexOf (id);
-        const double value = child->getDoubleAttribute ("value", std::numeric_limits<double>::quiet_NaN());
-        if (row >= 0 && std::isfinite (value))
-            setParameterValue (row, (float) value);
+        const auto& id = parameterIdList[row];
+        if (auto* value = parameters.getRawParameterValue (id))
+            element.setAttribute (id, (double) value->load());
     }
+
+    if (mpeEnvTree.isValid())
+        element.addChildElement (mpeEnvTree.createXml().release());
+
+    for (int n = 1; n <= 3; ++n)
+        element.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getStepTableText (n - 1));
+
+    if (midiFxTree.isValid())
+        element.addChildElement (midiFxTree.createXml().release());
+
+    if (veloCurveTree.isValid())
+        veloCurveTree.setProperty ("tablestr", midiFxVeloData.getCurveText(), nullptr);
+
+    for (auto* tree : { &veloCurveTree, &scaleTree, &arpTree, &fxRackTree, &uiStateTree })
+        if (tree->isValid())
+            element.addChildElement (tree->createXml().release());
+
+    for (int n = 1; n <= OscData::numWavetables; ++n)
+    {
+        const auto text = oscData.getUserWavetableText (n - 1);
+        if (text.isNotEmpty())
+            element.setAttribute ("wtable" + juce::String (n), text);
+    }
+
+    synthGlobalData.storePathPoints (element);
+}
+
+void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
+{
+    if (state != nullptr && state->getTagName().equalsIgnoreCase (stateType))
+    {
+        restoreInProgress.store (true);
+        const PluginStateFormat::Attributes attributes (*state);
+        const bool inInitialWindow = initialRestoreWindow.load();
+
+        const double version = attributes.number ("pluginVersion", 0.0);
+
+        const auto name = attributes.has ("presetName") ? attributes.text ("presetName") : juce::String ("--------");
+        presetName = name;
+        presetNameTree.setProperty ("preset_n", name, nullptr);
+        presetInfoTree.setProperty ("preset_name", name, nullptr);
+
+        presetInfoTree.setProperty ("preset_author", attributes.text ("preset_author"), nullptr);
+        presetInfoTree.setProperty ("preset_cate", attributes.integer ("preset_cate", 100000), nullptr);
+        presetInfoTree.setProperty ("preset_rating", attributes.integer ("preset_rating", 400003), nullptr);
+
+        const bool midiLocked = PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock")) > 0;
+        const bool audioLocked = PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock")) > 0;
+        const bool bottomLocked = PluginStateFormat::leadingInt (uiStateTree.getProperty ("bottompanel_lock")) > 0;
+
+        if (inInitialWindow)
+        {
+            midiFxTree.setProperty ("midifx_lock", attributes.integer ("midifx_lock", 0) > 0 ? 1 : 0, nullptr);
+            fxRackTree.setProperty ("audiofx_lock", attributes.integer ("audiofx_lock", 0) > 0 ? 1 : 0, nullptr);
+            uiStateTree.setProperty ("bottompanel_lock", attributes.integer ("bottompanel_lock", 0) > 0 ? 1 : 0, nullptr);
+        }
+
+        juce::SparseSet<int> keptRows;
+        if (! inInitialWindow)
+        {
+            if (midiLocked)
+                for (int i = 0; i < midiFxLockIndexes.getNumRanges(); ++i)
+                    keptRows.addRange (midiFxLockIndexes.getRange (i));
+            if (audioLocked)
+                for (int i = 0; i < audioFxLockIndexes.getNumRanges(); ++i)
+                    keptRows.addRange (audioFxLockIndexes.getRange (i));
+            if (bottomLocked && bottomWindowLockIndexes.getNumRanges() > 0)
+                keptRows.addRange (bottomWindowLockIndexes.getRange (0));
+        }
+
+        constexpr int firstModSourceStateRow = 1997, lastModSourceStateRow = 2003;
+
+        for (int row = 0; row < numParameters; ++row)
+        {
+            if (keptRows.contains (row))
+                continue;
+
+            const auto& range = parameterTable.ranges.getReference (row);
+            double value = 0.0;
+            if (version < 1.05 && row >= firstModSourceStateRow && row <= lastModSourceStateRow)
+                value = 0.0;
+            else
+                value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row]);
+
+            setParameterValue (row, (float) juce::jlimit ((double) range.start, (double) range.end, value));
+        }
+
+        if (auto* child = state->getChildByName ("mpenv_master"))
+            mpeEnvTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+
+        for (int n = 1; n <= 3; ++n)
+        {
+            const auto text = attributes.text ("mpetblstr" + juce::String (n));
+            if (text.isNotEmpty())
+                stepSeqData.loadStepTableText (text, n - 1);
+        }
+
+        if (inInitialWindow || ! midiLocked)
+        {
+            if (auto* child = state->getChildByName ("midifx"))
+            {
+                const auto tree = juce::ValueTree::fromXml (*child);
+                midiFxTree.setProperty ("midifx_order", tree.getProperty ("midifx_order"), nullptr);
+                midiFxTree.setProperty ("viewposfactorx", tree.getProperty ("viewposfactorx", 0.0), nullptr);
+                midiFxTree.setProperty ("midifx_scalelabel", tree.getProperty ("midifx_scalelabel", "Scale"), nullptr);
+                midiFxOrder = midiFxTree.getProperty ("midifx_order").toString();
+            }
+
+            if (auto* child = state->getChildByName ("velocurve"))
+            {
+                veloCurveTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+                midiFxVeloData.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
+            }
+
+            if (auto* child = state->getChildByName ("scale"))
+            {
+                scaleTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+                midiFxScaleData.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
+            }
+
+            if (auto* child = state->getChildByName ("arp_master"))
+            {
+                arpTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+                midiFxArpData.loadStepNotes (arpTree);
+            }
+        }
+
+        if (inInitialWindow || ! audioLocked)
+        {
+            if (auto* child = state->getChildByName ("fxrack_master"))
+            {
+                fxRackTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+                fxRackOrder.setOrderText (fxRackTree.getProperty ("fx_order").toString());
+                if (! inInitialWindow)
+                    fxRackTree.setProperty ("audiofx_lock", false, nullptr);
+            }
+        }
+
+        if (auto* child = state->getChildByName ("uistate"))
+        {
+            uiStateTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+            if (! inInitialWindow)
+                uiStateTree.setProperty ("bottompanel_lock", bottomLocked, nullptr);
+        }
+
+        for (int n = 1; n <= OscData::numWavetables; ++n)
+        {
+            const auto text = attributes.text ("wtable" + juce::String (n));
+            if (text.isNotEmpty())
+                oscData.loadUserWavetableText (text, n - 1);
+        }
+
+        // Path points only when the state has them; a coordinate that is not a
+        // finite number reads as 0.5, the model keeps each within 0..1.
+        if (attributes.has ("rm_p1x"))
+        {
+            for (int k = 1; k <= SynthGlobalData::numPathPoints; ++k)
+            {
+                const auto base = "rm_p" + juce::String (k);
+                synthGlobalData.setPathPoint (k - 1, (float) attributes.number (base + "x", 0.5),
+                                                     (float) attributes.number (base + "y", 0.5));
+            }
+        }
+
+        lfoData.displayChanged.store (true);
+        oscData.units[0].displayChanged.store (true);
+        oscData.units[1].displayChanged.store (true);
+        fxRack.clearBuffers();
+    }
+
+    initialRestoreWindow.store (false);
     restoreInProgress.store (false);
+    startTimer (timerEngineReset, 30);
+    postEditorCommand (1);
+    synthGlobalData.stateRestored.store (true);
+    startTimer (timerClearUndo, 300);
 }
 
 //==============================================================================
@@ -936,12 +1125,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerDeferredRestore:
-            if (pendingState != nullptr)
-            {
-                juce::MemoryBlock chunk;
-                copyXmlToBinary (*pendingState, chunk);
-                setStateInformation (chunk.getData(), (int) chunk.getSize());
-            }
+            restoreState (pendingState.get());
             startTimer (timerFadeIn, 60);
             break;
 

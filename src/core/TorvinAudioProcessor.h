@@ -150,6 +150,11 @@ public:
     int buildBandLimitedLevels (double* re, double* im);
     double storeWavetableLevel (double* re, double* im, double gain, double maxIncrement);
 
+    // Plug-in state: one element tagged stateType, in the host chunk, in preset
+    // files and in the copies the editor hands back.
+    void writeState (juce::XmlElement& element);
+    juce::XmlElement createStateXml();
+    void restoreState (const juce::XmlElement* state);
     void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
 
     // Queues of the editor's wheels (message thread -> audio thread).

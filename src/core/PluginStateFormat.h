@@ -1,0 +1,60 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Reading helpers of the plug-in state: the host chunk wrapper, state text and
+// the strict number read used for attributes, plus the preset text form.
+class PluginStateFormat
+{
+public:
+    // Preset files and state text larger than this are not read.
+    static constexpr int64_t maxStateTextBytes = 16 * 1024 * 1024;
+
+    // The framework's binary wrapper: magic, length, UTF-8 XML text, zero.
+    // Answers nullptr unless the chunk carries the magic, a length that its
+    // bytes actually hold, valid UTF-8 and a complete element tagged stateType
+    // (compared ignoring case).
+    static std::unique_ptr<juce::XmlElement> unwrapChunk (const void* data, int sizeInBytes,
+                                                          const juce::String& stateType);
+
+    // Parses state text. A text that does not end its element (a cut-off file
+    // or chunk) or whose root is not stateType gives nullptr.
+    static std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text,
+                                                             const juce::String& stateType);
+
+    // The double value of an attribute when its whole text is a finite number
+    // (surrounding white space allowed); otherwise fallback.
+    static double readNumber (const juce::XmlElement& element, const juce::Identifier& name, double fallback);
+    static bool parseFiniteNumber (const juce::String& text, double& result);
+
+    // A property's text read as its leading decimal integer (0 when none).
+    static int leadingInt (const juce::var& value);
+
+    // The attributes of one element by name, looked up without walking the
+    // attribute list each time (a state holds more than 2000 of them).
+    class Attributes
+    {
+    public:
+        explicit Attributes (const juce::XmlElement& element);
+
+        bool has (const juce::String& name) const;
+        juce::String text (const juce::String& name) const;
+        // The attribute when its whole text is a finite number, else fallback.
+        double number (const juce::String& name, double fallback) const;
+        // The attribute's leading integer, fallback when absent.
+        int integer (const juce::String& name, int fallback) const;
+
+    private:
+        juce::HashMap<juce::String, int> indexes;
+        juce::StringArray values;
+    };
+
+    // The element as preset file text: the default XML declaration and an empty
+    // line, indented children, attributes wrapped after 60 characters, CR LF.
+    static juce::String toPresetText (const juce::XmlElement& element);
+
+private:
+    PluginStateFormat() = delete;
+};

@@ -1,0 +1,105 @@
+#include "core/PresetFileHandler.h"
+
+#include "core/PluginStateFormat.h"
+#include "core/TorvinAudioProcessor.h"
+
+namespace
+{
+bool writeTextReplacing (const juce::File& target, const juce::String& text)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+        return false;
+
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        if (! out.openedOk())
+            return false;
+
+        if (! out.writeText (text, false, false, nullptr))
+            return false;
+
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace
+
+PresetFileHandler::PresetFileHandler (TorvinAudioProcessor& p) : processor (p) {}
+
+juce::File PresetFileHandler::presetFileForPath (const juce::String& chosenPath)
+{
+    if (chosenPath.isEmpty())
+        return {};
+
+    auto path = juce::File::createLegalPathName (chosenPath);
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return {};
+
+    juce::File file (path);
+    if (! file.getFileExtension().equalsIgnoreCase (extension))
+        file = juce::File (file.getFullPathName() + extension);
+
+    return file;
+}
+
+PresetFileHandler::Outcome PresetFileHandler::saveAsChosen (const juce::String& chosenPath)
+{
+    const auto file = presetFileForPath (chosenPath);
+    if (file == juce::File())
+        return { Result::cancelled, {} };
+
+    if (! file.getParentDirectory().hasWriteAccess())
+        return { Result::folderNotWritable, file };
+
+    if (file.existsAsFile())
+        return { Result::alreadyExists, file };
+
+    return writePreset (file);
+}
+
+PresetFileHandler::Outcome PresetFileHandler::saveCurrent()
+{
+    const auto path = processor.currentPresetFile;
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return { Result::noCurrentFile, {} };
+
+    return writePreset (juce::File (path));
+}
+
+PresetFileHandler::Outcome PresetFileHandler::writePreset (const juce::File& file)
+{
+    if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().hasWriteAccess())
+        return { Result::folderNotWritable, file };
+
+    const auto name = file.getFileNameWithoutExtension();
+
+    auto state = processor.createStateXml();
+    state.setAttribute ("presetName", name);
+
+    if (! writeTextReplacing (file, PluginStateFormat::toPresetText (state)))
+        return { Result::folderNotWritable, file };
+
+    processor.setCurrentPresetFile (file.getFullPathName());
+    processor.setPresetName (name);
+    return { Result::saved, file };
+}
+
+bool PresetFileHandler::loadPresetFile (const juce::File& file)
+{
+    if (processor.restoreInProgress.load() || ! file.existsAsFile()
+        || file.getSize() > PluginStateFormat::maxStateTextBytes)
+        return false;
+
+    auto state = PluginStateFormat::parseStateText (file.loadFileAsString(), processor.stateType);
+    if (state == nullptr)
+        return false;
+
+    state->setAttribute ("presetName", file.getFileNameWithoutExtension());
+    processor.setCurrentPresetFile (file.getFullPathName());
+    processor.queueStateRestore (state);
+    return true;
+}

@@ -41,14 +41,16 @@ juce::MemoryBlock wrap (const juce::String& text)
 }
 
 // The neighbourhood of the first character at which two texts differ.
-juce::String firstDifference (const juce::String& a, const juce::String& b)
+juce::String firstDifference (const juce::String& first, const juce::String& second)
 {
-    int i = 0;
-    while (i < a.length() && i < b.length() && a[i] == b[i])
+    const auto a = first.toStdString(), b = second.toStdString();
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
         ++i;
-    if (i == a.length() && i == b.length())
+    if (i == a.size() && i == b.size())
         return {};
-    return a.substring (juce::jmax (0, i - 60), i + 40) + " | " + b.substring (juce::jmax (0, i - 60), i + 40);
+    const size_t from = i > 60 ? i - 60 : 0;
+    return juce::String (a.substr (from, 100)) + " | " + juce::String (b.substr (from, 100));
 }
 
 struct PluginState : public ::testing::Test

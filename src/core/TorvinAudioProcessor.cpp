@@ -298,8 +298,11 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
 
         for (int n = 1; n <= 3; ++n)
         {
+            // A table that already holds the text is left alone: reading it again
+            // would only lift a never-drawn table's zeros to the table minimum,
+            // so a saved state would not come back byte for byte.
             const auto text = attributes.text ("mpetblstr" + juce::String (n));
-            if (text.isNotEmpty())
+            if (text.isNotEmpty() && text != stepSeqData.getStepTableText (n - 1))
                 stepSeqData.loadStepTableText (text, n - 1);
         }
 

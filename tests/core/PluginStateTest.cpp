@@ -222,24 +222,27 @@ TEST_F (PluginState, SaveRestoreSaveGivesTheSameBytes)
     TorvinAudioProcessor other;
     other.setStateInformation (saved.getData(), (int) saved.getSize());
     const auto again = chunkOf (other);
+    EXPECT_EQ (firstDifference (textOf (saved), textOf (again)), juce::String());
+    EXPECT_TRUE (saved == again);
 
-    // Never-drawn step tables hold zeros, which the reader raises to the
-    // table minimum; everything else comes back byte for byte.
-    auto withoutStepTables = [] (const juce::MemoryBlock& chunk)
-    {
-        auto xml = juce::parseXML (textOf (chunk));
-        for (int n = 1; n <= 3; ++n)
-            xml->removeAttribute ("mpetblstr" + juce::String (n));
-        return xml->toString (juce::XmlElement::TextFormat().singleLine());
-    };
-    EXPECT_EQ (firstDifference (withoutStepTables (saved), withoutStepTables (again)), juce::String());
+    // Restoring a processor's own state onto itself changes nothing either.
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (chunkOf (*processor) == saved);
+}
 
-    // A state that has been through the reader once is reproduced exactly.
-    TorvinAudioProcessor third;
-    third.setStateInformation (again.getData(), (int) again.getSize());
-    const auto thirdChunk = chunkOf (third);
-    EXPECT_EQ (firstDifference (textOf (again), textOf (thirdChunk)), juce::String());
-    EXPECT_TRUE (again == thirdChunk);
+TEST_F (PluginState, ZeroStepTableTextIsStillReadIntoADrawnTable)
+{
+    std::vector<float> drawn (1024, 0.75f);
+    ASSERT_TRUE (processor->stepSeqData.replaceEnvelopeTable (drawn.data(), (int) drawn.size(), 0));
+
+    // A fresh instance's never-drawn table: zeros, which the reader lifts to its minimum.
+    auto state = freshState();
+    processor->restoreState (&state);
+
+    std::vector<float> table (1024);
+    processor->stepSeqData.copySavedEnvelopeTable (0, table.data());
+    EXPECT_EQ (table[0], StepSeqData::tableMinimum);
+    EXPECT_EQ (table[1023], StepSeqData::tableMinimum);
 }
 
 TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
@@ -682,6 +685,14 @@ TEST_F (PluginState, DeferredRestoreAppliesOnlyTheLastRequest)
     EXPECT_EQ (value ("synth_transp"), 2.0f);
     EXPECT_EQ (processor->getPresetName(), juce::String ("Second"));
     EXPECT_TRUE (processor->isTimerRunning (TorvinAudioProcessor::timerFadeIn));
+
+    // While a state is being applied a new request is refused and dropped.
+    processor->restoreInProgress.store (true);
+    auto third = std::make_unique<juce::XmlElement> ("TORVIN");
+    processor->queueStateRestore (third);
+    EXPECT_EQ (third, nullptr);
+    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), juce::String ("Second"));
+    processor->restoreInProgress.store (false);
 }
 
 TEST (PluginStateFormatText, StrictNumbers)

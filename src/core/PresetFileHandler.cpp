@@ -84,6 +84,7 @@ PresetFileHandler::Outcome PresetFileHandler::writePreset (const juce::File& fil
         return { Result::folderNotWritable, file };
 
     processor.setCurrentPresetFile (file.getFullPathName());
+    processor.setLastPresetFolder (file.getParentDirectory().getFullPathName());
     processor.setPresetName (name);
     return { Result::saved, file };
 }
@@ -100,6 +101,7 @@ bool PresetFileHandler::loadPresetFile (const juce::File& file)
 
     state->setAttribute ("presetName", file.getFileNameWithoutExtension());
     processor.setCurrentPresetFile (file.getFullPathName());
+    processor.setLastPresetFolder (file.getParentDirectory().getFullPathName());
     processor.queueStateRestore (state);
     return true;
 }

@@ -83,7 +83,9 @@ TEST_F (PresetFiles, SaveAsWritesTheFileAndMakesItCurrent)
     ASSERT_TRUE (file.existsAsFile());
 
     EXPECT_EQ (processor->currentPresetFile, file.getFullPathName());
+    EXPECT_EQ (processor->currentPresetFolder, folder.getFullPathName());
     EXPECT_EQ (processor->getPresetName(), juce::String ("Lead 1"));
+    EXPECT_EQ (processor->presetNameTree["preset_n"].toString(), juce::String ("Lead 1"));
 
     auto saved = readBack (file);
     ASSERT_NE (saved, nullptr);
@@ -161,6 +163,7 @@ TEST_F (PresetFiles, LoadingQueuesTheStateUnderTheFileName)
 
     EXPECT_TRUE (handler->loadPresetFile (file));
     EXPECT_EQ (processor->currentPresetFile, file.getFullPathName());
+    EXPECT_EQ (processor->currentPresetFolder, folder.getFullPathName());
     ASSERT_NE (processor->pendingState, nullptr);
 
     processor->timerCallback (TorvinAudioProcessor::timerDeferredRestore);

@@ -80,6 +80,13 @@ TorvinAudioProcessor::TorvinAudioProcessor()
               &fxUtilData, &fxGateData, &scope),
       synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
       midiFxScaleData (scaleTree),
+      midiFxModels { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
+                     &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData },
+      fxModels { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
+                 &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
+                 &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
+                 &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
+                 &fxUtilData, &fxGateData },
       midiFxHost (&synthGlobalData, &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
                   &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData, &midiFxVeloData,
                   &midiFxArpData, midiFxOrder, tuningClient)
@@ -958,20 +965,13 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
 
         if (! taken)
         {
-            MidiFxDataModelBase* midiModels[] = { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
-                                                  &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData };
-            for (auto* model : midiModels)
+            for (auto* model : midiFxModels)
                 if ((taken = model->handlesParameter (id, value)))
                     break;
         }
 
         if (! taken)
         {
-            FxDataModelBase* fxModels[] = { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-                                            &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-                                            &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                                            &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-                                            &fxUtilData, &fxGateData };
             for (auto* model : fxModels)
                 if ((taken = model->handlesParameter (id, value)))
                     break;
@@ -1022,16 +1022,8 @@ void TorvinAudioProcessor::initialiseDataModels()
     mathData.initialise();
     macroData.initialise();
 
-    MidiFxDataModelBase* midiModels[] = { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
-                                          &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData };
-    for (auto* model : midiModels)
+    for (auto* model : midiFxModels)
         model->initialise();
-
-    FxDataModelBase* fxModels[] = { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-                                    &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-                                    &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                                    &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-                                    &fxUtilData, &fxGateData };
     for (auto* model : fxModels)
         model->initialise();
 }

@@ -222,6 +222,10 @@ public:
     FxUtilData fxUtilData;
     FxGateData fxGateData;
 
+    // The MIDI-effect and effect models in routing order.
+    std::array<MidiFxDataModelBase*, 8> midiFxModels;
+    std::array<FxDataModelBase*, 24> fxModels;
+
     PresetBrowserState presetBrowserState;
     juce::TimeSliceThread scopeThread { "Scope Thread" };
     TriggeredScope scope { scopeThread };

@@ -4,27 +4,21 @@
 
 namespace
 {
-// How many of the 41 models hold the id, in routing order.
+// How many of the 41 models hold the id.
 int holdersOf (TorvinAudioProcessor& p, const juce::String& id)
 {
     const juce::StringArray* lists[] = {
         &p.synthGlobalData.parameterIds, &p.oscData.parameterIds, &p.filterData.parameterIds, &p.envData.parameterIds,
         &p.stepSeqData.parameterIds, &p.sahData.parameterIds, &p.mathData.parameterIds, &p.macroData.parameterIds,
-        &p.midiFxOctData.parameterIds, &p.midiFxHarmonizerData.parameterIds, &p.midiFxNoteChanceData.parameterIds,
-        &p.midiFxNoteEchoData.parameterIds, &p.midiFxScaleData.parameterIds, &p.midiFxTranspData.parameterIds,
-        &p.midiFxVeloData.parameterIds, &p.midiFxArpData.parameterIds,
-        &p.fxCompData.parameterIds, &p.fxSvfData.parameterIds, &p.eqData.parameterIds, &p.fxFormantData.parameterIds,
-        &p.fxFshiftData.parameterIds, &p.fxGshiftData.parameterIds, &p.fxLofiData.parameterIds, &p.fxClipData.parameterIds,
-        &p.fxPhaserData.parameterIds, &p.fxChorusData.parameterIds, &p.fxFlangerData.parameterIds, &p.fxTrePanData.parameterIds,
-        &p.fxCombData.parameterIds, &p.fxDualCombData.parameterIds, &p.fxEnvShaperData.parameterIds, &p.fxDelayData.parameterIds,
-        &p.fxRevDelayData.parameterIds, &p.fxModDelayData.parameterIds, &p.fxReverbData.parameterIds,
-        &p.fxLofiDelayData.parameterIds, &p.fxOdDistData.parameterIds, &p.fxGrainDelayData.parameterIds,
-        &p.fxUtilData.parameterIds, &p.fxGateData.parameterIds,
     };
 
     int count = p.lfoData.holdsParameter (id) ? 1 : 0;
     for (auto* list : lists)
         count += list->contains (id) ? 1 : 0;
+    for (auto* model : p.midiFxModels)
+        count += model->parameterIds.contains (id) ? 1 : 0;
+    for (auto* model : p.fxModels)
+        count += model->parameterIds.contains (id) ? 1 : 0;
     return count;
 }
 } // namespace

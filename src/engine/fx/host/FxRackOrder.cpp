@@ -1,42 +1,6 @@
 #include "engine/fx/host/FxRackOrder.h"
 
-#include <limits>
-
-namespace
-{
-// A token's optional sign and leading decimal digits; 0 without digits.
-// Saturates instead of overflowing on absurdly long numbers.
-int leadingInteger (const juce::String& token)
-{
-    auto p = token.getCharPointer();
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    int64_t value = 0;
-
-    while (p.isDigit())
-    {
-        value = value * 10 + (int64_t) (*p - '0');
-
-        if (value > (int64_t) std::numeric_limits<int>::max())
-        {
-            value = (int64_t) std::numeric_limits<int>::max();
-            while (p.isDigit())
-                ++p;
-            break;
-        }
-
-        ++p;
-    }
-
-    return (int) (negative ? -value : value);
-}
-} // namespace
+#include "engine/common/LeadingInteger.h"
 
 FxRackOrder::FxRackOrder()
 {

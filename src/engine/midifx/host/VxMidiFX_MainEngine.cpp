@@ -1,37 +1,16 @@
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 
+#include "engine/common/LeadingInteger.h"
+
 #include "engine/midifx/host/NoteOutputTracker.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
 constexpr int numUnitKinds = 8;
 constexpr int kindNoteEcho = 6;
 constexpr int kindArpeggiator = 7;
-
-int leadingInteger (const juce::String& token)
-{
-    auto p = token.getCharPointer();
-    bool negative = false;
-
-    if (*p == '-' || *p == '+')
-    {
-        negative = (*p == '-');
-        ++p;
-    }
-
-    int64_t value = 0;
-
-    while (p.isDigit())
-    {
-        value = juce::jmin ((int64_t) std::numeric_limits<int>::max(), value * 10 + (int64_t) (*p - '0'));
-        ++p;
-    }
-
-    return (int) (negative ? -value : value);
-}
 } // namespace
 
 VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,

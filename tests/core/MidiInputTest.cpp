@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+namespace
+{
+struct MidiInput : public ::testing::Test
+{
+    void SetUp() override
+    {
+        p = std::make_unique<TorvinAudioProcessor>();
+        p->timerCallback (TorvinAudioProcessor::timerReady);
+        p->prepareToPlay (48000.0, 64);
+        setParameter ("midioutonoff", 1.0f); // hand the block MIDI back so the pass-through is visible
+        run ({});
+    }
+
+    void setParameter (const char* id, float value)
+    {
+        p->setParameterValue (p->parameterTable.indexOf (id), value);
+    }
+
+    // Runs one block and returns what the processor handed back.
+    juce::MidiBuffer run (juce::MidiBuffer midi, int blockSize = 64)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        p->processBlock (buffer, midi);
+        return midi;
+    }
+
+    static std::vector<juce::MidiMessage> passedOn (const juce::MidiBuffer& out, bool (juce::MidiMessage::*kind)() const noexcept)
+    {
+        std::vector<juce::MidiMessage> found;
+        for (const auto m : out)
+            if ((m.getMessage().*kind)())
+                found.push_back (m.getMessage());
+        return found;
+    }
+
+    std::unique_ptr<TorvinAudioProcessor> p;
+};
+} // namespace
+
+TEST_F (MidiInput, RetriggeredKeyEndsTheOldNoteJustBeforeTheNewOne)
+{
+    struct Case { int first, second, offAt, onAt; };
+    const Case cases[] = { { 10, 20, 19, 21 }, { 0, 0, 0, 1 }, { 5, 63, 62, 63 } };
+
+    for (const auto& c : cases)
+    {
+        SetUp();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), c.first);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), c.second);
+        run (midi);
+
+        const auto& events = p->noteEvents;
+        ASSERT_EQ (events.size(), 3) << c.first << "/" << c.second;
+        EXPECT_TRUE (events[0].isNoteOn);
+        EXPECT_EQ (events[0].samplePosition, c.first);
+        EXPECT_FALSE (events[1].isNoteOn);
+        EXPECT_EQ (events[1].samplePosition, c.offAt);
+        EXPECT_EQ (events[1].id, events[0].id) << "the note-off reaches the first note";
+        EXPECT_TRUE (events[2].isNoteOn);
+        EXPECT_EQ (events[2].samplePosition, c.onAt);
+        EXPECT_NEAR (events[2].velocity, 90.0f / 127.0f, 1e-6f);
+
+        ASSERT_EQ (p->heldNotes.size(), 1);
+        EXPECT_EQ (p->heldNotes[0].second, 60);
+        EXPECT_EQ (p->heldNotes[0].first, events[2].id);
+    }
+}
+
+TEST_F (MidiInput, VelocityZeroIsANoteOffAndReleasesTheKey)
+{
+    juce::MidiBuffer on;
+    on.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
+    run (on);
+    const int id = p->noteEvents[0].id;
+
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0), 7);
+    run (off);
+    ASSERT_EQ (p->noteEvents.size(), 1);
+    EXPECT_FALSE (p->noteEvents[0].isNoteOn);
+    EXPECT_EQ (p->noteEvents[0].id, id);
+    EXPECT_TRUE (p->heldNotes.isEmpty());
+}
+
+TEST_F (MidiInput, PassThroughRules)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage (0xe0, 0x00, 0x40), 1);            // pitch bend 8192
+    midi.addEvent (juce::MidiMessage::programChange (1, 5), 2);         // dropped
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 3); // sustain, passed twice
+    midi.addEvent (juce::MidiMessage::channelPressureChange (1, 50), 4);
+    const auto out = run (midi);
+
+    const auto bends = passedOn (out, &juce::MidiMessage::isPitchWheel);
+    ASSERT_EQ (bends.size(), 1u);
+    EXPECT_EQ (bends[0].getPitchWheelValue(), 8192);
+    EXPECT_EQ (p->pitchWheelDisplayValue.load(), 8192);
+    EXPECT_TRUE (p->pitchWheelDisplayPending.load());
+    EXPECT_TRUE (passedOn (out, &juce::MidiMessage::isProgramChange).empty());
+    EXPECT_EQ (passedOn (out, &juce::MidiMessage::isController).size(), 2u);
+    EXPECT_EQ (passedOn (out, &juce::MidiMessage::isChannelPressure).size(), 1u);
+
+    // With the pressure source taken over, pressure and aftertouch stay behind.
+    setParameter ("settings_modsrc1", 1.0f);
+    juce::MidiBuffer pressure;
+    pressure.addEvent (juce::MidiMessage::channelPressureChange (1, 50), 0);
+    pressure.addEvent (juce::MidiMessage::aftertouchChange (1, 60, 40), 1);
+    const auto none = run (pressure);
+    EXPECT_TRUE (passedOn (none, &juce::MidiMessage::isChannelPressure).empty());
+    EXPECT_TRUE (passedOn (none, &juce::MidiMessage::isAftertouch).empty());
+}
+
+TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
+{
+    p->setMidiCcEntry (7, "synth_mastervol");
+    juce::MidiBuffer volume;
+    volume.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
+    const auto out = run (volume);
+
+    ASSERT_EQ (p->controllerQueue.size(), 1);
+    EXPECT_FLOAT_EQ (p->controllerQueue[0].value, 1.0f);
+    EXPECT_EQ (p->controllerQueue[0].parameterId, "synth_mastervol");
+    EXPECT_EQ (passedOn (out, &juce::MidiMessage::isController).size(), 1u);
+
+    p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
+    const int row = p->parameterTable.indexOf ("synth_mastervol");
+    EXPECT_FLOAT_EQ (p->getParameterValue (row), p->parameterTable.getRangeEnd (row));
+    EXPECT_TRUE (p->controllerQueue.isEmpty());
+
+    // Mod wheel taken over by the arpeggiator: queued, not passed on, wheel not moved.
+    setParameter ("settings_modsrc2", 1.0f);
+    p->modWheelDisplayPending.store (false);
+    juce::MidiBuffer wheel;
+    wheel.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 0);
+    const auto kept = run (wheel);
+    ASSERT_EQ (p->controllerQueue.size(), 1);
+    EXPECT_NEAR (p->controllerQueue[0].value, 0.50394f, 1e-5f);
+    EXPECT_TRUE (p->controllerQueue[0].parameterId.isEmpty());
+    EXPECT_TRUE (passedOn (kept, &juce::MidiMessage::isController).empty());
+    EXPECT_FALSE (p->modWheelDisplayPending.load());
+}

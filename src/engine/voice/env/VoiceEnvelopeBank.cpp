@@ -1,5 +1,6 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 
+#include "engine/voice/env/NanGuards.h"
 #include "models/EnvData.h"
 #include "models/SynthGlobalData.h"
 
@@ -33,7 +34,7 @@ void VoiceEnvelopeBank::startNote (float velocity) noexcept
 {
     reset();
 
-    const float vel = EnvFilterCurves::finiteOr (velocity, 1.0f);
+    const float vel = finiteOr (velocity, 1.0f);
 
     for (int i = 0; i < numEnvelopes; ++i)
     {
@@ -42,7 +43,7 @@ void VoiceEnvelopeBank::startNote (float velocity) noexcept
         if (envData != nullptr)
         {
             const auto& p = envData->envelopes[i];
-            amount = EnvFilterCurves::finiteOr (p.velocity.load (std::memory_order_relaxed), 0.0f);
+            amount = finiteOr (p.velocity.load (std::memory_order_relaxed), 0.0f);
             attackShape = p.attackShape.load (std::memory_order_relaxed);
             drShape = p.decayReleaseShape.load (std::memory_order_relaxed);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/voice/env/EnvFilterCurves.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -66,7 +66,7 @@ private:
                           const juce::dsp::AudioBlock<const float>& modStore,
                           const juce::dsp::AudioBlock<const float>& sources) const noexcept;
 
-    juce::SharedResourcePointer<EnvFilterCurves::SCurveTables> sCurves;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
 
     bool quickReleaseActive = false;
     float quickReleaseUnitStep = 1000.0f;

@@ -1,10 +1,17 @@
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
+#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/mod/ModulationRouting.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
 
-using namespace EnvFilterCurves;
+namespace
+{
+// The signed S-curve of SharedCurveTables that shapes the envelope amount.
+constexpr int envAmountCurve = 5;
+} // namespace
 
 Torvin_Synth_FilterEngine::Torvin_Synth_FilterEngine (FilterData* filterDataToUse, SynthGlobalData* globalDataToUse,
                                                       int voice, int slot)
@@ -71,7 +78,7 @@ void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
     const float start = clampSafe (finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f)
                                        + finiteOr (filterData->cutoffLink.value.load (std::memory_order_relaxed), 0.0f),
                                    0.0f, 1.0f);
-    cutoffSmoother.state[0] = cutoffSmoother.state[1] = start;
+    cutoffSmoother.state0 = cutoffSmoother.state1 = start;
 
     const float drive = finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f;
     driveSmoother.setCurrentAndTargetValue (drive);
@@ -92,7 +99,7 @@ void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
 void Torvin_Synth_FilterEngine::reset() noexcept
 {
     core.reset();
-    cutoffSmoother.state[0] = cutoffSmoother.state[1] = 0.0f;
+    cutoffSmoother.reset();
 
     if (audioOversampler != nullptr)
         audioOversampler->reset();
@@ -164,8 +171,7 @@ void Torvin_Synth_FilterEngine::addCutoffModulation (float* cutoff, int numSampl
 
     if (source < 8)
     {
-        const float v = sourceValueForBlock (modStore, sources, source);
-        juce::FloatVectorOperations::add (cutoff, depth * v, numSamples);
+        juce::FloatVectorOperations::add (cutoff, getModulationSlotValue (modStore, sources, source, depth), numSamples);
         return;
     }
 
@@ -212,7 +218,7 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
     for (int i = 0; i < numSamples; ++i)
         cb[i] = clampSafe (cb[i], 1.0e-8f, 1.0f);
 
-    float g = envAmountCurve->table.processSample (finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
+    float g = curves->lookup (envAmountCurve, finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
 
     if (p.envDepth.modulated.load (std::memory_order_relaxed))
     {
@@ -285,10 +291,7 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
     // 2. Up-sample cutoff and audio; smooth the cutoff at the up-sampled rate.
     juce::dsp::AudioBlock<const float> cutoffIn (cutoffBuffer);
     auto upCutoff = cutoffOversampler->processSamplesUp (cutoffIn.getSubBlock (0, (size_t) n));
-    {
-        float* ch[] = { upCutoff.getChannelPointer (0) };
-        cutoffSmoother.process (ch, 1, (int) upCutoff.getNumSamples());
-    }
+    cutoffSmoother.process (upCutoff.getSingleChannelBlock (0));
 
     auto upAudio = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (work));
     const int upN = (int) upAudio.getNumSamples();

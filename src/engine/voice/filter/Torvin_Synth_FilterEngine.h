@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/voice/env/EnvFilterCurves.h"
+#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/LadderCore.h"
 #include "models/FilterData.h"
 
@@ -69,7 +71,7 @@ private:
     int slotIndex;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     LadderCore core;
-    EnvFilterCurves::OnePoleSmoother cutoffSmoother;
+    StereoOnePoleSmoother cutoffSmoother;
     juce::AudioBuffer<float> cutoffBuffer;
     std::unique_ptr<juce::dsp::Oversampling<float>> audioOversampler, cutoffOversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
@@ -80,8 +82,8 @@ private:
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;
-    juce::SharedResourcePointer<EnvFilterCurves::SCurveTables> sCurves;
-    juce::SharedResourcePointer<EnvFilterCurves::EnvAmountCurve> envAmountCurve;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<SharedCurveTables> curves;
     juce::dsp::LookupTableTransform<float> cutoffTable;
     float maxCutoffHz = highestCutoffHz;
 

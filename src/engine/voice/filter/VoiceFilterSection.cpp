@@ -1,10 +1,11 @@
 #include "engine/voice/filter/VoiceFilterSection.h"
 
+#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/mod/ModulationRouting.h"
 #include "models/FilterData.h"
 
 #include <cmath>
-
-using namespace EnvFilterCurves;
 
 VoiceFilterSection::VoiceFilterSection (FilterData* filterDataToUse, SynthGlobalData* globalData, int voiceIndex)
     : filterData (filterDataToUse),

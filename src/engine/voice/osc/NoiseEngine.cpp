@@ -1,5 +1,6 @@
 #include "engine/voice/osc/NoiseEngine.h"
 
+#include "engine/voice/env/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/SynthGlobalData.h"
 
@@ -38,7 +39,8 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         return;
     }
 
-    const OscCurveTables& t = *tables;
+    const SharedCurveTables& t = *curves;
+    const SharedSCurveTables& s = *sCurves;
     const ModulatableParam& level = globalData.noiseLevel;
     const ModulatableParam& pan = globalData.noisePan;
 
@@ -51,14 +53,14 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     if (level.slotMask.load (relaxed) != 0)
     {
         levelBlock.clear();
-        oscmod::addModSlots (levelBlock, level, t, noteSources, modBlock);
+        oscmod::addModSlots (levelBlock, level, s, noteSources, modBlock);
         levelBlock.add (level.value.load (relaxed));
         for (size_t i = 0; i < n; ++i)
-            gainLeft[i] = t.levelCurve.processSampleUnchecked (oscmod::clampValue (gainLeft[i], 1.0e-8f, 1.0f)) * noiseScale;
+            gainLeft[i] = t[oscmod::levelCurve].processSampleUnchecked (clampSafe (gainLeft[i], 1.0e-8f, 1.0f)) * noiseScale;
     }
     else
     {
-        levelBlock.fill (t.levelCurve.processSampleUnchecked (oscmod::clampValue (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale);
+        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale);
     }
     juce::FloatVectorOperations::copy (gainRight, gainLeft, numSamples);
 
@@ -76,12 +78,12 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     auto panBlock = workBlock.getSingleChannelBlock (3).getSubBlock (0, n);
     panBlock.fill (pan.value.load (relaxed));
     if (pan.slotMask.load (relaxed) != 0)
-        oscmod::addModSlots (panBlock, pan, t, noteSources, modBlock);
+        oscmod::addModSlots (panBlock, pan, s, noteSources, modBlock);
     for (size_t i = 0; i < n; ++i)
     {
-        const float p = oscmod::clampValue (panRight[i], 1.0e-8f, 1.0f);
-        panLeft[i] = t.sqrtCurve.processSampleUnchecked (1.0f - p);
-        panRight[i] = t.sqrtCurve.processSampleUnchecked (p);
+        const float p = clampSafe (panRight[i], 1.0e-8f, 1.0f);
+        panLeft[i] = t[oscmod::sqrtCurve].processSampleUnchecked (1.0f - p);
+        panRight[i] = t[oscmod::sqrtCurve].processSampleUnchecked (p);
     }
 
     juce::FloatVectorOperations::multiply (gainLeft, panLeft, numSamples);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/voice/osc/OscCurveTables.h"
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -24,6 +25,7 @@ public:
                       const SynthGlobalData& globalData, int numSamples) noexcept;
 
 private:
-    juce::SharedResourcePointer<OscCurveTables> tables;
+    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
     juce::Random random;
 };

@@ -1,5 +1,6 @@
 #include "engine/voice/osc/OscPitchCore.h"
 
+#include "engine/voice/env/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -79,7 +80,7 @@ void OscPitchCore::setOversamplingFactor (float factor) noexcept
 
 float OscPitchCore::cents (float x) const noexcept
 {
-    return centsTable.processSample (oscmod::clampValue (x, -1.0f, 1.0f));
+    return centsTable.processSample (clampSafe (x, -1.0f, 1.0f));
 }
 
 void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globalData, float newNote,
@@ -106,9 +107,9 @@ void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globa
     glideStartNote = previousNote < 0.0f ? newNote : previousNote;
     glidePosition = glideStartNote;
 
-    detune.setCurrentAndTargetValue (oscmod::clampValue (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
-    fine.setCurrentAndTargetValue (oscmod::clampValue (unit.fine.value.load (relaxed), -1.0f, 1.0f));
-    tuneLog.setCurrentAndTargetValue (oscmod::clampValue (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+    detune.setCurrentAndTargetValue (clampSafe (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
+    fine.setCurrentAndTargetValue (clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f));
+    tuneLog.setCurrentAndTargetValue (clampSafe (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
 
     noteStarted = true;
 }
@@ -127,7 +128,7 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
                                                          int unitIndex, bool followsMaster, bool vectorUnit,
                                                          int numSamples) const noexcept
 {
-    const OscCurveTables& t = *tables;
+    const SharedSCurveTables& s = *sCurves;
     PitchFields p;
 
     if (vectorUnit)
@@ -136,8 +137,8 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
         p.octave = v.octave.load (relaxed);
         p.tune = v.tune.value.load (relaxed);
         if (v.tune.modulated.load (relaxed))
-            p.tune += oscmod::modulationOf (v.tune, t, 1, modBlock, noteSources, numSamples) * 12.0f;
-        p.fine = v.fine.value.load (relaxed) + oscmod::modulationOf (v.fine, t, 0, modBlock, noteSources, numSamples);
+            p.tune += oscmod::modulationOf (v.tune, s, 1, modBlock, noteSources, numSamples) * 12.0f;
+        p.fine = v.fine.value.load (relaxed) + oscmod::modulationOf (v.fine, s, 0, modBlock, noteSources, numSamples);
         p.detune = 1.0e-8f;
     }
     else
@@ -151,17 +152,17 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
         p.tune = unit.tune.value.load (relaxed);
         if (unit.tune.modulated.load (relaxed))
         {
-            const int range = (int) oscmod::clampValue (unit.tuneRange.load (relaxed), 0.0f, 3.0f);
-            p.tune += oscmod::modulationOf (unit.tune, t, 1, modBlock, noteSources, numSamples) * 12.0f * (float) (range + 1);
+            const int range = (int) clampSafe (unit.tuneRange.load (relaxed), 0.0f, 3.0f);
+            p.tune += oscmod::modulationOf (unit.tune, s, 1, modBlock, noteSources, numSamples) * 12.0f * (float) (range + 1);
         }
-        p.fine = unit.fine.value.load (relaxed) + oscmod::modulationOf (unit.fine, t, 0, modBlock, noteSources, numSamples);
-        p.detune = unit.detune.value.load (relaxed) + oscmod::modulationOf (unit.detune, t, 0, modBlock, noteSources, numSamples);
+        p.fine = unit.fine.value.load (relaxed) + oscmod::modulationOf (unit.fine, s, 0, modBlock, noteSources, numSamples);
+        p.detune = unit.detune.value.load (relaxed) + oscmod::modulationOf (unit.detune, s, 0, modBlock, noteSources, numSamples);
     }
 
-    p.octave = oscmod::clampValue (p.octave, -2.0f, 2.0f);
-    p.tune = oscmod::clampValue (p.tune, -48.0f, 48.0f);
-    p.fine = oscmod::clampValue (p.fine, -1.0f, 1.0f);
-    p.detune = oscmod::clampValue (p.detune, 1.0e-8f, 1.0f);
+    p.octave = clampSafe (p.octave, -2.0f, 2.0f);
+    p.tune = clampSafe (p.tune, -48.0f, 48.0f);
+    p.fine = clampSafe (p.fine, -1.0f, 1.0f);
+    p.detune = clampSafe (p.detune, 1.0e-8f, 1.0f);
     return p;
 }
 
@@ -188,16 +189,16 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     if (followsMaster)
         octaveOffset -= 12.0f * (float) juce::jlimit (0, 2, (int) globalData.subOctave.load (relaxed));
 
-    const float bend = oscmod::clampValue (globalData.pitchBendValue.load (relaxed), -1.0f, 1.0f);
-    const float bendSemitones = bend > 0.0f ? bend * oscmod::clampValue (globalData.pitchBendUp.load (relaxed), 0.0f, 48.0f)
-                                            : bend * oscmod::clampValue (globalData.pitchBendDown.load (relaxed), 0.0f, 48.0f);
+    const float bend = clampSafe (globalData.pitchBendValue.load (relaxed), -1.0f, 1.0f);
+    const float bendSemitones = bend > 0.0f ? bend * clampSafe (globalData.pitchBendUp.load (relaxed), 0.0f, 48.0f)
+                                            : bend * clampSafe (globalData.pitchBendDown.load (relaxed), 0.0f, 48.0f);
 
     tuneLog.setTargetValue (p.tune * ln2 / 12.0f);
-    const float transpose = oscmod::clampValue (globalData.transpose.load (relaxed), -24.0f, 24.0f);
+    const float transpose = clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
     const float tuneWithTranspose = p.tune + transpose;
 
     fine.setTargetValue (p.fine);
-    const float m = fine.getNextValue() + 0.01f * oscmod::clampValue (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
+    const float m = fine.getNextValue() + 0.01f * clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
 
     detune.setTargetValue (p.detune);
     const float spreadAmount = std::pow (detune.getNextValue(), 2.1f) * 0.34f + 0.05f;
@@ -209,7 +210,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
         {
             const float g = juce::jmin (glideTime, 1.0f);
             const float seconds = globalData.portamentoMode.load (relaxed) == 1
-                                      ? tables->glideCurve.processSample (g)
+                                      ? (*curves)[oscmod::glideCurve].processSample (g)
                                       : std::abs (note - glidePosition) / 127.0f * 20.0f * g;
 
             glideSamplesLeft = (int) (sampleRateF * seconds * oversamplingFactor);

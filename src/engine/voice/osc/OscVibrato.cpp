@@ -1,5 +1,6 @@
 #include "engine/voice/osc/OscVibrato.h"
 
+#include "engine/voice/env/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/SynthGlobalData.h"
 
@@ -23,20 +24,20 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
                          const juce::dsp::AudioBlock<float>& noteSources,
                          const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
 {
-    const OscCurveTables& t = *tables;
+    const SharedSCurveTables& s = *sCurves;
 
     if (rearm)
     {
         rearm = false;
 
         float c = globalData.vibratoDelay.value.load (std::memory_order_relaxed)
-                + oscmod::modulationOf (globalData.vibratoDelay, t, 0, modBlock, noteSources, numSamples);
-        c = c < 1.0e-8f ? 0.0f : oscmod::clampValue (c, 0.0f, 1.0f);
+                + oscmod::modulationOf (globalData.vibratoDelay, s, 0, modBlock, noteSources, numSamples);
+        c = c < 1.0e-8f ? 0.0f : clampSafe (c, 0.0f, 1.0f);
         delaySamplesLeft = c > 0.0001f ? (int) std::lround (std::pow (c, 6.0f) * 10.0 * sampleRate) : 0;
 
-        float e = juce::jmax (oscmod::clampValue (globalData.vibratoFade.value.load (std::memory_order_relaxed), 0.0f, 1.0f), 0.0015f)
-                + oscmod::modulationOf (globalData.vibratoFade, t, 0, modBlock, noteSources, numSamples);
-        e = oscmod::clampValue (e, 0.0015f, 1.0f);
+        float e = juce::jmax (clampSafe (globalData.vibratoFade.value.load (std::memory_order_relaxed), 0.0f, 1.0f), 0.0015f)
+                + oscmod::modulationOf (globalData.vibratoFade, s, 0, modBlock, noteSources, numSamples);
+        e = clampSafe (e, 0.0015f, 1.0f);
         const int fadeLength = (int) (std::pow (e, 6.0f) * 10.0 * sampleRate);
         fadeIn.reset (fadeLength);
         fadeIn.setCurrentAndTargetValue (0.0f);
@@ -51,9 +52,9 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
     {
         const ModulatableParam& p = globalData.vibratoDepths[depthIndex];
         amount = p.value.load (std::memory_order_relaxed)
-               + oscmod::modulationOf (p, t, 0, modBlock, noteSources, numSamples);
+               + oscmod::modulationOf (p, s, 0, modBlock, noteSources, numSamples);
     }
-    amount = oscmod::clampValue (amount, 1.0e-8f, 1.0f);
+    amount = clampSafe (amount, 1.0e-8f, 1.0f);
     depth.setTargetValue (depthCurve.processSample (amount) * 0.15f);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/voice/osc/OscCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -33,7 +33,7 @@ public:
     float getDepthTarget() const noexcept { return depth.getTargetValue(); }
 
 private:
-    juce::SharedResourcePointer<OscCurveTables> tables;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
     double sampleRate = 44100.0;
     int delaySamplesLeft = 0;
     bool rearm = false;

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include "engine/voice/osc/OscKernels.h"
+#include "engine/voice/env/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -14,7 +15,7 @@ constexpr float outputScale = 0.3f;
 
 inline float mappedPulseWidth (float pw) noexcept
 {
-    return oscmod::clampValue (pw, 1.0e-8f, 1.0f) * 0.8f + 0.1f;
+    return clampSafe (pw, 1.0e-8f, 1.0f) * 0.8f + 0.1f;
 }
 } // namespace
 
@@ -69,7 +70,7 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
         phase = 0.9999999f;
     const float start = unit.phaseStart.load (relaxed);
     if (start >= 0.0f)
-        phase = oscmod::clampValue (start, 0.0f, 1.0f);
+        phase = clampSafe (start, 0.0f, 1.0f);
     if (phase >= 1.0f)
         phase = 0.0f;
 
@@ -78,7 +79,7 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     const float pw = mappedPulseWidth (unit.pulseWidth.value.load (relaxed));
     morph.reset (phase, pw);
     pulseWidth.setCurrentAndTargetValue (pw);
-    waveMorph.setCurrentAndTargetValue (oscmod::clampValue (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
+    waveMorph.setCurrentAndTargetValue (clampSafe (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
 }
 
 void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
@@ -89,7 +90,8 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
     if (numSamples <= 0)
         return;
 
-    const OscCurveTables& t = *tables;
+    const SharedCurveTables& t = *curves;
+    const SharedSCurveTables& s = *sCurves;
     const int k = juce::jlimit (0, 2, unitIndex);
     const ModulatableParam& level = globalData.mixerLevels[k];
     const ModulatableParam& pan = globalData.mixerPans[k];
@@ -99,29 +101,29 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
     levelBlock.clear();
     if (level.modulated.load (relaxed))
     {
-        oscmod::addModSlots (levelBlock, level, t, noteSources, modBlock);
+        oscmod::addModSlots (levelBlock, level, s, noteSources, modBlock);
         levelBlock.add (level.value.load (relaxed));
         float* data = levelBlock.getChannelPointer (0);
         for (size_t i = 0; i < n; ++i)
-            data[i] = t.levelCurve.processSampleUnchecked (oscmod::clampValue (data[i], 1.0e-8f, 1.0f));
+            data[i] = t[oscmod::levelCurve].processSampleUnchecked (clampSafe (data[i], 1.0e-8f, 1.0f));
     }
     else
     {
-        levelBlock.fill (t.levelCurve.processSampleUnchecked (oscmod::clampValue (level.value.load (relaxed), 1.0e-8f, 1.0f)));
+        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)));
     }
 
     auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
     panBlock.fill (pan.value.load (relaxed));
     if (pan.modulated.load (relaxed))
-        oscmod::addModSlots (panBlock, pan, t, noteSources, modBlock);
+        oscmod::addModSlots (panBlock, pan, s, noteSources, modBlock);
 
     float* right = pans.getChannelPointer (1);
     float* left = pans.getChannelPointer (0);
     for (size_t i = 0; i < n; ++i)
     {
-        const float p = oscmod::clampValue (right[i], 1.0e-8f, 1.0f);
-        left[i] = t.sqrtCurve.processSampleUnchecked (1.0f - p);
-        right[i] = t.sqrtCurve.processSampleUnchecked (p);
+        const float p = clampSafe (right[i], 1.0e-8f, 1.0f);
+        left[i] = t[oscmod::sqrtCurve].processSampleUnchecked (1.0f - p);
+        right[i] = t[oscmod::sqrtCurve].processSampleUnchecked (p);
     }
 
     float* gainLeft = gains.getChannelPointer (0);
@@ -135,7 +137,7 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
 
 void TwoOscEngine::renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept
 {
-    const float dt = oscmod::clampValue (firstIncrement, 1.0e-7f, 0.5f);
+    const float dt = clampSafe (firstIncrement, 1.0e-7f, 0.5f);
     if (wave == 0)
         for (int i = 0; i < numSamples; ++i)
             out[i] = polyBlampTriangle (phases[i], dt);
@@ -174,7 +176,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
 
     unitIndex = juce::jlimit (0, 2, unitIndex);
-    const OscCurveTables& t = *tables;
+    const SharedCurveTables& t = *curves;
+    const SharedSCurveTables& s = *sCurves;
 
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
@@ -185,7 +188,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
         float* lfo = vibratoLfo.getChannelPointer (0);
         for (size_t i = 0; i < n; ++i)
-            lfo[i] = t.sineCurve.processSample (lfo[i]);
+            lfo[i] = t[oscmod::sineCurve].processSample (lfo[i]);
     }
 
     const OscUnitParams& unit = units->units[unitIndex];
@@ -212,8 +215,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     firstIncrement = firstIncrements[0];
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)
-                            + oscmod::modulationOf (unit.waveMorph, t, 0, modBlock, noteSources, numSamples);
-    waveMorph.setTargetValue (oscmod::clampValue (morphTarget, 1.0e-8f, 1.0f));
+                            + oscmod::modulationOf (unit.waveMorph, s, 0, modBlock, noteSources, numSamples);
+    waveMorph.setTargetValue (clampSafe (morphTarget, 1.0e-8f, 1.0f));
 
     // No pitch (or no finite pitch): silence rather than whatever the block held.
     if (! (firstIncrement > 0.0f) || ! std::isfinite (firstIncrement))
@@ -238,7 +241,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     {
         float pw = unit.pulseWidth.value.load (relaxed);
         if (unit.pulseWidth.modulated.load (relaxed))
-            pw += oscmod::modulationOf (unit.pulseWidth, t, 0, modBlock, noteSources, numSamples);
+            pw += oscmod::modulationOf (unit.pulseWidth, s, 0, modBlock, noteSources, numSamples);
         pulseWidth.setTargetValue (mappedPulseWidth (pw));
 
         float* widths = pulseScratch.getChannelPointer (0);

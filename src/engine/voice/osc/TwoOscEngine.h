@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
-#include "engine/voice/osc/OscCurveTables.h"
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/SawPulseMorph.h"
 
@@ -54,7 +55,8 @@ public:
 private:
     void renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept;
 
-    juce::SharedResourcePointer<OscCurveTables> tables;
+    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
     juce::Random random;
     SawPulseMorph morph;
     float phase = 0.0f;

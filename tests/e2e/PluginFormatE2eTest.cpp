@@ -1,3 +1,4 @@
+#include <cmath>
 #include "DemoPhrase.h"
 #include "E2ePlugins.h"
 
@@ -116,6 +117,33 @@ TEST_P (PluginFormatE2e, StateRestoreGivesBackTheSameChunk)
     {
         EXPECT_NEAR (moved->getValue(), savedValue, 1.0e-6f);
     }
+}
+
+TEST_P (PluginFormatE2e, StateRestoresEveryParameterInAFreshInstance)
+{
+    auto source = torvine2e::loadFresh (GetParam());
+    auto target = torvine2e::loadFresh (GetParam());
+    ASSERT_NE (source, nullptr);
+    ASSERT_NE (target, nullptr);
+    const int count = source->getNumOwnParameters();
+    ASSERT_GT (count, 0);
+
+    // Move every seventh parameter to a value of its own.
+    auto& params = source->getInstance()->getParameters();
+    for (int i = 0; i < count; i += 7)
+        params[i]->setValueNotifyingHost (params[i]->getValue() < 0.5f ? 0.9f : 0.1f);
+    source->render ({}, 0.05);
+
+    target->setState (source->getState());
+    target->render ({}, 0.05);
+    torvinhost::OfflineHost::pumpMessages (50);
+
+    const auto& restored = target->getInstance()->getParameters();
+    int differing = 0;
+    for (int i = 0; i < count; ++i)
+        if (std::abs (restored[i]->getValue() - params[i]->getValue()) > 1.0e-5f)
+            ++differing;
+    EXPECT_EQ (differing, 0);
 }
 
 TEST_P (PluginFormatE2e, StateFilesRoundTrip)

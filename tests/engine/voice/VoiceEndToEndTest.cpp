@@ -16,15 +16,17 @@ constexpr int fftSize = 1 << fftOrder;
 
 // Renders a held note through the whole processor at the default settings and
 // returns the left channel after the attack.
-std::vector<float> renderNote (int note, int& nonFiniteSamples)
+std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose = 0.0f, int pitchWheel = 8192)
 {
     TorvinAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor.timerCallback (TorvinAudioProcessor::timerReady);
     processor.prepareToPlay (sampleRate, blockSize);
+    processor.setParameterValue (processor.parameterTable.indexOf ("synth_transp"), transpose);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, pitchWheel), 0);
     midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
 
     const int settleBlocks = (int) (0.25 * sampleRate) / blockSize;
@@ -120,5 +122,19 @@ TEST (VoiceEndToEnd, DefaultPatchPlaysTheNotePitchFiniteAndWithoutDc)
         EXPECT_NEAR (spectrum.peakHz, c.expectedHz, 0.5) << "note " << c.note;
         // The default oscillators are harmonically rich, not a plain sine.
         EXPECT_GT (spectrum.secondHarmonicRatio, 0.1) << "note " << c.note;
+    }
+}
+
+TEST (VoiceEndToEnd, TransposeAndPitchBendMoveTheNote)
+{
+    struct Case { float transpose; int wheel; double expectedHz; };
+    const Case cases[] = {
+        { 12.0f, 8192, 880.0 }, { -12.0f, 8192, 220.0 }, { 0.0f, 16383, 493.88 }, { 0.0f, 0, 392.0 },
+    };
+    for (const auto& c : cases)
+    {
+        int nonFinite = 0;
+        const auto spectrum = analyse (renderNote (69, nonFinite, c.transpose, c.wheel));
+        EXPECT_NEAR (spectrum.peakHz, c.expectedHz, c.expectedHz * 0.002) << c.transpose << " " << c.wheel;
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "models/EnvData.h"
 #include "models/SynthGlobalData.h"
 

@@ -1,7 +1,7 @@
 #include "engine/voice/env/VxADSR_base.h"
 
 #include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/mod/ModulationRouting.h"
 #include "models/EnvData.h"
 

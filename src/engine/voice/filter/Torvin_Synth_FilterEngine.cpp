@@ -1,7 +1,7 @@
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
 #include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/mod/ModulationRouting.h"
 #include "models/SynthGlobalData.h"
 

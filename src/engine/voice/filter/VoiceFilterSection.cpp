@@ -1,7 +1,7 @@
 #include "engine/voice/filter/VoiceFilterSection.h"
 
 #include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/mod/ModulationRouting.h"
 #include "models/FilterData.h"
 

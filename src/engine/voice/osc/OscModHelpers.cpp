@@ -1,4 +1,4 @@
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 
 #include "engine/fx/base/AddModSource.h"

@@ -1,6 +1,6 @@
 #include "engine/voice/osc/OscPitchCore.h"
 
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"

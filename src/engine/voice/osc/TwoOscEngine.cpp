@@ -1,7 +1,7 @@
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include "engine/voice/osc/OscKernels.h"
-#include "engine/voice/env/NanGuards.h"
+#include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"

@@ -134,7 +134,11 @@ TEST_P (PluginFormatE2e, StateRestoresEveryParameterInAFreshInstance)
         params[i]->setValueNotifyingHost (params[i]->getValue() < 0.5f ? 0.9f : 0.1f);
     source->render ({}, 0.05);
 
-    target->setState (source->getState());
+    // A VST3 host keeps the value it sent, not the one the plug-in snapped to a
+    // step; reading the source's own state back brings both sides in line.
+    const auto state = source->getState();
+    source->setState (state);
+    target->setState (state);
     target->render ({}, 0.05);
     torvinhost::OfflineHost::pumpMessages (50);
 

@@ -138,3 +138,42 @@ TEST (VoiceEndToEnd, TransposeAndPitchBendMoveTheNote)
         EXPECT_NEAR (spectrum.peakHz, c.expectedHz, c.expectedHz * 0.002) << c.transpose << " " << c.wheel;
     }
 }
+
+TEST (VoiceEndToEnd, AmpAttackSlowsTheRise)
+{
+    // Level of the first 20 ms against the level after the attack, for a slow and an instant attack.
+    auto riseRatio = [] (float attack)
+    {
+        TorvinAudioProcessor processor;
+        processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+        processor.timerCallback (TorvinAudioProcessor::timerReady);
+        processor.prepareToPlay (sampleRate, blockSize);
+        processor.setParameterValue (processor.parameterTable.indexOf ("synth_ampenv_atk"), attack);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 10; ++b) // past the output gains' start-up ramp
+            processor.processBlock (buffer, midi);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+        std::vector<float> left;
+        for (int b = 0; b < (int) sampleRate / blockSize; ++b)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            midi.clear();
+            left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        }
+        auto rms = [&] (size_t from, size_t count)
+        {
+            double sum = 0.0;
+            for (size_t i = from; i < from + count; ++i)
+                sum += (double) left[i] * left[i];
+            return std::sqrt (sum / (double) count);
+        };
+        const size_t window = (size_t) (0.02 * sampleRate);
+        return rms (0, window) / rms (left.size() - window, window);
+    };
+
+    EXPECT_GT (riseRatio (0.0f), 0.5);
+    EXPECT_LT (riseRatio (0.3f), 0.25);
+}

@@ -697,15 +697,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
                         id = heldNotes.getReference (i).first;
                     heldNotes.remove (i);
                 }
-            MidiFxNoteEvent event;
-            event.isNoteOn = false;
-            event.id = id;
-            event.samplePosition = juce::jmax (p, 0);
-            event.flag = false;
-            event.velocity = 0.0f;
-            event.outputNote = key;
-            event.keyNote = key;
-            noteEvents.add (event);
+            noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
         }
         else if (message.isNoteOn())
         {
@@ -715,15 +707,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
             {
                 if (heldNotes.getReference (i).second == key)
                 {
-                    MidiFxNoteEvent off;
-                    off.isNoteOn = false;
-                    off.id = heldNotes.getReference (i).first;
-                    off.samplePosition = juce::jmax (p - 1, 0);
-                    off.flag = false;
-                    off.velocity = 0.0f;
-                    off.outputNote = key;
-                    off.keyNote = key;
-                    noteEvents.add (off);
+                    noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
                     q = juce::jmin (p + 1, n - 1);
                     heldNotes.remove (i);
                 }
@@ -734,15 +718,7 @@ void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, ju
             }
             heldNotes.add ({ 0, key });
 
-            MidiFxNoteEvent on;
-            on.isNoteOn = true;
-            on.id = -1;
-            on.samplePosition = q;
-            on.flag = false;
-            on.velocity = (float) message.getVelocity() / 127.0f;
-            on.outputNote = key;
-            on.keyNote = key;
-            noteEvents.add (on);
+            noteEvents.add ({ true, -1, q, false, (float) message.getVelocity() / 127.0f, key, key });
         }
         else if (message.isPitchWheel())
         {
@@ -1071,29 +1047,39 @@ juce::String TorvinAudioProcessor::getMidiLearnCcText (const juce::String& param
     return "--";
 }
 
+namespace
+{
+// The modulation sources whose polarity is a switch, with the row of that switch.
+struct SwitchableSource
+{
+    const char* name;
+    int sourceIndex; // source number - 1
+    int row;
+};
+
+constexpr SwitchableSource switchableSources[] = {
+    { "LFO1", 7, 366 }, { "LFO2", 8, 382 }, { "SAH", 9, 399 },
+    { "SEQMENV1", 10, 413 }, { "SEQMENV2", 11, 462 }, { "SEQMENV3", 12, 511 },
+};
+} // namespace
+
 bool TorvinAudioProcessor::isModSourceBipolar (const juce::String& name) const
 {
-    static const std::pair<const char*, int> switchable[] = {
-        { "LFO1", 366 }, { "LFO2", 382 }, { "SAH", 399 },
-        { "SEQMENV1", 413 }, { "SEQMENV2", 462 }, { "SEQMENV3", 511 },
-    };
-    for (const auto& [sourceName, row] : switchable)
-        if (name == sourceName)
-            return getParameterValue (row) > 0.0f;
+    for (const auto& source : switchableSources)
+        if (name == source.name)
+            return getParameterValue (source.row) > 0.0f;
     return false;
 }
 
 bool TorvinAudioProcessor::isModSourceIndexBipolar (int i) const
 {
+    for (const auto& source : switchableSources)
+        if (i == source.sourceIndex)
+            return getParameterValue (source.row) > 0.5f;
+
     switch (i)
     {
         case 0: case 4: case 5: case 6: case 17: case 18: case 19: case 20: return true;
-        case 7: return getParameterValue (366) > 0.5f;
-        case 8: return getParameterValue (382) > 0.5f;
-        case 9: return getParameterValue (399) > 0.5f;
-        case 10: return getParameterValue (413) > 0.5f;
-        case 11: return getParameterValue (462) > 0.5f;
-        case 12: return getParameterValue (511) > 0.5f;
         default: return false;
     }
 }

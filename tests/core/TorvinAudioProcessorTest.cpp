@@ -282,3 +282,63 @@ TEST (ProcessorLifecycle, CreateAndDestroyRepeatedly)
     }
     SUCCEED();
 }
+
+TEST_F (Processor, ModulationSourcePolarity)
+{
+    // Fixed answers by source number - 1; the switchable ones follow their row.
+    const bool fixed[] = { true, false, false, false, true, true, true };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (processor->isModSourceIndexBipolar (i), fixed[i]) << i;
+    EXPECT_TRUE (processor->isModSourceIndexBipolar (19));
+    EXPECT_FALSE (processor->isModSourceIndexBipolar (21));
+    EXPECT_FALSE (processor->isModSourceIndexBipolar (13));
+    EXPECT_FALSE (processor->isModSourceIndexBipolar (99));
+
+    struct Case { const char* name; const char* id; int index; };
+    const Case cases[] = { { "LFO1", "lfo1_bipolar", 7 }, { "SAH", "sah_bipolar", 9 }, { "SEQMENV3", "stepseqmenv3_bipolar", 12 } };
+    for (const auto& c : cases)
+    {
+        for (float value : { 0.0f, 1.0f })
+        {
+            processor->setParameterValue (processor->parameterTable.indexOf (c.id), value);
+            EXPECT_EQ (processor->isModSourceBipolar (c.name), value > 0.5f) << c.name;
+            EXPECT_EQ (processor->isModSourceIndexBipolar (c.index), value > 0.5f) << c.name;
+        }
+    }
+    EXPECT_FALSE (processor->isModSourceBipolar ("MACRO1"));
+}
+
+TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
+{
+    makeReady();
+    processor->setParameterValue (processor->parameterTable.indexOf ("midioutonoff"), 1.0f);
+    render ({});
+
+    // Only the last value of each queue is sent.
+    processor->pushModWheel (10.0f);
+    processor->pushModWheel (64.4f);
+    processor->pushPitchWheel (20000.0f); // limited to 16383
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 512);
+    processor->processBlock (buffer, midi);
+
+    int wheels = 0, bends = 0;
+    for (const auto m : midi)
+    {
+        const auto message = m.getMessage();
+        EXPECT_EQ (m.samplePosition, 0);
+        if (message.isControllerOfType (1))
+        {
+            ++wheels;
+            EXPECT_EQ (message.getControllerValue(), 64);
+        }
+        if (message.isPitchWheel())
+        {
+            ++bends;
+            EXPECT_EQ (message.getPitchWheelValue(), 16383);
+        }
+    }
+    EXPECT_EQ (wheels, 1);
+    EXPECT_EQ (bends, 1);
+    EXPECT_EQ (processor->modWheelDisplayValue.load(), 64);
+}

@@ -93,8 +93,6 @@ TEST (ParameterCatalogueHostOrder, FollowsTheKindsOfTheRows)
     }
 }
 
-#if TORVIN_E2E_PROCESSOR_PARAMETERS
-
 // The name a host sees: VST2 carries at most 32 characters.
 juce::String hostName (Format f, int row)
 {
@@ -241,7 +239,4 @@ TEST_P (ParameterCatalogueE2e, SetsParametersByNameAndIdInTheirOwnUnits)
 
 INSTANTIATE_TEST_SUITE_P (Formats, ParameterCatalogueE2e, ::testing::Values (Format::vst3, Format::vst2),
                           torvine2e::FormatName());
-
-#endif
-
 } // namespace

@@ -91,4 +91,26 @@ inline double inharmonicRatio (const std::vector<float>& x, double sampleRate, d
     }
     return alias / total;
 }
+
+// Frequency of the strongest spectral peak of the last 2^14 samples (Hann
+// window, parabolic interpolation), above 20 Hz.
+inline double spectralPeak (const std::vector<float>& x, double sampleRate)
+{
+    constexpr int order = 14;
+    constexpr int size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> data (2 * size, 0.0f);
+    for (int i = 0; i < size; ++i)
+        data[(size_t) i] = x[x.size() - size + (size_t) i]
+                           * (0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) size));
+    fft.performFrequencyOnlyForwardTransform (data.data());
+    const double binHz = sampleRate / size;
+    int best = (int) std::ceil (20.0 / binHz);
+    for (int k = best; k < size / 2 - 1; ++k)
+        if (data[(size_t) k] > data[(size_t) best])
+            best = k;
+    const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
+    const double d = a - 2.0 * b + c;
+    return (best + (std::abs (d) > 1.0e-12 ? 0.5 * (a - c) / d : 0.0)) * binHz;
+}
 } // namespace osctest

@@ -45,6 +45,9 @@ TorvinVoice::TorvinVoice (int voiceIndexIn,
       tuningClient (tuningClientIn),
       envelopes (envDataIn, globalDataIn, voiceIndexIn),
       twoOsc { TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn) },
+      threeOsc { ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn) },
+      modOsc { ModOscEngine (oscDataIn, voiceIndexIn), ModOscEngine (oscDataIn, voiceIndexIn),
+               ModOscEngine (oscDataIn, voiceIndexIn) },
       filterSection (filterDataIn, globalDataIn, voiceIndexIn)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
@@ -76,6 +79,18 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     envelopes.prepare (spec);
 
     for (auto& osc : twoOsc)
+    {
+        osc.prepare (spec);
+        osc.setGainBlocks (gainBlock, panBlock);
+    }
+
+    for (auto& osc : threeOsc)
+    {
+        osc.prepare (spec);
+        osc.setGainBlocks (gainBlock, panBlock);
+    }
+
+    for (auto& osc : modOsc)
     {
         osc.prepare (spec);
         osc.setGainBlocks (gainBlock, panBlock);
@@ -385,6 +400,20 @@ void TorvinVoice::startOscillators (int note, int previousNote) noexcept
         return;
     }
 
+    if (oscMode == 1 && hasOscModels())
+    {
+        for (int unit = 0; unit < 3; ++unit)
+            threeOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
+        return;
+    }
+
+    if (oscMode == 2 && hasOscModels())
+    {
+        for (int unit = 0; unit < 3; ++unit)
+            modOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
+        return;
+    }
+
     // Modes whose engines have not joined yet play the stand-in tone.
     toneSource.startNote (note, tuningRatio);
 }
@@ -394,6 +423,20 @@ void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
     if (usesTwoOscEngines())
     {
         for (auto& osc : twoOsc)
+            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+    if (oscMode == 1 && hasOscModels())
+    {
+        for (auto& osc : threeOsc)
+            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+    if (oscMode == 2 && hasOscModels())
+    {
+        for (auto& osc : modOsc)
             osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
         return;
     }
@@ -420,6 +463,35 @@ void TorvinVoice::renderOscillators (int n) noexcept
             twoOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock, pulseScratch,
                                       modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase, *globalData,
                                       glideTime, n, unit, unit == 1 && sync, unit == 2);
+        }
+        return;
+    }
+
+    if (oscMode == 1 && hasOscModels())
+    {
+        // Unit 0 fills the vibrato LFO block that all three read.
+        for (int unit = 0; unit < 3; ++unit)
+        {
+            threeOsc[unit].setTuningRatio (tuningRatio);
+            threeOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
+                                        oscBlock.getSingleChannelBlock (8), oscBlock.getSingleChannelBlock (9),
+                                        modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase,
+                                        *globalData, glideTime, n, unit);
+        }
+        return;
+    }
+
+    if (oscMode == 2 && hasOscModels())
+    {
+        // Channels 6 and 7 carry osc 1's wave to osc 2 before the noise fills them.
+        for (int unit = 0; unit < 3; ++unit)
+        {
+            modOsc[unit].setTuningRatio (tuningRatio);
+            modOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
+                                      oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
+                                      vibratoLfoBlock, vibratoPhase, oscBlock.getSingleChannelBlock (6),
+                                      oscBlock.getSingleChannelBlock (7), *globalData, glideTime, n, unit,
+                                      unit == 1, unit == 2);
         }
         return;
     }

@@ -6,7 +6,9 @@
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
+#include "engine/voice/osc/ModOscEngine.h"
 #include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/ThreeOscEngine.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -105,8 +107,8 @@ private:
 
     // Call points of the engines. The per-voice modulator and math engines
     // plug in here; until they do, their channels are silent. Oscillator
-    // mode 0 runs the 2OSC + SUB engines; the other modes play
-    // StandInToneSource until their engines join.
+    // modes 0, 1 and 2 run the 2OSC + SUB, 3OSC and Mod OSC engines; the
+    // other modes play StandInToneSource until their engines join.
     void runModulators (int n) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
@@ -117,6 +119,7 @@ private:
     void processMath (int n) noexcept;
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
+    bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
 
     juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
@@ -145,6 +148,8 @@ private:
     VoiceEnvelopeBank envelopes;
     NoiseEngine noise;
     TwoOscEngine twoOsc[3];
+    ThreeOscEngine threeOsc[3];
+    ModOscEngine modOsc[3];
     StandInToneSource toneSource;
 
     VoiceDcBlocker dcBlocker;

@@ -105,4 +105,48 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
         }
     }
 }
+
+TEST (VoiceRenderAllocationTest, OscillatorModesOneAndTwoAllocateNothingAfterWarmUp)
+{
+    // 3OSC with seven-voice unison and every wave; Mod OSC through all its modes.
+    for (const int oscMode : { 1, 2 })
+    {
+        VoiceTestRig rig (48000.0, 480, true, true);
+        rig.global.oscMode.store (oscMode);
+        for (int u = 0; u < 3; ++u)
+        {
+            rig.osc.units[u].enabled.store (true);
+            rig.osc.units[u].unisonCount.store (6);
+            rig.global.mixerLevels[u].value.store (1.0f);
+        }
+        juce::MidiBuffer on = VoiceTestRig::notes (48, 12, true), off = VoiceTestRig::notes (48, 12, false);
+
+        auto play = [&] (int variant)
+        {
+            for (int u = 0; u < 3; ++u)
+            {
+                rig.osc.units[u].wave.store ((float) (variant % 4));
+                rig.osc.units[u].wave2.store ((float) (variant % 3));
+            }
+            rig.global.modOscMode.store (variant % 5);
+            rig.global.modOscSyncMode.store ((variant / 5) % 2);
+            rig.global.modOscFmOption.store ((variant / 2) % 2);
+            rig.render (on);
+            rig.render();
+            rig.render (off);
+            rig.render();
+        };
+
+        for (int variant = 0; variant < 20; ++variant)
+            play (variant);
+
+        allocationCount = 0;
+        countingAllocations = true;
+        for (int variant = 0; variant < 20; ++variant)
+            play (variant);
+        countingAllocations = false;
+
+        EXPECT_EQ (allocationCount, 0) << "oscillator mode " << oscMode;
+    }
+}
 } // namespace

@@ -10,8 +10,9 @@ inline float fraction (float x) noexcept
 {
     return x - std::floor (x);
 }
+} // namespace
 
-inline float polyBlep (float t, float dt) noexcept
+float polyBlep (float t, float dt) noexcept
 {
     if (t < dt)
     {
@@ -25,7 +26,6 @@ inline float polyBlep (float t, float dt) noexcept
     }
     return 0.0f;
 }
-} // namespace
 
 float polyBlamp (float t, float dt) noexcept
 {
@@ -60,4 +60,24 @@ float polyBlampTriangle (float phase, float dt) noexcept
     else if (p4 > 1.0f)
         naive = 2.0f - p4;
     return (polyBlamp (t1, dt) - polyBlamp (t2, dt)) * 4.0f * dt + naive;
+}
+
+float parabolicSine (float x) noexcept
+{
+    const float h = (1.2732395f - 0.4052847f * std::abs (x)) * x;
+    return h + 0.225f * (std::abs (h) * h - h);
+}
+
+void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept
+{
+    dt = std::isfinite (dt) ? (dt < 1.0e-7f ? 1.0e-7f : (dt > 0.5f ? 0.5f : dt)) : 1.0e-7f;
+    if (wave == 0)
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = polyBlampTriangle (phases[i], dt);
+    else if (wave == 1)
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = polyBlepPulse (phases[i], dt, 0.5f);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = 0.0f;
 }

@@ -3,6 +3,9 @@
 // Band-limited waveform kernels shared by the oscillator engines. phase is in
 // 0..1, dt is the phase increment per sample (0 < dt <= 0.5).
 
+// Two-sample polynomial correction of a step (BLEP residual).
+float polyBlep (float t, float dt) noexcept;
+
 // Two-sample polynomial correction of a slope change (BLAMP residual).
 float polyBlamp (float t, float dt) noexcept;
 
@@ -12,3 +15,10 @@ float polyBlepPulse (float phase, float dt, float pulseWidth) noexcept;
 
 // Triangle, 0 at phase 0, +1 at 0.25, -1 at 0.75, corners corrected by BLAMP.
 float polyBlampTriangle (float phase, float dt) noexcept;
+
+// Parabolic sine approximation for x in [-pi, pi].
+float parabolicSine (float x) noexcept;
+
+// The sub oscillator's waves over a block of phases: wave 0 the triangle,
+// 1 the square (pulse width 0.5), anything else silence.
+void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept;

@@ -3,11 +3,19 @@
 
 #include "engine/fx/base/AddModSource.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/mod/ModulationRouting.h"
 #include "models/ModulatableParam.h"
+#include "models/SynthGlobalData.h"
 
 namespace oscmod
 {
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
 float modulationOf (const ModulatableParam& param, const SharedSCurveTables& sCurves, int depthCurve,
                     const juce::dsp::AudioBlock<float>& modBlock,
                     const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept
@@ -20,14 +28,88 @@ float modulationOf (const ModulatableParam& param, const SharedSCurveTables& sCu
 void addModSlots (juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
                   const SharedSCurveTables& sCurves,
                   const juce::dsp::AudioBlock<float>& noteSources,
-                  const juce::dsp::AudioBlock<float>& modBlock) noexcept
+                  const juce::dsp::AudioBlock<float>& modBlock, int depthCurve) noexcept
 {
-    const int mask = param.slotMask.load (std::memory_order_relaxed);
+    const int mask = param.slotMask.load (relaxed);
     if ((mask & 1) != 0)
-        addModSource (block, noteSources, modBlock, param.source1.load (std::memory_order_relaxed),
-                      shapeModDepth (sCurves, param.depth1.load (std::memory_order_relaxed), 0));
+        addModSource (block, noteSources, modBlock, param.source1.load (relaxed),
+                      shapeModDepth (sCurves, param.depth1.load (relaxed), depthCurve));
     if ((mask & 2) != 0)
-        addModSource (block, noteSources, modBlock, param.source2.load (std::memory_order_relaxed),
-                      shapeModDepth (sCurves, param.depth2.load (std::memory_order_relaxed), 0));
+        addModSource (block, noteSources, modBlock, param.source2.load (relaxed),
+                      shapeModDepth (sCurves, param.depth2.load (relaxed), depthCurve));
+}
+
+float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBlock<float>& pans,
+                         const ModulatableParam& level, const ModulatableParam& pan, float levelScale,
+                         const SharedCurveTables& curves, const SharedSCurveTables& sCurves,
+                         const juce::dsp::AudioBlock<float>& modBlock,
+                         const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept
+{
+    if (gains.getNumChannels() < 2 || pans.getNumChannels() < 2)
+        return 0.0f;
+    numSamples = juce::jmin (numSamples, (int) gains.getNumSamples(), (int) pans.getNumSamples());
+    if (numSamples <= 0)
+        return 0.0f;
+
+    const auto n = (size_t) numSamples;
+    const auto& levelTable = curves[levelCurve];
+    const auto& sqrtTable = curves[sqrtCurve];
+
+    auto levelBlock = gains.getSingleChannelBlock (0).getSubBlock (0, n);
+    levelBlock.clear();
+    if (level.modulated.load (relaxed))
+    {
+        addModSlots (levelBlock, level, sCurves, noteSources, modBlock);
+        levelBlock.add (level.value.load (relaxed));
+        float* data = levelBlock.getChannelPointer (0);
+        for (size_t i = 0; i < n; ++i)
+            data[i] = levelTable.processSampleUnchecked (clampSafe (data[i], 1.0e-8f, 1.0f)) * levelScale;
+    }
+    else
+    {
+        levelBlock.fill (levelTable.processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
+                         * levelScale);
+    }
+
+    auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
+    panBlock.fill (pan.value.load (relaxed));
+    if (pan.modulated.load (relaxed))
+        addModSlots (panBlock, pan, sCurves, noteSources, modBlock);
+
+    float* right = pans.getChannelPointer (1);
+    float* left = pans.getChannelPointer (0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float p = clampSafe (right[i], 1.0e-8f, 1.0f);
+        left[i] = sqrtTable.processSampleUnchecked (1.0f - p);
+        right[i] = sqrtTable.processSampleUnchecked (p);
+    }
+
+    float* gainLeft = gains.getChannelPointer (0);
+    float* gainRight = gains.getChannelPointer (1);
+    float largest = 0.0f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        gainRight[i] = gainLeft[i] * right[i];
+        gainLeft[i] *= left[i];
+        largest = juce::jmax (largest, gainLeft[i], gainRight[i]);
+    }
+    return largest;
+}
+
+void fillVibratoLfo (LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
+                     const SharedCurveTables& curves, const SynthGlobalData& globalData,
+                     int numSamples) noexcept
+{
+    if (vibratoLfo.getNumChannels() < 1 || numSamples <= 0 || (int) vibratoLfo.getNumSamples() < numSamples)
+        return;
+
+    const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
+    vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
+    fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
+    float* lfo = vibratoLfo.getChannelPointer (0);
+    const auto& sine = curves[sineCurve];
+    for (int i = 0; i < numSamples; ++i)
+        lfo[i] = sine.processSample (lfo[i]);
 }
 } // namespace oscmod

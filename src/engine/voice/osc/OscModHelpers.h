@@ -3,7 +3,10 @@
 #include <juce_dsp/juce_dsp.h>
 
 struct ModulatableParam;
+struct LfoPhasor;
+class SharedCurveTables;
 class SharedSCurveTables;
+class SynthGlobalData;
 
 // How the oscillator engines apply the shared modulation helpers.
 namespace oscmod
@@ -25,9 +28,26 @@ float modulationOf (const ModulatableParam& param, const SharedSCurveTables& sCu
                     const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept;
 
 // Adds the active slots of a parameter (bit 0 slot 1, bit 1 slot 2 of its slot
-// mask) to block, with depths shaped by S-curve 0.
+// mask) to block, with depths shaped by S-curve `depthCurve`.
 void addModSlots (juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
                   const SharedSCurveTables& sCurves,
                   const juce::dsp::AudioBlock<float>& noteSources,
-                  const juce::dsp::AudioBlock<float>& modBlock) noexcept;
+                  const juce::dsp::AudioBlock<float>& modBlock, int depthCurve = 0) noexcept;
+
+// Per-sample mixer gains of one oscillator into channels 0 (left) and 1
+// (right) of gains: levelCurve (clamped level + modulation) x levelScale x
+// sqrt (1 - pan) and x sqrt (pan), the pan clamped to 1e-8..1 when modulated.
+// pans is two-channel work storage. Returns the largest gain of the block.
+float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBlock<float>& pans,
+                         const ModulatableParam& level, const ModulatableParam& pan, float levelScale,
+                         const SharedCurveTables& curves, const SharedSCurveTables& sCurves,
+                         const juce::dsp::AudioBlock<float>& modBlock,
+                         const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept;
+
+// The voice's vibrato LFO for one block: the phasor takes the synthesiser's
+// vibrato rate, its phase ramp fills channel 0 of vibratoLfo and the sine
+// curve turns it into sin (2 pi phase).
+void fillVibratoLfo (LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
+                     const SharedCurveTables& curves, const SynthGlobalData& globalData,
+                     int numSamples) noexcept;
 } // namespace oscmod

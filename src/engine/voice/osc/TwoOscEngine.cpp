@@ -86,64 +86,9 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) gains.getNumSamples(), (int) pans.getNumSamples());
-    if (numSamples <= 0)
-        return;
-
-    const SharedCurveTables& t = *curves;
-    const SharedSCurveTables& s = *sCurves;
     const int k = juce::jlimit (0, 2, unitIndex);
-    const ModulatableParam& level = globalData.mixerLevels[k];
-    const ModulatableParam& pan = globalData.mixerPans[k];
-    const auto n = (size_t) numSamples;
-
-    auto levelBlock = gains.getSingleChannelBlock (0).getSubBlock (0, n);
-    levelBlock.clear();
-    if (level.modulated.load (relaxed))
-    {
-        oscmod::addModSlots (levelBlock, level, s, noteSources, modBlock);
-        levelBlock.add (level.value.load (relaxed));
-        float* data = levelBlock.getChannelPointer (0);
-        for (size_t i = 0; i < n; ++i)
-            data[i] = t[oscmod::levelCurve].processSampleUnchecked (clampSafe (data[i], 1.0e-8f, 1.0f));
-    }
-    else
-    {
-        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)));
-    }
-
-    auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
-    panBlock.fill (pan.value.load (relaxed));
-    if (pan.modulated.load (relaxed))
-        oscmod::addModSlots (panBlock, pan, s, noteSources, modBlock);
-
-    float* right = pans.getChannelPointer (1);
-    float* left = pans.getChannelPointer (0);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float p = clampSafe (right[i], 1.0e-8f, 1.0f);
-        left[i] = t[oscmod::sqrtCurve].processSampleUnchecked (1.0f - p);
-        right[i] = t[oscmod::sqrtCurve].processSampleUnchecked (p);
-    }
-
-    float* gainLeft = gains.getChannelPointer (0);
-    float* gainRight = gains.getChannelPointer (1);
-    for (size_t i = 0; i < n; ++i)
-    {
-        gainRight[i] = gainLeft[i] * right[i];
-        gainLeft[i] *= left[i];
-    }
-}
-
-void TwoOscEngine::renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept
-{
-    const float dt = clampSafe (firstIncrement, 1.0e-7f, 0.5f);
-    if (wave == 0)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = polyBlampTriangle (phases[i], dt);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = polyBlepPulse (phases[i], dt, 0.5f);
+    oscmod::computeMixerGains (gains, pans, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f, *curves,
+                               *sCurves, modBlock, noteSources, numSamples);
 }
 
 void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
@@ -176,20 +121,12 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
 
     unitIndex = juce::jlimit (0, 2, unitIndex);
-    const SharedCurveTables& t = *curves;
     const SharedSCurveTables& s = *sCurves;
 
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
-    if (unitIndex == 0 && vibratoLfo.getNumChannels() >= 1 && vibratoLfo.getNumSamples() >= n)
-    {
-        const float vibratoRate = std::abs (globalData.vibratoRateHz.load (relaxed));
-        vibratoPhase.setRate (std::isfinite (vibratoRate) ? vibratoRate : 0.0f);
-        fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
-        float* lfo = vibratoLfo.getChannelPointer (0);
-        for (size_t i = 0; i < n; ++i)
-            lfo[i] = t[oscmod::sineCurve].processSample (lfo[i]);
-    }
+    if (unitIndex == 0)
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples);
 
     const OscUnitParams& unit = units->units[unitIndex];
     const bool enabled = unitIndex == 2 || unit.enabled.load (relaxed);
@@ -230,11 +167,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (isSub)
     {
-        const int wave = globalData.subWave.load (relaxed);
-        if (wave == 0 || wave == 1)
-            renderSub (right, phaseBlock.getChannelPointer (0), numSamples, wave);
-        else
-            juce::FloatVectorOperations::clear (right, numSamples);
+        renderSubWave (right, phaseBlock.getChannelPointer (0), numSamples, firstIncrement,
+                       globalData.subWave.load (relaxed));
         juce::FloatVectorOperations::copy (left, right, numSamples);
     }
     else

@@ -53,8 +53,6 @@ public:
     const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gains; }
 
 private:
-    void renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept;
-
     juce::SharedResourcePointer<SharedCurveTables> curves;
     juce::SharedResourcePointer<SharedSCurveTables> sCurves;
     juce::Random random;

@@ -1,5 +1,6 @@
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/OscTestRig.h"
 #include "engine/voice/osc/OscKernels.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 #include "models/OscData.h"
@@ -12,36 +13,7 @@
 
 namespace
 {
-constexpr int blockSize = 256;
-
-// The voice-side storage an oscillator engine renders with.
-struct OscRig
-{
-    explicit OscRig (double rate) : sampleRate (rate)
-    {
-        spec = { rate, (juce::uint32) blockSize, 2 };
-        phase = juce::dsp::AudioBlock<float> (phaseMem, 8, blockSize);
-        inc = juce::dsp::AudioBlock<float> (incMem, 8, blockSize);
-        mod = juce::dsp::AudioBlock<float> (modMem, 16, blockSize);
-        sources = juce::dsp::AudioBlock<float> (srcMem, 1, 7);
-        lfo = juce::dsp::AudioBlock<float> (lfoMem, 1, blockSize);
-        out = juce::dsp::AudioBlock<float> (outMem, 6, blockSize);
-        work = juce::dsp::AudioBlock<float> (workMem, 4, blockSize);
-        for (auto* b : { &phase, &inc, &mod, &sources, &lfo, &out, &work })
-            b->clear();
-        vibrato.prepare (rate);
-        global.oscMode = 0;
-        osc.units[0].enabled = true;
-    }
-
-    double sampleRate;
-    juce::dsp::ProcessSpec spec {};
-    juce::HeapBlock<char> phaseMem, incMem, modMem, srcMem, lfoMem, outMem, workMem;
-    juce::dsp::AudioBlock<float> phase, inc, mod, sources, lfo, out, work;
-    LfoPhasor vibrato;
-    SynthGlobalData global;
-    OscData osc;
-};
+using namespace osctest;
 
 // Renders `total` samples of one engine (unit index, sync, sub) into a vector (left channel).
 std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, int unit = 0,
@@ -58,55 +30,6 @@ std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, i
         result.insert (result.end(), l, l + n);
     }
     return result;
-}
-
-// Frequency from the mean period between rising zero crossings (interpolated).
-double zeroCrossingFrequency (const std::vector<float>& x, double sampleRate, size_t skip = 2000)
-{
-    double first = -1.0, last = -1.0;
-    int count = 0;
-    for (size_t i = skip + 1; i < x.size(); ++i)
-    {
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double t = (double) (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = t;
-            else
-                ++count;
-            last = t;
-        }
-    }
-    return count > 0 ? sampleRate * count / (last - first) : 0.0;
-}
-
-double midiHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
-
-// Energy of the spectrum outside the harmonics of f0 (within +-2 bins), relative to the total.
-double inharmonicRatio (const std::vector<float>& x, double sampleRate, double f0)
-{
-    constexpr int order = 14;
-    constexpr int size = 1 << order;
-    juce::dsp::FFT fft (order);
-    std::vector<float> data (2 * size, 0.0f);
-    for (int i = 0; i < size; ++i)
-    {
-        const float w = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) size);
-        data[(size_t) i] = x[x.size() - size + (size_t) i] * w;
-    }
-    fft.performFrequencyOnlyForwardTransform (data.data());
-    double total = 0.0, alias = 0.0;
-    for (int k = 1; k < size / 2; ++k)
-    {
-        const double e = (double) data[(size_t) k] * data[(size_t) k];
-        total += e;
-        const double f = k * sampleRate / size;
-        const double harmonic = std::round (f / f0);
-        const double distanceBins = std::abs (f - harmonic * f0) * size / sampleRate;
-        if (harmonic < 1.0 || distanceBins > 3.0)
-            alias += e;
-    }
-    return alias / total;
 }
 } // namespace
 

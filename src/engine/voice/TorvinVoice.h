@@ -6,11 +6,18 @@
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
+#include "engine/voice/mod/Torvin_LfoEngine.h"
+#include "engine/voice/mod/Torvin_MathEngine.h"
+#include "engine/voice/mod/Torvin_SahEngine.h"
+#include "engine/voice/mod/Torvin_StepSeqEngine.h"
+#include "engine/voice/mod/VxMod_MpeEngine.h"
 #include "engine/voice/osc/NoiseEngine.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include <memory>
 
 class TorvinSynthesiser;
 class SynthGlobalData;
@@ -115,6 +122,7 @@ private:
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
+    void runModulatorUnit (int position, int n) noexcept;
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
 
@@ -150,6 +158,21 @@ private:
     VoiceDcBlocker dcBlocker;
     VoiceFilterSection filterSection;
     LfoPhasor vibratoPhase;
+
+    // Per-voice modulators (run when their unit is not shared) and the math
+    // units. A model the voice was built without is replaced by a default
+    // one of its own, so the engines always have data to read.
+    std::unique_ptr<SynthGlobalData> ownGlobalData;
+    std::unique_ptr<LfoData> ownLfoData;
+    std::unique_ptr<StepSeqData> ownStepSeqData;
+    std::unique_ptr<SahData> ownSahData;
+    std::unique_ptr<MathData> ownMathData;
+    Torvin_LfoEngine lfoEngines[2];
+    Torvin_StepSeqEngine stepSeqEngines[3];
+    VxMod_MpeEngine mpeEngines[3];
+    Torvin_SahEngine sahEngine;
+    Torvin_MathEngine mathEngine;
+    juce::Array<Torvin_ModEngineBase*> engines;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];

@@ -95,6 +95,9 @@ void Torvin_LfoEngine::noteOn (int)
     if (! unit.retrigger.load (std::memory_order_relaxed))
         return;
 
+    // The rate of a unit whose engine sat idle is brought up to date first,
+    // so the restarted phase runs at the current rate without a glide.
+    updateRate();
     phasor.restart();
     delayCounter = retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
     startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);

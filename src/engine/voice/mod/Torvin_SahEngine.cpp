@@ -81,6 +81,9 @@ void Torvin_SahEngine::noteOn (int)
 
     // Reseeding reads the clock only; it neither allocates nor locks.
     valueRandom.setSeedRandomly();
+    // The rate of a unit whose engine sat idle is brought up to date first,
+    // so the restarted phase runs at the current rate without a glide.
+    updateRate();
     phasor.restart();
     follower.reset();
     delayCounter = retriggerDelaySamples (sahData->delay.load (std::memory_order_relaxed), spec.sampleRate);

@@ -124,6 +124,9 @@ void Torvin_StepSeqEngine::noteOn (int)
         return;
     }
 
+    // The rate of a unit whose engine sat idle is brought up to date first,
+    // so the restarted phase runs at the current rate without a glide.
+    updateRate();
     phasor.restart();
     stepCounter = 0;
     lastClockPosition = -1;

@@ -132,6 +132,11 @@ void VxMod_MpeEngine::noteOn (int)
     ++heldNotes;
     noteHeld = true;
     smoother.reset();
+    phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
+    bpm = phasor.bpm;
+    // The rate of a unit whose engine sat idle is brought up to date first,
+    // so the restarted phase runs at the current rate without a glide.
+    updateRate();
     phasor.restart();
     refreshTable();
     refreshCounter = 0;

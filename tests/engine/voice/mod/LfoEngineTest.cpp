@@ -281,3 +281,18 @@ TEST (Torvin_LfoEngine, DisplayAndTraceForTheDisplayVoiceOnly)
     other.render (64);
     EXPECT_EQ (other.global.modulationDisplay[8].load(), 1.0f);
 }
+
+TEST (Torvin_LfoEngine, RetriggerStartsAtTheCurrentRate)
+{
+    // A knob turned while the engine sat idle applies from the note's first
+    // sample instead of gliding there over the following blocks.
+    LfoRig rig;
+    rig.unit().wave.store (2);
+    rig.unit().retrigger.store (true);
+    rig.unit().rate.store (0.0f);
+    rig.render (64);
+    rig.unit().rate.store (1.0f);
+    rig.engine.noteOn (-1);
+    const auto out = rig.render (64);
+    EXPECT_NEAR (out[63], 64.0f * 20.0f / 48000.0f, 1.0e-3f);
+}

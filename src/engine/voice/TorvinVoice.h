@@ -110,8 +110,8 @@ private:
     void renderChunk (juce::AudioBuffer<float>& output, int startSample, int n);
     void freeIdleVoice() noexcept;
 
-    // Call points of the engines. The per-voice modulator and math engines
-    // plug in here; until they do, their channels are silent. Oscillator
+    // Call points of the engines. Modulator units that are not shared and
+    // the math units run in the voice's own engines. Oscillator
     // mode 0 runs the 2OSC + SUB engines; the other modes play
     // StandInToneSource until their engines join.
     void runModulators (int n) noexcept;

@@ -4,6 +4,7 @@
 #include "engine/voice/TorvinVoice.h"
 #include "models/FilterData.h"
 #include "models/LfoData.h"
+#include "models/MacroData.h"
 #include "models/OscData.h"
 #include "models/SahData.h"
 #include "models/StepSeqData.h"
@@ -41,6 +42,17 @@ void pushBounded (std::vector<int>& list, int note)
     if (list.size() < list.capacity())
         list.push_back (note);
 }
+
+// The model the synthesiser was given, or a default one it keeps for itself.
+template <typename Model>
+Model& modelOrOwn (Model* given, std::unique_ptr<Model>& own)
+{
+    if (given != nullptr)
+        return *given;
+    if (own == nullptr)
+        own = std::make_unique<Model>();
+    return *own;
+}
 } // namespace
 
 TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
@@ -59,8 +71,21 @@ TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
       oscData (oscDataIn),
       macroData (macroDataIn),
       rackHost (rackHostIn),
+      lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
+                   Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0) },
+      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
+                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0),
+                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, 0) },
+      mpeEngines { VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
+                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0),
+                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, 0) },
+      sahEngine (modelOrOwn (sahDataIn, ownSahData), modelOrOwn (globalDataIn, ownGlobalData), 0),
+      macroEngine (modelOrOwn (macroDataIn, ownMacroData)),
       random (1)
 {
+    engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
+                        &stepSeqEngines[2], &mpeEngines[0], &mpeEngines[1], &mpeEngines[2] });
+
     // Seeded once here, on the constructing thread; the audio thread only
     // draws from it.
     random.setSeedRandomly();
@@ -80,7 +105,8 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
     const juce::ScopedLock sl (lock);
     spec = newSpec;
 
-    // Shared modulator engines are prepared here once they are wired in.
+    for (auto* engine : engines)
+        engine->prepare (spec);
 
     const int gainSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.029999999329447746));
     for (auto* group : { &volumeSmoothers, &boostSmoothers })
@@ -275,7 +301,9 @@ void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float veloc
         if (displayVoice >= 0 && globalData != nullptr)
             globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
 
-        // Shared modulator engines receive their note start here once wired in.
+        for (int p = 0; p < 6; ++p)
+            if (sharedUnitActive[p])
+                sharedEngineAt (p).noteOn (-1);
 
         juce::SynthesiserVoice* target = nullptr;
 
@@ -553,8 +581,10 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
     if (noteList.empty() && heldKeys.empty())
         polyAftertouchSeen = false;
 
-    // Shared multi-point envelopes in note-off mode receive their note-off
-    // here once wired in.
+    for (int u = 0; u < 3; ++u)
+        if (sharedUnitActive[3 + u] && globalData != nullptr
+            && globalData->stepSeqModes[u].load (std::memory_order_relaxed) == 1)
+            mpeEngines[u].noteOff (0);
 }
 
 //==============================================================================
@@ -677,20 +707,43 @@ void TorvinSynthesiser::releaseAllVoices()
 }
 
 //==============================================================================
+Torvin_ModEngineBase& TorvinSynthesiser::sharedEngineAt (int position) noexcept
+{
+    if (position < 2)
+        return lfoEngines[juce::jmax (0, position)];
+    if (position == 2)
+        return sahEngine;
+
+    const int u = juce::jmin (position - 3, 2);
+    const bool envelopeMode = globalData != nullptr && globalData->stepSeqModes[u].load (std::memory_order_relaxed) != 0;
+    return envelopeMode ? static_cast<Torvin_ModEngineBase&> (mpeEngines[u]) : stepSeqEngines[u];
+}
+
 void TorvinSynthesiser::runSharedModulators (int n) noexcept
 {
-    if (globalModBlock.getNumChannels() < 10 || globalModBlock.getNumSamples() < (size_t) n)
+    if (globalModBlock.getNumChannels() < 10)
         return;
 
-    // The shared LFO, sample-and-hold, step-sequencer/multi-point-envelope
-    // and macro engines write their channels here once wired in; until then
-    // the shared channels carry silence.
-    for (const int p : unitOrder)
-        if (sharedUnitActive[p])
-            juce::FloatVectorOperations::clear (globalModBlock.getChannelPointer ((size_t) p), n);
+    // Stretches longer than the prepared block size carry their first part.
+    n = juce::jmin (n, (int) globalModBlock.getNumSamples());
 
-    for (int m = 6; m < 10; ++m)
-        juce::FloatVectorOperations::clear (globalModBlock.getChannelPointer ((size_t) m), n);
+    if (n <= 0)
+        return;
+
+    for (const int p : unitOrder)
+    {
+        if (! sharedUnitActive[p])
+            continue;
+
+        const auto target = globalModBlock.getSingleChannelBlock ((size_t) p).getSubBlock (0, (size_t) n);
+
+        if (p == 2)
+            sahEngine.processWithSources (target, midiSourceBlock, globalModBlock, 0.0f, true, 0, false, n);
+        else
+            sharedEngineAt (p).processBlock (target, 0.0f, true, p >= 3 ? -1 : 0, false, n);
+    }
+
+    macroEngine.processMacros (globalModBlock.getSubsetChannelBlock (6, 4).getSubBlock (0, (size_t) n));
 }
 
 void TorvinSynthesiser::applyMasterGain (juce::AudioBuffer<float>& output, int startSample, int n,
@@ -789,7 +842,8 @@ void TorvinSynthesiser::updateDisplayVoice() noexcept
                 globalData->modulationDisplay[id].store (0.0f, std::memory_order_relaxed);
     }
 
-    // The shared multi-point envelopes are reset here once wired in.
+    for (auto& engine : mpeEngines)
+        engine.reset();
 }
 
 void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int n)

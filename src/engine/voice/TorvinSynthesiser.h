@@ -2,10 +2,16 @@
 
 #include "engine/voice/MasterVolumeCurve.h"
 #include "engine/voice/limiter/VxLimiter.h"
+#include "engine/voice/mod/Torvin_LfoEngine.h"
+#include "engine/voice/mod/Torvin_MacroEngine.h"
+#include "engine/voice/mod/Torvin_SahEngine.h"
+#include "engine/voice/mod/Torvin_StepSeqEngine.h"
+#include "engine/voice/mod/VxMod_MpeEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <memory>
 #include <vector>
 
 class SynthGlobalData;
@@ -87,6 +93,12 @@ public:
 
     const VxLimiter& getLimiter() const noexcept { return limiter; }
 
+    // The shared modulator engines (voice index 0).
+    const Torvin_LfoEngine& getLfoEngine (int unit) const noexcept { return lfoEngines[juce::jlimit (0, 1, unit)]; }
+    const Torvin_StepSeqEngine& getStepSeqEngine (int unit) const noexcept { return stepSeqEngines[juce::jlimit (0, 2, unit)]; }
+    const VxMod_MpeEngine& getMpeEngine (int unit) const noexcept { return mpeEngines[juce::jlimit (0, 2, unit)]; }
+    const Torvin_SahEngine& getSahEngine() const noexcept { return sahEngine; }
+
 protected:
     juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* sound, int midiChannel,
                                            int midiNoteNumber, bool stealIfNoneAvailable) const override;
@@ -107,6 +119,9 @@ private:
     bool latchSwitchOn (int source) const noexcept;
 
     void runSharedModulators (int n) noexcept;
+    // The shared engine of a unit position (0 LFO1, 1 LFO2, 2 sample-and-hold,
+    // 3-5 the SEQ/MEnv units in their current mode).
+    Torvin_ModEngineBase& sharedEngineAt (int position) noexcept;
     void applyMasterGain (juce::AudioBuffer<float>& output, int startSample, int n,
                           juce::SmoothedValue<float> (&smoothers)[2]) noexcept;
     void applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept;
@@ -139,6 +154,21 @@ private:
     OscData* oscData;
     MacroData* macroData;
     VxRackFx_MainEngine* rackHost;
+
+    // Models the synthesiser was built without are replaced by default ones
+    // of its own, so the shared engines always have data to read.
+    std::unique_ptr<SynthGlobalData> ownGlobalData;
+    std::unique_ptr<LfoData> ownLfoData;
+    std::unique_ptr<StepSeqData> ownStepSeqData;
+    std::unique_ptr<SahData> ownSahData;
+    std::unique_ptr<MacroData> ownMacroData;
+    Torvin_LfoEngine lfoEngines[2];
+    Torvin_StepSeqEngine stepSeqEngines[3];
+    VxMod_MpeEngine mpeEngines[3];
+    Torvin_SahEngine sahEngine;
+    Torvin_MacroEngine macroEngine;
+    // LFO1, LFO2, sample-and-hold, step sequencers 1-3, multi-point envelopes 1-3.
+    juce::Array<Torvin_ModEngineBase*> engines;
 
     bool sharedUnitActive[6] {};
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;

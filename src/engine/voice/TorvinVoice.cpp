@@ -2,6 +2,10 @@
 
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/mod/ModulationRouting.h"
+#include "models/LfoData.h"
+#include "models/MathData.h"
+#include "models/SahData.h"
+#include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 #include "platform/MtsEspClient.h"
 
@@ -18,6 +22,17 @@ juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, int 
     juce::dsp::AudioBlock<float> block (storage, (size_t) channels, (size_t) samples);
     block.clear();
     return block;
+}
+
+// The model a voice was given, or a default one the voice keeps for itself.
+template <typename Model>
+Model& modelOrOwn (Model* given, std::unique_ptr<Model>& own)
+{
+    if (given != nullptr)
+        return *given;
+    if (own == nullptr)
+        own = std::make_unique<Model>();
+    return *own;
 }
 } // namespace
 
@@ -48,9 +63,22 @@ TorvinVoice::TorvinVoice (int voiceIndexIn,
       threeOsc { ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn) },
       modOsc { ModOscEngine (oscDataIn, voiceIndexIn), ModOscEngine (oscDataIn, voiceIndexIn),
                ModOscEngine (oscDataIn, voiceIndexIn) },
-      filterSection (filterDataIn, globalDataIn, voiceIndexIn)
+      filterSection (filterDataIn, globalDataIn, voiceIndexIn),
+      lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
+                   Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn) },
+      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
+                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn),
+                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, voiceIndexIn) },
+      mpeEngines { VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
+                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn),
+                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, voiceIndexIn) },
+      sahEngine (modelOrOwn (sahDataIn, ownSahData), modelOrOwn (globalDataIn, ownGlobalData), voiceIndexIn),
+      mathEngine (modelOrOwn (mathDataIn, ownMathData), modelOrOwn (globalDataIn, ownGlobalData), voiceIndexIn)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
+
+    engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
+                        &stepSeqEngines[2], &mpeEngines[0], &mpeEngines[1], &mpeEngines[2], &mathEngine });
 }
 
 TorvinVoice::~TorvinVoice() = default;
@@ -97,6 +125,9 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     }
 
     toneSource.prepare (spec.sampleRate);
+
+    for (auto* engine : engines)
+        engine->prepare (spec);
 }
 
 void TorvinVoice::setWavetableLevels (int slot, juce::dsp::AudioBlock<float> levels) noexcept
@@ -166,6 +197,9 @@ void TorvinVoice::startNoteFull (int note, float velocity)
     envelopes.reset();
     envelopes.startNote (velocity);
 
+    for (auto* engine : engines)
+        engine->noteOn (-1);
+
     const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
     oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
     startOscillators (note, previousNote);
@@ -190,6 +224,9 @@ void TorvinVoice::stopNote (float, bool allowTailOff)
         return;
 
     envelopes.release (allowTailOff);
+
+    for (auto& engine : mpeEngines)
+        engine.noteOff (-1);
 
     if (allowTailOff)
     {
@@ -338,14 +375,11 @@ void TorvinVoice::runModulators (int n) noexcept
 
     for (const int p : unitOrder)
     {
-        float* target = modBlock.getChannelPointer ((size_t) p);
-
         if (haveGlobal && globalData != nullptr && globalData->globalModulatorActive[p].load (std::memory_order_relaxed))
-            juce::FloatVectorOperations::copy (target, globalModBlock.getChannelPointer ((size_t) p), n);
+            juce::FloatVectorOperations::copy (modBlock.getChannelPointer ((size_t) p),
+                                               globalModBlock.getChannelPointer ((size_t) p), n);
         else
-            // Per-voice LFO, sample-and-hold and step-sequencer/multi-point
-            // envelope engines plug in here.
-            juce::FloatVectorOperations::clear (target, n);
+            runModulatorUnit (p, n);
     }
 
     for (int m = 0; m < 4; ++m)
@@ -359,6 +393,30 @@ void TorvinVoice::runModulators (int n) noexcept
     }
 }
 
+void TorvinVoice::runModulatorUnit (int p, int n) noexcept
+{
+    const auto target = modBlock.getSingleChannelBlock ((size_t) p).getSubBlock (0, (size_t) n);
+
+    if (p < 2)
+    {
+        lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+    }
+    else if (p == 2)
+    {
+        sahEngine.processBlock (target, 0.0f, true, 0, false, n);
+    }
+    else
+    {
+        const int u = p - 3;
+        const bool envelopeMode = globalData != nullptr && globalData->stepSeqModes[u].load (std::memory_order_relaxed) != 0;
+
+        if (envelopeMode)
+            mpeEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+        else
+            stepSeqEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+    }
+}
+
 void TorvinVoice::processEnvelopes (int n) noexcept
 {
     // The bank also hands the first values to the display.
@@ -367,9 +425,8 @@ void TorvinVoice::processEnvelopes (int n) noexcept
 
 void TorvinVoice::processMath (int n) noexcept
 {
-    // The math engine plugs in here (Math1 and Math2).
-    for (int ch = firstMathChannel; ch < firstMathChannel + 2; ++ch)
-        juce::FloatVectorOperations::clear (modBlock.getChannelPointer ((size_t) ch), n);
+    const auto target = modBlock.getSubsetChannelBlock ((size_t) firstMathChannel, 2).getSubBlock (0, (size_t) n);
+    mathEngine.processWithSources (target, sourceView, modBlock, 0.0f, true, 0, false, n);
 }
 
 float TorvinVoice::portamentoAmount() const noexcept

@@ -7,12 +7,19 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
 #include "engine/voice/osc/ModOscEngine.h"
+#include "engine/voice/mod/Torvin_LfoEngine.h"
+#include "engine/voice/mod/Torvin_MathEngine.h"
+#include "engine/voice/mod/Torvin_SahEngine.h"
+#include "engine/voice/mod/Torvin_StepSeqEngine.h"
+#include "engine/voice/mod/VxMod_MpeEngine.h"
 #include "engine/voice/osc/NoiseEngine.h"
 #include "engine/voice/osc/ThreeOscEngine.h"
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include <memory>
 
 class TorvinSynthesiser;
 class SynthGlobalData;
@@ -105,10 +112,10 @@ private:
     void renderChunk (juce::AudioBuffer<float>& output, int startSample, int n);
     void freeIdleVoice() noexcept;
 
-    // Call points of the engines. The per-voice modulator and math engines
-    // plug in here; until they do, their channels are silent. Oscillator
-    // modes 0, 1 and 2 run the 2OSC + SUB, 3OSC and Mod OSC engines; the
-    // other modes play StandInToneSource until their engines join.
+    // Call points of the engines. Modulator units that are not shared and
+    // the math units run in the voice's own engines. Oscillator modes 0, 1
+    // and 2 run the 2OSC + SUB, 3OSC and Mod OSC engines; the other modes
+    // play StandInToneSource until their engines join.
     void runModulators (int n) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
@@ -117,6 +124,7 @@ private:
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
+    void runModulatorUnit (int position, int n) noexcept;
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
@@ -155,6 +163,21 @@ private:
     VoiceDcBlocker dcBlocker;
     VoiceFilterSection filterSection;
     LfoPhasor vibratoPhase;
+
+    // Per-voice modulators (run when their unit is not shared) and the math
+    // units. A model the voice was built without is replaced by a default
+    // one of its own, so the engines always have data to read.
+    std::unique_ptr<SynthGlobalData> ownGlobalData;
+    std::unique_ptr<LfoData> ownLfoData;
+    std::unique_ptr<StepSeqData> ownStepSeqData;
+    std::unique_ptr<SahData> ownSahData;
+    std::unique_ptr<MathData> ownMathData;
+    Torvin_LfoEngine lfoEngines[2];
+    Torvin_StepSeqEngine stepSeqEngines[3];
+    VxMod_MpeEngine mpeEngines[3];
+    Torvin_SahEngine sahEngine;
+    Torvin_MathEngine mathEngine;
+    juce::Array<Torvin_ModEngineBase*> engines;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];

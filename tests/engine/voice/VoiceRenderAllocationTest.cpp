@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/voice/VoiceTestRig.h"
+#include "engine/voice/mod/ModulatorRig.h"
 
 #include <cstdlib>
 #include <memory>
@@ -147,6 +148,43 @@ TEST (VoiceRenderAllocationTest, OscillatorModesOneAndTwoAllocateNothingAfterWar
         countingAllocations = false;
 
         EXPECT_EQ (allocationCount, 0) << "oscillator mode " << oscMode;
+    }
+}
+
+TEST (VoiceRenderAllocationTest, ModulatorsAllocateNothingAfterWarmUp)
+{
+    // Every modulator busy, per voice and shared, retriggered by notes, with
+    // the editor's traces recording.
+    for (const int trigger : { 0, 1 })
+    {
+        ModulatorRig rig (48000.0, 480);
+        rig.setExtremeSettings (trigger);
+        rig.global.bpm.store (133.0f);
+        rig.global.stepSeqModes[1].store (1);
+
+        juce::MidiBuffer notes = VoiceTestRig::notes (48, 8, true);
+        juce::MidiBuffer release = VoiceTestRig::notes (48, 8, false);
+
+        const auto play = [&]
+        {
+            rig.lfo.units[0].phaseTraceReady.store (false);
+            rig.stepSeq.traceReady.store (false);
+            rig.render (notes);
+            rig.render();
+            rig.render (release);
+            rig.render();
+        };
+
+        for (int round = 0; round < 3; ++round)
+            play();
+
+        allocationCount = 0;
+        countingAllocations = true;
+        for (int round = 0; round < 3; ++round)
+            play();
+        countingAllocations = false;
+
+        EXPECT_EQ (allocationCount, 0) << "trigger " << trigger;
     }
 }
 } // namespace

@@ -1,0 +1,181 @@
+#include "engine/voice/mod/Torvin_LfoEngine.h"
+
+#include "engine/voice/dsp/tempo/TempoSync.h"
+#include "engine/voice/mod/LfoShapes.h"
+#include "engine/voice/mod/ModulatorTiming.h"
+#include "models/LfoData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float maxPhaseOffset = 0.9999f;
+}
+
+Torvin_LfoEngine::Torvin_LfoEngine (LfoData& lfo, SynthGlobalData& global, int unit, int voice)
+    : Torvin_ModEngineBase (juce::jlimit (0, 1, unit), voice),
+      lfoData (&lfo),
+      globalData (&global),
+      displayIndex (lfoDisplayIndex (juce::jlimit (0, 1, unit)))
+{
+    updateShape();
+}
+
+void Torvin_LfoEngine::updateShape()
+{
+    for (int w = 0; w < numWaves; ++w)
+        waveTables[(size_t) w].initialise (makeLfoShape (lfoShapeTypeForWave (w)), 0.0f, 1.0f, (size_t) tablePoints);
+
+    const float norm = std::tanh (1.5f);
+    saturationTable.initialise ([norm] (float x) { return std::tanh (1.5f * x) / norm; }, -1.0f, 1.0f,
+                                (size_t) tablePoints);
+}
+
+float Torvin_LfoEngine::waveValue (int wave, float phase) const noexcept
+{
+    return waveTables[(size_t) juce::jlimit (0, numWaves - 1, wave)].processSample (phase);
+}
+
+void Torvin_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    const int capacity = juce::jmax (1, (int) spec.maximumBlockSize);
+    scratchStorage.free();
+    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 2, (size_t) capacity);
+    scratch.clear();
+    phasor.prepare (spec.sampleRate);
+    reset();
+}
+
+void Torvin_LfoEngine::reset()
+{
+    phasor.phase = 0.0f;
+    phasor.rate.setCurrentAndTargetValue (phasor.rate.getTargetValue());
+}
+
+void Torvin_LfoEngine::setTempo (float newBpm)
+{
+    bpm = newBpm;
+    phasor.setTempo (newBpm);
+}
+
+void Torvin_LfoEngine::syncToPpq (float ppq)
+{
+    phasor.syncToPpq (ppq);
+}
+
+void Torvin_LfoEngine::updateRate() noexcept
+{
+    const auto& unit = lfoData->units[unitIndex];
+    const int sync = unit.sync.load (std::memory_order_relaxed);
+    const float knob = unit.rate.load (std::memory_order_relaxed);
+
+    phasor.syncEnabled = sync > 0;
+    phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
+    bpm = phasor.bpm;
+
+    float rate;
+
+    if (sync > 0)
+        rate = std::abs (tempoSyncRate (knob, tempoSyncTypeForSync (sync), phasor.bpm));
+    else
+        rate = std::abs (curveTables->lookup (4, juce::jlimit (0.0f, 1.0f, std::isfinite (knob) ? knob : 0.0f)) * 19.99f + 0.01f);
+
+    rate = finiteRate (rate);
+
+    if (rate != phasor.rate.getTargetValue())
+        phasor.setRate (rate);
+}
+
+void Torvin_LfoEngine::noteOn (int)
+{
+    const auto& unit = lfoData->units[unitIndex];
+
+    if (! unit.retrigger.load (std::memory_order_relaxed))
+        return;
+
+    // The rate of a unit whose engine sat idle is brought up to date first,
+    // so the restarted phase runs at the current rate without a glide.
+    updateRate();
+    phasor.restart();
+    delayCounter = retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
+    startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
+}
+
+void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
+{
+    if (output.getNumChannels() == 0 || numSamples <= 0)
+        return;
+
+    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
+    float* out = output.getChannelPointer (0);
+    const auto& unit = lfoData->units[unitIndex];
+    const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
+                                      globalData->voiceMode.load (std::memory_order_relaxed));
+
+    if (delayCounter > 0)
+        delayCounter -= n;
+
+    if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || scratch.getNumChannels() == 0)
+    {
+        juce::FloatVectorOperations::clear (out, n);
+    }
+    else
+    {
+        const bool retrigger = unit.retrigger.load (std::memory_order_relaxed);
+        const float ppq = globalData->ppqPosition.load (std::memory_order_relaxed);
+
+        if (unit.sync.load (std::memory_order_relaxed) > 0 && ppq >= 0.0f && ! retrigger)
+            syncToPpq (ppq);
+
+        updateRate();
+        phasor.oneShot = retrigger && unit.oneShot.load (std::memory_order_relaxed);
+
+        const float startPhase = unit.phase.load (std::memory_order_relaxed);
+        if (startPhase != phasor.phaseOffset)
+            phasor.phaseOffset = startPhase < 0.0f || ! std::isfinite (startPhase) ? 0.0f : juce::jmin (maxPhaseOffset, startPhase);
+
+        // Samples beyond the prepared block size hold the block's last value.
+        const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
+        fillLfoPhaseBlock (phasor, scratch, rendered);
+
+        const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
+        const float* phases = scratch.getChannelPointer (0);
+
+        for (int i = 0; i < rendered; ++i)
+            out[i] = table.processSample (phases[i]);
+
+        for (int i = rendered; i < n; ++i)
+            out[i] = out[rendered - 1];
+
+        if (unit.invert.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = 1.0f - out[i];
+
+        if (unit.square.load (std::memory_order_relaxed))
+            juce::FloatVectorOperations::multiply (out, out, n);
+
+        if (unit.saturate.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = saturationTable.processSample (out[i]);
+
+        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
+        if (offset != 0.0f && std::isfinite (offset))
+            juce::FloatVectorOperations::add (out, offset, n);
+
+        if (unit.bipolar.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = (out[i] - 0.5f) * 2.0f;
+
+        const float level = unit.level.load (std::memory_order_relaxed);
+        if (level != 1.0f)
+            juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
+
+        juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
+        applyFadeIn (fadeGain, out, n);
+    }
+
+    publishDisplayValue (*globalData, displayIndex, output, shared);
+    lfoData->appendPhase (unitIndex, phasor.phase);
+}

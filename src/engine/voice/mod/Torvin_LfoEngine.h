@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/mod/Torvin_ModEngineBase.h"
+
+#include <array>
+
+class LfoData;
+class SynthGlobalData;
+
+// LFO1 and LFO2 (modulation sources 8 and 9): a table-shaped wave on a free
+// or tempo-synced phasor, with start phase, delay and fade-in after a
+// retrigger, one-shot, invert, square, saturate, offset, bipolar and level.
+class Torvin_LfoEngine : public Torvin_ModEngineBase
+{
+public:
+    static constexpr int numWaves = 8;
+    static constexpr int tablePoints = 128;
+
+    Torvin_LfoEngine (LfoData& lfoData, SynthGlobalData& globalData, int unitIndex, int voiceIndex);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
+    void updateShape() override;
+    void syncToPpq (float ppq) override;
+    void setTempo (float bpm) override;
+    void noteOn (int note) override;
+    void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
+                       int numSamples) override;
+
+    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    int getDelayCounter() const noexcept { return delayCounter; }
+    int getDisplayIndex() const noexcept { return displayIndex; }
+
+    // Wave table value of a wave 0..7 at a phase 0..1.
+    float waveValue (int wave, float phase) const noexcept;
+
+private:
+    void updateRate() noexcept;
+
+    LfoData* lfoData;
+    SynthGlobalData* globalData;
+    juce::SharedResourcePointer<SharedCurveTables> curveTables;
+    LfoPhasor phasor;
+    std::array<juce::dsp::LookupTableTransform<float>, numWaves> waveTables;
+    juce::dsp::LookupTableTransform<float> saturationTable;
+    int delayCounter = 0;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
+    juce::HeapBlock<char> scratchStorage;
+    juce::dsp::AudioBlock<float> scratch;
+    int displayIndex;
+};

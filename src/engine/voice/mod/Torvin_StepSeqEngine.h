@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/dsp/tempo/SwingWarpTable.h"
+#include "engine/voice/mod/Torvin_ModEngineBase.h"
+
+#include <array>
+#include <random>
+
+class StepSeqData;
+class SynthGlobalData;
+
+// Step-sequencer mode of a SEQ/MEnv unit (modulation sources 11 to 13): up to
+// 32 step values between a start and an end step in one of six directions,
+// clocked by a free or tempo-synced phasor (16 steps per cycle), with swing,
+// smoothing, delay and fade-in after a retrigger and a one-shot mode.
+class Torvin_StepSeqEngine : public Torvin_ModEngineBase
+{
+public:
+    static constexpr int numSteps = 32;
+    static constexpr int clockSteps = 16;
+
+    Torvin_StepSeqEngine (StepSeqData& stepSeqData, SynthGlobalData& globalData, int unitIndex, int voiceIndex);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
+    void updateShape() override;
+    void syncToPpq (float ppq) override;
+    void setTempo (float bpm) override;
+    void noteOn (int note) override;
+    void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
+                       int numSamples) override;
+
+    int getCurrentStep() const noexcept { return currentStep; }
+    int getStepCounter() const noexcept { return stepCounter; }
+    bool isFinished() const noexcept { return finished; }
+    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    // Swing of a shuffle knob 0..1 (1 = straight; exactly 0.5 gives 1).
+    float swingFor (float shuffleKnob) const noexcept;
+
+private:
+    // A fixed list of at most 32 offsets read from the front.
+    struct OffsetList
+    {
+        std::array<int, numSteps> items {};
+        int head = 0, size = 0;
+
+        bool empty() const noexcept { return head >= size; }
+        int front() const noexcept { return items[(size_t) head]; }
+        void popFront() noexcept { if (! empty()) ++head; }
+        void clear() noexcept { head = size = 0; }
+        void fillInOrder() noexcept;
+    };
+
+    void updateRate() noexcept;
+    int advanceStep() noexcept;
+    void rebuildShuffleBag (int activeSteps) noexcept;
+    float stepValue (int step, bool bipolar) const noexcept;
+    bool isDisplayed (bool shared) const noexcept;
+
+    StepSeqData* stepSeqData;
+    SynthGlobalData* globalData;
+    LfoPhasor phasor;
+    int delayCounter = 0;
+    bool finished = false;
+    bool wasOn = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
+    int stepCounter = 0;
+    int lastClockPosition = -1;
+    int currentStep = -1;
+    juce::dsp::LookupTableTransform<float> shuffleTable;
+    SwingWarpTable swingTable;
+    StereoOnePoleSmoother smoother;
+    OffsetList forwardList, backwardList;
+    std::array<int, numSteps> shuffleBag {};
+    int shuffleBagSize = 0;
+    std::mt19937 bagShuffler;
+    juce::HeapBlock<char> scratchStorage;
+    juce::dsp::AudioBlock<float> scratch;
+    int displayIndex;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/mod/Torvin_ModEngineBase.h"
+
+#include <array>
+#include <cstdint>
+
+class StepSeqData;
+class SynthGlobalData;
+
+// Multi-point envelope mode of a SEQ/MEnv unit (modulation sources 11 to 13):
+// plays the drawn 1024-point curve along a phasor whose rate sets the
+// curve's duration; loops, or stops at a sustain point while notes are held
+// and plays the rest on release, or runs once; with delay, fade-in and
+// smoothing.
+class VxMod_MpeEngine : public Torvin_ModEngineBase
+{
+public:
+    static constexpr int tableSize = 1024;
+
+    VxMod_MpeEngine (StepSeqData& stepSeqData, SynthGlobalData& globalData, int unitIndex, int voiceIndex);
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void reset() override;
+    void updateShape() override;
+    void syncToPpq (float ppq) override;
+    void setTempo (float bpm) override;
+    void noteOn (int note) override;
+    void noteOff (int note) override;
+    void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
+                       int numSamples) override;
+
+    // Samples from the curve's start to position p (0..1) at the current rate.
+    int64_t samplesToPosition (float p) const noexcept;
+    float curveValue (float phase) const noexcept;
+
+    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    int getHeldNotes() const noexcept { return heldNotes; }
+    bool isFinished() const noexcept { return finished; }
+    bool isSustainReached() const noexcept { return sustainReached; }
+    bool isReleased() const noexcept { return released; }
+
+private:
+    void updateRate() noexcept;
+    void refreshTable() noexcept;
+    float sustainPosition() const noexcept;
+    bool isDisplayed (bool shared) const noexcept;
+
+    LfoPhasor phasor;
+    std::array<float, tableSize + 1> table {};
+    std::array<float, tableSize> copyBuffer {};
+    int32_t copiedVersion = -1;
+    int refreshInterval = 1000;
+    int refreshCounter = 0;
+    int heldNotes = 0;
+    bool noteHeld = false;
+    bool wasOn = false;
+    int delayCounter = 0;
+    int64_t elapsed = 0;
+    bool finished = false;
+    float heldValue = 0.0f;
+    bool sustainReached = false;
+    bool released = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
+    juce::HeapBlock<char> scratchStorage;
+    juce::dsp::AudioBlock<float> scratch;
+    StereoOnePoleSmoother smoother;
+    StepSeqData* stepSeqData;
+    SynthGlobalData* globalData;
+    int displayIndex;
+};

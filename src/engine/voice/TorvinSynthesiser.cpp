@@ -2,6 +2,7 @@
 
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/voice/TorvinVoice.h"
+#include "models/ModelOrOwn.h"
 #include "models/FilterData.h"
 #include "models/LfoData.h"
 #include "models/MacroData.h"
@@ -43,16 +44,6 @@ void pushBounded (std::vector<int>& list, int note)
         list.push_back (note);
 }
 
-// The model the synthesiser was given, or a default one it keeps for itself.
-template <typename Model>
-Model& modelOrOwn (Model* given, std::unique_ptr<Model>& own)
-{
-    if (given != nullptr)
-        return *given;
-    if (own == nullptr)
-        own = std::make_unique<Model>();
-    return *own;
-}
 } // namespace
 
 TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,

@@ -2,6 +2,7 @@
 
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/mod/ModulationRouting.h"
+#include "models/ModelOrOwn.h"
 #include "models/LfoData.h"
 #include "models/MathData.h"
 #include "models/SahData.h"
@@ -24,16 +25,6 @@ juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, int 
     return block;
 }
 
-// The model a voice was given, or a default one the voice keeps for itself.
-template <typename Model>
-Model& modelOrOwn (Model* given, std::unique_ptr<Model>& own)
-{
-    if (given != nullptr)
-        return *given;
-    if (own == nullptr)
-        own = std::make_unique<Model>();
-    return *own;
-}
 } // namespace
 
 TorvinVoice::TorvinVoice (int voiceIndexIn,

@@ -7,7 +7,12 @@
 #include "engine/voice/TorvinVoice.h"
 #include "models/EnvData.h"
 #include "models/FilterData.h"
+#include "models/LfoData.h"
+#include "models/MacroData.h"
+#include "models/MathData.h"
 #include "models/OscData.h"
+#include "models/SahData.h"
+#include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -21,17 +26,22 @@
 // the amplitude envelope holds at full level. With engine models the voices
 // get oscillator and filter models, so oscillator mode 0 runs the 2OSC + SUB
 // engines through the filter section; without them the voices play the
-// stand-in tone unfiltered.
+// stand-in tone unfiltered. With modulator models the synthesiser and the
+// voices also get the LFO, step-sequencer, sample-and-hold, math and macro
+// models, so the modulator engines run.
 struct VoiceTestRig
 {
     int blockSize = 480;
 
-    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool engineModels = false)
+    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool engineModels = false,
+                           bool modulatorModels = false)
         : blockSize (blockSizeIn),
           rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr),
-          synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &rack)
+          synth (&global, engineModels ? &osc : nullptr, engineModels ? &filter : nullptr,
+                 modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
+                 modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr, &rack)
     {
         for (auto& s : global.modSourceMapState)
             s.store (1);
@@ -52,8 +62,10 @@ struct VoiceTestRig
 
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
             synth.addVoice (new TorvinVoice (k, &synth, &global, engineModels ? &osc : nullptr,
-                                             engineModels ? &filter : nullptr, &env, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr));
+                                             engineModels ? &filter : nullptr, &env,
+                                             modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
+                                             modulatorModels ? &sah : nullptr, modulatorModels ? &math : nullptr,
+                                             nullptr));
         synth.addSound (new TorvinSound());
 
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
@@ -202,6 +214,11 @@ struct VoiceTestRig
     EnvData env;
     OscData osc;
     FilterData filter;
+    LfoData lfo;
+    StepSeqData stepSeq;
+    SahData sah;
+    MathData math;
+    MacroData macros;
     FxRackOrder order;
     VxRackFx_MainEngine rack;
     TorvinSynthesiser synth;

@@ -3,6 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tempo/TempoSync.h"
+
 #include <cmath>
 
 // Small timing rules shared by the modulator engines.
@@ -61,4 +64,14 @@ inline float stepClockRate (float knob) noexcept
 inline float finiteRate (float hz) noexcept
 {
     return std::isfinite (hz) ? std::abs (hz) : 1.0e-7f;
+}
+
+// Rate of the LFO and the sample-and-hold: a synced note length at the tempo,
+// or curve 4 of the knob over 0.01..20 Hz; never negative or non-finite.
+inline float lfoStyleRate (int sync, float knob, float bpm, const SharedCurveTables& curves) noexcept
+{
+    const float rate = sync > 0
+                           ? tempoSyncRate (knob, tempoSyncTypeForSync (sync), bpm)
+                           : curves.lookup (4, juce::jlimit (0.0f, 1.0f, std::isfinite (knob) ? knob : 0.0f)) * 19.99f + 0.01f;
+    return finiteRate (std::abs (rate));
 }

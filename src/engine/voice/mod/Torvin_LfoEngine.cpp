@@ -75,14 +75,7 @@ void Torvin_LfoEngine::updateRate() noexcept
     phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
     bpm = phasor.bpm;
 
-    float rate;
-
-    if (sync > 0)
-        rate = std::abs (tempoSyncRate (knob, tempoSyncTypeForSync (sync), phasor.bpm));
-    else
-        rate = std::abs (curveTables->lookup (4, juce::jlimit (0.0f, 1.0f, std::isfinite (knob) ? knob : 0.0f)) * 19.99f + 0.01f);
-
-    rate = finiteRate (rate);
+    const float rate = lfoStyleRate (sync, knob, phasor.bpm, *curveTables);
 
     if (rate != phasor.rate.getTargetValue())
         phasor.setRate (rate);

@@ -1,19 +1,6 @@
 #pragma once
 
-#include "engine/fx/host/FxRackOrder.h"
-#include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/voice/TorvinSound.h"
-#include "engine/voice/TorvinSynthesiser.h"
-#include "engine/voice/TorvinVoice.h"
-#include "models/EnvData.h"
-#include "models/FilterData.h"
-#include "models/LfoData.h"
-#include "models/MacroData.h"
-#include "models/MathData.h"
-#include "models/OscData.h"
-#include "models/SahData.h"
-#include "models/StepSeqData.h"
-#include "models/SynthGlobalData.h"
+#include "engine/voice/VoiceTestRig.h"
 
 #include <cmath>
 
@@ -26,31 +13,12 @@ inline void route (ModulatableParam& param, int source, float depth)
 
 // A synthesiser with 20 voices on real models of every kind, prepared the
 // way the processor prepares it, playing oscillator 1 of the 2OSC engines.
-struct ModulatorRig
+struct ModulatorRig : public VoiceTestRig
 {
     explicit ModulatorRig (double sampleRate, int blockSizeIn = 480)
-        : blockSize (blockSizeIn),
-          rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr),
-          synth (&global, &osc, &filter, &lfo, &stepSeq, &sah, &macros, &rack)
+        : VoiceTestRig (sampleRate, blockSizeIn, false, true, true)
     {
-        for (auto& s : global.modSourceMapState)
-            s.store (1);
-        global.masterBoostChanged.store (true);
         global.ppqPosition.store (-1.0f);
-
-        for (auto& e : env.envelopes)
-        {
-            e.attack.value.store (0.0f);
-            e.decay.value.store (0.0f);
-            e.sustain.value.store (1.0f);
-            e.release.value.store (0.1f);
-        }
-
-        osc.units[0].enabled.store (true);
-        global.mixerLevels[0].value.store (1.0f);
-        global.mixerLevels[2].value.store (0.0f);
 
         // Every modulator starts quiet: switched off until a test wants it.
         for (auto& u : lfo.units)
@@ -59,64 +27,7 @@ struct ModulatorRig
             u.enabled.store (false);
         sah.on.store (false);
 
-        for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, &global, &osc, &filter, &env, &lfo, &stepSeq, &sah, &math, nullptr));
-        synth.addSound (new TorvinSound());
-
-        const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
-        rack.prepare (spec);
-        synth.prepare (spec);
-        synth.setCurrentPlaybackSampleRate (sampleRate);
-
-        globalBlock = juce::dsp::AudioBlock<float> (globalStorage, 11, (size_t) blockSize);
-        sourceBlock = juce::dsp::AudioBlock<float> (sourceStorage, 1, 7);
-        displayBlock = juce::dsp::AudioBlock<float> (displayStorage, 16, (size_t) blockSize);
-        globalBlock.clear();
-        sourceBlock.clear();
-        displayBlock.clear();
-        synth.setGlobalModBlock (globalBlock);
-        synth.setMidiSourceBlock (sourceBlock);
-        synth.setDisplayModBlock (displayBlock);
-
-        for (int k = 0; k < synth.getNumVoices(); ++k)
-        {
-            auto* v = static_cast<TorvinVoice*> (synth.getVoice (k));
-            v->prepare (spec);
-            v->setGlobalModBlock (globalBlock);
-            v->setMidiSourceBlock (sourceBlock);
-        }
-
-        synth.releaseAllVoices();
-        synth.setUsableVoices (TorvinSynthesiser::usableVoicesFor (0, 6));
-        buffer.setSize (2, blockSize);
         renderFor (0.05);
-    }
-
-    void render (const juce::MidiBuffer& midi = {})
-    {
-        buffer.clear();
-        synth.renderNextBlock (buffer, midi, 0, blockSize);
-    }
-
-    void renderFor (double seconds)
-    {
-        const auto blocks = (int) std::ceil (seconds * synth.getSampleRate() / blockSize);
-        for (int i = 0; i < blocks; ++i)
-            render();
-    }
-
-    void noteOn (int note)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
-        render (midi);
-    }
-
-    void noteOff (int note)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-        render (midi);
     }
 
     // Every modulator on at extreme or invalid settings, routed to the
@@ -192,40 +103,4 @@ struct ModulatorRig
             midi.addEvent (juce::MidiMessage::noteOff (1, first + 20 * n), 0);
         return midi;
     }
-
-    // Rising zero crossings of the left channel over the next stretch.
-    int crossings (double seconds)
-    {
-        int count = 0;
-        float previous = 0.0f;
-        const auto blocks = (int) std::lround (seconds * synth.getSampleRate() / blockSize);
-        for (int b = 0; b < blocks; ++b)
-        {
-            render();
-            for (int s = 0; s < blockSize; ++s)
-            {
-                const float x = buffer.getSample (0, s);
-                count += previous < 0.0f && x >= 0.0f ? 1 : 0;
-                previous = x;
-            }
-        }
-        return count;
-    }
-
-    int blockSize;
-    SynthGlobalData global;
-    EnvData env;
-    OscData osc;
-    FilterData filter;
-    LfoData lfo;
-    StepSeqData stepSeq;
-    SahData sah;
-    MathData math;
-    MacroData macros;
-    FxRackOrder order;
-    VxRackFx_MainEngine rack;
-    TorvinSynthesiser synth;
-    juce::HeapBlock<char> globalStorage, sourceStorage, displayStorage;
-    juce::dsp::AudioBlock<float> globalBlock, sourceBlock, displayBlock;
-    juce::AudioBuffer<float> buffer;
 };

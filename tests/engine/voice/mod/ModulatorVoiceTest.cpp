@@ -29,9 +29,9 @@ TEST (ModulatorVoice, LfoOnOscillatorPitchBendsTheRenderedNote)
 
         rig.render();   // the shared flags follow the trigger mode
         rig.noteOn (57);
-        const int start = rig.crossings (0.1);
+        const int start = rig.countCrossings (0.1);
         rig.renderFor (0.85);
-        const int middle = rig.crossings (0.1);   // around 1 s: the LFO's peak
+        const int middle = rig.countCrossings (0.1);   // around 1 s: the LFO's peak
 
         if (c.routed)
             EXPECT_NEAR ((double) middle / start, 2.0, 0.15) << c.name << ": " << start << " then " << middle;

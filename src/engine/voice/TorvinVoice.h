@@ -7,7 +7,11 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
 #include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/PdOscEngine.h"
+#include "engine/voice/osc/PluckOscEngine.h"
 #include "engine/voice/osc/TwoOscEngine.h"
+#include "engine/voice/osc/VecOscEngine.h"
+#include "engine/voice/osc/WavetableLevelReader.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -105,7 +109,7 @@ private:
 
     // Call points of the engines. The per-voice modulator and math engines
     // plug in here; until they do, their channels are silent. Oscillator
-    // mode 0 runs the 2OSC + SUB engines; the other modes play
+    // modes 0, 3, 4 and 5 run their engines; the other modes play
     // StandInToneSource until their engines join.
     void runModulators (int n) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
@@ -145,6 +149,10 @@ private:
     VoiceEnvelopeBank envelopes;
     NoiseEngine noise;
     TwoOscEngine twoOsc[3];
+    PdOscEngine pdOsc;
+    TwoOscEngine subOsc;   // sub oscillator of modes 3 and 5
+    VecOscEngine vecOsc;
+    PluckOscEngine pluckOsc[2];
     StandInToneSource toneSource;
 
     VoiceDcBlocker dcBlocker;
@@ -152,7 +160,7 @@ private:
     LfoPhasor vibratoPhase;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
-    juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];
+    WavetableLevelReader vecLevelReaders[numWavetableSlots];
 
     juce::HeapBlock<char> phaseStorage, oscStorage, modStorage, outputStorage, noiseStorage, incrementStorage,
         vibratoStorage, gainStorage, panStorage;
@@ -163,6 +171,7 @@ private:
     juce::dsp::AudioBlock<float> sourceView { sourceChannels, 1, 7 };
     float sourceSnapshot[7] {};
     float glideTime = 0.0f;
+    float noteVelocity = 0.0f;   // velocity of the last full note start (plucked strings)
     juce::SmoothedValue<float> aftertouchSmoother { -1.0f };
 
     static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };

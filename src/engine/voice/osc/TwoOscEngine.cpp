@@ -2,6 +2,7 @@
 
 #include "engine/voice/osc/OscKernels.h"
 #include "engine/voice/dsp/NanGuards.h"
+#include "engine/voice/osc/OscMixerGains.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -86,53 +87,9 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) gains.getNumSamples(), (int) pans.getNumSamples());
-    if (numSamples <= 0)
-        return;
-
-    const SharedCurveTables& t = *curves;
-    const SharedSCurveTables& s = *sCurves;
     const int k = juce::jlimit (0, 2, unitIndex);
-    const ModulatableParam& level = globalData.mixerLevels[k];
-    const ModulatableParam& pan = globalData.mixerPans[k];
-    const auto n = (size_t) numSamples;
-
-    auto levelBlock = gains.getSingleChannelBlock (0).getSubBlock (0, n);
-    levelBlock.clear();
-    if (level.modulated.load (relaxed))
-    {
-        oscmod::addModSlots (levelBlock, level, s, noteSources, modBlock);
-        levelBlock.add (level.value.load (relaxed));
-        float* data = levelBlock.getChannelPointer (0);
-        for (size_t i = 0; i < n; ++i)
-            data[i] = t[oscmod::levelCurve].processSampleUnchecked (clampSafe (data[i], 1.0e-8f, 1.0f));
-    }
-    else
-    {
-        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)));
-    }
-
-    auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
-    panBlock.fill (pan.value.load (relaxed));
-    if (pan.modulated.load (relaxed))
-        oscmod::addModSlots (panBlock, pan, s, noteSources, modBlock);
-
-    float* right = pans.getChannelPointer (1);
-    float* left = pans.getChannelPointer (0);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float p = clampSafe (right[i], 1.0e-8f, 1.0f);
-        left[i] = t[oscmod::sqrtCurve].processSampleUnchecked (1.0f - p);
-        right[i] = t[oscmod::sqrtCurve].processSampleUnchecked (p);
-    }
-
-    float* gainLeft = gains.getChannelPointer (0);
-    float* gainRight = gains.getChannelPointer (1);
-    for (size_t i = 0; i < n; ++i)
-    {
-        gainRight[i] = gainLeft[i] * right[i];
-        gainLeft[i] *= left[i];
-    }
+    oscmod::buildMixerGains (gains, pans, globalData.mixerLevels[k], globalData.mixerPans[k], *curves, *sCurves,
+                             modBlock, noteSources, numSamples);
 }
 
 void TwoOscEngine::renderSub (float* out, const float* phases, int numSamples, int wave) const noexcept

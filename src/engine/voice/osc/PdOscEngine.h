@@ -65,6 +65,7 @@ public:
     int getOversamplingFactor() const noexcept { return factor; }
     float getPhase (int index) const noexcept { return phase[juce::jlimit (0, 1, index)]; }
     float getIncrement (int index) const noexcept { return increment[juce::jlimit (0, 1, index)]; }
+    float getShapeX (int index) const noexcept { return shapeX[juce::jlimit (0, 1, index)].getCurrentValue(); }
     float getShapeXTarget (int index) const noexcept { return shapeX[juce::jlimit (0, 1, index)].getTargetValue(); }
     float getShapeYTarget (int index) const noexcept { return shapeY[juce::jlimit (0, 1, index)].getTargetValue(); }
 

@@ -77,7 +77,7 @@ private:
 
     juce::SharedResourcePointer<SharedCurveTables> curveTables;
     juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
-    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::dsp::ProcessSpec spec { 0.0, 512, 2 };   // sample rate 0 until prepare
     float sampleRate = 44100.0f;
     juce::Random random;
     float startPhase = 0.0f;

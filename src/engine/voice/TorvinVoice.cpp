@@ -54,6 +54,10 @@ TorvinVoice::TorvinVoice (int voiceIndexIn,
       threeOsc { ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn) },
       modOsc { ModOscEngine (oscDataIn, voiceIndexIn), ModOscEngine (oscDataIn, voiceIndexIn),
                ModOscEngine (oscDataIn, voiceIndexIn) },
+      pdOsc (oscDataIn, voiceIndexIn),
+      subOsc (oscDataIn),
+      vecOsc (oscDataIn),
+      pluckOsc { PluckOscEngine (oscDataIn), PluckOscEngine (oscDataIn) },
       filterSection (filterDataIn, globalDataIn, voiceIndexIn),
       lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
                    Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn) },
@@ -115,6 +119,18 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
         osc.setGainBlocks (gainBlock, panBlock);
     }
 
+    pdOsc.prepare (spec);
+    pdOsc.setGainBlocks (gainBlock, panBlock);
+    subOsc.prepare (spec);
+    subOsc.setGainBlocks (gainBlock, panBlock);
+    vecOsc.prepare (spec);
+    vecOsc.setGainBlocks (gainBlock, panBlock);
+    for (auto& pluck : pluckOsc)
+    {
+        pluck.prepare (spec);
+        pluck.setGainBlocks (gainBlock, panBlock);
+    }
+
     toneSource.prepare (spec.sampleRate);
 
     for (auto* engine : engines)
@@ -124,7 +140,7 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
 void TorvinVoice::setWavetableLevels (int slot, juce::dsp::AudioBlock<float> levels) noexcept
 {
     if (juce::isPositiveAndBelow (slot, numWavetableSlots))
-        wavetableLevels[slot] = levels;
+        vecLevelReaders[slot].setLevelView (levels);
 }
 
 bool TorvinVoice::canPlaySound (juce::SynthesiserSound* sound)
@@ -193,6 +209,7 @@ void TorvinVoice::startNoteFull (int note, float velocity)
 
     const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
     oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
+    noteVelocity = velocity;
     startOscillators (note, previousNote);
 
     filterSection.reset();
@@ -218,6 +235,9 @@ void TorvinVoice::stopNote (float, bool allowTailOff)
 
     for (auto& engine : mpeEngines)
         engine.noteOff (-1);
+
+    for (auto& pluck : pluckOsc)
+        pluck.release (envelopes.getAmpReleaseTimeSeconds());
 
     if (allowTailOff)
     {
@@ -462,6 +482,28 @@ void TorvinVoice::startOscillators (int note, int previousNote) noexcept
         return;
     }
 
+
+    if (oscMode == 3 && hasOscModels())
+    {
+        pdOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio);
+        subOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio, 2);
+        return;
+    }
+
+    if (oscMode == 4 && hasOscModels())
+    {
+        vecOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+    if (oscMode == pluckMode && hasOscModels())
+    {
+        for (int h = 0; h < 2; ++h)
+            pluckOsc[h].startNote (*globalData, (float) note, (float) previousNote, noteVelocity, tuningRatio, h);
+        subOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio, 2);
+        return;
+    }
+
     // Modes whose engines have not joined yet play the stand-in tone.
     toneSource.startNote (note, tuningRatio);
 }
@@ -486,6 +528,29 @@ void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
     {
         for (auto& osc : modOsc)
             osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+
+    if (oscMode == 3 && hasOscModels())
+    {
+        for (int i = 0; i < PdOscEngine::numOscillators; ++i)
+            pdOsc.getPitchCore (i).startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        subOsc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+    if (oscMode == 4 && hasOscModels())
+    {
+        vecOsc.startLegatoNote (*globalData, (float) note, (float) previousNote, tuningRatio);
+        return;
+    }
+
+    if (oscMode == pluckMode && hasOscModels())
+    {
+        subOsc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
+        for (auto& pluck : pluckOsc)
+            pluck.startLegatoNote (*globalData, (float) note, (float) previousNote, tuningRatio);
         return;
     }
 
@@ -541,6 +606,42 @@ void TorvinVoice::renderOscillators (int n) noexcept
                                       oscBlock.getSingleChannelBlock (7), *globalData, glideTime, n, unit,
                                       unit == 1, unit == 2);
         }
+        return;
+    }
+
+    auto pair = [this] (int first) { return oscBlock.getSubsetChannelBlock ((size_t) first, 2); };
+
+    if (oscMode == 3 && hasOscModels())
+    {
+        pdOsc.setTuningRatio (tuningRatio);
+        pdOsc.renderBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
+                           *globalData, glideTime, n);
+        subOsc.setTuningRatio (tuningRatio);
+        subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
+                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
+        return;
+    }
+
+    if (oscMode == 4 && hasOscModels())
+    {
+        vecOsc.setTuningRatio (tuningRatio);
+        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8), pair (8), vibratoLfoBlock,
+                            modBlock, sourceView, vibratoPhase, *globalData, glideTime, n);
+        return;
+    }
+
+    if (oscMode == pluckMode && hasOscModels())
+    {
+        auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
+        for (int h = 0; h < 2; ++h)
+        {
+            pluckOsc[h].setTuningRatio (tuningRatio);
+            pluckOsc[h].renderBlock (pair (2 * h), phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock,
+                                     vibratoPhase, env1, *globalData, glideTime, n, h);
+        }
+        // The sub keeps the tuning ratio of its note start in this mode.
+        subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
+                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
         return;
     }
 

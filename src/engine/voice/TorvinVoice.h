@@ -6,15 +6,19 @@
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
-#include "engine/voice/osc/ModOscEngine.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 #include "engine/voice/mod/Torvin_MathEngine.h"
 #include "engine/voice/mod/Torvin_SahEngine.h"
 #include "engine/voice/mod/Torvin_StepSeqEngine.h"
 #include "engine/voice/mod/VxMod_MpeEngine.h"
 #include "engine/voice/osc/NoiseEngine.h"
+#include "engine/voice/osc/ModOscEngine.h"
+#include "engine/voice/osc/PdOscEngine.h"
+#include "engine/voice/osc/PluckOscEngine.h"
 #include "engine/voice/osc/ThreeOscEngine.h"
 #include "engine/voice/osc/TwoOscEngine.h"
+#include "engine/voice/osc/VecOscEngine.h"
+#include "engine/voice/osc/WavetableLevelReader.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -113,9 +117,8 @@ private:
     void freeIdleVoice() noexcept;
 
     // Call points of the engines. Modulator units that are not shared and
-    // the math units run in the voice's own engines. Oscillator modes 0, 1
-    // and 2 run the 2OSC + SUB, 3OSC and Mod OSC engines; the other modes
-    // play StandInToneSource until their engines join.
+    // the math units run in the voice's own engines; every oscillator mode
+    // runs its own engines.
     void runModulators (int n) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
@@ -158,6 +161,10 @@ private:
     TwoOscEngine twoOsc[3];
     ThreeOscEngine threeOsc[3];
     ModOscEngine modOsc[3];
+    PdOscEngine pdOsc;
+    TwoOscEngine subOsc;   // sub oscillator of modes 3 and 5
+    VecOscEngine vecOsc;
+    PluckOscEngine pluckOsc[2];
     StandInToneSource toneSource;
 
     VoiceDcBlocker dcBlocker;
@@ -180,7 +187,7 @@ private:
     juce::Array<Torvin_ModEngineBase*> engines;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
-    juce::dsp::AudioBlock<float> wavetableLevels[numWavetableSlots];
+    WavetableLevelReader vecLevelReaders[numWavetableSlots];
 
     juce::HeapBlock<char> phaseStorage, oscStorage, modStorage, outputStorage, noiseStorage, incrementStorage,
         vibratoStorage, gainStorage, panStorage;
@@ -191,6 +198,7 @@ private:
     juce::dsp::AudioBlock<float> sourceView { sourceChannels, 1, 7 };
     float sourceSnapshot[7] {};
     float glideTime = 0.0f;
+    float noteVelocity = 0.0f;   // velocity of the last full note start (plucked strings)
     juce::SmoothedValue<float> aftertouchSmoother { -1.0f };
 
     static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };

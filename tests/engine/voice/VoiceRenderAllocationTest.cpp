@@ -3,9 +3,11 @@
 #include "engine/voice/VoiceTestRig.h"
 #include "engine/voice/mod/ModulatorRig.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 // Counts heap allocations made on the calling thread while counting is on.
 // The replacement operators serve the whole test executable; they only count
@@ -62,9 +64,31 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
     {
         for (const int mode : { 0, 1, 2 })
         {
+          // Oscillator modes 3 to 5 run their own engines (mode 4 on a sine wavetable).
+          for (const int oscMode : { 0, 3, 4, 5 })
+          {
+            if (oscMode != 0 && ! engineModels)
+                continue;
+
             VoiceTestRig rig (48000.0, 480, true, engineModels);
             rig.setMode (mode, 14);
             rig.global.masterLimiter.store (true);
+            rig.global.oscMode.store (oscMode);
+
+            juce::HeapBlock<char> levelMemory;
+            juce::dsp::AudioBlock<float> levels (levelMemory, UserWavetableSlot::maxLevels, UserWavetableSlot::tableSize + 1);
+            levels.clear();
+            std::vector<float> sine (UserWavetableSlot::tableSize);
+            for (size_t i = 0; i < sine.size(); ++i)
+                sine[i] = (float) std::sin (juce::MathConstants<double>::twoPi * (double) i / (double) sine.size());
+            for (int slot = 0; slot < 4; ++slot)
+            {
+                rig.osc.setWavetableBlock (levels, slot);
+                rig.osc.clearWavetableLevels (slot);
+                rig.osc.appendWavetableLevel (sine.data(), 2.0 / 3.0, slot);
+                for (int k = 0; k < rig.synth.getNumVoices(); ++k)
+                    rig.voice (k)->setWavetableLevels (slot, levels);
+            }
 
             // Every MIDI path: notes, pedal, wheels, pressure, aftertouch, bend.
             juce::MidiBuffer busy;
@@ -102,7 +126,9 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
             }
             countingAllocations = false;
 
-            EXPECT_EQ (allocationCount, 0) << "mode " << mode << (engineModels ? ", oscillator and filter engines" : "");
+            EXPECT_EQ (allocationCount, 0) << "mode " << mode << ", oscillator mode " << oscMode
+                                           << (engineModels ? ", oscillator and filter engines" : "");
+          }
         }
     }
 }

@@ -84,7 +84,7 @@ float OscPitchCore::cents (float x) const noexcept
 }
 
 void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globalData, float newNote,
-                              float previousNote, double ratio, int unitIndex) noexcept
+                              float previousNote, double ratio, int unitIndex, bool vectorUnit) noexcept
 {
     const OscUnitParams& unit = units.units[juce::jlimit (0, OscData::numUnits - 1, unitIndex)];
 
@@ -107,9 +107,19 @@ void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globa
     glideStartNote = previousNote < 0.0f ? newNote : previousNote;
     glidePosition = glideStartNote;
 
-    detune.setCurrentAndTargetValue (clampSafe (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
-    fine.setCurrentAndTargetValue (clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f));
-    tuneLog.setCurrentAndTargetValue (clampSafe (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+    if (vectorUnit)
+    {
+        const VectorOscParams& v = globalData.vectorOscs[juce::jlimit (0, 3, unitIndex)];
+        detune.setCurrentAndTargetValue (1.0e-8f);
+        fine.setCurrentAndTargetValue (clampSafe (v.fine.value.load (relaxed), -1.0f, 1.0f));
+        tuneLog.setCurrentAndTargetValue (clampSafe (v.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+    }
+    else
+    {
+        detune.setCurrentAndTargetValue (clampSafe (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
+        fine.setCurrentAndTargetValue (clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f));
+        tuneLog.setCurrentAndTargetValue (clampSafe (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+    }
 
     noteStarted = true;
 }
@@ -399,4 +409,16 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
 
     juce::FloatVectorOperations::multiply (increments, multiplier, numSamples);
     accumulate (phaseChannel, increments, phase, numSamples);
+}
+
+void OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
+                                 const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
+{
+    if (target == nullptr || scratch == nullptr || lfo == nullptr || numSamples <= 0)
+        return;
+
+    vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
+                                                                     globalData, depthIndex, numSamples);
 }

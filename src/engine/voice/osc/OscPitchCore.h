@@ -27,8 +27,10 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    // With vectorUnit the tune and fine ramps start from the vector unit
+    // unitIndex of globalData, the unit whose values the increments follow.
     void startNote (const OscData& units, const SynthGlobalData& globalData, float note,
-                    float previousNote, double tuningRatio, int unitIndex) noexcept;
+                    float previousNote, double tuningRatio, int unitIndex, bool vectorUnit = false) noexcept;
 
     void startLegatoGlide (float newNote, float newGlideStartNote, double newTuningRatio) noexcept;
 
@@ -73,6 +75,13 @@ public:
                             float& phase, float* firstIncrements, const OscData& units,
                             const SynthGlobalData& globalData, float glideTime,
                             float multiplier, int numSamples, int unitIndex) noexcept;
+
+    // Vibrato instance `instance` on one increment channel (scratch overwritten),
+    // for engines that compute their increments with computeIncrements.
+    void applyVibrato (int instance, float* target, float* scratch, const float* lfo,
+                       const juce::dsp::AudioBlock<float>& modBlock,
+                       const juce::dsp::AudioBlock<float>& noteSources,
+                       const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
 
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }

@@ -1,0 +1,321 @@
+#include "engine/voice/osc/PdOscEngine.h"
+
+#include "engine/voice/dsp/NanGuards.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+constexpr float outputScale = 0.3f;
+constexpr int displayReload = 4;
+
+// An eight-channel increment view over two high-rate channels: the core's
+// single-channel forms write channel 0 and use channel 1 as scratch.
+struct IncrementView
+{
+    IncrementView (juce::dsp::AudioBlock<float>& twoChannels, size_t numSamples)
+    {
+        channels[0] = twoChannels.getChannelPointer (0);
+        for (size_t c = 1; c < 8; ++c)
+            channels[c] = twoChannels.getChannelPointer (1);
+        block = juce::dsp::AudioBlock<float> (channels, 8, numSamples);
+    }
+
+    float* channels[8] {};
+    juce::dsp::AudioBlock<float> block;
+};
+} // namespace
+
+PdOscEngine::PdOscEngine (OscData* data, int voice)
+    : PdOscEngine (data, voice, juce::Random().nextInt64())
+{
+}
+
+PdOscEngine::PdOscEngine (OscData* data, int voice, juce::int64 randomSeed)
+    : random (randomSeed),
+      voiceIndex (voice),
+      core { OscPitchCore (randomSeed ^ 0x2545f491), OscPitchCore (randomSeed ^ 0x68e31da4) },
+      oscData (data)
+{
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        shapeX[i].setCurrentAndTargetValue (0.5f);
+        shapeY[i].setCurrentAndTargetValue (0.5f);
+    }
+}
+
+std::unique_ptr<juce::dsp::Oversampling<float>> PdOscEngine::makeOversampler (int channels) const
+{
+    auto o = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) channels, (size_t) stages,
+                                                               juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                               false, false);
+    o->initProcessing ((size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize));
+    return o;
+}
+
+void PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+    sampleRate = spec.sampleRate > 0.0 ? (float) spec.sampleRate : 44100.0f;
+
+    stages = sampleRate <= 480000.0f ? 2 : 1;
+    factor = 1 << stages;
+
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        phaseOversampler[i] = makeOversampler (1);
+        scratchOversampler[i] = makeOversampler (2);
+    }
+    vibratoOversampler = makeOversampler (1);
+
+    inverseFactor = 1.0f / (float) factor;
+    shapeBlock = juce::dsp::AudioBlock<float> (shapeMemory, 2, (size_t) factor * spec.maximumBlockSize);
+    shapeBlock.clear();
+
+    const juce::dsp::ProcessSpec coreSpec { (double) sampleRate, spec.maximumBlockSize, spec.numChannels };
+    for (auto& c : core)
+    {
+        c.prepare (coreSpec);
+        c.setOversamplingFactor ((float) factor);
+    }
+
+    const int rampLength = (int) std::floor (0.0015 * factor * (double) sampleRate);
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        shapeX[i].reset (rampLength);
+        shapeX[i].setCurrentAndTargetValue (shapeX[i].getTargetValue());
+        shapeY[i].reset (rampLength);
+        shapeY[i].setCurrentAndTargetValue (shapeY[i].getTargetValue());
+    }
+
+    gainBlock = juce::dsp::AudioBlock<float> (ownGainMemory, 2, spec.maximumBlockSize);
+    panBlock = juce::dsp::AudioBlock<float> (ownPanMemory, 2, spec.maximumBlockSize);
+    gainBlock.clear();
+    panBlock.clear();
+}
+
+void PdOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept
+{
+    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
+    {
+        gainBlock = gains;
+        panBlock = pans;
+    }
+}
+
+void PdOscEngine::setTuningRatio (double ratio) noexcept
+{
+    for (auto& c : core)
+        c.setTuningRatio (ratio);
+}
+
+void PdOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept
+{
+    if (oscData == nullptr)
+        return;
+
+    firstBlock = true;
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        displayCountdown[i] = 0;
+        core[i].startNote (*oscData, globalData, note, previousNote, tuningRatio, i);
+    }
+
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        phase[i] = 0.01f + 0.98f * random.nextFloat();
+        const float start = oscData->units[i].phaseStart.load (relaxed);
+        if (start >= 0.0f)
+            phase[i] = clampSafe (start, 0.0f, 1.0f);
+        if (phase[i] >= 1.0f)
+            phase[i] = 0.0f;
+        increment[i] = 0.0001f;
+    }
+}
+
+bool PdOscEngine::buildOutputGains (const juce::dsp::AudioBlock<float>& modBlock,
+                                    const juce::dsp::AudioBlock<float>& noteSources,
+                                    const SynthGlobalData& globalData, int count, int index) noexcept
+{
+    const int k = juce::jlimit (0, 1, index);
+    return oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f,
+                                      *curveTables, *sCurveTables, modBlock, noteSources, count)
+           > 1.0e-6f;
+}
+
+void PdOscEngine::updateShapeTargets (const juce::dsp::AudioBlock<float>& modBlock,
+                                      const juce::dsp::AudioBlock<float>& noteSources,
+                                      const SynthGlobalData& globalData, int count, int index) noexcept
+{
+    if (oscData == nullptr)
+        return;
+
+    const int i = juce::jlimit (0, 1, index);
+    OscUnitParams& unit = oscData->units[i];
+    const SharedSCurveTables& s = *sCurveTables;
+
+    auto modulated = [&] (const ModulatableParam& p, float scale)
+    {
+        float v = p.value.load (relaxed);
+        if (p.modulated.load (relaxed))
+            v += scale * oscmod::modulationOf (p, s, 0, modBlock, noteSources, count);
+        return v;
+    };
+
+    const float x = clampSafe (modulated (unit.pdX, 1.0f), 1.0e-6f, 0.999999f);
+    const float y = clampSafe (modulated (unit.pdY, 1.0f), 0.001f, 0.999f);
+    const float r = clampSafe (modulated (unit.pdYRange, 4.0f), 1.0f, 5.0f);
+
+    const float xTarget = 0.018f + 0.964f * x;
+    const float yTarget = y * r;
+
+    if (firstBlock)
+    {
+        shapeX[i].setCurrentAndTargetValue (xTarget);
+        shapeY[i].setCurrentAndTargetValue (yTarget);
+    }
+    else
+    {
+        shapeX[i].setTargetValue (xTarget);
+        shapeY[i].setTargetValue (yTarget);
+    }
+
+    if (--displayCountdown[i] <= 0)
+    {
+        displayCountdown[i] = displayReload;
+        if (globalData.lastStartedVoice.load (relaxed) == voiceIndex
+            && (unit.pdDisplayX.load (relaxed) != x || unit.pdDisplayY.load (relaxed) != y
+                || unit.pdDisplayYRange.load (relaxed) != r))
+        {
+            unit.pdDisplayX.store (x, relaxed);
+            unit.pdDisplayY.store (y, relaxed);
+            unit.pdDisplayYRange.store (r, relaxed);
+            oscData->pdDisplayChanged.store (true, std::memory_order_release);
+        }
+    }
+}
+
+float PdOscEngine::transfer (float p, float x, float y) noexcept
+{
+    const float q = p < x ? p * y / x : y + (p - x) * (1.0f - y) / (1.0f - x);
+    const float u = q - ((float) (int) (q + 0.25f) + 0.25f);
+    const float v = 16.0f * u * (std::abs (u) - 0.5f);
+    return -(v + 0.225f * v * (std::abs (v) - 1.0f));
+}
+
+void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, LfoPhasor& vibratoPhase,
+                               const SynthGlobalData& globalData, int highCount) noexcept
+{
+    const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
+    vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
+    fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
+    float* lfo = highRateVibrato.getChannelPointer (0);
+    const auto& sine = (*curveTables)[oscmod::sineCurve];
+    for (int k = 0; k < highCount; ++k)
+        lfo[k] = sine.processSample (lfo[k]);
+}
+
+void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
+                               juce::dsp::AudioBlock<float>& phaseBlock,
+                               const juce::dsp::AudioBlock<float>& modBlock,
+                               const juce::dsp::AudioBlock<float>& noteSources,
+                               juce::dsp::AudioBlock<float> sharedScratch,
+                               juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                               const SynthGlobalData& globalData, float glideTime, int count) noexcept
+{
+    juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
+
+    count = juce::jmin (count, (int) spec.maximumBlockSize);
+    const bool blocksFit = count > 0 && oscData != nullptr && vibratoOversampler != nullptr
+                        && phaseBlock.getNumChannels() >= 1 && (int) phaseBlock.getNumSamples() >= count
+                        && sharedScratch.getNumChannels() >= 2 && (int) sharedScratch.getNumSamples() >= count
+                        && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= count
+                        && (int) gainBlock.getNumSamples() >= count;
+
+    for (auto& out : outputs)
+        if (out.getNumChannels() >= 2 && count > 0)
+            out.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) juce::jmin (count, (int) out.getNumSamples())).clear();
+
+    if (! blocksFit)
+    {
+        firstBlock = false;
+        return;
+    }
+
+    const auto n = (size_t) count;
+    const int highCount = count * factor;
+    auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
+    auto scratchIn = sharedScratch.getSubsetChannelBlock (0, 2).getSubBlock (0, n);
+
+    auto vibratoUp = vibratoOversampler->processSamplesUp (vibratoBlock.getSingleChannelBlock (0).getSubBlock (0, n));
+    bool vibratoReady = false;
+
+    for (int i = 0; i < numOscillators; ++i)
+    {
+        auto& out = outputs[i];
+        if (out.getNumChannels() < 2 || out.getNumSamples() < n)
+            continue;
+
+        const bool audible = buildOutputGains (modBlock, noteSources, globalData, count, i);
+        const bool on = oscData->units[i].enabled.load (relaxed) && audible;
+        if (! on)
+            continue;   // the output was cleared above
+
+        auto phaseUp = phaseOversampler[i]->processSamplesUp (phaseIn);
+        auto scratchUp = scratchOversampler[i]->processSamplesUp (scratchIn);
+
+        // An oscillator without pitch stays silent (its output was cleared).
+        if (! (increment[i] != 0.0f))
+            continue;
+
+        // The vibrato is computed once per block at the high rate, by the
+        // first oscillator that runs, so the second one never reads stale values.
+        if (! vibratoReady)
+        {
+            fillVibrato (vibratoUp, vibratoPhase, globalData, highCount);
+            vibratoReady = true;
+        }
+
+        IncrementView increments (scratchUp, (size_t) highCount);
+        float* phases = phaseUp.getChannelPointer (0);
+        core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
+                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);
+        increment[i] = finiteOr (firstIncrements[0], 0.0f);
+
+        updateShapeTargets (modBlock, noteSources, globalData, count, i);
+
+        float* xs = shapeBlock.getChannelPointer (0);
+        float* ys = shapeBlock.getChannelPointer (1);
+        if (shapeX[i].isSmoothing())
+            for (int k = 0; k < highCount; ++k)
+                xs[k] = shapeX[i].getNextValue();
+        else
+            juce::FloatVectorOperations::fill (xs, shapeX[i].getTargetValue(), highCount);
+        if (shapeY[i].isSmoothing())
+            for (int k = 0; k < highCount; ++k)
+                ys[k] = shapeY[i].getNextValue();
+        else
+            juce::FloatVectorOperations::fill (ys, shapeY[i].getTargetValue(), highCount);
+
+        for (int k = 0; k < highCount; ++k)
+            phases[k] = transfer (phases[k], xs[k], ys[k]);
+
+        phaseOversampler[i]->processSamplesDown (phaseIn);
+
+        float* left = out.getChannelPointer (0);
+        float* right = out.getChannelPointer (1);
+        const float* wave = phaseIn.getChannelPointer (0);
+        juce::FloatVectorOperations::multiply (left, wave, gainBlock.getChannelPointer (0), count);
+        juce::FloatVectorOperations::multiply (right, wave, gainBlock.getChannelPointer (1), count);
+        juce::FloatVectorOperations::multiply (left, outputScale, count);
+        juce::FloatVectorOperations::multiply (right, outputScale, count);
+    }
+
+    firstBlock = false;
+}

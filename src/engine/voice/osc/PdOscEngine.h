@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/osc/OscPitchCore.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+class OscData;
+class SynthGlobalData;
+
+// The two phase-distortion oscillators of the "PD OSC" mode for one voice:
+// each reads a cosine through a phase bent at a break point (X', Y'), four
+// times oversampled (twice above 480 kHz). Both channels of an output pair
+// carry the same wave, scaled by the oscillator's mixer level and pan and by
+// 0.3.
+class PdOscEngine
+{
+public:
+    static constexpr int numOscillators = 2;
+
+    PdOscEngine (OscData* oscData, int voiceIndex);
+    PdOscEngine (OscData* oscData, int voiceIndex, juce::int64 randomSeed);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Two-channel gain and pan storage of the voice.
+    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
+
+    void startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
+
+    void setTuningRatio (double ratio) noexcept;
+    OscPitchCore& getPitchCore (int index) noexcept { return core[juce::jlimit (0, 1, index)]; }
+
+    // phaseBlock: the voice's phase block (channel 0 is used as work space);
+    // sharedScratch: any two channels of at least count samples, read only as
+    // the input of the high-rate increment buffers; vibratoBlock: the voice's
+    // base-rate vibrato block (one channel).
+    void renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
+                      juce::dsp::AudioBlock<float>& phaseBlock,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      juce::dsp::AudioBlock<float> sharedScratch,
+                      juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                      const SynthGlobalData& globalData, float glideTime, int count) noexcept;
+
+    // Level and pan gains of mixer slot index + 1 into the gain block; true
+    // when some gain is above 1e-6.
+    bool buildOutputGains (const juce::dsp::AudioBlock<float>& modBlock,
+                           const juce::dsp::AudioBlock<float>& noteSources,
+                           const SynthGlobalData& globalData, int count, int index) noexcept;
+
+    // Break point of oscillator index for this block (ramp targets and display).
+    void updateShapeTargets (const juce::dsp::AudioBlock<float>& modBlock,
+                             const juce::dsp::AudioBlock<float>& noteSources,
+                             const SynthGlobalData& globalData, int count, int index) noexcept;
+
+    // The waveform at phase p for break point (x, y): -cos (2 pi q) of the
+    // bent phase q, through the parabolic cosine.
+    static float transfer (float p, float x, float y) noexcept;
+
+    int getOversamplingFactor() const noexcept { return factor; }
+    float getPhase (int index) const noexcept { return phase[juce::jlimit (0, 1, index)]; }
+    float getIncrement (int index) const noexcept { return increment[juce::jlimit (0, 1, index)]; }
+    float getShapeX (int index) const noexcept { return shapeX[juce::jlimit (0, 1, index)].getCurrentValue(); }
+    float getShapeXTarget (int index) const noexcept { return shapeX[juce::jlimit (0, 1, index)].getTargetValue(); }
+    float getShapeYTarget (int index) const noexcept { return shapeY[juce::jlimit (0, 1, index)].getTargetValue(); }
+
+private:
+    std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
+    void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, LfoPhasor& vibratoPhase,
+                      const SynthGlobalData& globalData, int highCount) noexcept;
+
+    juce::SharedResourcePointer<SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::Random random;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    bool firstBlock = false;
+    float phase[numOscillators] { 0.0f, 0.0f };
+    float increment[numOscillators] { 0.0001f, 0.0001f };
+    float inverseFactor = 1.0f;
+    float sampleRate = 44100.0f;
+    int displayCountdown[numOscillators] { 0, 0 };
+    int voiceIndex = 0;
+    int stages = 2;
+    int factor = 4;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> shapeX[numOscillators];
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> shapeY[numOscillators];
+    OscPitchCore core[numOscillators];
+    OscData* oscData = nullptr;
+    juce::dsp::AudioBlock<float> gainBlock, panBlock;
+    juce::HeapBlock<char> ownGainMemory, ownPanMemory, shapeMemory;
+    juce::dsp::AudioBlock<float> shapeBlock;
+    std::unique_ptr<juce::dsp::Oversampling<float>> phaseOversampler[numOscillators];
+    std::unique_ptr<juce::dsp::Oversampling<float>> scratchOversampler[numOscillators];
+    std::unique_ptr<juce::dsp::Oversampling<float>> vibratoOversampler;
+    float firstIncrements[8] {};
+};

@@ -1,0 +1,305 @@
+#include "engine/voice/osc/PluckOscEngine.h"
+
+#include "engine/voice/dsp/NanGuards.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+constexpr float ln1000 = 6.9077554f;   // -ln 0.001: 60 dB
+} // namespace
+
+PluckOscEngine::PluckOscEngine (OscData* data)
+    : PluckOscEngine (data, juce::Random().nextInt64())
+{
+}
+
+PluckOscEngine::PluckOscEngine (OscData* data, juce::int64 randomSeed)
+    : random (randomSeed), pitchCore (randomSeed ^ 0x3c6ef372), oscData (data)
+{
+    excitationEnvelope.setCurrentAndTargetValue (1.0f);
+    releaseFade.setCurrentAndTargetValue (1.0f);
+    dcBlocker.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    dcBlocker.setCutoffFrequency (20.0f);
+    trebleFilter.setCutoff (2000.0f);
+    bodyFilter.setCutoff (400.0f);
+}
+
+void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+    sampleRate = spec.sampleRate > 0.0 ? (float) spec.sampleRate : 44100.0f;
+    spec.sampleRate = (double) sampleRate;
+
+    const juce::dsp::ProcessSpec mono { spec.sampleRate, spec.maximumBlockSize, 1 };
+    resonator.prepare (mono);
+    positionFilter.prepare (mono);
+    pitchCore.prepare (spec);
+
+    for (auto* filter : { &bodyFilter, &trebleFilter })
+    {
+        filter->setSampleRate (juce::jmax (sampleRate, 1000.0f));
+        filter->setCutoff (filter == &bodyFilter ? 400.0f : 2000.0f);
+        filter->setQ (1.0f);
+        filter->setGainDecibels (0.0f);
+        filter->updateCoefficients();
+        filter->reset();
+    }
+
+    excitationLength = (int) std::floor (0.01 * (double) sampleRate);
+    excitationEnvelope.reset (excitationLength);
+    excitationEnvelope.setCurrentAndTargetValue (excitationEnvelope.getTargetValue());
+
+    dcBlocker.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
+    dcBlocker.prepare (mono);
+    dcBlocker.setCutoffFrequency (20.0f);
+
+    gainBlock = juce::dsp::AudioBlock<float> (ownGainMemory, 2, spec.maximumBlockSize);
+    panBlock = juce::dsp::AudioBlock<float> (ownPanMemory, 2, spec.maximumBlockSize);
+    gainBlock.clear();
+    panBlock.clear();
+}
+
+void PluckOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept
+{
+    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
+    {
+        gainBlock = gains;
+        panBlock = pans;
+    }
+}
+
+int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept
+{
+    const float octave = oscData != nullptr ? clampSafe (oscData->units[h].octave.load (relaxed), -2.0f, 2.0f) : 0.0f;
+    const float key = octave * 12.0f + finiteOr (note, 0.0f) + clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
+    return juce::jlimit (0, 127, (int) key);
+}
+
+void PluckOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote, float velocity,
+                                double tuningRatio, int h) noexcept
+{
+    h = juce::jlimit (0, 1, h);
+    unitIndex = h;
+    noteVelocity = clampSafe (velocity, 0.0f, 1.0f);
+    released = false;
+    // A fresh sequence per note without touching the system clock on the audio thread.
+    random.setSeed (random.nextInt64());
+
+    masterFine = clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f) * 0.01f;
+
+    if (oscData != nullptr)
+        pitchCore.startNote (*oscData, globalData, note, previousNote, tuningRatio, h);
+
+    stringKey = keyFor (globalData, note, h);
+    stringDelay = resonator.setNote (stringKey);
+
+    positionFilter.reset();
+    positionFilter.setDelay (stringDelay / 10.0f);
+
+    startPhase = random.nextFloat();
+    if (oscData != nullptr)
+    {
+        const float start = oscData->units[h].phaseStart.load (relaxed);
+        if (start >= 0.0f)
+            startPhase = clampSafe (start, 0.0f, 1.0f);
+    }
+    if (startPhase >= 1.0f)
+        startPhase = 0.0f;
+    increment = 0.0001f;
+
+    excitationEnvelope.reset (excitationLength);
+    excitationEnvelope.setCurrentAndTargetValue (1.0f);
+    excitationEnvelope.setTargetValue (0.0f);
+}
+
+void PluckOscEngine::startLegatoNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept
+{
+    pitchCore.startLegatoGlide (note, previousNote, tuningRatio);
+
+    stringKey = keyFor (globalData, note, unitIndex);
+    stringDelay = resonator.setNote (stringKey);
+}
+
+void PluckOscEngine::release (float seconds) noexcept
+{
+    if (! (spec.sampleRate > 1000.0))
+        return;
+
+    released = true;
+    const double length = std::floor (juce::jmax (0.0, (double) finiteOr (seconds, 0.0f)) * spec.sampleRate);
+    releaseFade.reset ((int) juce::jmin (length, 2.0e9));
+    releaseFade.setCurrentAndTargetValue (1.0f);
+    releaseFade.setTargetValue (0.0f);
+}
+
+float PluckOscEngine::modulated (const ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept
+{
+    return p.value.load (relaxed) + oscmod::modulationOf (p, *sCurveTables, 0, modBlock, noteSources, n);
+}
+
+void PluckOscEngine::computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
+                                        const juce::dsp::AudioBlock<float>& noteSources,
+                                        const SynthGlobalData& globalData, int h, int n) noexcept
+{
+    h = juce::jlimit (0, 1, h);
+    oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[h], globalData.mixerPans[h], 1.0f,
+                               *curveTables, *sCurveTables, modBlock, noteSources, n);
+}
+
+void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
+                                   const juce::dsp::AudioBlock<float>& noteSources, int h, int n) noexcept
+{
+    if (oscData == nullptr)
+        return;
+
+    const OscUnitParams& unit = oscData->units[juce::jlimit (0, 1, h)];
+
+    const float treble = unit.pluckTreble.modulated.load (relaxed)
+                             ? clampSafe (modulated (unit.pluckTreble, modBlock, noteSources, n), 1.0e-5f, 0.99999f)
+                             : clampSafe (unit.pluckTreble.value.load (relaxed), 0.0f, 1.0f);
+    trebleFilter.setGainDecibels (10.0f * treble);
+    trebleFilter.updateCoefficients();
+
+    float tune = clampSafe (unit.tune.value.load (relaxed), -12.0f, 12.0f);
+    if (unit.tune.modulated.load (relaxed))
+        tune = clampSafe (std::floor (oscmod::modulationOf (unit.tune, *sCurveTables, 0, modBlock, noteSources, n) * 12.5f + tune),
+                          -12.0f, 12.0f);
+
+    float fine = clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f);
+    if (unit.fine.modulated.load (relaxed))
+        fine = clampSafe (modulated (unit.fine, modBlock, noteSources, n), -1.0f, 1.0f);
+
+    const float frequency = 440.0f * std::pow (2.0f, (fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune)) * 0.08333333f);
+    resonator.setFrequency (frequency);
+    stringDelay = resonator.getTargetDelay();
+
+    const float position = unit.pluckPosition.modulated.load (relaxed)
+                               ? clampSafe (modulated (unit.pluckPosition, modBlock, noteSources, n), 0.0f, 1.0f)
+                               : clampSafe (unit.pluckPosition.value.load (relaxed), 0.0f, 1.0f);
+    positionFilter.setDelay (stringDelay / juce::jmax (20.0f - 18.0f * position, 1.0f));
+
+    const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
+    positionFilter.setAmpEnvelopeMode (ampEnv);
+
+    const float f = resonator.getFrequency();
+    if (ampEnv)
+    {
+        resonator.setLoopGain (std::exp (-ln1000 / juce::jmax (0.5f * f, 1.0e-6f)));
+    }
+    else
+    {
+        const float decay = unit.pluckDecay.modulated.load (relaxed)
+                                ? clampSafe (modulated (unit.pluckDecay, modBlock, noteSources, n), 0.0f, 1.0f)
+                                : clampSafe (unit.pluckDecay.value.load (relaxed), 0.0f, 1.0f);
+        const float seconds = decay * 3.5f + 0.5f;
+        resonator.setLoopGain (std::exp (-ln1000 / juce::jmax (seconds * f, 1.0e-6f)));
+    }
+
+    const float body = unit.pluckBody.modulated.load (relaxed)
+                           ? clampSafe (modulated (unit.pluckBody, modBlock, noteSources, n), 0.0f, 1.0f)
+                           : clampSafe (unit.pluckBody.value.load (relaxed), 0.0f, 1.0f);
+    bodyFilter.setGainDecibels (6.0f * body);
+    bodyFilter.updateCoefficients();
+}
+
+void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
+                                  juce::dsp::AudioBlock<float>& phaseBlock,
+                                  juce::dsp::AudioBlock<float>& incrementBlock,
+                                  const juce::dsp::AudioBlock<float>& modBlock,
+                                  const juce::dsp::AudioBlock<float>& noteSources,
+                                  juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                                  juce::dsp::AudioBlock<float> ampEnvelope,
+                                  const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
+{
+    h = juce::jlimit (0, 1, h);
+    n = juce::jmin (n, (int) output.getNumSamples(), (int) gainBlock.getNumSamples());
+    if (n <= 0 || output.getNumChannels() < 2)
+        return;
+
+    const auto ns = (size_t) n;
+    auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
+
+    computeMixerGains (modBlock, noteSources, globalData, h, n);
+
+    if (h == 0 && vibratoBlock.getNumChannels() >= 1 && vibratoBlock.getNumSamples() >= ns)
+    {
+        const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
+        vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
+        fillLfoPhaseBlock (vibratoPhase, vibratoBlock, n);
+        float* lfo = vibratoBlock.getChannelPointer (0);
+        const auto& sine = (*curveTables)[oscmod::sineCurve];
+        for (size_t i = 0; i < ns; ++i)
+            lfo[i] = sine.processSample (lfo[i]);
+    }
+
+    const bool blocksFit = oscData != nullptr
+                        && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
+                        && incrementBlock.getNumChannels() >= 8 && incrementBlock.getNumSamples() >= ns;
+    if (! blocksFit || ! oscData->units[h].enabled.load (relaxed))
+    {
+        out.clear();
+        return;
+    }
+
+    pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
+                            *oscData, globalData, glideTime, 1, n, h, false, h == 0);
+    increment = finiteOr (firstIncrements[0], 0.0f);
+
+    // Without a pitch the string is not run; its pair stays silent.
+    if (increment == 0.0f)
+    {
+        out.clear();
+        return;
+    }
+
+    updateString (modBlock, noteSources, h, n);
+
+    const OscUnitParams& unit = oscData->units[h];
+    const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
+    float* string = out.getChannelPointer (0);
+
+    if (! excitationEnvelope.isSmoothing())
+    {
+        juce::FloatVectorOperations::clear (string, n);
+    }
+    else if (ampEnv)
+    {
+        for (size_t i = 0; i < ns; ++i)
+            string[i] = (2.0f * random.nextFloat() - 1.0f) * 0.25f;
+        if (ampEnvelope.getNumChannels() >= 1 && ampEnvelope.getNumSamples() >= ns)
+            juce::FloatVectorOperations::multiply (string, ampEnvelope.getChannelPointer (0), n);
+    }
+    else
+    {
+        for (size_t i = 0; i < ns; ++i)
+            string[i] = (2.0f * random.nextFloat() - 1.0f) * excitationEnvelope.getNextValue();
+    }
+
+    auto mono = out.getSingleChannelBlock (0);
+    const juce::dsp::ProcessContextReplacing<float> context (mono);
+    dcBlocker.process (context);
+    trebleFilter.process (context);
+    positionFilter.process (context);
+    resonator.process (context);
+    bodyFilter.process (context);
+
+    if (released)
+        mono.multiplyBy (releaseFade);
+
+    juce::FloatVectorOperations::copy (out.getChannelPointer (1), string, n);
+
+    const float sensitivity = clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
+    if (! ampEnv && sensitivity > 0.0f)
+        gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
+
+    juce::FloatVectorOperations::multiply (out.getChannelPointer (0), gainBlock.getChannelPointer (0), n);
+    juce::FloatVectorOperations::multiply (out.getChannelPointer (1), gainBlock.getChannelPointer (1), n);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/TptBellFilter.h"
+#include "engine/voice/osc/VxPluckPosFilter.h"
+#include "engine/voice/osc/VxPluckResonator.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+class OscData;
+class SynthGlobalData;
+struct ModulatableParam;
+
+// One plucked string of the "Pluck OSC" mode (pluck 1 or 2 of a voice): a
+// noise burst (or, in amplitude-envelope mode, noise under the amplitude
+// envelope) through a DC blocker, a treble emphasis, a pick-position comb, a
+// delay-line string and a body emphasis; mono, copied to both channels and
+// weighted by velocity and by the mixer level and pan of oscillator h + 1.
+class PluckOscEngine
+{
+public:
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    explicit PluckOscEngine (OscData* oscData);
+    PluckOscEngine (OscData* oscData, juce::int64 randomSeed);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Two-channel gain and pan storage of the voice.
+    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
+
+    void startNote (const SynthGlobalData& globalData, float note, float previousNote, float velocity,
+                    double tuningRatio, int h) noexcept;
+    void startLegatoNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
+    // Fades the string out linearly over the amplitude envelope's release time.
+    void release (float seconds) noexcept;
+
+    void setTuningRatio (double ratio) noexcept { pitchCore.setTuningRatio (ratio); }
+    OscPitchCore& getPitchCore() noexcept { return pitchCore; }
+
+    // ampEnvelope: one channel of the voice's amplitude envelope (Env1).
+    void renderBlock (juce::dsp::AudioBlock<float> output,
+                      juce::dsp::AudioBlock<float>& phaseBlock,
+                      juce::dsp::AudioBlock<float>& incrementBlock,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                      juce::dsp::AudioBlock<float> ampEnvelope,
+                      const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
+
+    // Level and pan gains of mixer slot h + 1 into the gain block.
+    void computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            const SynthGlobalData& globalData, int h, int n) noexcept;
+    // Per-block string settings: treble, pitch, position, decay, body.
+    void updateString (const juce::dsp::AudioBlock<float>& modBlock,
+                       const juce::dsp::AudioBlock<float>& noteSources, int h, int n) noexcept;
+
+    int getStringKey() const noexcept { return stringKey; }
+    float getStringDelay() const noexcept { return stringDelay; }
+    float getStringFrequency() const noexcept { return resonator.getFrequency(); }
+    float getLoopGain() const noexcept { return resonator.getLoopGain(); }
+    float getCombDelay() const noexcept { return positionFilter.getDelay(); }
+    float getTrebleGainDecibels() const noexcept { return trebleFilter.getGainDecibels(); }
+    float getBodyGainDecibels() const noexcept { return bodyFilter.getGainDecibels(); }
+    bool isReleased() const noexcept { return released; }
+    float getIncrement() const noexcept { return increment; }
+    int getExcitationLength() const noexcept { return excitationLength; }
+
+private:
+    float modulated (const ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
+                     const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept;
+    int keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept;
+
+    juce::SharedResourcePointer<SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::dsp::ProcessSpec spec { 0.0, 512, 2 };   // sample rate 0 until prepare
+    float sampleRate = 44100.0f;
+    juce::Random random;
+    float startPhase = 0.0f;
+    float increment = 0.0001f;
+    int stringKey = 48;
+    float stringDelay = 1.0f;
+    float masterFine = 0.0f;
+    float noteVelocity = 0.0f;
+    bool released = false;
+    int unitIndex = 0;   // h of the last note start
+    Ramp excitationEnvelope;
+    Ramp releaseFade;
+    int excitationLength = 0;
+    OscPitchCore pitchCore;
+    VxPluckPosFilter positionFilter;
+    VxPluckResonator resonator;
+    TptBellFilter trebleFilter, bodyFilter;
+    juce::dsp::FirstOrderTPTFilter<float> dcBlocker;
+    OscData* oscData = nullptr;
+    juce::dsp::AudioBlock<float> gainBlock, panBlock;
+    juce::HeapBlock<char> ownGainMemory, ownPanMemory;
+    float firstIncrements[8] {};
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+// Bell (peaking) emphasis as a state-variable TPT filter: y = m0 x + m1 band
+// + m2 low. Coefficients from gain (dB), cutoff (Hz) and Q; at most two
+// channels.
+class TptBellFilter
+{
+public:
+    TptBellFilter();
+
+    void setSampleRate (float rate) noexcept;
+    void setCutoff (float hz) noexcept { cutoff = hz; }
+    void setQ (float q) noexcept { Q = q; }
+    void setGainDecibels (float dB) noexcept { gainDecibels = dB; }
+    void reset() noexcept;
+
+    void updateCoefficients() noexcept;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+
+    float getCutoff() const noexcept { return cutoff; }
+    float getGainDecibels() const noexcept { return gainDecibels; }
+
+private:
+    float sampleRate = 44100.0f;
+    float inverseSampleRate = 1.0f / 44100.0f;
+    float ic1[2] {}, ic2[2] {};
+    float a1 = 1.0f, a2 = 0.0f, a3 = 0.0f, m0 = 1.0f, m1 = 0.0f, m2 = 0.0f;
+    float gainDecibels = 0.0f;
+    float cutoff = 12000.0f;
+    float Q = 1.0f;
+    juce::dsp::LookupTableTransform<float> sqrtTable, tanTable;
+};

@@ -1,0 +1,638 @@
+#include "engine/voice/osc/VecOscEngine.h"
+
+#include "engine/voice/dsp/NanGuards.h"
+#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscModHelpers.h"
+#include "models/OscData.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr auto relaxed = std::memory_order_relaxed;
+constexpr float outputScale = 0.3f;
+constexpr int rotationSpeedCurve = 18;
+
+enum PathMode { once = 0, loop = 1, backForce = 2 };
+
+float nextUnitFloat (juce::Random& r) noexcept
+{
+    const float v = r.nextFloat();
+    return v >= 1.0f ? 0.9999999f : v;
+}
+
+// Start phase of a "vec_oscN_ph" value: 0 random, 1..361 a fixed phase.
+float startPhaseFor (int value, juce::Random& r) noexcept
+{
+    if (value == 0)
+        return nextUnitFloat (r);
+    const float p = (float) (value - 1) * 0.0027777f;
+    return p >= 0.0f && p < 1.0f ? p : 0.0f;
+}
+
+// An eight-channel increment view over two high-rate channels: the core's
+// vector-unit form writes channel 0 only.
+struct IncrementView
+{
+    IncrementView (juce::dsp::AudioBlock<float>& twoChannels, size_t numSamples)
+    {
+        channels[0] = twoChannels.getChannelPointer (0);
+        for (size_t c = 1; c < 8; ++c)
+            channels[c] = twoChannels.getChannelPointer (1);
+        block = juce::dsp::AudioBlock<float> (channels, 8, numSamples);
+    }
+
+    float* channels[8] {};
+    juce::dsp::AudioBlock<float> block;
+};
+} // namespace
+
+VecOscEngine::VecOscEngine (OscData* data)
+    : VecOscEngine (data, juce::Random().nextInt64())
+{
+}
+
+VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
+    : random (randomSeed),
+      cores { OscPitchCore (randomSeed ^ 0x11), OscPitchCore (randomSeed ^ 0x22), OscPitchCore (randomSeed ^ 0x33),
+              OscPitchCore (randomSeed ^ 0x44) },
+      oscData (data)
+{
+    xyCurve.initialise ([] (float u) { return std::round (127.0f + juce::jlimit (-128.0f, 127.0f, 127.0f * (2.0f * u - 1.0f))); },
+                        0.0f, 1.0f, 128);
+    rotationCosTable.initialise ([] (float u) { return std::cos (6.2831855f * u); }, 0.0f, 1.0f, 128);
+    rotationSinTable.initialise ([] (float u) { return std::sin (6.2831855f * u); }, 0.0f, 1.0f, 128);
+    pathTimeCurve.initialise ([] (float u) { return exp20Curve (u) * 0.99f + 0.01f; }, 0.0f, 1.0f, 128);
+
+    rotationLfo.rate.setCurrentAndTargetValue (0.1f);
+    rotationLfo.rate.reset (0);
+    rotationLfo.sampleRate = 48000.0f;
+    rotationLfo.inverseSampleRate = 1.0f / 48000.0f;
+    rotationLfo.samplesPerBeat = 24000.0f;
+    rotationLfo.bpm = 120.0f;
+    rotationLfo.phase = 0.0f;
+
+    for (auto& w : mixWeights)
+        w.setCurrentAndTargetValue (0.25f);
+}
+
+std::unique_ptr<juce::dsp::Oversampling<float>> VecOscEngine::makeOversampler (int channels) const
+{
+    auto o = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) channels, (size_t) 1,
+                                                               juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                               false, false);
+    o->initProcessing ((size_t) spec.maximumBlockSize);
+    return o;
+}
+
+void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    spec.maximumBlockSize = juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
+    sampleRate = spec.sampleRate > 0.0 ? (float) spec.sampleRate : 44100.0f;
+    const double rate = (double) sampleRate;
+
+    rotationLfo.prepare (rate);
+    rotationLfo.setRate (0.5f);
+
+    const int weightRamp = (int) std::floor (rate * 0.0035);
+    for (int k = 0; k < numUnits; ++k)
+    {
+        unitOversamplers[k] = makeOversampler (1);
+        unitStereoOversamplers[k] = makeOversampler (2);
+        mixWeights[k].reset (weightRamp);
+        mixWeights[k].setCurrentAndTargetValue (mixWeights[k].getTargetValue());
+    }
+    vibratoOversampler = makeOversampler (1);
+
+    for (auto& s : unitOutputSmoothers)
+    {
+        s.setup (juce::jmax (rate, 1000.0), 500.0f);
+        s.reset();
+    }
+
+    inverseFactor = 0.5f;
+
+    workBlock = Block (workMemory, 1, 2 * (size_t) spec.maximumBlockSize);
+    pairBlock = Block (pairMemory, 8, (size_t) spec.maximumBlockSize);
+    workBlock.clear();
+    pairBlock.clear();
+
+    const juce::dsp::ProcessSpec coreSpec { rate, spec.maximumBlockSize, spec.numChannels };
+    for (auto& c : cores)
+    {
+        c.prepare (coreSpec);
+        c.setOversamplingFactor (2.0f);
+    }
+
+    pathPosition = pathEndPosition;
+    pathSamplesLeft = 0;
+
+    gainBlock = Block (ownGainMemory, 2, spec.maximumBlockSize);
+    panBlock = Block (ownPanMemory, 2, spec.maximumBlockSize);
+    gainBlock.clear();
+    panBlock.clear();
+}
+
+void VecOscEngine::setGainBlocks (Block gains, Block pans) noexcept
+{
+    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
+    {
+        gainBlock = gains;
+        panBlock = pans;
+    }
+}
+
+void VecOscEngine::setTuningRatio (double ratio) noexcept
+{
+    for (auto& c : cores)
+        c.setTuningRatio (ratio);
+}
+
+//==============================================================================
+void VecOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept
+{
+    if (oscData != nullptr)
+        for (int k = 0; k < numUnits; ++k)
+            cores[k].startNote (*oscData, globalData, note, previousNote, tuningRatio, k, true);
+
+    for (auto& s : unitOutputSmoothers)
+        s.reset();
+
+    const float first = startPhaseFor (globalData.vectorOscs[0].phasePosition.load (relaxed), random);
+    unitPhases[0] = first;
+    unitIncrements[0] = 0.0f;
+    for (int k = 1; k < numUnits; ++k)
+    {
+        const auto& unit = globalData.vectorOscs[k];
+        unitPhases[k] = unit.phaseLink.load (relaxed) ? first : startPhaseFor (unit.phasePosition.load (relaxed), random);
+        unitIncrements[k] = 0.0f;
+    }
+
+    pathSegmentSeconds = -1.0f;
+    pathBackward = false;
+
+    const float rotation = globalData.rotationPhase.load (relaxed);
+    rotationLfo.phase = rotation != 0.0f ? clampSafe (rotation, 0.0f, 0.9999999f) : nextUnitFloat (random);
+
+    pathSegmentCounter = 0;
+    pathPosition = 0.0f;
+    pathEndPosition = 0.0f;
+    pathSamplesLeft = 0;
+    startFirstPathSegment (globalData);
+    pathBackward = false;
+
+    if (globalData.vectorControlMode.load (relaxed) == 0)
+        resetMixFromXy (globalData);
+}
+
+void VecOscEngine::startLegatoNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept
+{
+    for (auto& c : cores)
+        c.startLegatoGlide (note, previousNote, tuningRatio);
+    resetMixFromXy (globalData);
+}
+
+//==============================================================================
+float VecOscEngine::modulatedValue (const ModulatableParam& p, int n) const noexcept
+{
+    float v = p.value.load (relaxed);
+    if (p.modulated.load (relaxed) && currentModBlock != nullptr && currentNoteSources != nullptr)
+        v += oscmod::modulationOf (p, *sCurveTables, 0, *currentModBlock, *currentNoteSources, n);
+    return v;
+}
+
+void VecOscEngine::mixWeightsFor (float x, float y, float* weights) const noexcept
+{
+    const float X = xyCurve.processSample (clampSafe (x, 0.0f, 1.0f));
+    const float Y = xyCurve.processSample (clampSafe (y, 0.0f, 1.0f));
+
+    if (X == 127.0f && Y == 127.0f)
+    {
+        for (int k = 0; k < numUnits; ++k)
+            weights[k] = 0.25f;
+        return;
+    }
+
+    auto scaled = [] (float v) { return clampSafe (v * 0.00155038f * 0.01f, 0.0f, 1.0f); };
+    const float w2 = scaled (Y * X);
+    const float w4 = scaled ((255.0f - Y) * X);
+    const float w3 = scaled ((255.0f - X) * (255.0f - Y));
+    const float w1 = clampSafe (1.0f - w2 - w3 - w4, 0.0f, 1.0f);
+    weights[0] = w1;
+    weights[1] = w2;
+    weights[2] = w3;
+    weights[3] = w4;
+}
+
+void VecOscEngine::setMixTargets (float x, float y) noexcept
+{
+    lastX = x;
+    lastY = y;
+    float w[numUnits];
+    mixWeightsFor (x, y, w);
+    for (int k = 0; k < numUnits; ++k)
+        mixWeights[k].setTargetValue (w[k]);
+}
+
+void VecOscEngine::resetMixFromXy (const SynthGlobalData& globalData) noexcept
+{
+    lastX = clampSafe (globalData.vectorX.value.load (relaxed), 0.0f, 1.0f);
+    lastY = clampSafe (globalData.vectorY.value.load (relaxed), 0.0f, 1.0f);
+    float w[numUnits];
+    mixWeightsFor (lastX, lastY, w);
+    for (int k = 0; k < numUnits; ++k)
+        mixWeights[k].setCurrentAndTargetValue (w[k]);
+}
+
+void VecOscEngine::updateXyMix (const SynthGlobalData& globalData, int n) noexcept
+{
+    float dx = 0.0f, dy = 0.0f;
+    if (globalData.rotationEnabled.load (relaxed))
+        computeRotationOffset (globalData, n, dx, dy);
+
+    const float x = clampSafe (modulatedValue (globalData.vectorX, n) + dx, 1.0e-6f, 0.999999f);
+    const float y = clampSafe (modulatedValue (globalData.vectorY, n) + dy, 1.0e-6f, 0.999999f);
+
+    if (oscData != nullptr && oscData->traceRecording.load (std::memory_order_acquire))
+        oscData->appendVectorTrace (x, y);
+
+    setMixTargets (x, y);
+}
+
+void VecOscEngine::updatePathMix (const SynthGlobalData& globalData, float px, float py, int n) noexcept
+{
+    float dx = 0.0f, dy = 0.0f;
+    if (globalData.rotationEnabled.load (relaxed))
+        computeRotationOffset (globalData, n, dx, dy);
+
+    const float x = clampSafe (px + dx, 1.0e-7f, 0.9999999f);
+    const float y = clampSafe (py + dy, 1.0e-7f, 0.9999999f);
+
+    if (oscData != nullptr && oscData->traceRecording.load (std::memory_order_acquire))
+        oscData->appendVectorTrace (x, y);
+
+    setMixTargets (x, y);
+}
+
+//==============================================================================
+float VecOscEngine::modulatePathTime (const SynthGlobalData& globalData, int n) const noexcept
+{
+    const auto& p = globalData.pathGlobalTime;
+    if (! p.modulated.load (relaxed))
+        return p.value.load (relaxed);
+    return clampSafe (modulatedValue (p, n), 1.0e-7f, 0.9999999f);
+}
+
+float VecOscEngine::segmentSeconds (const SynthGlobalData& globalData, int timeIndex, bool modulate, int n) const noexcept
+{
+    if (globalData.pathTimeIndividual.load (relaxed))
+    {
+        const auto& segment = globalData.pathSegments[juce::jlimit (0, 4, timeIndex)];
+        return pathTimeCurve.processSample (clampSafe (segment.time.load (relaxed), 0.0f, 1.0f))
+             * finiteOr (segment.timeMultiplier.load (relaxed), 1.0f);
+    }
+
+    const float t = modulate ? clampSafe (modulatePathTime (globalData, n), 1.0e-7f, 0.9999999f)
+                             : clampSafe (globalData.pathGlobalTime.value.load (relaxed), 0.0f, 1.0f);
+    return pathTimeCurve.processSample (t) * finiteOr (globalData.pathGlobalTimeMultiplier.load (relaxed), 1.0f);
+}
+
+void VecOscEngine::startPathSegment (const SynthGlobalData& globalData, int counter, bool wrap, int n) noexcept
+{
+    if (wrap)
+    {
+        pathFromPoint = 4;
+        pathToPoint = 0;
+    }
+    else
+    {
+        pathFromPoint = juce::jlimit (0, 4, counter);
+        pathToPoint = juce::jlimit (0, 4, pathBackward ? counter - 1 : counter + 1);
+    }
+
+    if (globalData.pathTimeIndividual.load (relaxed))
+        pathTimeIndex = counter == -1 ? 4 : (pathBackward ? juce::jlimit (0, 3, counter - 1) : juce::jlimit (0, 4, counter));
+    else
+        pathTimeIndex = 0;
+
+    const float seconds = segmentSeconds (globalData, pathTimeIndex, true, n);
+    pathSegmentSeconds = seconds;
+    const float samplesF = seconds * sampleRate;
+    const int samples = samplesF > 0.0f && samplesF < 2.0e9f ? (int) samplesF : 0;
+    pathSegmentLength = samples;
+    pathPosition = 0.0f;
+    pathEndPosition = 1.0f;
+
+    if (samples > 0)
+    {
+        pathStep = 1.0f / (float) samples;
+        pathSamplesLeft = samples;
+    }
+    else
+    {
+        pathPosition = 1.0f;
+        pathSamplesLeft = 0;
+    }
+
+    pathTimeRecheck = false;
+}
+
+void VecOscEngine::startFirstPathSegment (const SynthGlobalData& globalData) noexcept
+{
+    const bool recheck = pathTimeRecheck;
+    pathBackward = false;
+
+    pathFromPoint = 0;
+    pathToPoint = 1;
+    pathTimeIndex = 0;
+
+    const float seconds = segmentSeconds (globalData, 0, false, 0);
+    pathSegmentSeconds = seconds;
+    const float samplesF = seconds * sampleRate;
+    const int samples = samplesF > 0.0f && samplesF < 2.0e9f ? (int) samplesF : 0;
+    pathSegmentLength = samples;
+    pathPosition = 0.0f;
+    pathEndPosition = 1.0f;
+    if (samples > 0)
+    {
+        pathStep = 1.0f / (float) samples;
+        pathSamplesLeft = samples;
+    }
+    else
+    {
+        pathPosition = 1.0f;
+        pathSamplesLeft = 0;
+    }
+
+    pathTimeRecheck = recheck;
+}
+
+void VecOscEngine::updatePathSegmentTime (const SynthGlobalData& globalData, int n) noexcept
+{
+    const float seconds = segmentSeconds (globalData, pathTimeIndex, true, n);
+    if (seconds == pathSegmentSeconds)
+        return;
+
+    pathSegmentSeconds = seconds;
+    pathSamplesLeft = 0;
+
+    if (pathPosition == 1.0f)
+        return;
+
+    const float remaining = 1.0f - pathPosition;
+    const float samplesF = seconds * sampleRate * remaining;
+    const int samples = samplesF > 0.0f && samplesF < 2.0e9f ? (int) samplesF : 0;
+    if (samples > 0)
+    {
+        pathStep = remaining / (float) samples;
+        pathSamplesLeft = samples;
+    }
+    else
+    {
+        pathPosition = 1.0f;
+    }
+}
+
+void VecOscEngine::runPathStep (const SynthGlobalData& globalData, int n) noexcept
+{
+    const int mode = globalData.pathMode.load (relaxed);
+
+    if (mode != backForce && pathBackward)
+    {
+        pathBackward = false;
+        if (mode == once && pathSegmentCounter == 3)
+            pathSegmentCounter = 2;
+    }
+
+    if (pathSamplesLeft <= 0)
+    {
+        int c = pathSegmentCounter;
+        bool start = true;
+        bool wrap = false;
+
+        if (mode == backForce)
+        {
+            // A counter beyond the turning points (left by another mode) turns as well.
+            if (! pathBackward)
+            {
+                if (c >= 3) { pathBackward = true; c = 4; }
+                else ++c;
+            }
+            else
+            {
+                if (c <= 1) { pathBackward = false; c = 0; }
+                else --c;
+            }
+        }
+        else if (c < 3)
+        {
+            ++c;
+        }
+        else if (mode == loop)
+        {
+            c = -1;
+            wrap = true;
+        }
+        else
+        {
+            start = false;   // "Once" (or an unknown mode) has arrived
+        }
+
+        if (start)
+        {
+            pathSegmentCounter = c;
+            startPathSegment (globalData, c, wrap, n);
+        }
+    }
+
+    if (pathSamplesLeft > 0)
+    {
+        if (pathTimeRecheck)
+            updatePathSegmentTime (globalData, n);
+
+        if (n >= pathSamplesLeft)
+        {
+            pathPosition = 1.0f;
+            pathSamplesLeft = 0;
+        }
+        else
+        {
+            pathPosition = (float) n * pathStep + pathPosition;
+            pathSamplesLeft -= n;
+        }
+
+        const auto& from = globalData.pathPoints[pathFromPoint];
+        const auto& to = globalData.pathPoints[pathToPoint];
+        const float fx = from.x.load (relaxed), fy = from.y.load (relaxed);
+        updatePathMix (globalData, fx + (to.x.load (relaxed) - fx) * pathPosition,
+                       fy + (to.y.load (relaxed) - fy) * pathPosition, n);
+    }
+    else if (mode == once)
+    {
+        const auto& to = globalData.pathPoints[pathToPoint];
+        updatePathMix (globalData, to.x.load (relaxed), to.y.load (relaxed), n);
+    }
+}
+
+//==============================================================================
+float VecOscEngine::computeRotationRate (const SynthGlobalData& globalData, int n, float& halfWidth) const noexcept
+{
+    float speed = globalData.rotationFreeSpeed.value.load (relaxed);
+    if (globalData.rotationFreeSpeed.modulated.load (relaxed))
+        speed = clampSafe (modulatedValue (globalData.rotationFreeSpeed, n), 1.0e-7f, 0.9999999f);
+
+    const float rate = curveTables->lookup (rotationSpeedCurve, clampSafe (speed, 0.0f, 1.0f))
+                     * finiteOr (globalData.rotationSpeedMultiplier.load (relaxed), 1.0f);
+
+    const auto& width = globalData.rotationWidth;
+    if (width.modulated.load (relaxed) && currentModBlock != nullptr && currentNoteSources != nullptr)
+        halfWidth = clampSafe (halfWidth + 0.5f * oscmod::modulationOf (width, *sCurveTables, 0, *currentModBlock,
+                                                                        *currentNoteSources, n),
+                               1.0e-7f, 0.4999999f);
+    return rate;
+}
+
+void VecOscEngine::computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept
+{
+    float halfWidth = clampSafe (globalData.rotationWidth.value.load (relaxed), 0.0f, 1.0f) * 0.5f;
+    const float rate = computeRotationRate (globalData, n, halfWidth);
+
+    rotationLfo.setRate (std::abs (finiteOr (rate, 0.0f)));
+    fillLfoPhaseBlock (rotationLfo, workBlock, juce::jmin (n, (int) workBlock.getNumSamples()));
+    const float phi = clampSafe (workBlock.getSample (0, 0), 0.0f, 1.0f);
+
+    const float g = globalData.rotationDirection.load (relaxed) > 0 ? 1.0f - phi : phi;
+    dx = rotationCosTable.processSample (g) * halfWidth;
+    dy = rotationSinTable.processSample (g) * halfWidth;
+}
+
+void VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept
+{
+    const auto& v = globalData.vectorOscs[unit];
+    oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
+                               *currentModBlock, *currentNoteSources, n);
+    unitOutputSmoothers[unit].process (gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n));
+}
+
+//==============================================================================
+void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Block monoScratch, Block stereoScratch,
+                                Block vibratoBlock, const Block& modBlock, const Block& noteSources,
+                                LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
+{
+    pathTimeRecheck = true;
+
+    n = juce::jmin (n, (int) spec.maximumBlockSize);
+    const bool blocksFit = n > 0 && readers != nullptr && oscData != nullptr && vibratoOversampler != nullptr
+                        && output.getNumChannels() >= 8 && (int) output.getNumSamples() >= n
+                        && monoScratch.getNumChannels() >= 1 && (int) monoScratch.getNumSamples() >= n
+                        && stereoScratch.getNumChannels() >= 2 && (int) stereoScratch.getNumSamples() >= n
+                        && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= n
+                        && (int) gainBlock.getNumSamples() >= n;
+    if (! blocksFit)
+    {
+        if (n > 0 && output.getNumChannels() >= 8)
+            output.getSubsetChannelBlock (0, 8).getSubBlock (0, (size_t) juce::jmin (n, (int) output.getNumSamples())).clear();
+        return;
+    }
+
+    currentModBlock = &modBlock;
+    currentNoteSources = &noteSources;
+
+    const auto ns = (size_t) n;
+    const int highCount = 2 * n;
+
+    // Vibrato at the high rate (half the rate per sample, twice the samples).
+    auto vibratoUp = vibratoOversampler->processSamplesUp (vibratoBlock.getSingleChannelBlock (0).getSubBlock (0, ns));
+    {
+        const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
+        vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
+        fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
+        float* lfo = vibratoUp.getChannelPointer (0);
+        const auto& sine = (*curveTables)[oscmod::sineCurve];
+        for (int k = 0; k < highCount; ++k)
+            lfo[k] = sine.processSample (lfo[k]);
+    }
+
+    const int controlMode = globalData.vectorControlMode.load (relaxed);
+    if (controlMode == 0)
+        updateXyMix (globalData, n);
+    else if (controlMode == 1)
+        runPathStep (globalData, n);
+
+    auto monoIn = monoScratch.getSingleChannelBlock (0).getSubBlock (0, ns);
+    auto stereoIn = stereoScratch.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
+
+    for (int k = 0; k < numUnits; ++k)
+    {
+        computeUnitGains (globalData, k, n);
+        readers[k].takeLevels (oscData->userWavetables[k]);
+
+        auto waveUp = unitOversamplers[k]->processSamplesUp (monoIn);
+        auto incrementUp = unitStereoOversamplers[k]->processSamplesUp (stereoIn);
+
+        IncrementView view (incrementUp, (size_t) highCount);
+        cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
+                                    1, highCount, k, false, false, true);
+        unitIncrements[k] = finiteOr (firstIncrements[0], 0.0f);
+
+        float* increments = incrementUp.getChannelPointer (0);
+        cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
+                               modBlock, noteSources, globalData, k, highCount);
+        juce::FloatVectorOperations::multiply (increments, inverseFactor, highCount);
+
+        float* phases = waveUp.getChannelPointer (0);
+        float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
+        for (int i = 0; i < highCount; ++i)
+        {
+            ph += finiteOr (increments[i], 0.0f);
+            ph -= std::floor (ph);
+            if (ph >= 1.0f)
+                ph = 0.0f;
+            phases[i] = ph;
+        }
+        unitPhases[k] = ph;
+
+        float* left = pairBlock.getChannelPointer ((size_t) (2 * k));
+        float* right = pairBlock.getChannelPointer ((size_t) (2 * k + 1));
+
+        // A unit without pitch outputs silence rather than its previous block.
+        if (unitIncrements[k] == 0.0f)
+        {
+            juce::FloatVectorOperations::clear (left, n);
+        }
+        else
+        {
+            readers[k].chooseLevel ((double) unitIncrements[k]);
+            readers[k].readWave (phases, highCount);
+            auto down = pairBlock.getSingleChannelBlock ((size_t) (2 * k)).getSubBlock (0, ns);
+            unitOversamplers[k]->processSamplesDown (down);
+            mixWeights[k].applyGain (left, n);
+        }
+
+        juce::FloatVectorOperations::copy (right, left, n);
+        juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), n);
+        juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), n);
+        juce::FloatVectorOperations::multiply (left, outputScale, n);
+        juce::FloatVectorOperations::multiply (right, outputScale, n);
+    }
+
+    const int solo = globalData.soloOscillator.load (relaxed);
+    if (solo >= 0 && solo < numUnits)
+    {
+        output.getSubsetChannelBlock (0, 8).getSubBlock (0, ns).clear();
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) (2 * solo + c)),
+                                               pairBlock.getChannelPointer ((size_t) (2 * solo + c)), n);
+    }
+    else
+    {
+        for (int c = 0; c < 8; ++c)
+            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) c), pairBlock.getChannelPointer ((size_t) c), n);
+    }
+
+    currentModBlock = nullptr;
+    currentNoteSources = nullptr;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
+#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/WavetableLevelReader.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+class OscData;
+class SynthGlobalData;
+struct ModulatableParam;
+
+// The "Vec OSC" mode for one voice: four units, each reading one user
+// wavetable at twice the voice's rate, mixed by a point on a square (XY
+// parameters or a five-point path, optionally circled by a rotary motion).
+// Unit K plays into pair K of the voice's oscillator block.
+class VecOscEngine
+{
+public:
+    static constexpr int numUnits = 4;
+    static constexpr int numPathPoints = 5;
+    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    explicit VecOscEngine (OscData* oscData);
+    VecOscEngine (OscData* oscData, juce::int64 randomSeed);
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Two-channel gain and pan storage of the voice.
+    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
+
+    void startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
+    void startLegatoNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
+
+    void setTuningRatio (double ratio) noexcept;
+    OscPitchCore& getPitchCore (int unit) noexcept { return cores[juce::jlimit (0, numUnits - 1, unit)]; }
+
+    // output: the voice's oscillator block, of which channels 0-7 are written.
+    // monoScratch (one channel), stereoScratch (two) and vibratoBlock (the
+    // voice's base-rate vibrato block) are read only as inputs of the
+    // oversamplers, whose high-rate buffers serve as work space.
+    void renderBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
+                      juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
+                      juce::dsp::AudioBlock<float> vibratoBlock,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+
+    // The mixing law: weights of units 1..4 for the point (x, y).
+    void mixWeightsFor (float x, float y, float* weights) const noexcept;
+    // Weights at once from the unmodulated XY parameters.
+    void resetMixFromXy (const SynthGlobalData& globalData) noexcept;
+
+    float getMixWeight (int unit) const noexcept { return mixWeights[juce::jlimit (0, 3, unit)].getTargetValue(); }
+    float getCurrentMixWeight (int unit) const noexcept { return mixWeights[juce::jlimit (0, 3, unit)].getCurrentValue(); }
+    float getUnitPhase (int unit) const noexcept { return unitPhases[juce::jlimit (0, 3, unit)]; }
+    float getUnitIncrement (int unit) const noexcept { return unitIncrements[juce::jlimit (0, 3, unit)]; }
+    float getPathPosition() const noexcept { return pathPosition; }
+    int getPathFromPoint() const noexcept { return pathFromPoint; }
+    int getPathToPoint() const noexcept { return pathToPoint; }
+    int getPathSegmentCounter() const noexcept { return pathSegmentCounter; }
+    int getPathSamplesLeft() const noexcept { return pathSamplesLeft; }
+    float getPathSegmentSeconds() const noexcept { return pathSegmentSeconds; }
+    bool isPathBackward() const noexcept { return pathBackward; }
+    float getRotationPhase() const noexcept { return rotationLfo.phase; }
+    // The last mixing point (after rotation and clamps).
+    float getLastX() const noexcept { return lastX; }
+    float getLastY() const noexcept { return lastY; }
+
+private:
+    using Block = juce::dsp::AudioBlock<float>;
+
+    float modulatedValue (const ModulatableParam& p, int n) const noexcept;
+    void setMixTargets (float x, float y) noexcept;
+    void updateXyMix (const SynthGlobalData& globalData, int n) noexcept;
+    void runPathStep (const SynthGlobalData& globalData, int n) noexcept;
+    void startPathSegment (const SynthGlobalData& globalData, int counter, bool wrap, int n) noexcept;
+    void startFirstPathSegment (const SynthGlobalData& globalData) noexcept;
+    float segmentSeconds (const SynthGlobalData& globalData, int timeIndex, bool modulate, int n) const noexcept;
+    float modulatePathTime (const SynthGlobalData& globalData, int n) const noexcept;
+    void updatePathSegmentTime (const SynthGlobalData& globalData, int n) noexcept;
+    void updatePathMix (const SynthGlobalData& globalData, float px, float py, int n) noexcept;
+    void computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept;
+    float computeRotationRate (const SynthGlobalData& globalData, int n, float& halfWidth) const noexcept;
+    void computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept;
+    std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
+
+    juce::SharedResourcePointer<SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    float sampleRate = 44100.0f;
+    float inverseFactor = 0.5f;
+    juce::Random random;
+
+    float unitPhases[numUnits] {};
+    float unitIncrements[numUnits] {};
+    Ramp mixWeights[numUnits];
+
+    bool pathBackward = false;
+    int pathTimeIndex = 0;
+    bool pathTimeRecheck = false;
+    int pathFromPoint = 0;
+    int pathToPoint = 0;
+    float pathSegmentSeconds = -1.0f;
+    float pathPosition = 0.0f;
+    float pathEndPosition = 1.0f;
+    int pathSamplesLeft = 0;
+    float pathStep = 0.0f;
+    int pathSegmentLength = 0;
+    int pathSegmentCounter = 0;
+
+    LfoPhasor rotationLfo;
+    float lastX = 0.5f, lastY = 0.5f;
+
+    juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
+
+    OscPitchCore cores[numUnits];
+    OscData* oscData = nullptr;
+    // Modulation views of the block being rendered.
+    const Block* currentModBlock = nullptr;
+    const Block* currentNoteSources = nullptr;
+
+    Block gainBlock, panBlock;
+    juce::HeapBlock<char> ownGainMemory, ownPanMemory, workMemory, pairMemory;
+    Block workBlock, pairBlock;
+    StereoOnePoleSmoother unitOutputSmoothers[numUnits];
+    std::unique_ptr<juce::dsp::Oversampling<float>> unitOversamplers[numUnits];
+    std::unique_ptr<juce::dsp::Oversampling<float>> unitStereoOversamplers[numUnits];
+    std::unique_ptr<juce::dsp::Oversampling<float>> vibratoOversampler;
+    float firstIncrements[8] {};
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+// Pick-position comb of a plucked string (x plus x delayed by the comb
+// delay), followed by a 20 Hz low-pass and a fixed make-up gain.
+class VxPluckPosFilter : public juce::dsp::ProcessorBase
+{
+public:
+    VxPluckPosFilter();
+    ~VxPluckPosFilter() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    // Channel 0 of the context, in place.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setDelay (float samples) noexcept;
+    void setAmpEnvelopeMode (bool on) noexcept { ampEnvelopeMode = on; }
+
+    float getDelay() const noexcept { return delay; }
+    int getCapacity() const noexcept { return capacity; }
+
+private:
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
+    int capacity = 0;
+    bool ampEnvelopeMode = false;
+    float delay = 0.0f;
+    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> delayLine;
+    juce::dsp::FirstOrderTPTFilter<float> lowPass;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+// The string loop of a plucked string: a delay line of up to one second
+// whose length sets the pitch, closed by a loop gain and a one-pole average.
+class VxPluckResonator : public juce::dsp::ProcessorBase
+{
+public:
+    VxPluckResonator();
+    ~VxPluckResonator() override;
+
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    // Channel 0 of the context, in place.
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    // Clears the delay line and the feedback; the last output is kept.
+    void reset() override;
+
+    // Tunes the string to a key (0..127) and clears it; returns the new target delay.
+    float setNote (int key) noexcept;
+    // The loop loses 60 dB in `seconds` at the current frequency.
+    void setDecayTime (float seconds) noexcept;
+    // Frequency of the current note moved by a + b semitones.
+    void setPitchOffset (float a, float b) noexcept;
+
+    // Used by the engine's per-block string update.
+    void setFrequency (float hz) noexcept;
+    void setLoopGain (float gain) noexcept { loopGain = gain; }
+
+    float getTargetDelay() const noexcept { return targetDelay; }
+    float getFrequency() const noexcept { return frequency; }
+    float getLoopGain() const noexcept { return loopGain; }
+    int getCapacity() const noexcept { return capacity; }
+    int getNote() const noexcept { return note; }
+
+private:
+    void updateLoopLatency() noexcept;
+
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
+    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> delayLine;
+    int capacity = 0;
+    int note = 48;
+    float frequency = 100.0f;
+    float targetDelay = 1.0f;
+    float loopGain = 0.0f;
+    float feedback = 0.0f;
+    float lastOutput = 0.0f;
+    float loopLatency = 1.0f;
+};

@@ -1,0 +1,47 @@
+#include "engine/voice/osc/WavetableLevelReader.h"
+
+#include "engine/voice/dsp/NanGuards.h"
+
+#include <cmath>
+
+void WavetableLevelReader::takeLevels (const UserWavetableSlot& slot) noexcept
+{
+    levelCount = juce::jlimit (0, capacity, (int) slot.levelCount.load (std::memory_order_acquire));
+    for (int i = 0; i < capacity; ++i)
+        levels[i] = slot.levels[i];
+}
+
+void WavetableLevelReader::chooseLevel (double increment) noexcept
+{
+    lastIncrement = increment;
+    int level = 0;
+    if (! (increment < levels[0].limit))
+        while (level < levelCount - 1 && ! (levels[level].limit > increment))
+            ++level;
+    currentLevel = level;
+}
+
+void WavetableLevelReader::readWave (float* samples, int count) const noexcept
+{
+    if (samples == nullptr || count <= 0)
+        return;
+
+    const int size = juce::jmin ((int) levels[juce::jlimit (0, capacity - 1, currentLevel)].size,
+                                 (int) levelView.getNumSamples() - 1);
+    const bool usable = levelCount > 0 && currentLevel < levelCount
+                     && (size_t) currentLevel < levelView.getNumChannels() && size > 0;
+    if (! usable)
+    {
+        juce::FloatVectorOperations::clear (samples, count);
+        return;
+    }
+
+    const float* table = levelView.getChannelPointer ((size_t) currentLevel);
+    const float scale = (float) size;
+    for (int k = 0; k < count; ++k)
+    {
+        const float t = scale * clampSafe (samples[k], 0.0f, 1.0f);
+        const int i = juce::jmin ((int) t, size - 1);
+        samples[k] = table[i] + (table[i + 1] - table[i]) * (t - (float) i);
+    }
+}

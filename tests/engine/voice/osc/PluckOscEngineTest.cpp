@@ -1,0 +1,324 @@
+#include "engine/voice/osc/OscModeTestRig.h"
+#include "engine/voice/osc/PluckOscEngine.h"
+#include "engine/voice/osc/TptBellFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct PluckRig : OscModeRig
+{
+    explicit PluckRig (double rate, int block = 256, juce::int64 seed = 7) : OscModeRig (rate, block),
+        plucks { PluckOscEngine (&data, seed), PluckOscEngine (&data, seed + 1) }
+    {
+        global.oscMode = 5;
+        data.units[0].enabled = true;
+        data.units[1].enabled = true;
+        for (int h = 0; h < 2; ++h)
+        {
+            global.mixerLevels[h].value = 1.0f;
+            global.mixerPans[h].value = 0.5f;
+        }
+        env = juce::dsp::AudioBlock<float> (envMem, 1, (size_t) block);
+        env.fill (1.0f);
+        for (auto& p : plucks)
+        {
+            p.prepare (spec);
+            p.setGainBlocks (gains, pans);
+        }
+    }
+
+    void start (float note, float velocity = 1.0f)
+    {
+        for (int h = 0; h < 2; ++h)
+            plucks[h].startNote (global, note, -1.0f, velocity, 1.0, h);
+    }
+
+    // Renders `total` samples of pluck h; returns its left channel.
+    std::vector<float> render (int total, int h = 0)
+    {
+        std::vector<float> result;
+        while ((int) result.size() < total)
+        {
+            const int n = juce::jmin (blockSize, total - (int) result.size());
+            plucks[h].renderBlock (pair (2 * h), phase, inc, mod, sources, lfo, vibrato, env, global, 0.0f, n, h);
+            const float* l = osc.getChannelPointer ((size_t) (2 * h));
+            result.insert (result.end(), l, l + n);
+        }
+        return result;
+    }
+
+    static double rms (const std::vector<float>& x, size_t from, size_t to)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < to; ++i)
+            sum += (double) x[i] * x[i];
+        return std::sqrt (sum / (double) (to - from));
+    }
+
+    juce::HeapBlock<char> envMem;
+    juce::dsp::AudioBlock<float> env;
+    PluckOscEngine plucks[2];
+};
+} // namespace
+
+TEST (PluckOsc, StringKeyAndDelay)
+{
+    struct Case { double rate; float note; float octave; float transpose; int key; };
+    const Case cases[] = {
+        { 44100.0, 69.0f, 0.0f, 0.0f, 69 },
+        { 48000.0, 57.0f, 1.0f, 0.0f, 69 },
+        { 96000.0, 81.0f, 0.0f, -12.0f, 69 },
+        { 192000.0, 120.0f, 2.0f, 24.0f, 127 },   // limited to 127
+        { 44100.0, 3.0f, -2.0f, -24.0f, 0 },      // and to 0
+    };
+    for (const auto& c : cases)
+    {
+        PluckRig rig (c.rate);
+        rig.data.units[0].octave = c.octave;
+        rig.global.transpose = c.transpose;
+        rig.start (c.note);
+        EXPECT_EQ (rig.plucks[0].getStringKey(), c.key);
+        const double hz = OscModeRig::midiHz (c.key);
+        EXPECT_NEAR (rig.plucks[0].getStringDelay(), (float) (c.rate / hz - 1.0), 0.01f * (float) (c.rate / hz));
+        rig.render (256);
+        EXPECT_NEAR (rig.plucks[0].getStringFrequency(), hz, hz * 1.0e-5) << c.rate;
+    }
+}
+
+TEST (PluckOsc, SoundsAtTheStringPitchAtEveryRate)
+{
+    struct Case { double rate; float note; };
+    const Case cases[] = { { 44100.0, 69.0f }, { 48000.0, 57.0f }, { 96000.0, 76.0f }, { 192000.0, 69.0f } };
+    for (const auto& c : cases)
+    {
+        PluckRig rig (c.rate);
+        rig.data.units[0].pluckDecay.value = 1.0f;
+        rig.start (c.note);
+        const auto x = rig.render (juce::jmax ((int) (0.4 * c.rate), 1 << 14));
+        // The strongest partial (the fundamental or, with the comb, a low
+        // harmonic) lies on the string's harmonic series.
+        const double f0 = OscModeRig::midiHz (c.note);
+        const double hz = OscModeRig::peakFrequency (x, c.rate);
+        const double harmonic = std::round (hz / f0);
+        ASSERT_GE (harmonic, 1.0);
+        EXPECT_LE (harmonic, 3.0);
+        EXPECT_NEAR (OscModeRig::cents (hz / harmonic, f0), 0.0, 5.0) << c.rate;
+        EXPECT_TRUE (OscModeRig::allFinite (x, 4.0f));
+    }
+}
+
+TEST (PluckOsc, TuneAndFineMoveTheString)
+{
+    PluckRig rig (48000.0);
+    auto& unit = rig.data.units[0];
+    unit.tune.value = 3.0f;
+    unit.fine.value = 1.0f;            // half a semitone
+    rig.global.fineTune = 50.0f;       // half a semitone more
+    rig.start (60.0f);
+    rig.render (256);
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (64.0), 0.01);
+
+    // A modulated tune moves in whole semitones: floor (amount x 12.5 + tune).
+    unit.tune.source1 = 4;             // velocity
+    unit.tune.depth1 = 1.0f;
+    unit.tune.updateModulationFlags();
+    unit.fine.value = 0.0f;
+    rig.global.fineTune = 0.0f;
+    rig.sources.setSample (0, 3, 0.5f);
+    rig.render (256);
+    // The master fine is the note start's: still half a semitone.
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (60.0 + 3.0 + 6.0 + 0.5), 0.01);
+    rig.sources.setSample (0, 3, 1.0f);
+    rig.render (256);
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (72.5), 0.01);   // at most 12 semitones
+}
+
+TEST (PluckOsc, DecayTimesOfTheLoop)
+{
+    struct Case { float decay; bool ampEnv; double seconds; };
+    const Case cases[] = { { 0.0f, false, 0.5 }, { 1.0f, false, 4.0 }, { 0.5f, false, 2.25 }, { 1.0f, true, 0.5 } };
+    for (const auto& c : cases)
+    {
+        PluckRig rig (48000.0);
+        rig.data.units[0].pluckDecay.value = c.decay;
+        rig.data.units[0].pluckAmpEnv = c.ampEnv;
+        rig.start (57.0f);
+        rig.render (256);
+        // 60 dB over the decay time: gain^(seconds x frequency) = 0.001.
+        const double periods = c.seconds * rig.plucks[0].getStringFrequency();
+        EXPECT_NEAR (std::pow ((double) rig.plucks[0].getLoopGain(), periods), 0.001, 1.0e-5) << c.decay;
+    }
+
+    auto decayOver = [] (float decay)
+    {
+        PluckRig rig (48000.0);
+        rig.data.units[0].pluckDecay.value = decay;
+        rig.start (57.0f);
+        const auto x = rig.render (60000);
+        return 20.0 * std::log10 (PluckRig::rms (x, 52800, 57600) / PluckRig::rms (x, 4800, 9600));
+    };
+    EXPECT_LT (decayOver (0.0f), -60.0);   // gone after a second
+    EXPECT_GT (decayOver (1.0f), -25.0);   // still ringing
+}
+
+TEST (PluckOsc, ExcitationBurstOrSteadyNoise)
+{
+    PluckRig rig (44100.0);
+    EXPECT_EQ (rig.plucks[0].getExcitationLength(), 441);
+
+    // Amplitude-envelope mode: the noise goes on under the envelope, so a
+    // short loop keeps sounding; with the envelope at 0 nothing sounds.
+    rig.data.units[0].pluckAmpEnv = true;
+    rig.start (57.0f);
+    const auto held = rig.render (44100);
+    EXPECT_GT (PluckRig::rms (held, 40000, 44100), 0.01);
+
+    PluckRig silent (44100.0);
+    silent.data.units[0].pluckAmpEnv = true;
+    silent.env.fill (0.0f);
+    silent.start (57.0f);
+    const auto muted = silent.render (44100);
+    EXPECT_EQ (PluckRig::rms (muted, 0, 44100), 0.0);
+
+    // Plucked mode: a legato change retunes (and clears) the string without a
+    // new burst, so it falls silent.
+    PluckRig plucked (44100.0);
+    plucked.start (57.0f);
+    const auto before = plucked.render (4410);
+    for (auto& p : plucked.plucks)
+        p.startLegatoNote (plucked.global, 60.0f, 57.0f, 1.0);
+    EXPECT_EQ (plucked.plucks[0].getStringKey(), 60);
+    const auto after = plucked.render (8820);
+    EXPECT_LT (PluckRig::rms (after, 4410, 8820), 0.01 * PluckRig::rms (before, 0, 4410));
+}
+
+TEST (PluckOsc, PositionTrebleAndBodySettings)
+{
+    struct Case { float position; float combFraction; float treble; float body; };
+    const Case cases[] = { { 0.0f, 1.0f / 20.0f, 0.5f, 0.5f }, { 1.0f, 0.5f, 1.0f, 0.0f }, { 0.5f, 1.0f / 11.0f, 0.0f, 1.0f } };
+    for (const auto& c : cases)
+    {
+        PluckRig rig (48000.0);
+        auto& unit = rig.data.units[0];
+        unit.pluckPosition.value = c.position;
+        unit.pluckTreble.value = c.treble;
+        unit.pluckBody.value = c.body;
+        rig.start (60.0f);
+        rig.render (256);
+        EXPECT_NEAR (rig.plucks[0].getCombDelay(), rig.plucks[0].getStringDelay() * c.combFraction, 1.0e-3f);
+        EXPECT_FLOAT_EQ (rig.plucks[0].getTrebleGainDecibels(), 10.0f * c.treble);
+        EXPECT_FLOAT_EQ (rig.plucks[0].getBodyGainDecibels(), 6.0f * c.body);
+    }
+}
+
+TEST (PluckOsc, BellFilterResponse)
+{
+    // 0 dB, Q 1: the response rises by about 6 dB around the cutoff (y = x + band).
+    auto gainAt = [] (float gainDb, double hz)
+    {
+        TptBellFilter f;
+        f.setSampleRate (48000.0f);
+        f.setCutoff (1000.0f);
+        f.setGainDecibels (gainDb);
+        f.updateCoefficients();
+        std::vector<float> x (48000);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) i / 48000.0);
+        float* channels[] = { x.data() };
+        juce::dsp::AudioBlock<float> block (channels, 1, x.size());
+        f.process (juce::dsp::ProcessContextReplacing<float> (block));
+        double peak = 0.0;
+        for (size_t i = 24000; i < x.size(); ++i)
+            peak = std::max (peak, (double) std::abs (x[i]));
+        return 20.0 * std::log10 (peak);
+    };
+    EXPECT_NEAR (gainAt (0.0f, 1000.0), 6.0, 0.3);
+    EXPECT_NEAR (gainAt (0.0f, 30.0), 0.0, 0.3);
+    EXPECT_NEAR (gainAt (6.0f, 30.0), 6.0 * 0.5, 0.3);     // low end raised by A
+    EXPECT_NEAR (gainAt (6.0f, 20000.0), 6.0, 0.5);        // top by A squared
+}
+
+TEST (PluckOsc, VelocitySensitivity)
+{
+    auto peakFor = [] (float sensitivity, float velocity, bool ampEnv)
+    {
+        PluckRig rig (48000.0, 256, 11);
+        rig.data.units[0].pluckVelocity = sensitivity;
+        rig.data.units[0].pluckAmpEnv = ampEnv;
+        rig.start (60.0f, velocity);
+        const auto x = rig.render (4800);
+        float p = 0.0f;
+        for (const float v : x)
+            p = std::max (p, std::abs (v));
+        return p;
+    };
+    EXPECT_FLOAT_EQ (peakFor (0.0f, 0.5f, false), peakFor (0.0f, 1.0f, false));
+    EXPECT_NEAR (peakFor (1.0f, 0.5f, false) / peakFor (1.0f, 1.0f, false), 0.5f, 1.0e-5f);
+    EXPECT_NEAR (peakFor (0.5f, 0.0f, false) / peakFor (0.5f, 1.0f, false), 0.5f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (peakFor (1.0f, 0.5f, true), peakFor (1.0f, 1.0f, true));
+}
+
+TEST (PluckOsc, ReleaseFadesToSilenceAndDisabledIsSilent)
+{
+    PluckRig rig (48000.0);
+    rig.data.units[0].pluckDecay.value = 1.0f;
+    rig.start (57.0f);
+    rig.render (4800);
+    rig.plucks[0].release (0.05f);
+    EXPECT_TRUE (rig.plucks[0].isReleased());
+    const auto x = rig.render (9600);
+    EXPECT_GT (PluckRig::rms (x, 0, 1200), 1.0e-3);
+    for (size_t i = 2400; i < x.size(); ++i)
+        ASSERT_EQ (x[i], 0.0f) << i;
+
+    rig.data.units[1].enabled = false;
+    rig.start (57.0f);
+    for (const float v : rig.render (4800, 1))
+        ASSERT_EQ (v, 0.0f);
+
+    // Before prepare a release does nothing.
+    PluckOscEngine fresh (nullptr, 3);
+    fresh.release (1.0f);
+    EXPECT_FALSE (fresh.isReleased());
+}
+
+TEST (PluckOsc, ExtremeSettingsStayFinite)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (const float note : { 0.0f, 127.0f })
+        {
+            for (const bool ampEnv : { false, true })
+            {
+                PluckRig rig (rate, 128);
+                for (int h = 0; h < 2; ++h)
+                {
+                    auto& unit = rig.data.units[h];
+                    unit.pluckAmpEnv = ampEnv;
+                    unit.pluckDecay.value = 1.0f;
+                    unit.pluckTreble.value = 1.0f;
+                    unit.pluckBody.value = 1.0f;
+                    unit.pluckPosition.value = h == 0 ? 0.0f : 1.0f;
+                    unit.octave = note > 64.0f ? 2.0f : -2.0f;
+                    unit.tune.value = note > 64.0f ? 12.0f : -12.0f;
+                    unit.pluckDecay.source1 = 8;
+                    unit.pluckDecay.depth1 = 1.0f;
+                    unit.pluckDecay.updateModulationFlags();
+                }
+                rig.global.fineTune = note > 64.0f ? 100.0f : -100.0f;
+                rig.global.vibratoRateHz = 1000.0f;
+                rig.mod.getSingleChannelBlock (0).fill (std::numeric_limits<float>::quiet_NaN());
+                rig.start (note);
+                // Far above the top key the string sits near the Nyquist
+                // frequency, where the emphasis filters raise it a lot; it
+                // stays finite and bounded.
+                EXPECT_TRUE (OscModeRig::allFinite (rig.render ((int) (0.1 * rate), 0), 100.0f)) << rate << " " << note;
+                EXPECT_TRUE (OscModeRig::allFinite (rig.render ((int) (0.1 * rate), 1), 100.0f)) << rate << " " << note;
+            }
+        }
+    }
+}

@@ -131,7 +131,6 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
         pluck.setGainBlocks (gainBlock, panBlock);
     }
 
-    toneSource.prepare (spec.sampleRate);
 
     for (auto* engine : engines)
         engine->prepare (spec);
@@ -501,11 +500,7 @@ void TorvinVoice::startOscillators (int note, int previousNote) noexcept
         for (int h = 0; h < 2; ++h)
             pluckOsc[h].startNote (*globalData, (float) note, (float) previousNote, noteVelocity, tuningRatio, h);
         subOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio, 2);
-        return;
     }
-
-    // Modes whose engines have not joined yet play the stand-in tone.
-    toneSource.startNote (note, tuningRatio);
 }
 
 void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
@@ -551,10 +546,7 @@ void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
         subOsc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
         for (auto& pluck : pluckOsc)
             pluck.startLegatoNote (*globalData, (float) note, (float) previousNote, tuningRatio);
-        return;
     }
-
-    toneSource.changeNote (note, tuningRatio);
 }
 
 void TorvinVoice::renderOscillators (int n) noexcept
@@ -642,11 +634,7 @@ void TorvinVoice::renderOscillators (int n) noexcept
         // The sub keeps the tuning ratio of its note start in this mode.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                             vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
-        return;
     }
-
-    toneSource.setTuningRatio (tuningRatio);
-    toneSource.renderBlock (oscBlock.getChannelPointer (0), oscBlock.getChannelPointer (1), n, globalData);
 }
 
 void TorvinVoice::renderNoise (int n) noexcept

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/voice/StandInToneSource.h"
 #include "engine/voice/VoiceDcBlocker.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
@@ -165,7 +164,6 @@ private:
     TwoOscEngine subOsc;   // sub oscillator of modes 3 and 5
     VecOscEngine vecOsc;
     PluckOscEngine pluckOsc[2];
-    StandInToneSource toneSource;
 
     VoiceDcBlocker dcBlocker;
     VoiceFilterSection filterSection;

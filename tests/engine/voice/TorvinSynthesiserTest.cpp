@@ -186,43 +186,36 @@ TEST (TorvinSynthesiserMono, ReleasingTheNewestKeyReturnsToTheHeldOneUnlessMonoM
 
 TEST (TorvinSynthesiserLegato, SecondKeyGlidesOnTheSameVoiceWithoutEnvelopeRestart)
 {
-    // Without engine models the stand-in tone plays; with them the 2OSC + SUB
-    // engines glide through their pitch cores.
-    for (const bool engineModels : { false, true })
-    {
-        VoiceTestRig rig (48000.0, 480, true, engineModels);
-        for (auto& e : rig.env.envelopes)
-            e.attack.value.store (0.5f);   // about 1 s attack: a restart would be visible
-        rig.setMode (2, 6);
+    // The 2OSC + SUB engines glide through their pitch cores.
+    VoiceTestRig rig (48000.0);
+    for (auto& e : rig.env.envelopes)
+        e.attack.value.store (0.5f);   // about 1 s attack: a restart would be visible
+    rig.setMode (2, 6);
 
-        rig.noteOn (60);
-        rig.renderFor (0.2);
-        const auto first = keyDownVoice (rig);
-        ASSERT_EQ (first.note, 60);
-        const float envBefore = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
-        ASSERT_GT (envBefore, 0.1f);
+    rig.noteOn (60);
+    rig.renderFor (0.2);
+    const auto first = keyDownVoice (rig);
+    ASSERT_EQ (first.note, 60);
+    const float envBefore = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+    ASSERT_GT (envBefore, 0.1f);
 
-        rig.noteOn (67);
-        const auto second = keyDownVoice (rig);
-        EXPECT_EQ (second.position, first.position) << "same voice";
-        EXPECT_EQ (second.note, 67);
-        EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
-        const float envAfter = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
-        EXPECT_GT (envAfter, envBefore) << "the envelope ran on instead of restarting from 0";
-        if (engineModels)
-        {
-            rig.renderFor (0.3);
-            EXPECT_NEAR (rig.peakFrequency(), 391.995, 1.0) << "the oscillators moved to the new note";
-        }
+    rig.noteOn (67);
+    const auto second = keyDownVoice (rig);
+    EXPECT_EQ (second.position, first.position) << "same voice";
+    EXPECT_EQ (second.note, 67);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+    const float envAfter = rig.voice (first.position)->getModBlock().getSample (TorvinVoice::firstEnvelopeChannel, 0);
+    EXPECT_GT (envAfter, envBefore) << "the envelope ran on instead of restarting from 0";
+    rig.renderFor (0.3);
+    EXPECT_NEAR (rig.peakFrequency(), 391.995, 1.0) << "the oscillators moved to the new note";
 
-        rig.noteOff (67);
-        EXPECT_EQ (rig.voice (first.position)->getCurrentlyPlayingNote(), 60) << "back to the held key";
-        EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
+    rig.noteOff (67);
+    EXPECT_EQ (rig.voice (first.position)->getCurrentlyPlayingNote(), 60) << "back to the held key";
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 1);
 
-        rig.noteOff (60);
-        rig.renderFor (0.2);
-        EXPECT_EQ (rig.synth.getNumActiveVoices(), 0) << "releasing the last key releases the voice";
-    }
+    rig.noteOff (60);
+    rig.renderFor (0.2);
+    EXPECT_EQ (rig.synth.getNumActiveVoices(), 0) << "releasing the last key releases the voice";
 }
 
 TEST (TorvinSynthesiserPedal, SustainHoldsReleasedNotesUntilThePedalLifts)
@@ -304,7 +297,7 @@ TEST (TorvinSynthesiserPitch, ModeZeroEnginesPlayTheNotePitchWithBend)
 
     for (const auto& c : cases)
     {
-        VoiceTestRig rig (48000.0, 480, true, true);
+        VoiceTestRig rig (48000.0);
         rig.global.pitchBendUp.store (2.0f);
         rig.send (juce::MidiMessage::pitchWheel (1, c.wheel));
         rig.noteOn (c.note);
@@ -430,9 +423,9 @@ TEST (TorvinSynthesiserMaster, VolumeAndBoostScaleTheOutput)
         float tolerance;
     };
     const Case cases[] = {
-        { "unity", 0.5f, false, 1.0f, 1.0e-6f },
+        { "unity", 0.5f, false, 1.0f, 2.0e-3f },
         { "silent", 0.0f, false, 0.0f, 0.0f },
-        { "boost +6 dB", 0.5f, true, 1.9952623f, 1.0e-5f },
+        { "boost +6 dB", 0.5f, true, 1.9952623f, 2.0e-3f },
         { "full +12 dB", 1.0f, false, 3.981f, 0.01f },
         { "quarter", 0.25f, false, 0.409f, 0.01f },
     };
@@ -445,18 +438,20 @@ TEST (TorvinSynthesiserMaster, VolumeAndBoostScaleTheOutput)
         rig.global.masterBoost.store (c.boost);
         rig.global.masterBoostChanged.store (true);
 
+        // Both oscillators start at phase 0; only their slow pitch drift differs.
+        double level[2] {};
+        int k = 0;
         for (auto* r : { &reference, &rig })
         {
+            r->osc.units[0].phaseStart.store (0.0f);
             r->noteOn (57);
             r->renderFor (0.1);   // past the 1322-sample ramps
             r->render();
+            level[k++] = r->buffer.getRMSLevel (0, 0, r->blockSize);
         }
 
-        const float refPeak = reference.buffer.getMagnitude (0, reference.blockSize);
-        ASSERT_GT (refPeak, 0.05f);
-        for (int s = 0; s < rig.blockSize; s += 7)
-            EXPECT_NEAR (rig.buffer.getSample (0, s), c.gain * reference.buffer.getSample (0, s), c.tolerance * refPeak + 1.0e-6f)
-                << c.name << ", sample " << s;
+        ASSERT_GT (level[0], 0.02);
+        EXPECT_NEAR (level[1] / level[0], c.gain, c.tolerance * juce::jmax (c.gain, 1.0f)) << c.name;
     }
 }
 
@@ -475,7 +470,12 @@ TEST (TorvinSynthesiserMaster, StartUpFadesInOverTheRampLength)
     fresh.render();
     const float later = fresh.buffer.getMagnitude (0, 0, 200);
     EXPECT_LT (early, 0.05f * later);
-    EXPECT_NEAR (later, 0.3f * 0.8f, 0.01f);
+
+    // Full level: what a rig past its start-up plays.
+    VoiceTestRig settled (44100.0, 1322);
+    settled.noteOn (69);
+    settled.render();
+    EXPECT_NEAR (later, settled.buffer.getMagnitude (0, 0, 200), 0.1f * later);
 }
 
 TEST (TorvinSynthesiserMaster, LimiterHoldsTheCeilingAndReportsItsLatency)

@@ -15,7 +15,7 @@ TEST (TorvinVoiceOscModes, ModesOneAndTwoPlayTheNotePitch)
     };
     for (const auto& c : cases)
     {
-        VoiceTestRig rig (48000.0, 480, true, true);
+        VoiceTestRig rig (48000.0);
         rig.global.oscMode.store (c.oscMode);
         rig.global.mixerLevels[2].value.store (0.0f);
         rig.osc.units[0].wave.store (c.wave);
@@ -39,7 +39,7 @@ TEST (TorvinVoiceOscModes, TheModesEnginesPlayNotAStandIn)
     // With its only oscillator switched off the mode is silent; a stand-in tone would sound.
     for (const int oscMode : { 1, 2 })
     {
-        VoiceTestRig rig (48000.0, 480, true, true);
+        VoiceTestRig rig (48000.0);
         rig.global.oscMode.store (oscMode);
         rig.global.mixerLevels[2].value.store (0.0f);
         rig.osc.units[0].enabled.store (false);
@@ -54,7 +54,7 @@ TEST (TorvinVoiceOscModes, LegatoGlideMovesTheSoundingVoice)
 {
     for (const int oscMode : { 1, 2 })
     {
-        VoiceTestRig rig (48000.0, 480, true, true);
+        VoiceTestRig rig (48000.0);
         rig.setMode (2, 6);   // legato
         rig.global.oscMode.store (oscMode);
         rig.global.mixerLevels[2].value.store (0.0f);

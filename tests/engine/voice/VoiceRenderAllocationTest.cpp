@@ -60,17 +60,12 @@ TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
 
 TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
 {
-    for (const bool engineModels : { false, true })
+    for (const int mode : { 0, 1, 2 })
     {
-        for (const int mode : { 0, 1, 2 })
+        // Modes 0, 3, 4 and 5 (mode 4 on a sine wavetable); 1 and 2 below.
+        for (const int oscMode : { 0, 3, 4, 5 })
         {
-          // Oscillator modes 3 to 5 run their own engines (mode 4 on a sine wavetable).
-          for (const int oscMode : { 0, 3, 4, 5 })
-          {
-            if (oscMode != 0 && ! engineModels)
-                continue;
-
-            VoiceTestRig rig (48000.0, 480, true, engineModels);
+            VoiceTestRig rig (48000.0);
             rig.setMode (mode, 14);
             rig.global.masterLimiter.store (true);
             rig.global.oscMode.store (oscMode);
@@ -126,9 +121,7 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
             }
             countingAllocations = false;
 
-            EXPECT_EQ (allocationCount, 0) << "mode " << mode << ", oscillator mode " << oscMode
-                                           << (engineModels ? ", oscillator and filter engines" : "");
-          }
+            EXPECT_EQ (allocationCount, 0) << "mode " << mode << ", oscillator mode " << oscMode;
         }
     }
 }
@@ -138,7 +131,7 @@ TEST (VoiceRenderAllocationTest, OscillatorModesOneAndTwoAllocateNothingAfterWar
     // 3OSC with seven-voice unison and every wave; Mod OSC through all its modes.
     for (const int oscMode : { 1, 2 })
     {
-        VoiceTestRig rig (48000.0, 480, true, true);
+        VoiceTestRig rig (48000.0);
         rig.global.oscMode.store (oscMode);
         for (int u = 0; u < 3; ++u)
         {

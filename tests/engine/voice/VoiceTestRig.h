@@ -23,23 +23,20 @@
 // A synthesiser with 20 voices and one sound on real global and envelope
 // models in front of a pass-through rack, prepared the way the processor
 // prepares it. The boost is applied once (as the start-up report does) and
-// the amplitude envelope holds at full level. With engine models the voices
-// get oscillator and filter models, so oscillator mode 0 runs the 2OSC + SUB
-// engines through the filter section; without them the voices play the
-// stand-in tone unfiltered. With modulator models the synthesiser and the
-// voices also get the LFO, step-sequencer, sample-and-hold, math and macro
-// models, so the modulator engines run.
+// the amplitude envelope holds at full level; oscillator 1 of the 2OSC + SUB
+// engines plays through the filter section. With modulator models the
+// synthesiser and the voices also get the LFO, step-sequencer,
+// sample-and-hold, math and macro models, so the modulator engines run.
 struct VoiceTestRig
 {
     int blockSize = 480;
 
-    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool engineModels = false,
-                           bool modulatorModels = false)
+    explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool modulatorModels = false)
         : blockSize (blockSizeIn),
           rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr, nullptr),
-          synth (&global, engineModels ? &osc : nullptr, engineModels ? &filter : nullptr,
+          synth (&global, &osc, &filter,
                  modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
                  modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr, &rack)
     {
@@ -61,8 +58,7 @@ struct VoiceTestRig
         global.mixerLevels[2].value.store (0.0f);
 
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, &global, engineModels ? &osc : nullptr,
-                                             engineModels ? &filter : nullptr, &env,
+            synth.addVoice (new TorvinVoice (k, &synth, &global, &osc, &filter, &env,
                                              modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
                                              modulatorModels ? &sah : nullptr, modulatorModels ? &math : nullptr,
                                              nullptr));

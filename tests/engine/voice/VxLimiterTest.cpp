@@ -85,6 +85,37 @@ TEST (VxLimiterTest, PeaksAreHeldAtTheThreshold)
     EXPECT_LE (peak, ceiling * 1.01f) << "a single 4.0 peak is already attenuated when it leaves the line";
 }
 
+TEST (VxLimiterTest, APeakFollowingALargerOneWithinTheLookAheadIsHeldToo)
+{
+    // A second, slightly lower peak arrives while the first is still in the
+    // delay line; when the first leaves, the envelope must keep holding the
+    // second instead of releasing towards the quiet signal around it.
+    for (const int gap : { 10, 50, 90 })
+    {
+        LimiterRig rig (48000.0, 2, 512);
+        const float ceiling = std::pow (10.0f, -0.02f);
+        rig.buffer.clear();
+        rig.process();   // from a settled state
+
+        for (int c = 0; c < 2; ++c)
+        {
+            rig.buffer.clear (c, 0, rig.blockSize);
+            rig.buffer.setSample (c, 100, 4.0f);
+            rig.buffer.setSample (c, 100 + gap, 3.96f);
+        }
+        float peak = 0.0f;
+        for (int b = 0; b < 2; ++b)
+        {
+            rig.process();
+            peak = juce::jmax (peak, rig.buffer.getMagnitude (0, rig.blockSize));
+            rig.buffer.clear();
+        }
+
+        EXPECT_LE (peak, ceiling * 1.01f) << "gap " << gap;
+        EXPECT_GT (peak, ceiling * 0.98f) << "gap " << gap;
+    }
+}
+
 TEST (VxLimiterTest, MonoBlockUsesItsOwnChannel)
 {
     LimiterRig rig (48000.0, 1);

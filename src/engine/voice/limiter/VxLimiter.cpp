@@ -38,6 +38,7 @@ void VxLimiter::prepare (const juce::dsp::ProcessSpec& newSpec)
     gainBuffer.setSize (1, bufferLength);
     sideChain.setSize (1, bufferLength);
     absoluteValues.setSize (2, bufferLength);
+    peakHistory.setSize (1, delayLength);
 
     active = true;
     reset();
@@ -72,6 +73,7 @@ void VxLimiter::reset()
     gainBuffer.clear();
     sideChain.clear();
     absoluteValues.clear();
+    peakHistory.clear();
     holdCounter = 0;
     writeIndex = 0;
     heldPeak = thresholdGain;
@@ -136,15 +138,34 @@ void VxLimiter::computeGains (int numSamples, int numChannels, float* const* out
     float* line1 = numChannels > 1 ? delayLines.getWritePointer (1) : nullptr;
     const float attackCoefficient = attackDetector.getCoefficient();
     const float releaseCoefficient = releaseDetector.getCoefficient();
+    float* history = peakHistory.getWritePointer (0);
 
     for (int i = 0; i < numSamples; ++i)
     {
         const float p = juce::jmax (thresholdGain, side[i]);
+        history[writeIndex] = p;
 
-        if (++holdCounter >= holdLength || p > heldPeak)
+        if (p > heldPeak)
         {
             heldPeak = p;
             holdCounter = 0;
+        }
+        else if (++holdCounter >= holdLength)
+        {
+            // The held peak leaves the delay line: hold the largest (and
+            // youngest) peak still in it, so no later sample escapes the
+            // envelope while it is released.
+            heldPeak = p;
+            holdCounter = 0;
+            for (int age = 1; age < holdLength; ++age)
+            {
+                const float older = history[(writeIndex - age) & delayMask];
+                if (older > heldPeak)
+                {
+                    heldPeak = older;
+                    holdCounter = age;
+                }
+            }
         }
 
         const float coefficient = heldPeak > envelope ? attackCoefficient : releaseCoefficient;

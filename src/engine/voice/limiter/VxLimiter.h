@@ -6,9 +6,9 @@
 #include <juce_dsp/juce_dsp.h>
 
 // Look-ahead brick-wall peak limiter. The audio is delayed by the attack
-// (hold) time; a side chain holds each peak for that long and follows it with
-// a fast attack and a slower release, and the delayed audio is scaled down
-// wherever the envelope exceeds the threshold.
+// (hold) time; a side chain holds the largest peak still inside the delay
+// line, follows it with a fast attack and a slower release, and the delayed
+// audio is scaled down wherever the envelope exceeds the threshold.
 class VxLimiter : public juce::dsp::ProcessorBase
 {
 public:
@@ -55,6 +55,7 @@ private:
     int bufferLength = 0;
 
     juce::AudioBuffer<float> inputCopies, delayLines, gainBuffer, sideChain, absoluteValues;
+    juce::AudioBuffer<float> peakHistory;   // side-chain peaks, indexed like the delay lines
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxLimiter)
 };

@@ -16,7 +16,7 @@ inline void route (ModulatableParam& param, int source, float depth)
 struct ModulatorRig : public VoiceTestRig
 {
     explicit ModulatorRig (double sampleRate, int blockSizeIn = 480)
-        : VoiceTestRig (sampleRate, blockSizeIn, false, true, true)
+        : VoiceTestRig (sampleRate, blockSizeIn, false, true)
     {
         global.ppqPosition.store (-1.0f);
 

@@ -127,7 +127,7 @@ TEST (OscModesEndToEnd, EachModeSoundsAtTheNotePitch)
 // and fade with it; the voice is free once the envelope has ended.
 TEST (OscModesEndToEnd, PluckedStringsFadeOverTheReleaseTime)
 {
-    VoiceTestRig rig (48000.0, 480, true, true);
+    VoiceTestRig rig (48000.0);
     rig.global.oscMode.store (5);
     rig.osc.units[0].pluckDecay.value.store (1.0f);   // rings for seconds on its own
 

@@ -81,20 +81,7 @@ void ModOscEngine::prepare (const juce::dsp::ProcessSpec& spec)
     resetRamp (fadeLeft, 0.006);
     resetRamp (fadeRight, 0.006);
 
-    const size_t blockSize = juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize);
-    gainBlock = juce::dsp::AudioBlock<float> (ownGainMemory, 2, blockSize);
-    panBlock = juce::dsp::AudioBlock<float> (ownPanMemory, 2, blockSize);
-    gainBlock.clear();
-    panBlock.clear();
-}
-
-void ModOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept
-{
-    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
-    {
-        gainBlock = gains;
-        panBlock = pans;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 void ModOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote,

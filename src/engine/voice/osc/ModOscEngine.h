@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
@@ -16,7 +17,7 @@ struct ModulatableParam;
 // own wave), index 1 osc 2 (alone, synced, ring-modulated, FM or feedback FM
 // by osc 1 as synth_modosc_mode says), index 2 the sub (triangle or square).
 // Writes its stereo output scaled by mixer level, pan and 0.3.
-class ModOscEngine
+class ModOscEngine : public OscGainBlocks
 {
 public:
     // synth_modosc_mode values.
@@ -26,9 +27,6 @@ public:
     ModOscEngine (OscData* oscData, int voiceIndex, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel per-sample gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote,
                     double tuningRatio, int index) noexcept;
@@ -59,7 +57,6 @@ public:
                            const juce::dsp::AudioBlock<float>& noteSources,
                            const SynthGlobalData& globalData, int numSamples, int index) noexcept;
 
-    const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gainBlock; }
     float getReportedIncrement() const noexcept { return reportedIncrement; }
     float getEdgeTarget() const noexcept { return edgeSmoother.getTargetValue(); }
     float getPulseWidthTarget() const noexcept { return pwSmoother.getTargetValue(); }
@@ -134,7 +131,5 @@ private:
     float phase = 0.0f;
     float firstIncrements[8] {};
     OscData* oscData = nullptr;
-    juce::dsp::AudioBlock<float> gainBlock, panBlock;
     // Own gain and pan storage, used until the voice hands over its blocks.
-    juce::HeapBlock<char> ownGainMemory, ownPanMemory;
 };

@@ -1,7 +1,7 @@
 #include "engine/voice/osc/PdOscEngine.h"
 
 #include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -13,22 +13,6 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr float outputScale = 0.3f;
 constexpr int displayReload = 4;
-
-// An eight-channel increment view over two high-rate channels: the core's
-// single-channel forms write channel 0 and use channel 1 as scratch.
-struct IncrementView
-{
-    IncrementView (juce::dsp::AudioBlock<float>& twoChannels, size_t numSamples)
-    {
-        channels[0] = twoChannels.getChannelPointer (0);
-        for (size_t c = 1; c < 8; ++c)
-            channels[c] = twoChannels.getChannelPointer (1);
-        block = juce::dsp::AudioBlock<float> (channels, 8, numSamples);
-    }
-
-    float* channels[8] {};
-    juce::dsp::AudioBlock<float> block;
-};
 } // namespace
 
 PdOscEngine::PdOscEngine (OscData* data, int voice)
@@ -94,19 +78,7 @@ void PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         shapeY[i].setCurrentAndTargetValue (shapeY[i].getTargetValue());
     }
 
-    gainBlock = juce::dsp::AudioBlock<float> (ownGainMemory, 2, spec.maximumBlockSize);
-    panBlock = juce::dsp::AudioBlock<float> (ownPanMemory, 2, spec.maximumBlockSize);
-    gainBlock.clear();
-    panBlock.clear();
-}
-
-void PdOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept
-{
-    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
-    {
-        gainBlock = gains;
-        panBlock = pans;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 void PdOscEngine::setTuningRatio (double ratio) noexcept
@@ -282,7 +254,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
             vibratoReady = true;
         }
 
-        IncrementView increments (scratchUp, (size_t) highCount);
+        OscIncrementView increments (scratchUp, (size_t) highCount);
         float* phases = phaseUp.getChannelPointer (0);
         core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
                                    firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);

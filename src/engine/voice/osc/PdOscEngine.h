@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
@@ -17,7 +18,7 @@ class SynthGlobalData;
 // times oversampled (twice above 480 kHz). Both channels of an output pair
 // carry the same wave, scaled by the oscillator's mixer level and pan and by
 // 0.3.
-class PdOscEngine
+class PdOscEngine : public OscGainBlocks
 {
 public:
     static constexpr int numOscillators = 2;
@@ -26,9 +27,6 @@ public:
     PdOscEngine (OscData* oscData, int voiceIndex, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
 
@@ -91,8 +89,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> shapeY[numOscillators];
     OscPitchCore core[numOscillators];
     OscData* oscData = nullptr;
-    juce::dsp::AudioBlock<float> gainBlock, panBlock;
-    juce::HeapBlock<char> ownGainMemory, ownPanMemory, shapeMemory;
+    juce::HeapBlock<char> shapeMemory;
     juce::dsp::AudioBlock<float> shapeBlock;
     std::unique_ptr<juce::dsp::Oversampling<float>> phaseOversampler[numOscillators];
     std::unique_ptr<juce::dsp::Oversampling<float>> scratchOversampler[numOscillators];

@@ -2,7 +2,6 @@
 
 #include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
-#include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
@@ -60,19 +59,7 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     dcBlocker.prepare (mono);
     dcBlocker.setCutoffFrequency (20.0f);
 
-    gainBlock = juce::dsp::AudioBlock<float> (ownGainMemory, 2, spec.maximumBlockSize);
-    panBlock = juce::dsp::AudioBlock<float> (ownPanMemory, 2, spec.maximumBlockSize);
-    gainBlock.clear();
-    panBlock.clear();
-}
-
-void PluckOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept
-{
-    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
-    {
-        gainBlock = gains;
-        panBlock = pans;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept

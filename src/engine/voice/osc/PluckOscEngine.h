@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
@@ -19,7 +20,7 @@ struct ModulatableParam;
 // envelope) through a DC blocker, a treble emphasis, a pick-position comb, a
 // delay-line string and a body emphasis; mono, copied to both channels and
 // weighted by velocity and by the mixer level and pan of oscillator h + 1.
-class PluckOscEngine
+class PluckOscEngine : public OscGainBlocks
 {
 public:
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -28,9 +29,6 @@ public:
     PluckOscEngine (OscData* oscData, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote, float velocity,
                     double tuningRatio, int h) noexcept;
@@ -97,7 +95,5 @@ private:
     TptBellFilter trebleFilter, bodyFilter;
     juce::dsp::FirstOrderTPTFilter<float> dcBlocker;
     OscData* oscData = nullptr;
-    juce::dsp::AudioBlock<float> gainBlock, panBlock;
-    juce::HeapBlock<char> ownGainMemory, ownPanMemory;
     float firstIncrements[8] {};
 };

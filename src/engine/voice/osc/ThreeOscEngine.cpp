@@ -58,20 +58,7 @@ void ThreeOscEngine::prepare (const juce::dsp::ProcessSpec& spec)
     pulseWidth.reset ((int) std::floor (0.002 * spec.sampleRate));
     pulseWidth.setCurrentAndTargetValue (pulseWidth.getTargetValue());
 
-    const size_t blockSize = juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize);
-    gains = juce::dsp::AudioBlock<float> (ownGainMemory, 2, blockSize);
-    pans = juce::dsp::AudioBlock<float> (ownPanMemory, 2, blockSize);
-    gains.clear();
-    pans.clear();
-}
-
-void ThreeOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept
-{
-    if (gainBlock.getNumChannels() >= 2 && panBlock.getNumChannels() >= 2)
-    {
-        gains = gainBlock;
-        pans = panBlock;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 void ThreeOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote,
@@ -108,7 +95,7 @@ bool ThreeOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                    const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
 {
     const int k = juce::jlimit (0, 2, unitIndex);
-    return oscmod::computeMixerGains (gains, pans, globalData.mixerLevels[k], globalData.mixerPans[k],
+    return oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[k], globalData.mixerPans[k],
                                       unisonGain (voiceCount), *curves, *sCurves, modBlock, noteSources, numSamples)
            > 1.0e-6f;
 }
@@ -199,7 +186,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                         && incrementBlock.getNumChannels() >= 8 && incrementBlock.getNumSamples() >= n
                         && monoScratch.getNumChannels() >= 1 && monoScratch.getNumSamples() >= n
                         && pulseScratch.getNumChannels() >= 1 && pulseScratch.getNumSamples() >= n
-                        && gains.getNumSamples() >= n;
+                        && gainBlock.getNumSamples() >= n;
     if (! blocksFit)
     {
         out.clear();
@@ -272,6 +259,6 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         return;
     }
 
-    juce::FloatVectorOperations::multiply (left, gains.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gains.getChannelPointer (1), numSamples);
+    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
+    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
@@ -13,7 +14,7 @@ class SynthGlobalData;
 // One oscillator of the "3OSC" mode for one voice: saw, pulse, triangle or
 // sine with a unison of 1, 3, 5 or 7 detuned voices spread across the stereo
 // field, scaled by its mixer level and pan.
-class ThreeOscEngine
+class ThreeOscEngine : public OscGainBlocks
 {
 public:
     static constexpr int maxVoices = OscPitchCore::maxUnisonVoices;
@@ -22,9 +23,6 @@ public:
     ThreeOscEngine (OscData* oscData, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel per-sample gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote,
                     double tuningRatio, int unitIndex) noexcept;
@@ -60,7 +58,6 @@ public:
     int getVoiceCount() const noexcept { return voiceCount; }
     float getPhase (int voice) const noexcept { return phases[juce::jlimit (0, maxVoices - 1, voice)]; }
     float getVoiceGain (int voice, int channel) const noexcept;
-    const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gains; }
 
     // Unison gain by voice count (1, 3, 5, 7 voices).
     static float unisonGain (int voices) noexcept;
@@ -84,9 +81,5 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> width;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pulseWidth;
     OscData* units = nullptr;
-    juce::dsp::AudioBlock<float> gains;
-    juce::dsp::AudioBlock<float> pans;
     // Own gain and pan storage, used until the voice hands over its blocks.
-    juce::HeapBlock<char> ownGainMemory;
-    juce::HeapBlock<char> ownPanMemory;
 };

@@ -39,20 +39,7 @@ void TwoOscEngine::prepare (const juce::dsp::ProcessSpec& spec)
     waveMorph.reset ((int) std::floor (0.008 * spec.sampleRate));
     waveMorph.setCurrentAndTargetValue (waveMorph.getTargetValue());
 
-    const size_t blockSize = juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize);
-    gains = juce::dsp::AudioBlock<float> (ownGainMemory, 2, blockSize);
-    pans = juce::dsp::AudioBlock<float> (ownPanMemory, 2, blockSize);
-    gains.clear();
-    pans.clear();
-}
-
-void TwoOscEngine::setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept
-{
-    if (gainBlock.getNumChannels() >= 2 && panBlock.getNumChannels() >= 2)
-    {
-        gains = gainBlock;
-        pans = panBlock;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, float previousNote,
@@ -87,7 +74,7 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                  const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
 {
     const int k = juce::jlimit (0, 2, unitIndex);
-    oscmod::computeMixerGains (gains, pans, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f, *curves,
+    oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f, *curves,
                                *sCurves, modBlock, noteSources, numSamples);
 }
 
@@ -113,7 +100,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= n
                         && incrementBlock.getNumChannels() >= 8 && incrementBlock.getNumSamples() >= n
                         && pulseScratch.getNumChannels() >= 1 && pulseScratch.getNumSamples() >= n
-                        && gains.getNumSamples() >= n;
+                        && gainBlock.getNumSamples() >= n;
     if (! blocksFit)
     {
         out.clear();
@@ -203,7 +190,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         juce::FloatVectorOperations::copy (right, left, numSamples);
     }
 
-    juce::FloatVectorOperations::multiply (left, gains.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gains.getChannelPointer (1), numSamples);
+    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
+    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
     out.multiplyBy (outputScale);
 }

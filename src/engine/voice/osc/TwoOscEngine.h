@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
@@ -16,16 +17,13 @@ class SynthGlobalData;
 // oscillator (unit 2: triangle or square following a unit an octave or two
 // down). Writes the same wave into both channels of its output pair, scaled
 // by its mixer level and pan and by 0.3.
-class TwoOscEngine
+class TwoOscEngine : public OscGainBlocks
 {
 public:
     explicit TwoOscEngine (OscData* oscData);
     TwoOscEngine (OscData* oscData, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel per-sample gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote,
                     double tuningRatio, int unitIndex) noexcept;
@@ -50,7 +48,6 @@ public:
                        const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept;
 
     float getPhase() const noexcept { return phase; }
-    const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gains; }
 
 private:
     juce::SharedResourcePointer<SharedCurveTables> curves;
@@ -64,9 +61,5 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> waveMorph;
     OscPitchCore pitch;
     OscData* units = nullptr;
-    juce::dsp::AudioBlock<float> gains;
-    juce::dsp::AudioBlock<float> pans;
     // Own gain and pan storage, used until the voice hands over its blocks.
-    juce::HeapBlock<char> ownGainMemory;
-    juce::HeapBlock<char> ownPanMemory;
 };

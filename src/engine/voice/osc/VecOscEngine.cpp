@@ -2,7 +2,7 @@
 
 #include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -31,22 +31,6 @@ float startPhaseFor (int value, juce::Random& r) noexcept
     const float p = (float) (value - 1) * 0.0027777f;
     return p >= 0.0f && p < 1.0f ? p : 0.0f;
 }
-
-// An eight-channel increment view over two high-rate channels: the core's
-// vector-unit form writes channel 0 only.
-struct IncrementView
-{
-    IncrementView (juce::dsp::AudioBlock<float>& twoChannels, size_t numSamples)
-    {
-        channels[0] = twoChannels.getChannelPointer (0);
-        for (size_t c = 1; c < 8; ++c)
-            channels[c] = twoChannels.getChannelPointer (1);
-        block = juce::dsp::AudioBlock<float> (channels, 8, numSamples);
-    }
-
-    float* channels[8] {};
-    juce::dsp::AudioBlock<float> block;
-};
 } // namespace
 
 VecOscEngine::VecOscEngine (OscData* data)
@@ -130,19 +114,7 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     pathPosition = pathEndPosition;
     pathSamplesLeft = 0;
 
-    gainBlock = Block (ownGainMemory, 2, spec.maximumBlockSize);
-    panBlock = Block (ownPanMemory, 2, spec.maximumBlockSize);
-    gainBlock.clear();
-    panBlock.clear();
-}
-
-void VecOscEngine::setGainBlocks (Block gains, Block pans) noexcept
-{
-    if (gains.getNumChannels() >= 2 && pans.getNumChannels() >= 2)
-    {
-        gainBlock = gains;
-        panBlock = pans;
-    }
+    prepareGainBlocks (spec.maximumBlockSize);
 }
 
 void VecOscEngine::setTuningRatio (double ratio) noexcept
@@ -573,7 +545,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         auto waveUp = unitOversamplers[k]->processSamplesUp (monoIn);
         auto incrementUp = unitStereoOversamplers[k]->processSamplesUp (stereoIn);
 
-        IncrementView view (incrementUp, (size_t) highCount);
+        OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
                                     1, highCount, k, false, false, true);
         unitIncrements[k] = finiteOr (firstIncrements[0], 0.0f);

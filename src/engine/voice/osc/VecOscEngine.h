@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/osc/OscGainBlocks.h"
 #include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "engine/voice/dsp/tables/SharedSCurveTables.h"
@@ -19,7 +20,7 @@ struct ModulatableParam;
 // wavetable at twice the voice's rate, mixed by a point on a square (XY
 // parameters or a five-point path, optionally circled by a rotary motion).
 // Unit K plays into pair K of the voice's oscillator block.
-class VecOscEngine
+class VecOscEngine : public OscGainBlocks
 {
 public:
     static constexpr int numUnits = 4;
@@ -30,9 +31,6 @@ public:
     VecOscEngine (OscData* oscData, juce::int64 randomSeed);
 
     void prepare (const juce::dsp::ProcessSpec& spec);
-
-    // Two-channel gain and pan storage of the voice.
-    void setGainBlocks (juce::dsp::AudioBlock<float> gainBlock, juce::dsp::AudioBlock<float> panBlock) noexcept;
 
     void startNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
     void startLegatoNote (const SynthGlobalData& globalData, float note, float previousNote, double tuningRatio) noexcept;
@@ -125,8 +123,7 @@ private:
     const Block* currentModBlock = nullptr;
     const Block* currentNoteSources = nullptr;
 
-    Block gainBlock, panBlock;
-    juce::HeapBlock<char> ownGainMemory, ownPanMemory, workMemory, pairMemory;
+    juce::HeapBlock<char> workMemory, pairMemory;
     Block workBlock, pairBlock;
     StereoOnePoleSmoother unitOutputSmoothers[numUnits];
     std::unique_ptr<juce::dsp::Oversampling<float>> unitOversamplers[numUnits];

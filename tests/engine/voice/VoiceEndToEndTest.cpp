@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/voice/SpectrumPeak.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -14,22 +15,24 @@ constexpr int blockSize = 512;
 constexpr int fftOrder = 15;
 constexpr int fftSize = 1 << fftOrder;
 
-// Renders a held note through the whole processor at the default settings and
-// returns the left channel after the attack.
-std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose = 0.0f, int pitchWheel = 8192)
+// Renders a held note through the whole processor at the default settings
+// (or another oscillator mode) and returns the left channel after the attack.
+std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose = 0.0f, int pitchWheel = 8192,
+                               int oscMode = 0, double settleSeconds = 0.25)
 {
     TorvinAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor.timerCallback (TorvinAudioProcessor::timerReady);
     processor.prepareToPlay (sampleRate, blockSize);
     processor.setParameterValue (processor.parameterTable.indexOf ("synth_transp"), transpose);
+    processor.setParameterValue (processor.parameterTable.indexOf ("oscmode"), (float) oscMode);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::pitchWheel (1, pitchWheel), 0);
     midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
 
-    const int settleBlocks = (int) (0.25 * sampleRate) / blockSize;
+    const int settleBlocks = (int) (settleSeconds * sampleRate) / blockSize;
     const int keepBlocks = fftSize / blockSize;
     std::vector<float> kept;
     kept.reserve ((size_t) fftSize);
@@ -61,33 +64,17 @@ struct Spectrum
     double secondHarmonicRatio = 0.0;   // magnitude at twice the peak / peak
 };
 
-// Frequency of the strongest spectral peak (Hann window, parabolic
-// interpolation between bins), ignoring everything below 20 Hz.
+// Frequency of the strongest spectral peak above 20 Hz and the magnitude at
+// twice that frequency relative to it.
 Spectrum analyse (const std::vector<float>& signal)
 {
-    std::vector<float> data ((size_t) fftSize * 2, 0.0f);
-    for (int i = 0; i < fftSize; ++i)
-        data[(size_t) i] = signal[(size_t) i]
-                           * (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / (fftSize - 1)));
-
-    juce::dsp::FFT fft (fftOrder);
-    fft.performFrequencyOnlyForwardTransform (data.data());
-
-    const double binHz = sampleRate / fftSize;
-    const int firstBin = (int) std::ceil (20.0 / binHz);
-    int best = firstBin;
-    for (int k = firstBin; k < fftSize / 2 - 1; ++k)
-        if (data[(size_t) k] > data[(size_t) best])
-            best = k;
-
-    const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
-    const double denominator = a - 2.0 * b + c;
-    const double offset = std::abs (denominator) > 1.0e-12 ? 0.5 * (a - c) / denominator : 0.0;
+    const auto peak = findSpectrumPeak (signal.data(), fftOrder, sampleRate);
+    const auto& m = peak.magnitudes;
+    const int second = 2 * peak.bin;
+    const double secondMagnitude = juce::jmax (m[(size_t) second - 1], m[(size_t) second], m[(size_t) second + 1]);
     Spectrum result;
-    result.peakHz = (best + offset) * binHz;
-    const int second = 2 * best;
-    const double secondMagnitude = juce::jmax (data[(size_t) second - 1], data[(size_t) second], data[(size_t) second + 1]);
-    result.secondHarmonicRatio = b > 0.0 ? secondMagnitude / b : 0.0;
+    result.peakHz = peak.hz;
+    result.secondHarmonicRatio = m[(size_t) peak.bin] > 0.0f ? secondMagnitude / m[(size_t) peak.bin] : 0.0;
     return result;
 }
 } // namespace
@@ -176,4 +163,49 @@ TEST (VoiceEndToEnd, AmpAttackSlowsTheRise)
 
     EXPECT_GT (riseRatio (0.0f), 0.5);
     EXPECT_LT (riseRatio (0.3f), 0.25);
+}
+
+// Modes 3 (PD), 4 (vector, on the default ramp wavetables the processor
+// builds at start) and 5 (plucked string) at their default settings.
+TEST (OscModesEndToEnd, EachModeSoundsAtTheNotePitch)
+{
+    struct Case
+    {
+        int mode;
+        int note;
+        double expectedHz;
+        double toleranceCents;
+    };
+    const Case cases[] = {
+        { 3, 69, 440.0, 3.0 },
+        { 3, 57, 220.0, 3.0 },
+        { 4, 69, 440.0, 3.0 },
+        { 4, 60, 261.63, 3.0 },
+        { 5, 69, 440.0, 3.0 },
+        { 5, 57, 220.0, 3.0 },
+        { 5, 81, 880.0, 3.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        int nonFinite = 0;
+        const auto signal = renderNote (c.note, nonFinite, 0.0f, 8192, c.mode, 0.1);
+        ASSERT_EQ ((int) signal.size(), fftSize);
+        EXPECT_EQ (nonFinite, 0) << "mode " << c.mode;
+
+        double squares = 0.0;
+        for (const float s : signal)
+            squares += (double) s * s;
+        EXPECT_GT (std::sqrt (squares / fftSize), 0.001) << "mode " << c.mode << " sounds";
+
+        // A plucked string's strongest partial may be its second harmonic
+        // (the noise burst differs from note to note); it still lies on the
+        // note's harmonic series.
+        const double peak = analyse (signal).peakHz;
+        const double harmonic = std::round (peak / c.expectedHz);
+        EXPECT_GE (harmonic, 1.0) << "mode " << c.mode;
+        EXPECT_LE (harmonic, c.mode == 5 ? 2.0 : 1.0) << "mode " << c.mode;
+        const double cents = 1200.0 * std::log2 (peak / juce::jmax (harmonic, 1.0) / c.expectedHz);
+        EXPECT_NEAR (cents, 0.0, c.toleranceCents) << "mode " << c.mode << " note " << c.note;
+    }
 }

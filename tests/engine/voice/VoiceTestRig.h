@@ -2,6 +2,7 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/voice/SpectrumPeak.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
@@ -182,28 +183,15 @@ struct VoiceTestRig
     double peakFrequency()
     {
         constexpr int order = 15, size = 1 << order;
-        std::vector<float> data ((size_t) size * 2, 0.0f);
-        for (int filled = 0; filled < size;)
+        std::vector<float> left;
+        left.reserve ((size_t) size);
+        while ((int) left.size() < size)
         {
             render();
-            for (int s = 0; s < blockSize && filled < size; ++s, ++filled)
-                data[(size_t) filled] = buffer.getSample (0, s)
-                                        * (float) (0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * filled / (size - 1)));
+            for (int s = 0; s < blockSize && (int) left.size() < size; ++s)
+                left.push_back (buffer.getSample (0, s));
         }
-
-        juce::dsp::FFT fft (order);
-        fft.performFrequencyOnlyForwardTransform (data.data());
-
-        const double binHz = synth.getSampleRate() / size;
-        const int first = (int) std::ceil (20.0 / binHz);
-        int best = first;
-        for (int k = first; k < size / 2 - 1; ++k)
-            if (data[(size_t) k] > data[(size_t) best])
-                best = k;
-
-        const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
-        const double d = a - 2.0 * b + c;
-        return (best + (std::abs (d) > 1.0e-12 ? 0.5 * (a - c) / d : 0.0)) * binHz;
+        return findSpectrumPeak (left.data(), order, synth.getSampleRate()).hz;
     }
 
     SynthGlobalData global;

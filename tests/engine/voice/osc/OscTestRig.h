@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/voice/SpectrumPeak.h"
 #include "engine/voice/dsp/tempo/LfoPhasor.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -97,20 +98,6 @@ inline double inharmonicRatio (const std::vector<float>& x, double sampleRate, d
 inline double spectralPeak (const std::vector<float>& x, double sampleRate)
 {
     constexpr int order = 14;
-    constexpr int size = 1 << order;
-    juce::dsp::FFT fft (order);
-    std::vector<float> data (2 * size, 0.0f);
-    for (int i = 0; i < size; ++i)
-        data[(size_t) i] = x[x.size() - size + (size_t) i]
-                           * (0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) i / (float) size));
-    fft.performFrequencyOnlyForwardTransform (data.data());
-    const double binHz = sampleRate / size;
-    int best = (int) std::ceil (20.0 / binHz);
-    for (int k = best; k < size / 2 - 1; ++k)
-        if (data[(size_t) k] > data[(size_t) best])
-            best = k;
-    const double a = data[(size_t) best - 1], b = data[(size_t) best], c = data[(size_t) best + 1];
-    const double d = a - 2.0 * b + c;
-    return (best + (std::abs (d) > 1.0e-12 ? 0.5 * (a - c) / d : 0.0)) * binHz;
+    return findSpectrumPeak (x.data() + x.size() - (1 << order), order, sampleRate).hz;
 }
 } // namespace osctest

@@ -143,8 +143,8 @@ TEST (PdOsc, PitchAtEverySampleRate)
         EXPECT_EQ (rig.engine.getOversamplingFactor(), c.factor);
         rig.start (c.note);
         const auto x = rig.render ((int) (0.3 * c.rate));
-        const double hz = OscModeRig::zeroCrossingFrequency (x, c.rate, (size_t) (0.05 * c.rate));
-        EXPECT_NEAR (OscModeRig::cents (hz, OscModeRig::midiHz (c.note)), 0.0, 1.0) << c.rate;
+        const double hz = osctest::zeroCrossingFrequency (x, c.rate, (size_t) (0.05 * c.rate));
+        EXPECT_NEAR (OscModeRig::cents (hz, osctest::midiHz (c.note)), 0.0, 1.0) << c.rate;
         EXPECT_TRUE (OscModeRig::allFinite (x, 1.0f));
     }
 }

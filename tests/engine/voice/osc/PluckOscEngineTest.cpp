@@ -82,7 +82,7 @@ TEST (PluckOsc, StringKeyAndDelay)
         rig.global.transpose = c.transpose;
         rig.start (c.note);
         EXPECT_EQ (rig.plucks[0].getStringKey(), c.key);
-        const double hz = OscModeRig::midiHz (c.key);
+        const double hz = osctest::midiHz (c.key);
         EXPECT_NEAR (rig.plucks[0].getStringDelay(), (float) (c.rate / hz - 1.0), 0.01f * (float) (c.rate / hz));
         rig.render (256);
         EXPECT_NEAR (rig.plucks[0].getStringFrequency(), hz, hz * 1.0e-5) << c.rate;
@@ -101,8 +101,8 @@ TEST (PluckOsc, SoundsAtTheStringPitchAtEveryRate)
         const auto x = rig.render (juce::jmax ((int) (0.4 * c.rate), 1 << 14));
         // The strongest partial (the fundamental or, with the comb, a low
         // harmonic) lies on the string's harmonic series.
-        const double f0 = OscModeRig::midiHz (c.note);
-        const double hz = OscModeRig::peakFrequency (x, c.rate);
+        const double f0 = osctest::midiHz (c.note);
+        const double hz = osctest::spectralPeak (x, c.rate);
         const double harmonic = std::round (hz / f0);
         ASSERT_GE (harmonic, 1.0);
         EXPECT_LE (harmonic, 3.0);
@@ -120,7 +120,7 @@ TEST (PluckOsc, TuneAndFineMoveTheString)
     rig.global.fineTune = 50.0f;       // half a semitone more
     rig.start (60.0f);
     rig.render (256);
-    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (64.0), 0.01);
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), osctest::midiHz (64.0), 0.01);
 
     // A modulated tune moves in whole semitones: floor (amount x 12.5 + tune).
     unit.tune.source1 = 4;             // velocity
@@ -131,10 +131,10 @@ TEST (PluckOsc, TuneAndFineMoveTheString)
     rig.sources.setSample (0, 3, 0.5f);
     rig.render (256);
     // The master fine is the note start's: still half a semitone.
-    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (60.0 + 3.0 + 6.0 + 0.5), 0.01);
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), osctest::midiHz (60.0 + 3.0 + 6.0 + 0.5), 0.01);
     rig.sources.setSample (0, 3, 1.0f);
     rig.render (256);
-    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), OscModeRig::midiHz (72.5), 0.01);   // at most 12 semitones
+    EXPECT_NEAR (rig.plucks[0].getStringFrequency(), osctest::midiHz (72.5), 0.01);   // at most 12 semitones
 }
 
 TEST (PluckOsc, DecayTimesOfTheLoop)

@@ -191,8 +191,8 @@ TEST (VecOsc, UnitsPlayTheirWavetableAtThePitch)
         rig.global.vectorOscs[c.unit].tune.value = c.tune;
         rig.start (c.note);
         const auto x = rig.render ((int) (0.25 * c.rate), c.unit);
-        const double hz = OscModeRig::zeroCrossingFrequency (x, c.rate, (size_t) (0.05 * c.rate));
-        EXPECT_NEAR (OscModeRig::cents (hz, OscModeRig::midiHz (c.expectedNote)), 0.0, 1.0) << c.rate;
+        const double hz = osctest::zeroCrossingFrequency (x, c.rate, (size_t) (0.05 * c.rate));
+        EXPECT_NEAR (OscModeRig::cents (hz, osctest::midiHz (c.expectedNote)), 0.0, 1.0) << c.rate;
         // Weight 0.25 at the centre, pan law sqrt (0.5), output factor 0.3.
         EXPECT_NEAR (VecRig::peak (x), 0.999f * 0.25f * std::sqrt (0.5f) * 0.3f, 0.004f) << c.rate;
     }

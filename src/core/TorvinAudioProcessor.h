@@ -239,9 +239,9 @@ public:
     bool wasPlaying = false;
 
     NoteOutputTracker noteOutputTracker;
-    juce::Array<MidiFxNoteEvent> noteEvents;
+    MidiFxNoteEventList noteEvents;
     VxMidiFX_MainEngine midiFxHost;
-    juce::Array<HeldNote> heldNotes;
+    MidiFxHeldKeyList heldNotes;
 
     juce::Value displayPulse;
     juce::Value refreshCounter;
@@ -305,7 +305,7 @@ private:
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;
-    juce::Array<HeldNote> timedScratch;
+    MidiFxEchoReleaseList timedScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessor)
 };

@@ -22,8 +22,8 @@ juce::uint8 velocityByte (float velocity) noexcept
 
 NoteOutputTracker::NoteOutputTracker()
 {
-    trackedNotes.ensureStorageAllocated (64);
-    endedNotes.ensureStorageAllocated (128);
+    trackedNotes.ensureStorageAllocated (256);
+    endedNotes.ensureStorageAllocated (256);
 }
 
 void NoteOutputTracker::addNoteOn (juce::MidiBuffer& midi, int ch, int note, float velocity, int samplePosition)
@@ -44,6 +44,19 @@ void NoteOutputTracker::reset() noexcept
     idCounter = 0;
 }
 
+int NoteOutputTracker::nextNoteId() noexcept
+{
+    idCounter = idCounter + 1 >= 16383 ? 0 : idCounter + 1;
+    return idCounter;
+}
+
+void NoteOutputTracker::removeNoteId (int noteId) noexcept
+{
+    for (int i = trackedNotes.size(); --i >= 0;)
+        if (trackedNotes.getReference (i).noteId == noteId)
+            trackedNotes.remove (i);
+}
+
 void NoteOutputTracker::removeReleased() noexcept
 {
     // Backwards, so that only notes already checked are shifted down.
@@ -52,7 +65,7 @@ void NoteOutputTracker::removeReleased() noexcept
             trackedNotes.remove (i);
 }
 
-void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, juce::Array<MidiFxNoteEvent>& events, int numSamples)
+void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventList& events, int numSamples)
 {
     if (numSamples < 1)
         return;
@@ -68,7 +81,8 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, juce::Array<MidiFx
         {
             for (auto& tracked : trackedNotes)
             {
-                if (tracked.note != event.keyNote)
+                // A note already ended in this block has nothing left to end.
+                if (tracked.note != event.keyNote || tracked.released)
                     continue;
 
                 // A key struck again before its note-off keeps its new entry.

@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "engine/midifx/host/MidiFxNoteEvent.h"
+#include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "models/TrackedNote.h"
 
 // Turns the block's played notes into MIDI and remembers which output note
@@ -15,7 +15,13 @@ public:
 
     // Writes the note-ons and note-offs of the events into the buffer on the
     // tracker's channel and keeps the tracked notes up to date.
-    void renderEvents (juce::MidiBuffer& midi, juce::Array<MidiFxNoteEvent>& events, int numSamples);
+    void renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventList& events, int numSamples);
+
+    // The next note id: ids run 1..16382, then 0, 1, ...
+    int nextNoteId() noexcept;
+
+    // Forgets the tracked notes with this id (a unit took the note over).
+    void removeNoteId (int noteId) noexcept;
 
     // Forgets every tracked note; ids start again from 0.
     void reset() noexcept;
@@ -27,12 +33,12 @@ public:
 
     int channel = 1;
     int idCounter = 0;  // the last id given out
-    juce::Array<TrackedNote> trackedNotes;
+    juce::Array<TrackedNote, juce::DummyCriticalSection, 256> trackedNotes;
 
 private:
     void removeReleased() noexcept;
 
-    juce::Array<int> endedNotes;
+    juce::Array<int, juce::DummyCriticalSection, 256> endedNotes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteOutputTracker)
 };

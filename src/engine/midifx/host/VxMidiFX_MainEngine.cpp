@@ -1,16 +1,19 @@
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 
 #include "engine/common/LeadingInteger.h"
-
 #include "engine/midifx/host/NoteOutputTracker.h"
+#include "engine/midifx/models/MidiFxArpData.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int numUnitKinds = 8;
-constexpr int kindNoteEcho = 6;
-constexpr int kindArpeggiator = 7;
+constexpr int blockListRoom = 512;
+constexpr int soundingRoom = 256;
+
+int lastSampleOf (int numSamples) noexcept { return juce::jmax (numSamples - 1, 0); }
+
+int clampToBlock (int pos, int numSamples) noexcept { return juce::jlimit (0, lastSampleOf (numSamples), pos); }
 } // namespace
 
 VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,
@@ -23,23 +26,30 @@ VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,
                                           MidiFxVeloData* veloDataIn,
                                           MidiFxArpData* arpDataIn,
                                           juce::Value& midiFxOrder,
-                                          MTSClient* tuningClientIn)
-    : globalData (globalDataIn),
-      octData (octDataIn),
-      harmonizerData (harmonizerDataIn),
-      noteChanceData (noteChanceDataIn),
-      noteEchoData (noteEchoDataIn),
-      scaleData (scaleDataIn),
-      transpData (transpDataIn),
-      veloData (veloDataIn),
-      arpData (arpDataIn),
-      tuningClient (tuningClientIn)
+                                          MTSClient*)
+    : octEngine (octDataIn),
+      transpEngine (transpDataIn),
+      harmonizerEngine (harmonizerDataIn),
+      scalerEngine (scaleDataIn),
+      veloEngine (veloDataIn),
+      chanceEngine (noteChanceDataIn),
+      noteEchoEngine (noteEchoDataIn),
+      arpEngine (globalDataIn, arpDataIn, this),
+      arpData (arpDataIn)
 {
-    currentOrder.ensureStorageAllocated (32);
-    pendingOrder.ensureStorageAllocated (32);
+    units = { &octEngine, &transpEngine, &harmonizerEngine, &scalerEngine,
+              &veloEngine, &chanceEngine, &noteEchoEngine, &arpEngine };
+
+    currentOrder.ensureStorageAllocated (64);
+    pendingOrder.ensureStorageAllocated (64);
+
+    arpNotes.reserve (blockListRoom);
+    harmonyNotes.reserve (blockListRoom);
+    echoNotes.reserve (blockListRoom);
+    releasedArpNotes.reserve (blockListRoom);
 
     for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes, &soundingEchoNotes })
-        list->ensureStorageAllocated (128);
+        list->reserve (soundingRoom);
 
     orderValue.referTo (midiFxOrder);
     orderValue.addListener (this);
@@ -50,19 +60,40 @@ VxMidiFX_MainEngine::~VxMidiFX_MainEngine()
     orderValue.removeListener (this);
 }
 
-void VxMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& spec)
+void VxMidiFX_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
-    if (spec.sampleRate > 0.0)
-        sampleRate = spec.sampleRate;
+    spec = newSpec;
 
-    samplesPerBeat = sampleRate * 60.0 / (double) clampedTempo;
+    if (newSpec.sampleRate > 0.0 && std::isfinite (newSpec.sampleRate))
+        sampleRate = newSpec.sampleRate;
+
+    for (auto* unit : units)
+        unit->prepare (newSpec);
+
+    setTempo (tempo);
+}
+
+void VxMidiFX_MainEngine::resetUnits()
+{
+    harmonizerEngine.reset();
+    noteEchoEngine.reset();
+    arpEngine.reset();
 }
 
 void VxMidiFX_MainEngine::reset()
 {
-    soundingArpNotes.clearQuick();
-    soundingHarmonyNotes.clearQuick();
-    soundingEchoNotes.clearQuick();
+    resetUnits();
+    soundingArpNotes.clear();
+    soundingHarmonyNotes.clear();
+    soundingEchoNotes.clear();
+}
+
+void VxMidiFX_MainEngine::clearBlockLists() noexcept
+{
+    arpNotes.clear();
+    harmonyNotes.clear();
+    echoNotes.clear();
+    releasedArpNotes.clear();
 }
 
 juce::Array<int> VxMidiFX_MainEngine::parseOrderText (const juce::String& text)
@@ -76,17 +107,21 @@ juce::Array<int> VxMidiFX_MainEngine::parseOrderText (const juce::String& text)
     tokens.addTokens (text.substring (7), " \t\r\n", "");
 
     for (const auto& token : tokens)
-        kinds.add (juce::jlimit (0, numUnitKinds, leadingInteger (token) / 10 - 1));
+        kinds.add (juce::jlimit (0, (int) numUnitKinds, leadingInteger (token) / 10 - 1));
 
     return kinds;
 }
 
 void VxMidiFX_MainEngine::valueChanged (juce::Value& value)
 {
-    auto kinds = parseOrderText (value.toString());
+    const auto text = value.toString();
+    auto kinds = parseOrderText (text);
 
     const auto firstArp = kinds.indexOf (kindArpeggiator);
     const auto firstEcho = kinds.indexOf (kindNoteEcho);
+
+    if (text.isNotEmpty())
+        arpBeforeEcho = firstArp >= 0 && (firstEcho < 0 || firstArp < firstEcho);
 
     {
         const juce::ScopedLock sl (lock);
@@ -94,20 +129,35 @@ void VxMidiFX_MainEngine::valueChanged (juce::Value& value)
         orderPending = true;
     }
 
-    arpBeforeEcho = firstArp >= 0 && (firstEcho < 0 || firstArp < firstEcho);
     arpInChain = firstArp >= 0;
+
+    // The arpeggiator may be running on the audio thread right now: its reset
+    // happens at the start of the next block.
+    if (firstArp < 0)
+        arpResetPending = true;
+}
+
+bool VxMidiFX_MainEngine::isArpActive() const noexcept
+{
+    return arpData != nullptr && (arpData->units[0].unitOn.load() || arpData->units[1].unitOn.load());
+}
+
+void VxMidiFX_MainEngine::endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition)
+{
+    for (const auto& sounding : notes)
+        NoteOutputTracker::addNoteOff (midi, midiChannel, sounding.note, samplePosition);
+
+    notes.clear();
 }
 
 void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
                                         NoteOutputTracker& tracker,
-                                        juce::Array<MidiFxNoteEvent>& noteEvents,
-                                        juce::Array<IdKeyPair>& heldNotes,
+                                        MidiFxNoteEventList& noteEvents,
+                                        MidiFxHeldKeyList& heldKeys,
                                         int midiChannel,
                                         double samplesPerBeatIn,
                                         int numSamples)
 {
-    juce::ignoreUnused (tracker, noteEvents, heldNotes, samplesPerBeatIn);
-
     if (orderPending.load())
     {
         // Never wait for the message thread: a busy parser hands over next block.
@@ -120,54 +170,263 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         }
     }
 
+    if (arpResetPending.exchange (false))
+        arpEngine.reset();
+
+    // Notes started in earlier blocks may end anywhere in this one.
+    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes, &soundingEchoNotes })
+        for (auto& s : *list)
+            s.onPos = 0;
+
+    const auto last = lastSampleOf (numSamples);
+
     if (bypassed.load())
     {
         if (! releaseOnBypass.exchange (false))
             return;
 
+        clearBlockLists();
         reset();
 
-        const auto lastSample = juce::jmax (numSamples - 1, 0);
-
         for (int note = 0; note < 128; ++note)
-            NoteOutputTracker::addNoteOff (blockMidi, midiChannel, note, lastSample);
+            NoteOutputTracker::addNoteOff (blockMidi, midiChannel, note, last);
 
         return;
     }
 
     releaseOnBypass = true;
+    clearBlockLists();
 
-    // The unit engines do not exist yet: every kind in the order leaves the
-    // events unchanged, so the played notes pass through as they came.
+    for (const auto kind : currentOrder)
+        if (kind >= 0 && kind < numUnitKinds)
+            units[(size_t) kind]->processNotes (blockMidi, tracker, noteEvents, heldKeys, arpNotes, harmonyNotes,
+                                                echoNotes, samplesPerBeatIn, midiChannel, numSamples);
+
+    // A played note on the pitch of a sounding harmony note replaces it.
+    for (auto& event : noteEvents)
+    {
+        if (! event.isNoteOn)
+            continue;
+
+        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        {
+            if (it->note == event.outputNote)
+            {
+                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, it->onPos);
+                it = soundingHarmonyNotes.erase (it);
+                event.samplePosition += 10;
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+
+    // Arpeggiator notes.
+    if (isArpActive())
+    {
+        for (const auto& off : arpNotes)
+        {
+            if (off.isNoteOn)
+                continue;
+
+            for (auto it = soundingArpNotes.begin(); it != soundingArpNotes.end();)
+            {
+                if (it->noteId == off.noteId)
+                {
+                    const auto pos = juce::jmax (clampToBlock (off.samplePos, numSamples), it->onPos);
+                    NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                    releasedArpNotes.push_back ({ it->noteId, pos, it->note });
+                    it = soundingArpNotes.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+        }
+
+        for (const auto& on : arpNotes)
+        {
+            if (! on.isNoteOn || ! (on.velocity > 0.0f) || on.note < 0)
+                continue;
+
+            const auto onPos = clampToBlock (on.samplePos, numSamples);
+            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, on.note, on.velocity, onPos);
+
+            bool ended = false;
+            const auto lo = juce::jlimit (0, juce::jmax (numSamples - 2, 1), on.samplePos + 1);
+
+            for (const auto& off : arpNotes)
+            {
+                if (off.isNoteOn || off.noteId != on.noteId)
+                    continue;
+
+                const auto pos = juce::jmax (onPos, juce::jmin (juce::jmax (off.samplePos, lo), last));
+                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, on.note, pos);
+                ended = true;
+            }
+
+            if (! ended)
+                soundingArpNotes.push_back ({ on.noteId, on.note, onPos });
+        }
+    }
+    else if (! soundingArpNotes.empty())
+    {
+        for (const auto& s : soundingArpNotes)
+        {
+            NoteOutputTracker::addNoteOff (blockMidi, midiChannel, s.note, last);
+            releasedArpNotes.push_back ({ s.noteId, last, s.note });
+        }
+
+        soundingArpNotes.clear();
+    }
+
+    // Every arpeggiator note that ended counts as released, also one that
+    // started in this block or was never sounded: the note echo waits for it.
+    for (const auto& off : arpNotes)
+        if (! off.isNoteOn)
+            releasedArpNotes.push_back ({ off.noteId, clampToBlock (off.samplePos, numSamples), off.note });
+
+    // Harmony notes: a copy on the pitch of a sounding one replaces it.
+    for (auto& added : harmonyNotes)
+    {
+        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        {
+            if (it->note == added.note)
+            {
+                const auto pos = juce::jmax (clampToBlock (added.samplePos - 10, numSamples), it->onPos);
+                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                it = soundingHarmonyNotes.erase (it);
+                added.samplePos += 10;
+            }
+            else
+            {
+                ++it;
+            }
+        }
+
+        if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
+        {
+            const auto pos = juce::jmin (added.samplePos, last);
+            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, added.note, added.velocity, pos);
+            soundingHarmonyNotes.push_back ({ added.noteId, added.note, pos });
+        }
+    }
+
+    // Echo repeats: a repeat on the pitch of a sounding one takes it over.
+    for (const auto& added : echoNotes)
+    {
+        for (auto& s : soundingEchoNotes)
+            if (s.note == added.note)
+                s.noteId = added.noteId;
+
+        if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
+        {
+            const auto pos = juce::jmin (added.samplePos, last);
+            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, added.note, added.velocity, pos);
+            soundingEchoNotes.push_back ({ added.noteId, added.note, pos });
+        }
+    }
 }
 
 void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
-                                             juce::Array<MidiFxNoteEvent>& noteEvents,
-                                             juce::Array<IdKeyPair>& echoReleases,
-                                             juce::Array<IdKeyPair>& heldNotes,
+                                             MidiFxNoteEventList& noteEvents,
+                                             MidiFxEchoReleaseList& echoReleases,
+                                             MidiFxHeldKeyList& heldKeys,
                                              int midiChannel,
                                              int numSamples)
 {
-    juce::ignoreUnused (blockMidi, noteEvents, echoReleases, heldNotes, midiChannel, numSamples);
+    if (bypassed.load())
+        return;
 
-    // Without the arpeggiator and note echo there is nothing timed to run.
-}
+    const bool runArp = isArpActive() && arpInChain.load();
 
-void VxMidiFX_MainEngine::sendNoteOffs (juce::MidiBuffer& midi, juce::Array<SoundingNote>& notes,
-                                        int midiChannel, int samplePosition)
-{
-    for (const auto& sounding : notes)
-        NoteOutputTracker::addNoteOff (midi, midiChannel, sounding.note, samplePosition);
+    // Harmony notes end with their played note. This runs before the timed
+    // units, because a running arpeggiator consumes the note events.
+    for (const auto& event : noteEvents)
+    {
+        if (event.isNoteOn)
+            continue;
 
-    notes.clearQuick();
+        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        {
+            if (it->noteId == event.id)
+            {
+                const auto pos = juce::jmax (clampToBlock (event.samplePosition, numSamples), it->onPos);
+                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                it = soundingHarmonyNotes.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+    }
+
+    // Echo repeats end as the note echo asks, also when a running arpeggiator
+    // empties the request list afterwards.
+    auto endEchoRepeats = [&]
+    {
+        for (const auto& release : echoReleases)
+        {
+            for (auto it = soundingEchoNotes.begin(); it != soundingEchoNotes.end();)
+            {
+                if (it->noteId == release.second)
+                {
+                    const auto pos = juce::jmax (clampToBlock (release.first - 1, numSamples), it->onPos);
+                    NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                    it = soundingEchoNotes.erase (it);
+                }
+                else
+                {
+                    ++it;
+                }
+            }
+        }
+    };
+
+    auto runEcho = [&]
+    {
+        noteEchoEngine.generateTimedNotes (blockMidi, noteEvents, releasedArpNotes, echoReleases, heldKeys,
+                                           midiChannel, numSamples);
+        endEchoRepeats();
+    };
+
+    auto runArpUnits = [&]
+    {
+        if (runArp)
+            arpEngine.generateTimedNotes (blockMidi, noteEvents, releasedArpNotes, echoReleases, heldKeys,
+                                          midiChannel, numSamples);
+    };
+
+    if (arpBeforeEcho.load())
+    {
+        runArpUnits();
+        runEcho();
+    }
+    else
+    {
+        runEcho();
+        runArpUnits();
+    }
+
+    if (! soundingArpNotes.empty() && ! arpEngine.switchedOnUnitsHoldNotes())
+        endAll (blockMidi, soundingArpNotes, midiChannel, lastSampleOf (numSamples));
 }
 
 void VxMidiFX_MainEngine::flushPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples)
 {
-    const auto lastSample = juce::jmax (numSamples - 1, 0);
-    sendNoteOffs (blockMidi, soundingArpNotes, midiChannel, lastSample);
-    sendNoteOffs (blockMidi, soundingHarmonyNotes, midiChannel, lastSample);
-    sendNoteOffs (blockMidi, soundingEchoNotes, midiChannel, lastSample);
+    const auto last = lastSampleOf (numSamples);
+    endAll (blockMidi, soundingArpNotes, midiChannel, last);
+    endAll (blockMidi, soundingHarmonyNotes, midiChannel, last);
+    endAll (blockMidi, soundingEchoNotes, midiChannel, last);
+}
+
+void VxMidiFX_MainEngine::sendPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples)
+{
+    endAll (blockMidi, soundingHarmonyNotes, midiChannel, lastSampleOf (numSamples));
 }
 
 void VxMidiFX_MainEngine::setTempo (double bpm) noexcept
@@ -177,6 +436,7 @@ void VxMidiFX_MainEngine::setTempo (double bpm) noexcept
     tempo = (float) safeBpm;
     clampedTempo = (float) juce::jmax (safeBpm, 10.0);
     samplesPerBeat = sampleRate * 60.0 / (double) clampedTempo;
+    arpEngine.setTempo (tempo);
 }
 
 void VxMidiFX_MainEngine::setBypass (bool shouldBypass) noexcept
@@ -189,12 +449,10 @@ void VxMidiFX_MainEngine::setBypass (bool shouldBypass) noexcept
 
 bool VxMidiFX_MainEngine::isArpHoldingNotes() const noexcept
 {
-    // Holding needs a switched-on arpeggiator unit with hold on; no unit runs yet.
-    return false;
+    return ! soundingArpNotes.empty() || (arpInChain.load() && arpEngine.switchedOnUnitsHoldNotes());
 }
 
 bool VxMidiFX_MainEngine::isNoteEchoWaiting() const noexcept
 {
-    // Only the note echo keeps delayed notes; it does not run yet.
-    return false;
+    return ! soundingEchoNotes.empty() || ! soundingHarmonyNotes.empty() || noteEchoEngine.hasPendingWork();
 }

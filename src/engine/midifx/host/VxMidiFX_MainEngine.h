@@ -4,10 +4,19 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/midifx/host/MidiFxNoteEvent.h"
+#include "engine/midifx/arp/VxMidiFX_ArpEngineHandler.h"
+#include "engine/midifx/echo/VxMidiFX_NoteEchoEngine.h"
+#include "engine/midifx/host/MidiFxNoteRecords.h"
+#include "engine/midifx/host/VxMidiFxProcBase.h"
+#include "engine/midifx/pitch/VxMidiFX_HarmonizerEngine.h"
+#include "engine/midifx/pitch/VxMidiFX_OctEngine.h"
+#include "engine/midifx/pitch/VxMidiFX_ScalerEngine.h"
+#include "engine/midifx/pitch/VxMidiFX_TranspEngine.h"
+#include "engine/midifx/velocity/VxMidiFX_TrigChanceEngine.h"
+#include "engine/midifx/velocity/VxMidiFX_VeloEngine.h"
 
+#include <array>
 #include <atomic>
-#include <utility>
 
 class NoteOutputTracker;
 class SynthGlobalData;
@@ -21,17 +30,28 @@ class MidiFxVeloData;
 class MidiFxArpData;
 struct MTSClient;
 
-// The MIDI-effect chain host. It keeps the chain order from the "MIDIFX:"
-// order text and applies the rack bypass. The unit engines are not built yet,
-// so a running chain leaves the played notes as they are.
-//
-// Held notes and echo releases are (int, int) pairs: first the note id, second
-// the key (or, for echo releases, sample position and note id).
-class VxMidiFX_MainEngine : public juce::dsp::ProcessorBase,
+// The MIDI-effect chain host. Once per block it runs the units in the order
+// of the "MIDIFX:" order text over the block's note lists, starts the notes
+// the units added (harmony, echo, arpeggiator) and ends each of them by its
+// note id, so that no added note outlives its source.
+class VxMidiFX_MainEngine : public VxMidiFxProcBase,
                             private juce::Value::Listener
 {
 public:
-    using IdKeyPair = std::pair<int, int>;
+    using IdKeyPair = MidiFxIdKeyPair;
+
+    enum UnitKind
+    {
+        kindOctave = 0,
+        kindTranspose,
+        kindHarmonizer,
+        kindScaler,
+        kindVelocity,
+        kindChance,
+        kindNoteEcho,
+        kindArpeggiator,
+        numUnitKinds
+    };
 
     VxMidiFX_MainEngine (SynthGlobalData* globalData,
                          MidiFxOctData* octData,
@@ -47,29 +67,32 @@ public:
     ~VxMidiFX_MainEngine() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
-    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override;
 
     // Once per block: takes over a pending order, then either applies the
     // bypass or runs the units in chain order over the events.
     void processChain (juce::MidiBuffer& blockMidi,
                        NoteOutputTracker& tracker,
-                       juce::Array<MidiFxNoteEvent>& noteEvents,
-                       juce::Array<IdKeyPair>& heldNotes,
+                       MidiFxNoteEventList& noteEvents,
+                       MidiFxHeldKeyList& heldKeys,
                        int midiChannel,
                        double samplesPerBeat,
-                       int numSamples);
+                       int numSamples) override;
 
-    // Runs the arpeggiator and the note echo for the block.
+    // After the played notes were rendered: runs the note echo and the
+    // arpeggiator and ends added notes whose source ended.
     void processTimedUnits (juce::MidiBuffer& blockMidi,
-                            juce::Array<MidiFxNoteEvent>& noteEvents,
-                            juce::Array<IdKeyPair>& echoReleases,
-                            juce::Array<IdKeyPair>& heldNotes,
+                            MidiFxNoteEventList& noteEvents,
+                            MidiFxEchoReleaseList& echoReleases,
+                            MidiFxHeldKeyList& heldKeys,
                             int midiChannel,
-                            int numSamples);
+                            int numSamples) override;
 
     // Ends every note the host itself started and still sounds.
     void flushPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples);
+
+    // Ends the sounding harmony notes alone.
+    void sendPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples);
 
     void setTempo (double bpm) noexcept;
     float getTempo() const noexcept { return tempo; }
@@ -92,39 +115,47 @@ public:
     // The order the audio thread runs; audio thread (or when no block runs).
     const juce::Array<int>& getCurrentOrder() const noexcept { return currentOrder; }
 
+    // The arpeggiator counts as active when either unit is switched on.
+    bool isArpActive() const noexcept;
+
     // Message thread: the order text changed.
     void valueChanged (juce::Value& value) override;
+
+    const std::vector<SoundingNote>& getSoundingHarmonyNotes() const noexcept { return soundingHarmonyNotes; }
+    const std::vector<SoundingNote>& getSoundingArpNotes() const noexcept { return soundingArpNotes; }
+    const std::vector<SoundingNote>& getSoundingEchoNotes() const noexcept { return soundingEchoNotes; }
+
+    VxMidiFX_OctEngine octEngine;
+    VxMidiFX_TranspEngine transpEngine;
+    VxMidiFX_HarmonizerEngine harmonizerEngine;
+    VxMidiFX_ScalerEngine scalerEngine;
+    VxMidiFX_VeloEngine veloEngine;
+    VxMidiFX_TrigChanceEngine chanceEngine;
+    VxMidiFX_NoteEchoEngine noteEchoEngine;
+    VxMidiFX_ArpEngineHandler arpEngine;
 
     std::atomic<bool> bypassed { false };
     std::atomic<bool> releaseOnBypass { false };
 
 private:
-    struct SoundingNote
-    {
-        int noteId = 0;
-        int note = 0;
-    };
+    void resetUnits();
+    void clearBlockLists() noexcept;
+    static void endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
 
-    static void sendNoteOffs (juce::MidiBuffer& midi, juce::Array<SoundingNote>& notes, int midiChannel, int samplePosition);
-
-    SynthGlobalData* globalData;
-    MidiFxOctData* octData;
-    MidiFxHarmonizerData* harmonizerData;
-    MidiFxNoteChanceData* noteChanceData;
-    MidiFxNoteEchoData* noteEchoData;
-    MidiFxScaleData* scaleData;
-    MidiFxTranspData* transpData;
-    MidiFxVeloData* veloData;
     MidiFxArpData* arpData;
-    MTSClient* tuningClient;
+    std::array<VxMidiFxProcBase*, numUnitKinds> units {};
 
     juce::Value orderValue;
     juce::Array<int> currentOrder, pendingOrder;
     std::atomic<bool> orderPending { false };
     std::atomic<bool> arpBeforeEcho { false };
     std::atomic<bool> arpInChain { false };
+    std::atomic<bool> arpResetPending { false };
 
-    juce::Array<SoundingNote> soundingArpNotes, soundingHarmonyNotes, soundingEchoNotes;
+    ArpNoteList arpNotes;
+    AddedNoteList harmonyNotes, echoNotes;
+    ReleasedNoteList releasedArpNotes;
+    std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes, soundingEchoNotes;
 
     double sampleRate = 44100.0;
     float tempo = 120.0f;

@@ -28,7 +28,7 @@ MidiFxNoteEvent noteOff (int id, int position, int key)
 }
 
 // Numbers the note-ons and tracks them, as the processor does before the chain.
-void track (NoteOutputTracker& tracker, juce::Array<MidiFxNoteEvent>& events)
+void track (NoteOutputTracker& tracker, MidiFxNoteEventList& events)
 {
     for (auto& e : events)
     {
@@ -39,7 +39,7 @@ void track (NoteOutputTracker& tracker, juce::Array<MidiFxNoteEvent>& events)
     }
 }
 
-std::vector<SentMessage> render (NoteOutputTracker& tracker, juce::Array<MidiFxNoteEvent> events, int numSamples = 64)
+std::vector<SentMessage> render (NoteOutputTracker& tracker, MidiFxNoteEventList events, int numSamples = 64)
 {
     juce::MidiBuffer midi;
     tracker.renderEvents (midi, events, numSamples);
@@ -57,7 +57,7 @@ TEST (NoteOutputTrackerTest, StartsOnChannelOneWithNoNotes)
 TEST (NoteOutputTrackerTest, PlayedNotesBecomeNoteOnsAndNoteOffs)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> on { noteOn (-1, 10, 60, 0.5f), noteOn (-1, 12, 64, 1.0f) };
+    MidiFxNoteEventList on { noteOn (-1, 10, 60, 0.5f), noteOn (-1, 12, 64, 1.0f) };
     track (tracker, on);
 
     // Velocity 0.5 gives 63.5, rounded to the even 64.
@@ -85,7 +85,7 @@ TEST (NoteOutputTrackerTest, PositionsStayInsideTheBlock)
     for (const auto& c : { Case { 100, 64, 63 }, Case { -5, 64, 0 }, Case { 7, 1, 0 }, Case { 63, 64, 63 } })
     {
         NoteOutputTracker tracker;
-        juce::Array<MidiFxNoteEvent> events { noteOn (-1, c.position, 60, 1.0f) };
+        MidiFxNoteEventList events { noteOn (-1, c.position, 60, 1.0f) };
         track (tracker, events);
         const auto sent = render (tracker, events, c.numSamples);
         ASSERT_EQ (sent.size(), 1u);
@@ -96,7 +96,7 @@ TEST (NoteOutputTrackerTest, PositionsStayInsideTheBlock)
 TEST (NoteOutputTrackerTest, NoteOffReachesTheNoteTheChainMappedTo)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> on { noteOn (-1, 0, 60, 1.0f) };
+    MidiFxNoteEventList on { noteOn (-1, 0, 60, 1.0f) };
     track (tracker, on);
     on.getReference (0).outputNote = 63; // a unit transposed the key
 
@@ -109,11 +109,11 @@ TEST (NoteOutputTrackerTest, NoteOffReachesTheNoteTheChainMappedTo)
 TEST (NoteOutputTrackerTest, TwoKeysOnOneOutputNoteEndTheFirstBeforeTheSecond)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> first { noteOn (-1, 0, 60, 1.0f) };
+    MidiFxNoteEventList first { noteOn (-1, 0, 60, 1.0f) };
     track (tracker, first);
     render (tracker, first);
 
-    juce::Array<MidiFxNoteEvent> second { noteOn (-1, 30, 62, 1.0f, 60) };
+    MidiFxNoteEventList second { noteOn (-1, 30, 62, 1.0f, 60) };
     track (tracker, second);
 
     EXPECT_EQ (render (tracker, second), (std::vector<SentMessage> { { 20, 0x80, 60, 0 }, { 40, 0x90, 60, 127 } }));
@@ -124,12 +124,12 @@ TEST (NoteOutputTrackerTest, TwoKeysOnOneOutputNoteEndTheFirstBeforeTheSecond)
 TEST (NoteOutputTrackerTest, KeyStruckAgainKeepsItsNewNote)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> first { noteOn (-1, 10, 60, 1.0f) };
+    MidiFxNoteEventList first { noteOn (-1, 10, 60, 1.0f) };
     track (tracker, first);
     render (tracker, first);
 
     // The input ends the old note a sample early and starts the new one a sample late.
-    juce::Array<MidiFxNoteEvent> again { noteOff (1, 19, 60), noteOn (-1, 21, 60, 1.0f) };
+    MidiFxNoteEventList again { noteOff (1, 19, 60), noteOn (-1, 21, 60, 1.0f) };
     track (tracker, again);
 
     EXPECT_EQ (render (tracker, again), (std::vector<SentMessage> { { 19, 0x80, 60, 0 }, { 21, 0x90, 60, 127 } }));
@@ -143,7 +143,7 @@ TEST (NoteOutputTrackerTest, KeyStruckAgainKeepsItsNewNote)
 TEST (NoteOutputTrackerTest, DroppedNoteSendsNothingThenOrLater)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> on { noteOn (-1, 0, 60, 1.0f) };
+    MidiFxNoteEventList on { noteOn (-1, 0, 60, 1.0f) };
     track (tracker, on);
     on.getReference (0).velocity = 0.0f; // a unit dropped it
 
@@ -160,7 +160,7 @@ TEST (NoteOutputTrackerTest, WritesOnItsChannel)
     {
         NoteOutputTracker tracker;
         tracker.channel = channel;
-        juce::Array<MidiFxNoteEvent> events { noteOn (-1, 0, 60, 1.0f) };
+        MidiFxNoteEventList events { noteOn (-1, 0, 60, 1.0f) };
         track (tracker, events);
         const auto sent = render (tracker, events);
         ASSERT_EQ (sent.size(), 1u);
@@ -171,7 +171,7 @@ TEST (NoteOutputTrackerTest, WritesOnItsChannel)
 TEST (NoteOutputTrackerTest, ResetForgetsNotesAndIds)
 {
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> events { noteOn (-1, 0, 60, 1.0f), noteOn (-1, 0, 61, 1.0f) };
+    MidiFxNoteEventList events { noteOn (-1, 0, 60, 1.0f), noteOn (-1, 0, 61, 1.0f) };
     track (tracker, events);
     render (tracker, events);
 

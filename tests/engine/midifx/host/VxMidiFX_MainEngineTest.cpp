@@ -22,7 +22,7 @@ struct HostRig
         juce::MidiBuffer midi;
         host.processChain (midi, tracker, events, heldNotes, 1, 24000.0, numSamples);
         tracker.renderEvents (midi, events, numSamples);
-        juce::Array<VxMidiFX_MainEngine::IdKeyPair> echoReleases;
+        MidiFxEchoReleaseList echoReleases;
         host.processTimedUnits (midi, events, echoReleases, heldNotes, 1, numSamples);
         return sentMessages (midi);
     }
@@ -36,8 +36,8 @@ struct HostRig
     juce::Value orderValue { juce::var ("MIDIFX:") };
     VxMidiFX_MainEngine host;
     NoteOutputTracker tracker;
-    juce::Array<MidiFxNoteEvent> events;
-    juce::Array<VxMidiFX_MainEngine::IdKeyPair> heldNotes;
+    MidiFxNoteEventList events;
+    MidiFxHeldKeyList heldNotes;
 };
 
 std::vector<SentMessage> allNotesOff (int position)

@@ -8,7 +8,7 @@ namespace
 void renderHeldVoices (benchmark::State& state)
 {
     const int blockSize = (int) state.range (0);
-    const int voices = 20;
+    const int keys = 20;
     const double sampleRate = 48000.0;
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -21,7 +21,7 @@ void renderHeldVoices (benchmark::State& state)
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
-    for (int v = 0; v < voices; ++v)
+    for (int v = 0; v < keys; ++v)
         midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
     midi.clear();
@@ -29,6 +29,10 @@ void renderHeldVoices (benchmark::State& state)
     // Warm-up: let every voice reach its sustained state.
     for (int i = 0; i < (int) (sampleRate / blockSize); ++i)
         processor.processBlock (buffer, midi);
+
+    // Poly keeps at most voice number + 2 held notes sounding (16 with all 20
+    // voices); the others were faded out to make room. Count what sounds.
+    const int voices = juce::jmax (1, processor.synthesiser.getNumActiveVoices());
 
     for (auto _ : state)
     {
@@ -39,6 +43,7 @@ void renderHeldVoices (benchmark::State& state)
     const double samples = (double) state.iterations() * blockSize;
     state.counters["seconds_per_voice_sample"] = benchmark::Counter (samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["sounding_voices"] = voices;
     state.SetItemsProcessed ((int64_t) samples);
 }
 } // namespace

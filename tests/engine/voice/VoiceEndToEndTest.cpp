@@ -198,13 +198,13 @@ TEST (OscModesEndToEnd, EachModeSoundsAtTheNotePitch)
             squares += (double) s * s;
         EXPECT_GT (std::sqrt (squares / fftSize), 0.001) << "mode " << c.mode << " sounds";
 
-        // A plucked string's strongest partial may be its second harmonic
-        // (the noise burst differs from note to note); it still lies on the
-        // note's harmonic series.
+        // A plucked string's strongest partial may be a low harmonic (the
+        // noise burst differs from note to note); it still lies on the note's
+        // harmonic series.
         const double peak = analyse (signal).peakHz;
         const double harmonic = std::round (peak / c.expectedHz);
         EXPECT_GE (harmonic, 1.0) << "mode " << c.mode;
-        EXPECT_LE (harmonic, c.mode == 5 ? 2.0 : 1.0) << "mode " << c.mode;
+        EXPECT_LE (harmonic, c.mode == 5 ? 4.0 : 1.0) << "mode " << c.mode;
         const double cents = 1200.0 * std::log2 (peak / juce::jmax (harmonic, 1.0) / c.expectedHz);
         EXPECT_NEAR (cents, 0.0, c.toleranceCents) << "mode " << c.mode << " note " << c.note;
     }

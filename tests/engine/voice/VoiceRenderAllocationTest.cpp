@@ -3,57 +3,20 @@
 #include "engine/voice/VoiceTestRig.h"
 #include "engine/voice/mod/ModulatorRig.h"
 
-#include <cstdlib>
+#include "AllocationCounter.h"
+
 #include <memory>
-#include <new>
-
-// Counts heap allocations made on the calling thread while counting is on.
-// The replacement operators serve the whole test executable; they only count
-// while a test has switched counting on for its own thread.
-namespace
-{
-thread_local bool countingAllocations = false;
-thread_local int allocationCount = 0;
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations)
-        ++allocationCount;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countingAllocations)
-        ++allocationCount;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countingAllocations)
-        ++allocationCount;
-    return std::malloc (size == 0 ? 1 : size);
-}
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
 TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
 {
-    allocationCount = 0;
-    countingAllocations = true;
+    AllocationCounter::count = 0;
+    AllocationCounter::counting = true;
     auto buffer = std::make_unique<juce::AudioBuffer<float>> (2, 16);
-    countingAllocations = false;
+    AllocationCounter::counting = false;
     buffer->clear();
-    EXPECT_GT (allocationCount, 0);
+    EXPECT_GT (AllocationCounter::count, 0);
 }
 
 TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
@@ -89,8 +52,8 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
                 rig.renderFor (0.2);
             }
 
-            allocationCount = 0;
-            countingAllocations = true;
+            AllocationCounter::count = 0;
+            AllocationCounter::counting = true;
             for (int round = 0; round < 3; ++round)
             {
                 rig.global.masterBoost.store (round == 1);
@@ -100,9 +63,9 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
                 rig.render (release);
                 rig.render();
             }
-            countingAllocations = false;
+            AllocationCounter::counting = false;
 
-            EXPECT_EQ (allocationCount, 0) << "mode " << mode << (engineModels ? ", oscillator and filter engines" : "");
+            EXPECT_EQ (AllocationCounter::count, 0) << "mode " << mode << (engineModels ? ", oscillator and filter engines" : "");
         }
     }
 }
@@ -141,13 +104,13 @@ TEST (VoiceRenderAllocationTest, OscillatorModesOneAndTwoAllocateNothingAfterWar
         for (int variant = 0; variant < 20; ++variant)
             play (variant);
 
-        allocationCount = 0;
-        countingAllocations = true;
+        AllocationCounter::count = 0;
+        AllocationCounter::counting = true;
         for (int variant = 0; variant < 20; ++variant)
             play (variant);
-        countingAllocations = false;
+        AllocationCounter::counting = false;
 
-        EXPECT_EQ (allocationCount, 0) << "oscillator mode " << oscMode;
+        EXPECT_EQ (AllocationCounter::count, 0) << "oscillator mode " << oscMode;
     }
 }
 
@@ -178,13 +141,13 @@ TEST (VoiceRenderAllocationTest, ModulatorsAllocateNothingAfterWarmUp)
         for (int round = 0; round < 3; ++round)
             play();
 
-        allocationCount = 0;
-        countingAllocations = true;
+        AllocationCounter::count = 0;
+        AllocationCounter::counting = true;
         for (int round = 0; round < 3; ++round)
             play();
-        countingAllocations = false;
+        AllocationCounter::counting = false;
 
-        EXPECT_EQ (allocationCount, 0) << "trigger " << trigger;
+        EXPECT_EQ (AllocationCounter::count, 0) << "trigger " << trigger;
     }
 }
 } // namespace

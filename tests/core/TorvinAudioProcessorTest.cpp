@@ -342,3 +342,48 @@ TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
     EXPECT_EQ (bends, 1);
     EXPECT_EQ (processor->modWheelDisplayValue.load(), 64);
 }
+
+TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+
+    // Sample index of the first audible output after a note-on, with or
+    // without the delay (fully wet, no feedback) in the rack.
+    auto onset = [] (bool withDelay)
+    {
+        TorvinAudioProcessor p;
+        p.setPlayConfigDetails (0, 2, rate, blockSize);
+        p.timerCallback (TorvinAudioProcessor::timerReady);
+        p.prepareToPlay (rate, blockSize);
+        p.parameterChanged ("fx_delay_sync", 0.0f);
+        p.parameterChanged ("fx_delay_time", 0.4f);
+        p.parameterChanged ("fx_delay_fb", 0.0f);
+        p.parameterChanged ("fx_delay_mix", 1.0f);
+        p.fxRackOrder.setOrderText (withDelay ? "FxChain:100" : "");
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 60; ++b) // start-up fades and the rack's rebuild
+            p.processBlock (buffer, midi);
+
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        for (int b = 0; b < 40; ++b)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            midi.clear();
+            for (int i = 0; i < blockSize; ++i)
+                if (std::abs (buffer.getSample (0, i)) > 1.0e-3f)
+                    return b * blockSize + i;
+        }
+        return -1;
+    };
+
+    const int dry = onset (false);
+    const int wet = onset (true);
+    ASSERT_GE (dry, 0);
+    ASSERT_GE (wet, 0);
+    const float seconds = 0.03f * std::pow (1.0f / 0.03f, 0.4f);
+    EXPECT_NEAR (wet - dry, seconds * rate, 4.0) << "the note comes out once, delayed by the delay time";
+}

@@ -41,11 +41,11 @@ TEST (MidiFxChainAllocation, EveryUnitOnAllocatesNothingAfterWarmUp)
             rig.numberEvents();
             midi.clear();
             echoReleases.clearQuick();
-            countingAllocations = counted;
+            AllocationCounter::counting = counted;
             rig.host.processChain (midi, rig.tracker, rig.events, rig.heldKeys, 1, rig.host.getSamplesPerBeat(), blockSize);
             rig.tracker.renderEvents (midi, rig.events, blockSize);
             rig.host.processTimedUnits (midi, rig.events, echoReleases, rig.heldKeys, 1, blockSize);
-            countingAllocations = false;
+            AllocationCounter::counting = false;
             rig.events.clearQuick();
         };
 
@@ -65,9 +65,9 @@ TEST (MidiFxChainAllocation, EveryUnitOnAllocatesNothingAfterWarmUp)
         };
 
         busyStretch (false);
-        allocationCount = 0;
+        AllocationCounter::count = 0;
         busyStretch (true);
-        EXPECT_EQ (allocationCount, 0) << blockSize << "-sample blocks";
+        EXPECT_EQ (AllocationCounter::count, 0) << blockSize << "-sample blocks";
     }
 }
 } // namespace

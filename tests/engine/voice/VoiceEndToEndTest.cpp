@@ -139,7 +139,9 @@ TEST (VoiceEndToEnd, AmpAttackSlowsTheRise)
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        for (int b = 0; b < 10; ++b) // past the output gains' start-up ramp
+        // Past the output gains' start-up ramp and the effect rack's first
+        // rebuild (100 ms fade-out, 100 ms fade-in).
+        for (int b = 0; b < (int) (0.3 * sampleRate) / blockSize; ++b)
             processor.processBlock (buffer, midi);
         midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
         std::vector<float> left;

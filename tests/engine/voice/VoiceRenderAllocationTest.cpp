@@ -3,24 +3,22 @@
 #include "engine/voice/VoiceTestRig.h"
 #include "engine/voice/mod/ModulatorRig.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <vector>
-
 #include "support/AllocationCounter.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
 TEST (VoiceRenderAllocationTest, CounterSeesAllocations)
 {
-    allocationCount = 0;
-    countingAllocations = true;
+    AllocationCounter::count = 0;
+    AllocationCounter::counting = true;
     auto buffer = std::make_unique<juce::AudioBuffer<float>> (2, 16);
-    countingAllocations = false;
+    AllocationCounter::counting = false;
     buffer->clear();
-    EXPECT_GT (allocationCount, 0);
+    EXPECT_GT (AllocationCounter::count, 0);
 }
 
 TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
@@ -73,8 +71,8 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
                 rig.renderFor (0.2);
             }
 
-            allocationCount = 0;
-            countingAllocations = true;
+            AllocationCounter::count = 0;
+            AllocationCounter::counting = true;
             for (int round = 0; round < 3; ++round)
             {
                 rig.global.masterBoost.store (round == 1);
@@ -84,9 +82,9 @@ TEST (VoiceRenderAllocationTest, RenderingAllocatesNothingAfterWarmUp)
                 rig.render (release);
                 rig.render();
             }
-            countingAllocations = false;
+            AllocationCounter::counting = false;
 
-            EXPECT_EQ (allocationCount, 0) << "mode " << mode << ", oscillator mode " << oscMode;
+            EXPECT_EQ (AllocationCounter::count, 0) << "mode " << mode << ", oscillator mode " << oscMode;
         }
     }
 }
@@ -125,13 +123,13 @@ TEST (VoiceRenderAllocationTest, OscillatorModesOneAndTwoAllocateNothingAfterWar
         for (int variant = 0; variant < 20; ++variant)
             play (variant);
 
-        allocationCount = 0;
-        countingAllocations = true;
+        AllocationCounter::count = 0;
+        AllocationCounter::counting = true;
         for (int variant = 0; variant < 20; ++variant)
             play (variant);
-        countingAllocations = false;
+        AllocationCounter::counting = false;
 
-        EXPECT_EQ (allocationCount, 0) << "oscillator mode " << oscMode;
+        EXPECT_EQ (AllocationCounter::count, 0) << "oscillator mode " << oscMode;
     }
 }
 
@@ -162,13 +160,13 @@ TEST (VoiceRenderAllocationTest, ModulatorsAllocateNothingAfterWarmUp)
         for (int round = 0; round < 3; ++round)
             play();
 
-        allocationCount = 0;
-        countingAllocations = true;
+        AllocationCounter::count = 0;
+        AllocationCounter::counting = true;
         for (int round = 0; round < 3; ++round)
             play();
-        countingAllocations = false;
+        AllocationCounter::counting = false;
 
-        EXPECT_EQ (allocationCount, 0) << "trigger " << trigger;
+        EXPECT_EQ (AllocationCounter::count, 0) << "trigger " << trigger;
     }
 }
 } // namespace

@@ -67,6 +67,8 @@ struct VoiceTestRig
 
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
         rack.prepare (spec);
+        // The rack stays empty: no order change, so no rebuild fade.
+        order.pending = false;
         synth.prepare (spec);
         synth.setCurrentPlaybackSampleRate (sampleRate);
 

@@ -51,3 +51,15 @@ juce::Array<int> FxRackOrder::getWantedTypes() const
     const juce::ScopedLock sl (lock);
     return wantedTypes;
 }
+
+bool FxRackOrder::tryTakeWantedTypes (juce::Array<int>& dest)
+{
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+        return false;
+
+    pending = false;
+    dest.clearQuick();
+    dest.addArray (wantedTypes);
+    return true;
+}

@@ -26,6 +26,11 @@ public:
 
     juce::CriticalSection& getLock() noexcept { return lock; }
 
+    // Audio thread: when the lock is free, clears pending and copies the
+    // wanted list into dest (whose storage the caller reserves). Returns false
+    // and changes nothing when the lock is busy.
+    bool tryTakeWantedTypes (juce::Array<int>& dest);
+
     // Set when the wanted list changed or the host was re-prepared; cleared by
     // the rack host when it rebuilds its chain.
     std::atomic<bool> pending { false };

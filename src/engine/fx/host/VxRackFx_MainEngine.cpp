@@ -1,6 +1,11 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
+#include "engine/fx/delay/VxRackFx_DelayEngine.h"
+#include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
+#include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
+
+#include <cmath>
 
 VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn,
                                           FxCompData* comp, FxSvfData* svf, EqData* eq, FxFormantData* formant,
@@ -20,10 +25,20 @@ VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn,
       reverbData (reverb), lofiDelayData (lofiDelay), odDistData (odDist), grainDelayData (grainDelay),
       utilData (util), gateData (gate), scope (scopeIn)
 {
-    currentTypes.ensureStorageAllocated (40);
+    // Until the first real prepare: 1000 Hz and 4 samples.
+    spec = { 1000.0, 4, 2 };
+    chain.ensureStorageAllocated (40);
+    currentTypes.ensureStorageAllocated (64);
+    wantedScratch.ensureStorageAllocated (64);
+    gainRamp.reset (0);
+    gainRamp.setCurrentAndTargetValue (1.0f);
 }
 
-VxRackFx_MainEngine::~VxRackFx_MainEngine() = default;
+VxRackFx_MainEngine::~VxRackFx_MainEngine()
+{
+    const juce::ScopedLock sl (lock);
+    chain.clear();
+}
 
 void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
@@ -33,44 +48,196 @@ void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     {
         const juce::ScopedLock sl (lock);
         running = false;
+        chain.clear();
         currentTypes.clearQuick();
 
-        // The whole chain is built again for the new rate on the next block.
+        // The whole chain is built again for the new spec on the next block.
         if (order != nullptr)
             order->pending = true;
     }
 
     spec = newSpec;
     spec.numChannels = 2;
+    const auto blockSize = (size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
 
     for (int i = 0; i < numScratchBlocks; ++i)
-        scratch[i] = juce::dsp::AudioBlock<float> (scratchStorage[i], 2, (size_t) spec.maximumBlockSize);
+    {
+        scratchStorage[i].free();
+        scratch[i] = juce::dsp::AudioBlock<float> (scratchStorage[i], 2, blockSize);
+        scratch[i].clear();
+    }
 
-    for (auto& block : scratch)
-        block.clear();
+    rampSamples = rampLength ((double) 0.1f, spec.sampleRate);
+    gainRamp.reset (rampSamples);
 }
 
 void VxRackFx_MainEngine::setModulationBlocks (juce::dsp::AudioBlock<float> channelBlock,
                                                juce::dsp::AudioBlock<float> valueBlock)
 {
+    const juce::ScopedLock sl (lock);
     modSources = channelBlock;
     modScalars = valueBlock;
+
+    for (auto* engine : chain)
+        engine->setModulationViews (modSources, modScalars);
+}
+
+void VxRackFx_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto numSamples = block.getNumSamples();
+    const auto numChannels = block.getNumChannels();
+
+    if (! gainRamp.isSmoothing())
+    {
+        const float gain = gainRamp.getTargetValue();
+        if (gain != 1.0f)
+            block.multiplyBy (gain);
+        return;
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const float gain = gainRamp.getNextValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            block.getChannelPointer (ch)[i] *= gain;
+    }
 }
 
 void VxRackFx_MainEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    juce::ignoreUnused (context);
+    const auto& whole = context.getOutputBlock();
+    const auto maxBlock = (size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize);
 
-    // No engine exists yet: the block passes in place, unchanged. A requested
-    // reset is consumed so that it does not linger until engines appear.
-    if (bypassed.load() && resetPending.exchange (false))
-        reset();
+    // The engines' scratch holds maximumBlockSize samples: a longer block is
+    // run in pieces rather than overrunning it.
+    if (whole.getNumSamples() > maxBlock)
+    {
+        for (size_t start = 0; start < whole.getNumSamples(); start += maxBlock)
+        {
+            auto part = whole.getSubBlock (start, juce::jmin (maxBlock, whole.getNumSamples() - start));
+            processPart (juce::dsp::ProcessContextReplacing<float> (part));
+        }
+        return;
+    }
+
+    processPart (context);
+}
+
+void VxRackFx_MainEngine::processPart (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto& block = context.getOutputBlock();
+
+    if (order != nullptr && order->pending.load())
+    {
+        if (gainRamp.getTargetValue() != 0.0f)
+            gainRamp.setTargetValue (0.0f);
+
+        if (! gainRamp.isSmoothing())
+            rebuildChain();
+    }
+
+    applyInputGain (block);
+
+    // The chain is shared with the message thread only while it clears buffers
+    // or prepares; a block that meets that passes without the engines.
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+        return;
+
+    if (bypassed.load())
+    {
+        if (resetPending.exchange (false))
+            for (auto* engine : chain)
+                engine->reset();
+        return;
+    }
+
+    if (running)
+        for (auto* engine : chain)
+            engine->process (context);
+}
+
+void VxRackFx_MainEngine::rebuildChain()
+{
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked() || order == nullptr || ! order->pending.load() || scratch[0].getNumChannels() == 0)
+        return;
+
+    if (! order->tryTakeWantedTypes (wantedScratch))
+        return;
+
+    running = false;
+
+    for (int type : currentTypes)
+    {
+        if (wantedScratch.contains (type))
+            continue;
+
+        for (int i = chain.size(); --i >= 0;)
+            if (chain.getUnchecked (i)->getRackType() == type)
+                chain.remove (i);
+    }
+
+    for (int type : wantedScratch)
+        if (! currentTypes.contains (type) && findEngine (type) == nullptr)
+            createEngine (type);
+
+    // Engines follow the first appearance of their type in the wanted list.
+    std::stable_sort (chain.begin(), chain.end(), [this] (const VxRackFx_ProcBase* a, const VxRackFx_ProcBase* b)
+    {
+        return wantedScratch.indexOf (a->getRackType()) < wantedScratch.indexOf (b->getRackType());
+    });
+
+    currentTypes.clearQuick();
+    currentTypes.addArray (wantedScratch);
+
+    gainRamp.setTargetValue (1.0f);
+    running = true;
+}
+
+std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType) const
+{
+    switch (rackType)
+    {
+        case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
+        case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
+        default: break;
+    }
+
+    return {};
+}
+
+void VxRackFx_MainEngine::createEngine (int rackType)
+{
+    auto engine = makeEngine (rackType);
+    if (engine == nullptr)
+        return;
+
+    engine->setRackType (rackType);
+    engine->prepare (spec);
+
+    const juce::dsp::AudioBlock<float> views[numScratchBlocks] { scratch[0], scratch[3], scratch[2], scratch[1], scratch[4] };
+    engine->setScratchViews (views);
+    engine->setModulationViews (modSources, modScalars);
+
+    chain.add (engine.release());
+}
+
+VxRackFx_ProcBase* VxRackFx_MainEngine::findEngine (int rackType) const noexcept
+{
+    for (auto* engine : chain)
+        if (engine->getRackType() == rackType)
+            return engine;
+    return nullptr;
 }
 
 void VxRackFx_MainEngine::clearBuffers()
 {
     const juce::ScopedLock sl (lock);
-    // The chain holds no engine yet, so there is no delay line or tail to empty.
+
+    for (auto* engine : chain)
+        engine->clearBuffers();
 }
 
 void VxRackFx_MainEngine::setBypass (bool shouldBypass) noexcept

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "engine/fx/base/VxRackFx_ProcBase.h"
+
 class FxRackOrder;
 class TriggeredScope;
 class FxCompData;
@@ -32,9 +34,11 @@ class FxUtilData;
 class FxGateData;
 
 // The audio-effect rack host: runs the summed voice signal in place through
-// the chain of effect engines. Until the effect engines exist the chain stays
-// empty and the signal passes unchanged.
-class VxRackFx_MainEngine : public juce::dsp::ProcessorBase
+// an ordered chain of effect engines, at most one per rack type. A changed
+// order fades the rack input out over 100 ms, rebuilds the chain on the audio
+// thread and fades back in. Rack types without an engine of their own take no
+// place in the chain, so the signal passes them unchanged.
+class VxRackFx_MainEngine : public VxRackFx_ProcBase
 {
 public:
     VxRackFx_MainEngine (FxRackOrder* order,
@@ -46,20 +50,21 @@ public:
                          TriggeredScope* scope);
     ~VxRackFx_MainEngine() override;
 
-    // Takes effect only when the sample rate or the maximum block size changed.
+    // Takes effect only when the sample rate or the maximum block size changed:
+    // then the chain is deleted and rebuilt with the new spec at the next block.
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
 
     // Views of the processor's modulation blocks: 16 channels of audio-rate
-    // sources 8 to 23, and 1 x 7 values of sources 1 to 7.
+    // sources 8 to 23, and 1 x 7 values of sources 1 to 7. Also handed to
+    // every engine of the chain.
     void setModulationBlocks (juce::dsp::AudioBlock<float> channelBlock,
                               juce::dsp::AudioBlock<float> valueBlock);
 
-    // Empties delay lines and tails of every engine in the chain.
-    void clearBuffers();
+    // Empties delay lines and tails of every engine in the chain (state loads).
+    void clearBuffers() override;
 
-    const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
     int getNumScratchBlocks() const noexcept { return numScratchBlocks; }
     juce::dsp::AudioBlock<float> getScratchBlock (int index) const noexcept;
 
@@ -71,8 +76,25 @@ public:
     // Sets the bypass as the "byp_audiofx" parameter does.
     void setBypass (bool shouldBypass) noexcept;
 
+    // The engine of a rack type, created with its model and the host's spec,
+    // or nullptr for a type without an engine (or without a model).
+    std::unique_ptr<VxRackFx_ProcBase> makeEngine (int rackType) const;
+
+    // Inspection of the chain (message thread, tests).
+    int getNumEngines() const noexcept { return chain.size(); }
+    VxRackFx_ProcBase* getEngine (int index) const noexcept { return chain[index]; }
+    VxRackFx_ProcBase* findEngine (int rackType) const noexcept;
+    bool isRunning() const noexcept { return running; }
+    float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
+    int getRampSamples() const noexcept { return rampSamples; }
+
 private:
     static constexpr int numScratchBlocks = 5;
+
+    void processPart (const juce::dsp::ProcessContextReplacing<float>& context);
+    void rebuildChain();
+    void createEngine (int rackType);
+    void applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     FxRackOrder* order;
 
@@ -102,11 +124,12 @@ private:
     FxGateData* gateData;
     TriggeredScope* scope;
 
-    juce::dsp::ProcessSpec spec { 1000.0, 4, 2 };
-    juce::Array<int> currentTypes;
+    juce::OwnedArray<VxRackFx_ProcBase> chain;
+    juce::Array<int> currentTypes, wantedScratch;
     juce::HeapBlock<char> scratchStorage[numScratchBlocks];
     juce::dsp::AudioBlock<float> scratch[numScratchBlocks];
-    juce::dsp::AudioBlock<float> modSources, modScalars;
+    LinearRamp gainRamp;
+    int rampSamples = 0;
     bool running = false;
     juce::CriticalSection lock;
 

@@ -41,10 +41,11 @@ TEST (VxRackFx_MainEngineTest, PrepareSizesScratchAndAsksForARebuildOnlyOnChange
     EXPECT_EQ (rig.rack.getScratchBlock (0).getNumSamples(), 512u);
 }
 
-TEST (VxRackFx_MainEngineTest, ProcessLeavesTheSignalAndConsumesABypassReset)
+TEST (VxRackFx_MainEngineTest, BypassWithAnEmptyChainLeavesTheSignalAndConsumesTheReset)
 {
     RackRig rig;
     rig.rack.prepare ({ 44100.0, 64, 2 });
+    rig.order.pending = false; // nothing to rebuild
 
     juce::AudioBuffer<float> buffer (2, 64);
     for (int ch = 0; ch < 2; ++ch)

@@ -104,3 +104,52 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
         phasor.phase = juce::jmin (phase, end);
     }
 }
+
+void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    const float r = phasor.rate.getNextValue();
+
+    const int count = block.getNumChannels() > 0 ? juce::jlimit (0, (int) block.getNumSamples(), numSamples) : 0;
+    if (count <= 0)
+        return;
+
+    float inc = r * phasor.inverseSampleRate;
+    if (! std::isfinite (inc))
+        inc = 0.0f;
+
+    const float o = phasor.phaseOffset;
+    float phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
+    auto* out = block.getChannelPointer (0);
+
+    if (o != 0.0f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            phase += inc;
+            out[i] = std::fmod (phase + o, 1.0f);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            phase += inc;
+            phase -= std::floor (phase);
+            out[i] = phase;
+        }
+    }
+
+    if (block.getNumChannels() == 2)
+    {
+        auto* second = block.getChannelPointer (1);
+        const float s = phasor.stereoOffset;
+
+        if (s == 0.0f)
+            juce::FloatVectorOperations::copy (second, out, count);
+        else if (s > 0.0f)
+            for (int i = 0; i < count; ++i)
+                second[i] = std::fmod (out[i] + s, 1.0f);
+    }
+
+    phasor.phase = phase - std::floor (phase);
+}

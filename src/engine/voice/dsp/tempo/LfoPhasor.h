@@ -17,6 +17,7 @@ struct LfoPhasor
     float bpm = 120.0f;
     float phase = 0.0f;
     float phaseOffset = 0.0f;
+    float stereoOffset = 0.0f; // phase distance of the second channel of a stereo fill
 
     void prepare (double newSampleRate) noexcept;
 
@@ -36,3 +37,9 @@ struct LfoPhasor
 // Fills channel 0 of the block with numSamples phases (one rate glide step per
 // call, even for 0 samples). The first sample already holds one increment.
 void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+
+// Fills the first channel of the block with n phases and, for a block of
+// exactly two channels, the second channel with the same phases moved ahead
+// by stereoOffset (wrapped; a copy for 0, left as it was for a negative offset).
+// One rate glide step per call.
+void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;

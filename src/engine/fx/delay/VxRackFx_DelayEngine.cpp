@@ -1,0 +1,327 @@
+#include "engine/fx/delay/VxRackFx_DelayEngine.h"
+
+#include "engine/fx/dsp/FxDelayHelpers.h"
+#include "engine/fx/models/FxDelayData.h"
+
+#include <cmath>
+
+namespace
+{
+using Group = FxDelayFamilyData::SharedGroup;
+
+float loadValue (const ModulatableParam& p) noexcept { return p.value.load (std::memory_order_relaxed); }
+
+float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
+} // namespace
+
+VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayData* delayModel)
+    : VxRackFx_DelayEngine (*delayModel, delayModel->mod.data(), 1.5)
+{
+}
+
+VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayFamilyData& m, ModulatableParam* g, double seconds)
+    : model (m), groups (g), lineSeconds (seconds)
+{
+    feedbackRamp.setCurrentAndTargetValue (0.5f);
+    crossFeedbackRamp.setCurrentAndTargetValue (0.0f);
+    inputDuck.setCurrentAndTargetValue (1.0f);
+    highPassRamp.setCurrentAndTargetValue (0.0f);
+    lowPassRamp.setCurrentAndTargetValue (1.0f);
+    dryGain.setCurrentAndTargetValue (0.5f);
+    wetGain.setCurrentAndTargetValue (0.5f);
+    timeSmoother.sampleRate = 44100.0f;
+    timeSmoother.samplePeriod = 1.0f / 44100.0f;
+    timeSmoother.frequency = 2.0f;
+    timeSmoother.coefficient = 0.0f;
+}
+
+VxRackFx_DelayEngine::~VxRackFx_DelayEngine() = default;
+
+void VxRackFx_DelayEngine::prepareTimeSmoother (double sampleRate)
+{
+    timeSmoother.setup (sampleRate, 1.0f);
+}
+
+void VxRackFx_DelayEngine::presetTimeSmoother()
+{
+    delayTimeStage1[0] = delayTimeStage2[0] = timeLeft;
+    delayTimeStage1[1] = delayTimeStage2[1] = timeRight;
+}
+
+void VxRackFx_DelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    prepareRamps (newSpec);
+    const double rate = spec.sampleRate > 0.0 && std::isfinite (spec.sampleRate) ? spec.sampleRate : 44100.0;
+
+    prepareTimeSmoother (rate);
+
+    toneFilter.setSampleRate (rate);
+    toneFilter.updateCoefficient (0);
+    toneFilter.updateCoefficient (1);
+    toneFilter.setCutoff (0, 25.0f);
+    toneFilter.setCutoff (1, 12000.0f);
+
+    lineLength = FxDelayHelpers::delayLineLength (lineSeconds, rate);
+    float* secondLast[2] {};
+    FxDelayHelpers::allocDelayScratch (line, lineStorage, lineStart, lineEnd, secondLast, lineLength);
+    writePosition[0] = secondLast[0];
+    writePosition[1] = secondLast[1];
+
+    inputDuck.reset (rampLength ((double) 0.001f, rate));
+    for (auto* ramp : { &feedbackRamp, &crossFeedbackRamp, &dryGain, &wetGain, &highPassRamp, &lowPassRamp })
+        ramp->reset (rampLength (smoothingTime, rate));
+}
+
+void VxRackFx_DelayEngine::reset()
+{
+    if (line.getNumChannels() > 0)
+        line.clear();
+    readState[0] = readState[1] = 0.0f;
+    toneFilter.reset();
+    cachedTime[0] = cachedTime[1] = -1.0f;
+    needsRefresh = true;
+}
+
+float VxRackFx_DelayEngine::groupModulation (int group, int curve) const noexcept
+{
+    return blockModulation (groups[group], curve);
+}
+
+void VxRackFx_DelayEngine::updateTimeParameters()
+{
+    const auto& lr = groups[Group::LrRatio];
+    float r = finiteOr (loadValue (lr), 0.5f);
+    stereoTime = r != 0.5f;
+
+    const bool lrModulated = lr.modulated.load (std::memory_order_relaxed);
+    if (lrModulated)
+    {
+        r += groupModulation (Group::LrRatio, 4);
+        stereoTime = true;
+    }
+
+    r = juce::jlimit (0.0000001f, 0.9999999f, finiteOr (r, 0.5f));
+    const float ratio = curves->lookup (9, r);
+
+    const float time = finiteOr (loadValue (groups[Group::Time]), 0.5f);
+    const int sync = model.syncMode.load (std::memory_order_relaxed);
+    float t;
+
+    if (sync == 0)
+        t = FxDelayHelpers::logInterpolate (juce::jlimit (0.0f, 1.0f, time), 0.03f, 1.0f);
+    else
+        t = FxDelayHelpers::delaySyncTime (sync - 1, time, model.inverseBpm.load (std::memory_order_relaxed));
+
+    t = juce::jlimit (0.03f, 1.0f, finiteOr (t, 0.03f));
+
+    if (t != timeLeft)
+    {
+        timeLeft = t;
+        if (inputDuck.getTargetValue() != 0.7f)
+            inputDuck.setTargetValue (0.7f);
+    }
+
+    if (t * ratio != timeRight)
+    {
+        timeRight = t * ratio;
+        if (! lrModulated && inputDuck.getTargetValue() != 0.7f)
+            inputDuck.setTargetValue (0.7f);
+    }
+
+    if (needsRefresh)
+        presetTimeSmoother();
+}
+
+void VxRackFx_DelayEngine::updateBlockParameters()
+{
+    updateTimeParameters();
+
+    auto target = [this] (int group, float low, float high)
+    {
+        const float v = loadValue (groups[group]) + groupModulation (group, 0);
+        return juce::jlimit (low, high, finiteOr (v, low));
+    };
+
+    feedbackRamp.setTargetValue (target (Group::Feedback, 0.00001f, 0.999999f));
+    crossFeedbackRamp.setTargetValue (model.crossFeedback.load (std::memory_order_relaxed) ? 1.0f : 0.0f);
+
+    updateExtraParameters();
+
+    highPassRamp.setTargetValue (target (Group::HighPass, 0.00001f, 0.999999f));
+    lowPassRamp.setTargetValue (target (Group::LowPass, 0.00001f, 0.999999f));
+
+    if (highPassRamp.isSmoothing() || needsRefresh)
+    {
+        const float h = juce::jlimit (0.00001f, 0.999999f, highPassRamp.getNextValue());
+        toneFilter.setCutoff (0, std::exp (std::log (highPassMin) + (std::log (highPassMax) - std::log (highPassMin)) * h));
+    }
+
+    if (lowPassRamp.isSmoothing() || needsRefresh)
+    {
+        const float l = juce::jlimit (0.00001f, 0.999999f, lowPassRamp.getNextValue());
+        toneFilter.setCutoff (1, std::exp (std::log (lowPassMin) + (std::log (lowPassMax) - std::log (lowPassMin)) * l));
+    }
+
+    const float p = target (Group::Mix, 0.000001f, 1.0f);
+    FxDelayHelpers::setMixGainsFromCurve (*curves, p, model.mixCurve.load (std::memory_order_relaxed), wetGain, dryGain);
+
+    needsRefresh = false;
+}
+
+void VxRackFx_DelayEngine::fillTimeBlock (int numSamples)
+{
+    const auto n = (size_t) numSamples;
+    auto* left = scratch2.getChannelPointer (0);
+    auto* right = scratch2.getChannelPointer (1);
+    const auto& timeGroup = groups[Group::Time];
+
+    if (! timeGroup.modulated.load (std::memory_order_relaxed))
+    {
+        juce::FloatVectorOperations::fill (left, timeLeft, numSamples);
+        juce::FloatVectorOperations::fill (right, timeRight, numSamples);
+        return;
+    }
+
+    buildModBlock (scratch4, timeGroup, numSamples, 4);
+    auto* u = scratch4.getChannelPointer (0);
+
+    float highest = -1.0f;
+    for (size_t i = 0; i < n; ++i)
+        highest = juce::jmax (highest, u[i]);
+    const bool negative = highest < 0.0f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const float sq = u[i] * u[i];
+        const float offset = negative ? -sq * timeLeft : sq * (1.0f - timeLeft);
+        left[i] = juce::jlimit (0.03f, 0.999999f, timeLeft + offset);
+        right[i] = juce::jlimit (0.03f, 0.999999f, timeRight + offset);
+    }
+}
+
+void VxRackFx_DelayEngine::buildTimeBlock (int numSamples)
+{
+    fillTimeBlock (numSamples);
+    smoothDelayTime (timeSmoother, scratch2.getSubBlock (0, (size_t) numSamples), delayTimeStage1, delayTimeStage2);
+}
+
+void VxRackFx_DelayEngine::processDelayLine (const juce::dsp::AudioBlock<float>& block)
+{
+    const int numSamples = (int) block.getNumSamples();
+    const int numChannels = (int) juce::jmin ((size_t) 2, block.getNumChannels());
+    if (numChannels == 0)
+        return;
+
+    const float v = feedbackRamp.getNextValue();
+    const float d = 1.05f * std::pow (juce::jmax (v, 0.0f), 0.75f);
+    const float e = juce::jmin (d / juce::jmax (d, 0.0001f), 1.05f);
+
+    buildTimeBlock (numSamples);
+
+    const float q = crossFeedbackRamp.getNextValue();
+    const float k = inputDuck.getNextValue();
+    if (! inputDuck.isSmoothing() && inputDuck.getTargetValue() != 1.0f)
+        inputDuck.setTargetValue (1.0f);
+
+    const bool pingPong = model.pingPong.load (std::memory_order_relaxed) && numChannels == 2;
+    const float rate = (float) spec.sampleRate;
+    const int n = lineLength;
+    const float* times[2] { scratch2.getChannelPointer (0), scratch2.getChannelPointer (stereoTime ? 1 : 0) };
+    float* io[2] { block.getChannelPointer (0), block.getChannelPointer ((size_t) (numChannels - 1)) };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float y[2] {};
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            const float t = times[ch][i];
+            if (t != cachedTime[ch])
+            {
+                float S = t * rate;
+                if (! (S >= 0.0f))
+                    S = 0.0f;
+                const float whole = std::floor (S);
+                delaySamples[ch] = juce::jlimit (1, n - 2, (int) juce::jmin (whole, (float) n));
+                delayFraction[ch] = juce::jmin (S - whole, 1.0f);
+                cachedTime[ch] = t;
+            }
+
+            const auto write = (int) (writePosition[ch] - lineStart[ch]);
+            int A = write - delaySamples[ch];
+            if (A < 0)
+                A += n;
+            int B = A - 1;
+            if (B < 0)
+                B += n;
+
+            const float eta = 1.0f - delayFraction[ch];
+            const float* ring = lineStart[ch];
+            y[ch] = eta * ring[A] + ring[B] - eta * readState[ch];
+            readState[ch] = y[ch];
+        }
+
+        float w[2];
+        if (pingPong)
+        {
+            w[0] = k * (0.707f * (io[0][i] + io[1][i]) + std::tanh (d * y[1]));
+            w[1] = k * std::tanh (e * y[0]);
+        }
+        else if (numChannels == 2)
+        {
+            w[0] = k * (io[0][i] + std::tanh (d * ((1.0f - q) * y[0] + q * y[1])));
+            w[1] = k * (io[1][i] + std::tanh (d * ((1.0f - q) * y[1] + q * y[0])));
+        }
+        else
+        {
+            w[0] = k * (io[0][i] + std::tanh (d * y[0]));
+        }
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            *writePosition[ch] = toneFilter.processSample (ch, w[ch]);
+            if (++writePosition[ch] >= lineEnd[ch])
+                writePosition[ch] = lineStart[ch];
+            io[ch][i] = y[ch];
+        }
+    }
+
+    for (auto& s : readState)
+        if (! (std::abs (s) > 1.0e-8f) || ! std::isfinite (s))
+            s = 0.0f;
+    toneFilter.flushStates();
+}
+
+void VxRackFx_DelayEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    if (! beginBlock (model))
+        return;
+
+    const auto& block = context.getOutputBlock();
+    const auto numSamples = juce::jmin (block.getNumSamples(), scratch0.getNumSamples());
+    if (numSamples == 0 || lineLength == 0 || scratch2.getNumChannels() < 2)
+        return;
+
+    auto io = block.getSubBlock (0, numSamples);
+    auto dry = scratch0.getSubBlock (0, numSamples);
+
+    updateBlockParameters();
+
+    dry.copyFrom (io);
+    captureDry (dry, scratch1);
+
+    io.multiplyBy (0.5f);
+    processDelayLine (io);
+    io.multiplyBy (2.0f);
+
+    const auto numChannels = juce::jmin (io.getNumChannels(), dry.getNumChannels());
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const float gd = dryGain.getNextValue();
+        const float gw = wetGain.getNextValue();
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            io.getChannelPointer (ch)[i] = io.getChannelPointer (ch)[i] * gw + dry.getChannelPointer (ch)[i] * gd;
+    }
+
+    mixDry (io, scratch1);
+}

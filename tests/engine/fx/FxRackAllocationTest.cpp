@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "support/AllocationCounter.h"
+#include "engine/fx/host/ChainRig.h"
+
+namespace
+{
+TEST (FxRackAllocationTest, EveryBuiltEngineProcessesWithoutAllocating)
+{
+    for (const int wave : { 0, 1 })
+    {
+        ChainRig rig (480);
+        // Every modulatable group of every engine on a source, both slots.
+        auto modulateAll = [] (FxDataModelBase& model)
+        {
+            for (const auto& id : model.parameterIds)
+            {
+                if (id.endsWith ("_modsrc1"))
+                    model.handlesParameter (id, 8.0f);
+                else if (id.endsWith ("_modsrc2"))
+                    model.handlesParameter (id, 2.0f);
+                else if (id.contains ("_moddep"))
+                    model.handlesParameter (id, 0.4f);
+            }
+        };
+        modulateAll (rig.delay);
+        modulateAll (rig.modDelay);
+        modulateAll (rig.reverb);
+        rig.delay.handlesParameter ("fx_delay_ppong", 1.0f);
+        rig.modDelay.handlesParameter ("fx_moddelay_xfb", 1.0f);
+        rig.modDelay.handlesParameter ("fx_moddelay_mwave", (float) wave);
+        rig.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
+        rig.scalars.setSample (0, 1, 0.7f);
+
+        rig.order.setOrderText ("FxChain:100 120 320");
+        rig.settle();
+        ASSERT_EQ (rig.rack.getNumEngines(), 3);
+
+        juce::AudioBuffer<float> buffer (2, rig.block);
+        const juce::String delayOnOff ("fx_delay_onoff"), reverbOnOff ("fx_reverb_onoff"), delayTime ("fx_delay_time");
+        auto play = [&] (int round)
+        {
+            for (int i = 0; i < rig.block; ++i)
+                rig.sources.setSample (0, i, std::sin ((float) (i + round * rig.block) * 0.01f));
+            rig.delay.handlesParameter (delayOnOff, round % 7 == 3 ? 0.0f : 1.0f);
+            rig.reverb.handlesParameter (reverbOnOff, round % 5 == 1 ? 0.0f : 1.0f);
+            rig.delay.handlesParameter (delayTime, (float) (round % 10) * 0.1f);
+            rig.rack.setBypass (round % 40 == 39);
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.3f, rig.block);
+            juce::dsp::AudioBlock<float> view (buffer);
+            rig.rack.process (juce::dsp::ProcessContextReplacing<float> (view));
+        };
+
+        for (int round = 0; round < 200; ++round)
+            play (round);
+
+        AllocationCounter::start();
+        for (int round = 0; round < 200; ++round)
+            play (round);
+        EXPECT_EQ (AllocationCounter::stop(), 0) << "waveform " << wave;
+    }
+}
+} // namespace

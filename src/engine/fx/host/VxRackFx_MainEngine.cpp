@@ -2,8 +2,14 @@
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
+#include "engine/fx/distortion/VxRackFx_ClipEngine.h"
+#include "engine/fx/distortion/VxRackFx_OdDistEngine.h"
+#include "engine/fx/dynamics/VxRackFx_CompEngine.h"
+#include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
+#include "engine/fx/dynamics/VxRackFx_GateEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
+#include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
 #include <cmath>
 
@@ -201,7 +207,13 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
     {
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 27: if (clipData != nullptr)      return std::make_unique<VxRackFx_ClipEngine> (clipData); break;
+        case 28: if (odDistData != nullptr)    return std::make_unique<VxRackFx_OdDistEngine> (odDistData); break;
+        case 29: if (compData != nullptr)      return std::make_unique<VxRackFx_CompEngine> (compData); break;
+        case 30: if (gateData != nullptr)      return std::make_unique<VxRackFx_GateEngine> (gateData); break;
+        case 31: if (envShaperData != nullptr) return std::make_unique<VxRackFx_EnvShaperEngine> (envShaperData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
+        case 33: if (utilData != nullptr)      return std::make_unique<VxRackFx_UtilityEngine> (utilData); break;
         default: break;
     }
 

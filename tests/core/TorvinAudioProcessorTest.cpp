@@ -360,6 +360,7 @@ TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)
         p.parameterChanged ("fx_delay_time", 0.4f);
         p.parameterChanged ("fx_delay_fb", 0.0f);
         p.parameterChanged ("fx_delay_mix", 1.0f);
+        p.parameterChanged ("synth_osc1_phpos", 1.0f); // every note starts at phase 0
         p.fxRackOrder.setOrderText (withDelay ? "FxChain:100" : "");
 
         juce::AudioBuffer<float> buffer (2, blockSize);

@@ -2,6 +2,11 @@
 
 #include "support/AllocationCounter.h"
 #include "engine/fx/host/ChainRig.h"
+#include "engine/fx/models/FxChorusData.h"
+#include "engine/fx/models/FxFlangerData.h"
+#include "engine/fx/models/FxFshiftData.h"
+#include "engine/fx/models/FxPhaserData.h"
+#include "engine/fx/models/FxTrePanData.h"
 
 namespace
 {
@@ -60,5 +65,72 @@ TEST (FxRackAllocationTest, EveryBuiltEngineProcessesWithoutAllocating)
             play (round);
         EXPECT_EQ (AllocationCounter::stop(), 0) << "waveform " << wave;
     }
+}
+
+TEST (FxRackAllocationTest, ModulationEnginesProcessWithoutAllocating)
+{
+    FxRackOrder order;
+    FxChorusData chorus;
+    FxFlangerData flanger;
+    FxPhaserData phaser;
+    FxTrePanData trePan;
+    FxFshiftData shifter;
+    VxRackFx_MainEngine rack (&order, nullptr, nullptr, nullptr, nullptr, &shifter, nullptr, nullptr, nullptr, &phaser,
+                              &chorus, &flanger, &trePan, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const int block = 480;
+    rack.prepare ({ 48000.0, (juce::uint32) block, 2 });
+    juce::HeapBlock<char> sourceStorage, scalarStorage;
+    juce::dsp::AudioBlock<float> sources (sourceStorage, 16, (size_t) block), scalars (scalarStorage, 1, 7);
+    sources.clear();
+    scalars.clear();
+    rack.setModulationBlocks (sources, scalars);
+
+    FxDataModelBase* models[] = { &chorus, &flanger, &phaser, &trePan, &shifter };
+    for (auto* model : models)
+    {
+        model->initialise();
+        for (const auto& id : model->parameterIds)
+        {
+            if (id.endsWith ("_modsrc1"))
+                model->handlesParameter (id, 8.0f);
+            else if (id.endsWith ("_modsrc2"))
+                model->handlesParameter (id, 2.0f);
+            else if (id.contains ("_moddep"))
+                model->handlesParameter (id, 0.4f);
+        }
+    }
+    trePan.handlesParameter ("fx_trepan_sync", 2.0f);
+    scalars.setSample (0, 1, 0.7f);
+    order.setOrderText ("FxChain:200 210 220 230 240");
+
+    juce::AudioBuffer<float> buffer (2, block);
+    const juce::String chorusOnOff ("fx_chorus_onoff"), phaserOnOff ("fx_phaser_onoff"), flangerFeedback ("fx_flanger_fb"),
+                       shift ("fx_freqshift_freq"), wave ("fx_trepan_wave");
+    auto play = [&] (int round)
+    {
+        for (int i = 0; i < block; ++i)
+            sources.setSample (0, i, std::sin ((float) (i + round * block) * 0.01f));
+        chorus.handlesParameter (chorusOnOff, round % 7 == 3 ? 0.0f : 1.0f);
+        phaser.handlesParameter (phaserOnOff, round % 5 == 1 ? 0.0f : 1.0f);
+        flanger.handlesParameter (flangerFeedback, (float) (round % 10) * 0.2f - 1.0f);
+        shifter.handlesParameter (shift, (float) (round % 10) * 0.2f - 1.0f);
+        trePan.handlesParameter (wave, (float) (round % 3));
+        trePan.transportStartPosition.store (round % 50 == 0 ? 3.0 : -1.0);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (ch, i, 0.3f * std::sin ((float) (i + round * block) * 0.03f));
+        juce::dsp::AudioBlock<float> view (buffer);
+        rack.process (juce::dsp::ProcessContextReplacing<float> (view));
+    };
+
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    ASSERT_EQ (rack.getNumEngines(), 5);
+
+    AllocationCounter::start();
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    EXPECT_EQ (AllocationCounter::stop(), 0);
 }
 } // namespace

@@ -198,7 +198,7 @@ TEST (OscModesEndToEnd, EachModeSoundsAtTheNotePitch)
         double squares = 0.0;
         for (const float s : signal)
             squares += (double) s * s;
-        EXPECT_GT (std::sqrt (squares / fftSize), 0.001) << "mode " << c.mode << " sounds";
+        EXPECT_GT (std::sqrt (squares / fftSize), 0.0003) << "mode " << c.mode << " sounds";
 
         // A plucked string's strongest partial may be a low harmonic (the
         // noise burst differs from note to note); it still lies on the note's

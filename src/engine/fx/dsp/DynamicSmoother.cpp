@@ -24,11 +24,25 @@ void dynamicSmoothBlock (DynamicSmoother& smoother, const juce::dsp::AudioBlock<
         float b = smoother.low2[j];
         auto* data = block.getChannelPointer (j);
 
-        for (size_t i = 0; i < numSamples; ++i)
+        if (smoother.sensitivity > 0.0f)
         {
-            a += g * (data[i] - a);
-            b += g * (a - b);
-            data[i] = b;
+            const float sense = smoother.sensitivity;
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                const float c = juce::jmin (1.0f, g + sense * std::abs (a - b));
+                a += c * (data[i] - a);
+                b += c * (a - b);
+                data[i] = b;
+            }
+        }
+        else
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                a += g * (data[i] - a);
+                b += g * (a - b);
+                data[i] = b;
+            }
         }
 
         smoother.low1[j] = a;

@@ -10,6 +10,9 @@ struct DynamicSmoother
     float samplePeriod = 1.0f / 44100.0f;
     float cutoff = 2.0f;
     float g0 = 0.0f;
+    // Speeds the smoothing up while the two stages disagree: the coefficient
+    // is min (1, g0 + sensitivity x |low1 - low2|). 0 keeps it at g0.
+    float sensitivity = 0.0f;
     float low1[2] {};
     float low2[2] {};
 

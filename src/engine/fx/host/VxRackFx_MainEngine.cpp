@@ -8,6 +8,11 @@
 #include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
 #include "engine/fx/dynamics/VxRackFx_GateEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
+#include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
+#include "engine/fx/modulation/VxRackFx_FlangerEngine.h"
+#include "engine/fx/modulation/VxRackFx_FreqShifterEngine.h"
+#include "engine/fx/modulation/VxRackFx_PhaserEngine.h"
+#include "engine/fx/modulation/VxRackFx_TrePanEngine.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 #include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
@@ -207,6 +212,11 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
     {
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 20: if (chorusData != nullptr)  return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
+        case 21: if (flangerData != nullptr) return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
+        case 22: if (phaserData != nullptr)  return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
+        case 23: if (trePanData != nullptr)  return std::make_unique<VxRackFx_TrePanEngine> (trePanData); break;
+        case 24: if (fshiftData != nullptr)  return std::make_unique<VxRackFx_FreqShifterEngine> (fshiftData); break;
         case 27: if (clipData != nullptr)      return std::make_unique<VxRackFx_ClipEngine> (clipData); break;
         case 28: if (odDistData != nullptr)    return std::make_unique<VxRackFx_OdDistEngine> (odDistData); break;
         case 29: if (compData != nullptr)      return std::make_unique<VxRackFx_CompEngine> (compData); break;

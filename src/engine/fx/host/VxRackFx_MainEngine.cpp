@@ -3,6 +3,7 @@
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
 #include "engine/fx/delay/VxRackFx_RevDelayEngine.h"
+#include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 
@@ -203,6 +204,7 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
         case 11: if (revDelayData != nullptr) return std::make_unique<VxRackFx_RevDelayEngine> (revDelayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         default: break;
     }

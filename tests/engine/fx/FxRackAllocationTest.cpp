@@ -144,7 +144,7 @@ TEST (FxRackAllocationTest, DelayFamilyAndLofiEnginesProcessWithoutAllocating)
 
     for (int round = 0; round < 200; ++round)
         play (round);
-    EXPECT_GE (rig.rack.getNumEngines(), 3);
+    EXPECT_EQ (rig.rack.getNumEngines(), 5);
 
     AllocationCounter::start();
     for (int round = 0; round < 200; ++round)

@@ -7,6 +7,7 @@
 #include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/lofi/VxRackFx_LofiEngine.h"
+#include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 
 #include <cmath>
@@ -208,6 +209,7 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
         case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
         case 14: if (lofiDelayData != nullptr) return std::make_unique<VxRackFx_LofiDelayEngine> (lofiDelayData); break;
+        case 25: if (gshiftData != nullptr) return std::make_unique<VxRackFx_GrainShifterEngine> (gshiftData); break;
         case 26: if (lofiData != nullptr) return std::make_unique<VxRackFx_LofiEngine> (lofiData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         default: break;

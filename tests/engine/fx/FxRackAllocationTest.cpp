@@ -134,3 +134,94 @@ TEST (FxRackAllocationTest, ModulationEnginesProcessWithoutAllocating)
     EXPECT_EQ (AllocationCounter::stop(), 0);
 }
 } // namespace
+
+#include "engine/fx/models/FxGrainDelayData.h"
+#include "engine/fx/models/FxGshiftData.h"
+#include "engine/fx/models/FxLofiData.h"
+#include "engine/fx/models/FxLofiDelayData.h"
+#include "engine/fx/models/FxRevDelayData.h"
+
+namespace
+{
+// The rack with the reverse, grain and lo-fi delays, the grain shifter and the lo-fi effect.
+struct DelayFamilyRig
+{
+    DelayFamilyRig()
+        : rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, &gshift, &lofi, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, nullptr, nullptr, nullptr, &revDelay, nullptr, nullptr, &lofiDelay, nullptr, &grainDelay,
+                nullptr, nullptr, nullptr)
+    {
+        for (auto* m : models())
+            m->initialise();
+        rack.prepare ({ 48000.0, (juce::uint32) block, 2 });
+        sources = juce::dsp::AudioBlock<float> (sourceStorage, 16, (size_t) block);
+        scalars = juce::dsp::AudioBlock<float> (scalarStorage, 1, 7);
+        sources.clear();
+        scalars.clear();
+        rack.setModulationBlocks (sources, scalars);
+    }
+
+    std::vector<FxDataModelBase*> models() { return { &revDelay, &grainDelay, &lofiDelay, &gshift, &lofi }; }
+
+    FxRackOrder order;
+    FxRevDelayData revDelay;
+    FxGrainDelayData grainDelay;
+    FxLofiDelayData lofiDelay;
+    FxGshiftData gshift;
+    FxLofiData lofi;
+    VxRackFx_MainEngine rack;
+    int block = 480;
+    juce::HeapBlock<char> sourceStorage, scalarStorage;
+    juce::dsp::AudioBlock<float> sources, scalars;
+};
+
+TEST (FxRackAllocationTest, DelayFamilyAndLofiEnginesProcessWithoutAllocating)
+{
+    DelayFamilyRig rig;
+    for (auto* model : rig.models())
+        for (const auto& id : model->parameterIds)
+        {
+            if (id.endsWith ("_modsrc1"))
+                model->handlesParameter (id, 8.0f);
+            else if (id.endsWith ("_modsrc2"))
+                model->handlesParameter (id, 2.0f);
+            else if (id.contains ("_moddep"))
+                model->handlesParameter (id, 0.4f);
+        }
+    rig.grainDelay.handlesParameter ("fx_graindelay_tune", 7.0f);
+    rig.lofiDelay.handlesParameter ("fx_lofidelay_bit", 0.3f);
+    rig.revDelay.handlesParameter ("fx_revdelay_ppong", 1.0f);
+    rig.scalars.setSample (0, 1, 0.7f);
+
+    rig.order.setOrderText ("FxChain:110 130 140 250 260");
+    juce::AudioBuffer<float> buffer (2, rig.block);
+    const juce::String revTime ("fx_revdelay_time"), grainOnOff ("fx_graindelay_onoff"), lofiDelayMode ("fx_lofidelay_mode"),
+        lofiMode ("fx_lofi_mode"), lofiBit ("fx_lofi_bit"), shiftTune ("fx_grainshift_tune");
+    auto play = [&] (int round)
+    {
+        for (int i = 0; i < rig.block; ++i)
+            rig.sources.setSample (0, i, std::sin ((float) (i + round * rig.block) * 0.01f));
+        rig.revDelay.handlesParameter (revTime, (float) (round % 10) * 0.1f);
+        rig.grainDelay.handlesParameter (grainOnOff, round % 9 == 4 ? 0.0f : 1.0f);
+        rig.lofiDelay.handlesParameter (lofiDelayMode, (float) (round % 3));
+        rig.lofi.handlesParameter (lofiMode, (float) (round % 3));
+        rig.lofi.handlesParameter (lofiBit, (float) (round % 4) * 0.3f);
+        rig.gshift.handlesParameter (shiftTune, (float) (round % 25 - 12));
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < rig.block; ++i)
+                buffer.setSample (ch, i, 0.3f * std::sin ((float) i * 0.05f));
+        juce::dsp::AudioBlock<float> view (buffer);
+        rig.rack.process (juce::dsp::ProcessContextReplacing<float> (view));
+    };
+
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    EXPECT_EQ (rig.rack.getNumEngines(), 5);
+
+    AllocationCounter::start();
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    EXPECT_EQ (AllocationCounter::stop(), 0);
+    EXPECT_TRUE (std::isfinite (buffer.getSample (0, 0)));
+}
+} // namespace

@@ -205,91 +205,44 @@ void VxRackFx_DelayEngine::buildTimeBlock (int numSamples)
     smoothDelayTime (timeSmoother, scratch2.getSubBlock (0, (size_t) numSamples), delayTimeStage1, delayTimeStage2);
 }
 
-void VxRackFx_DelayEngine::processDelayLine (const juce::dsp::AudioBlock<float>& block)
+void VxRackFx_DelayEngine::delayOfTime (float t, int& delay, float& fraction) const noexcept
 {
-    const int numSamples = (int) block.getNumSamples();
-    const int numChannels = (int) juce::jmin ((size_t) 2, block.getNumChannels());
-    if (numChannels == 0)
-        return;
+    float S = t * (float) spec.sampleRate;
+    if (! (S >= 0.0f))
+        S = 0.0f;
+    const float whole = std::floor (S);
+    delay = juce::jlimit (1, juce::jmax (1, lineLength - 2), (int) juce::jmin (whole, (float) lineLength));
+    fraction = juce::jmin (S - whole, 1.0f);
+}
 
+VxRackFx_DelayEngine::LoopGains VxRackFx_DelayEngine::beginDelayLoop (int numSamples)
+{
+    LoopGains g;
     const float v = feedbackRamp.getNextValue();
-    const float d = 1.05f * std::pow (juce::jmax (v, 0.0f), 0.75f);
-    const float e = juce::jmin (d / juce::jmax (d, 0.0001f), 1.05f);
+    g.feedback = feedbackScale() * std::pow (juce::jmax (v, 0.0f), 0.75f);
+    g.cross = juce::jmin (g.feedback / juce::jmax (g.feedback, 0.0001f), 1.05f);
 
     buildTimeBlock (numSamples);
 
-    const float q = crossFeedbackRamp.getNextValue();
-    const float k = inputDuck.getNextValue();
+    g.crossFeedback = crossFeedbackRamp.getNextValue();
+    g.duck = inputDuck.getNextValue();
     if (! inputDuck.isSmoothing() && inputDuck.getTargetValue() != 1.0f)
         inputDuck.setTargetValue (1.0f);
+    return g;
+}
 
-    const bool pingPong = model.pingPong.load (std::memory_order_relaxed) && numChannels == 2;
-    const float rate = (float) spec.sampleRate;
-    const int n = lineLength;
-    const float* times[2] { scratch2.getChannelPointer (0), scratch2.getChannelPointer (stereoTime ? 1 : 0) };
-    float* io[2] { block.getChannelPointer (0), block.getChannelPointer ((size_t) (numChannels - 1)) };
+void VxRackFx_DelayEngine::processDelayLine (const juce::dsp::AudioBlock<float>& block)
+{
+    if (block.getNumChannels() == 0)
+        return;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float y[2] {};
+    const auto gains = beginDelayLoop ((int) block.getNumSamples());
+    const float* inputs[2] { block.getChannelPointer (0), block.getChannelPointer (block.getNumChannels() > 1 ? 1 : 0) };
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const float t = times[ch][i];
-            if (t != cachedTime[ch])
-            {
-                float S = t * rate;
-                if (! (S >= 0.0f))
-                    S = 0.0f;
-                const float whole = std::floor (S);
-                delaySamples[ch] = juce::jlimit (1, n - 2, (int) juce::jmin (whole, (float) n));
-                delayFraction[ch] = juce::jmin (S - whole, 1.0f);
-                cachedTime[ch] = t;
-            }
-
-            const auto write = (int) (writePosition[ch] - lineStart[ch]);
-            int A = write - delaySamples[ch];
-            if (A < 0)
-                A += n;
-            int B = A - 1;
-            if (B < 0)
-                B += n;
-
-            const float eta = 1.0f - delayFraction[ch];
-            const float* ring = lineStart[ch];
-            y[ch] = eta * ring[A] + ring[B] - eta * readState[ch];
-            readState[ch] = y[ch];
-        }
-
-        float w[2];
-        if (pingPong)
-        {
-            w[0] = k * (0.707f * (io[0][i] + io[1][i]) + std::tanh (d * y[1]));
-            w[1] = k * std::tanh (e * y[0]);
-        }
-        else if (numChannels == 2)
-        {
-            w[0] = k * (io[0][i] + std::tanh (d * ((1.0f - q) * y[0] + q * y[1])));
-            w[1] = k * (io[1][i] + std::tanh (d * ((1.0f - q) * y[1] + q * y[0])));
-        }
-        else
-        {
-            w[0] = k * (io[0][i] + std::tanh (d * y[0]));
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            *writePosition[ch] = toneFilter.processSample (ch, w[ch]);
-            if (++writePosition[ch] >= lineEnd[ch])
-                writePosition[ch] = lineStart[ch];
-            io[ch][i] = y[ch];
-        }
-    }
+    runDelayLoop (block, inputs, gains, [this] (int ch, int, float t) { return readPlain (ch, t); });
 
     for (auto& s : readState)
-        if (! (std::abs (s) > 1.0e-8f) || ! std::isfinite (s))
-            s = 0.0f;
-    toneFilter.flushStates();
+        flushState (s);
 }
 
 void VxRackFx_DelayEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -313,6 +266,7 @@ void VxRackFx_DelayEngine::process (const juce::dsp::ProcessContextReplacing<flo
     io.multiplyBy (0.5f);
     processDelayLine (io);
     io.multiplyBy (2.0f);
+    processWet (io);
 
     const auto numChannels = juce::jmin (io.getNumChannels(), dry.getNumChannels());
     for (size_t i = 0; i < numSamples; ++i)

@@ -4,6 +4,8 @@
 #include "engine/fx/dsp/DelayTimeSmoother.h"
 #include "engine/fx/dsp/ToneFilter.h"
 
+#include <cmath>
+
 class FxDelayData;
 class FxDelayFamilyData;
 struct ModulatableParam;
@@ -54,7 +56,118 @@ protected:
 
     void updateTimeParameters();
     void updateBlockParameters();
-    void processDelayLine (const juce::dsp::AudioBlock<float>& block);
+
+    // The core: replaces every sample of the block (0.5 x input) by the
+    // channel's delayed signal.
+    virtual void processDelayLine (const juce::dsp::AudioBlock<float>& block);
+    // Runs on the wet block (after the core, scaled back by 2) before the mix.
+    virtual void processWet (const juce::dsp::AudioBlock<float>&) {}
+    // Feedback gain at full feedback, before the saturation.
+    virtual float feedbackScale() const noexcept { return 1.05f; }
+
+    // Per-block gains of the core's loop.
+    struct LoopGains
+    {
+        float feedback = 0.0f, cross = 0.0f, crossFeedback = 0.0f, duck = 1.0f;
+    };
+
+    // Steps the feedback ramp, builds the time block and steps the
+    // cross-feedback and duck ramps.
+    LoopGains beginDelayLoop (int numSamples);
+
+    // The per-sample loop: read (ch, i, t) gives channel ch's delayed sample at
+    // time t seconds; inputs feed the lines; the block receives the delayed
+    // signal. At most two channels.
+    template <typename Reader>
+    void runDelayLoop (const juce::dsp::AudioBlock<float>& block, const float* const (&inputs)[2],
+                       const LoopGains& gains, Reader&& read)
+    {
+        const int numSamples = (int) block.getNumSamples();
+        const int numChannels = (int) juce::jmin ((size_t) 2, block.getNumChannels());
+        if (numChannels == 0)
+            return;
+
+        const float d = gains.feedback, e = gains.cross, q = gains.crossFeedback, k = gains.duck;
+        const bool pingPong = model.pingPong.load (std::memory_order_relaxed) && numChannels == 2;
+        const float* times[2] { scratch2.getChannelPointer (0), scratch2.getChannelPointer (stereoTime ? 1 : 0) };
+        const float* in[2] { inputs[0], inputs[numChannels - 1] };
+        float* out[2] { block.getChannelPointer (0), block.getChannelPointer ((size_t) (numChannels - 1)) };
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float y[2] {};
+            for (int ch = 0; ch < numChannels; ++ch)
+                y[ch] = read (ch, i, times[ch][i]);
+
+            float w[2];
+            if (pingPong)
+            {
+                w[0] = k * (0.707f * (in[0][i] + in[1][i]) + std::tanh (d * y[1]));
+                w[1] = k * std::tanh (e * y[0]);
+            }
+            else if (numChannels == 2)
+            {
+                w[0] = k * (in[0][i] + std::tanh (d * ((1.0f - q) * y[0] + q * y[1])));
+                w[1] = k * (in[1][i] + std::tanh (d * ((1.0f - q) * y[1] + q * y[0])));
+            }
+            else
+            {
+                w[0] = k * (in[0][i] + std::tanh (d * y[0]));
+            }
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                *writePosition[ch] = toneFilter.processSample (ch, w[ch]);
+                if (++writePosition[ch] >= lineEnd[ch])
+                    writePosition[ch] = lineStart[ch];
+                out[ch][i] = y[ch];
+            }
+        }
+
+        toneFilter.flushStates();
+    }
+
+    // First-order all-pass read of a line: y = eta x line[D ago] + line[D + 1
+    // ago] - eta x state, eta = 1 - fraction; the caller caches D and the
+    // fraction per time.
+    float readLine (int ch, int delay, float fraction, float& state) const noexcept
+    {
+        const int n = lineLength;
+        const auto write = (int) (writePosition[ch] - lineStart[ch]);
+        int A = write - delay;
+        if (A < 0)
+            A += n;
+        int B = A - 1;
+        if (B < 0)
+            B += n;
+
+        const float eta = 1.0f - fraction;
+        const float* ring = lineStart[ch];
+        const float y = eta * ring[A] + ring[B] - eta * state;
+        state = y;
+        return y;
+    }
+
+    // Integer delay (1 .. n - 2) and fraction of a time in seconds.
+    void delayOfTime (float t, int& delay, float& fraction) const noexcept;
+
+    // The delay's own read of channel ch at time t, recomputing the integer
+    // delay and fraction only when the time changed.
+    float readPlain (int ch, float t) noexcept
+    {
+        if (t != cachedTime[ch])
+        {
+            delayOfTime (t, delaySamples[ch], delayFraction[ch]);
+            cachedTime[ch] = t;
+        }
+        return readLine (ch, delaySamples[ch], delayFraction[ch], readState[ch]);
+    }
+
+    static void flushState (float& s) noexcept
+    {
+        if (! (std::abs (s) > 1.0e-8f) || ! std::isfinite (s))
+            s = 0.0f;
+    }
 
     FxDelayFamilyData& model;
     ModulatableParam* groups;
@@ -76,8 +189,8 @@ protected:
 
     LinearRamp feedbackRamp, crossFeedbackRamp, inputDuck, highPassRamp, lowPassRamp, dryGain, wetGain;
     ToneFilter toneFilter;
-    static constexpr float lowPassMin = 200.0f, lowPassMax = 16000.0f;
-    static constexpr float highPassMin = 20.0f, highPassMax = 1500.0f;
+    float lowPassMin = 200.0f, lowPassMax = 16000.0f;
+    float highPassMin = 20.0f, highPassMax = 1500.0f;
     DelayTimeSmoother timeSmoother;
 
 private:

@@ -15,7 +15,7 @@ void BipolarPhasor::prepare (double rate) noexcept
 
     sampleRate = (float) rate;
     samplePeriod = 1.0f / sampleRate;
-    speed.reset ((int) std::floor (rate * 0.01));
+    speed.reset ((int) std::floor (rate * (double) 0.0099999998f));
     increment = frequency * samplePeriod;
 }
 
@@ -27,18 +27,25 @@ void BipolarPhasor::setFrequency (float f) noexcept
     frequency = f;
     backwards = f < 0.0f;
     speed.setTargetValue (std::abs (f));
-    increment = f * samplePeriod;
+    increment = samplePeriod * f;
 }
 
 float BipolarPhasor::wrap (float p) noexcept
 {
-    if (! std::isfinite (p))
-        return 0.0f;
-    while (p > 1.0f)
-        p -= 1.0f;
-    while (p < 0.0f)
-        p += 1.0f;
-    return p;
+    if (p > 1.0f)
+    {
+        p -= std::floor (p);
+        if (p == 0.0f)
+            p = 1.0f;
+    }
+    else if (p < 0.0f)
+    {
+        p -= std::floor (p);
+        if (p >= 1.0f)
+            p = 0.0f;
+    }
+
+    return std::isfinite (p) ? p : 0.0f;
 }
 
 void BipolarPhasor::fillBlock (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -49,12 +56,22 @@ void BipolarPhasor::fillBlock (const juce::dsp::AudioBlock<float>& block) noexce
     const auto n = block.getNumSamples();
     auto* out = block.getChannelPointer (0);
 
-    for (size_t i = 0; i < n; ++i)
+    if (speed.isSmoothing())
     {
-        out[i] = phase;
-        const float step = speed.isSmoothing() ? (backwards ? -1.0f : 1.0f) * speed.getNextValue() * samplePeriod
-                                               : increment;
-        phase = wrap (phase + step);
+        const float sign = backwards ? -1.0f : 1.0f;
+        for (size_t i = 0; i < n; ++i)
+        {
+            out[i] = phase;
+            phase = wrap (phase + sign * speed.getNextValue() * samplePeriod);
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < n; ++i)
+        {
+            out[i] = phase;
+            phase = wrap (phase + increment);
+        }
     }
 
     if (block.getNumChannels() == 2)

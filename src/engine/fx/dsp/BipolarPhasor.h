@@ -18,18 +18,18 @@ struct BipolarPhasor
 
     BipolarPhasor();
 
-    // Rate, period, a glide of floor (0.01 x rate) samples (none running) and
-    // the increment; the phase is kept.
+    // Rate, period, a glide of floor (0.01 x rate) samples and the increment;
+    // the phase is kept.
     void prepare (double rate) noexcept;
 
-    // Direction at once, the magnitude glides; a non-finite frequency counts as 0.
+    // A non-finite frequency counts as 0.
     void setFrequency (float f) noexcept;
 
     // Writes the phase before each advance into channel 0 (and copies it into
     // channel 1 of a two-channel block).
     void fillBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
+    void fillBlock (const juce::dsp::ProcessContextReplacing<float>& context) noexcept { fillBlock (context.getOutputBlock()); }
 
-    // Brings a phase back into 0..1 by whole cycles (1 itself can stay);
-    // not-a-number becomes 0.
+    // Brings a phase back into 0..1 (1 itself stays); not-a-number becomes 0.
     static float wrap (float p) noexcept;
 };

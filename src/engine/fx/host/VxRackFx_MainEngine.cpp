@@ -1,18 +1,23 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
+#include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
+#include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
+#include "engine/fx/delay/VxRackFx_RevDelayEngine.h"
 #include "engine/fx/distortion/VxRackFx_ClipEngine.h"
 #include "engine/fx/distortion/VxRackFx_OdDistEngine.h"
 #include "engine/fx/dynamics/VxRackFx_CompEngine.h"
 #include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
 #include "engine/fx/dynamics/VxRackFx_GateEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
+#include "engine/fx/lofi/VxRackFx_LofiEngine.h"
 #include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
 #include "engine/fx/modulation/VxRackFx_FlangerEngine.h"
 #include "engine/fx/modulation/VxRackFx_FreqShifterEngine.h"
 #include "engine/fx/modulation/VxRackFx_PhaserEngine.h"
 #include "engine/fx/modulation/VxRackFx_TrePanEngine.h"
+#include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 #include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
@@ -211,12 +216,17 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
     switch (rackType)
     {
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
+        case 11: if (revDelayData != nullptr) return std::make_unique<VxRackFx_RevDelayEngine> (revDelayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
+        case 14: if (lofiDelayData != nullptr) return std::make_unique<VxRackFx_LofiDelayEngine> (lofiDelayData); break;
         case 20: if (chorusData != nullptr)  return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
         case 21: if (flangerData != nullptr) return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
         case 22: if (phaserData != nullptr)  return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
         case 23: if (trePanData != nullptr)  return std::make_unique<VxRackFx_TrePanEngine> (trePanData); break;
         case 24: if (fshiftData != nullptr)  return std::make_unique<VxRackFx_FreqShifterEngine> (fshiftData); break;
+        case 25: if (gshiftData != nullptr) return std::make_unique<VxRackFx_GrainShifterEngine> (gshiftData); break;
+        case 26: if (lofiData != nullptr) return std::make_unique<VxRackFx_LofiEngine> (lofiData); break;
         case 27: if (clipData != nullptr)      return std::make_unique<VxRackFx_ClipEngine> (clipData); break;
         case 28: if (odDistData != nullptr)    return std::make_unique<VxRackFx_OdDistEngine> (odDistData); break;
         case 29: if (compData != nullptr)      return std::make_unique<VxRackFx_CompEngine> (compData); break;

@@ -2,6 +2,7 @@
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
+#include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 
@@ -201,6 +202,7 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
     {
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 15: if (svfData != nullptr)      return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         default: break;
     }

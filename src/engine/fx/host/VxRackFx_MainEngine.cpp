@@ -1,8 +1,10 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
+#include "engine/fx/comb/VxRackFx_CombEngine.h"
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
 #include "engine/fx/filter/Vx3BandEQ.h"
+#include "engine/fx/filter/VxRackFx_FormantEngine.h"
 #include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
@@ -204,7 +206,9 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
         case 15: if (svfData != nullptr)      return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
+        case 16: if (formantData != nullptr)  return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
         case 17: if (eqData != nullptr)       return std::make_unique<Vx3BandEQ> (eqData); break;
+        case 18: if (combData != nullptr)     return std::make_unique<VxRackFx_CombEngine> (combData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         default: break;
     }

@@ -1,6 +1,7 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
 #include "engine/fx/comb/VxRackFx_CombEngine.h"
+#include "engine/fx/comb/VxRackFx_DualCombEngine.h"
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
 #include "engine/fx/filter/Vx3BandEQ.h"
@@ -209,6 +210,7 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 16: if (formantData != nullptr)  return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
         case 17: if (eqData != nullptr)       return std::make_unique<Vx3BandEQ> (eqData); break;
         case 18: if (combData != nullptr)     return std::make_unique<VxRackFx_CombEngine> (combData); break;
+        case 19: if (dualCombData != nullptr) return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         default: break;
     }

@@ -9,6 +9,7 @@
 #include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
+#include "engine/fx/scope/VxRackFx_OscilloEngine.h"
 
 #include <cmath>
 
@@ -212,6 +213,7 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 18: if (combData != nullptr)     return std::make_unique<VxRackFx_CombEngine> (combData); break;
         case 19: if (dualCombData != nullptr) return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
+        case 34: if (scope != nullptr)        return std::make_unique<VxRackFx_OscilloEngine> (scope); break;
         default: break;
     }
 

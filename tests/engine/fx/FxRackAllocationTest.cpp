@@ -7,6 +7,12 @@
 #include "engine/fx/models/FxFshiftData.h"
 #include "engine/fx/models/FxPhaserData.h"
 #include "engine/fx/models/FxTrePanData.h"
+#include "engine/fx/models/EqData.h"
+#include "engine/fx/models/FxCombData.h"
+#include "engine/fx/models/FxDualCombData.h"
+#include "engine/fx/models/FxFormantData.h"
+#include "engine/fx/models/FxSvfData.h"
+#include "engine/fx/scope/TriggeredScope.h"
 
 namespace
 {
@@ -223,5 +229,86 @@ TEST (FxRackAllocationTest, DelayFamilyAndLofiEnginesProcessWithoutAllocating)
         play (round);
     EXPECT_EQ (AllocationCounter::stop(), 0);
     EXPECT_TRUE (std::isfinite (buffer.getSample (0, 0)));
+}
+
+// The filter, EQ, comb and oscilloscope engines in one rack.
+struct FilterChainRig
+{
+    FilterChainRig()
+        : rack (&order, nullptr, &svf, &eq, &formant, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, &comb, &dualComb, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                nullptr, nullptr, &scope)
+    {
+        for (auto* m : models())
+            m->initialise();
+        rack.prepare ({ 48000.0, (juce::uint32) block, 2 });
+        sources = juce::dsp::AudioBlock<float> (sourceStorage, 16, (size_t) block);
+        scalars = juce::dsp::AudioBlock<float> (scalarStorage, 1, 7);
+        sources.clear();
+        scalars.clear();
+        rack.setModulationBlocks (sources, scalars);
+    }
+
+    std::vector<FxDataModelBase*> models() { return { &svf, &eq, &formant, &comb, &dualComb }; }
+
+    static constexpr int block = 480;
+    FxRackOrder order;
+    FxSvfData svf;
+    EqData eq;
+    FxFormantData formant;
+    FxCombData comb;
+    FxDualCombData dualComb;
+    juce::TimeSliceThread scopeThread { "Scope Thread" }; // not started: the FIFO fills and drops
+    TriggeredScope scope { scopeThread };
+    VxRackFx_MainEngine rack;
+    juce::HeapBlock<char> sourceStorage, scalarStorage;
+    juce::dsp::AudioBlock<float> sources, scalars;
+};
+
+TEST (FxRackAllocationTest, FilterCombAndScopeEnginesProcessWithoutAllocating)
+{
+    FilterChainRig rig;
+    for (auto* model : rig.models())
+        for (const auto& id : model->parameterIds)
+        {
+            if (id.endsWith ("_modsrc1"))
+                model->handlesParameter (id, 8.0f);
+            else if (id.endsWith ("_modsrc2"))
+                model->handlesParameter (id, 2.0f);
+            else if (id.contains ("_moddep"))
+                model->handlesParameter (id, 0.4f);
+        }
+    rig.dualComb.handlesParameter ("fx_dualcomb_xfb", 1.0f);
+    rig.scalars.setSample (0, 1, 0.7f);
+
+    rig.order.setOrderText ("FxChain:150 160 170 180 190 340");
+    juce::AudioBuffer<float> buffer (2, FilterChainRig::block);
+    const juce::String type ("fx_svf_ftype"), cutoff ("fx_svf_cf"), midGain ("fx_eq3_midgain"), highPass ("fx_eq3_hp"),
+                       vowel ("fx_formant_vowel"), combOnOff ("fx_comb_onoff"), eqOnOff ("fx_eq3_onoff");
+    auto play = [&] (int round)
+    {
+        for (int i = 0; i < FilterChainRig::block; ++i)
+            rig.sources.setSample (0, i, std::sin ((float) (i + round * FilterChainRig::block) * 0.01f));
+        rig.svf.handlesParameter (type, (float) (round % 4));
+        rig.svf.handlesParameter (cutoff, (float) (round % 10) * 0.1f);
+        rig.eq.handlesParameter (midGain, round % 6 == 0 ? 0.5f : -0.5f);
+        rig.eq.handlesParameter (highPass, round % 8 < 4 ? 0.0f : 0.6f);
+        rig.formant.handlesParameter (vowel, (float) (round % 5) * 0.2f);
+        rig.comb.handlesParameter (combOnOff, round % 7 == 3 ? 0.0f : 1.0f);
+        rig.eq.handlesParameter (eqOnOff, round % 11 == 5 ? 0.0f : 1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.3f, FilterChainRig::block);
+        juce::dsp::AudioBlock<float> view (buffer);
+        rig.rack.process (juce::dsp::ProcessContextReplacing<float> (view));
+    };
+
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    ASSERT_EQ (rig.rack.getNumEngines(), 6);
+
+    AllocationCounter::start();
+    for (int round = 0; round < 200; ++round)
+        play (round);
+    EXPECT_EQ (AllocationCounter::stop(), 0);
 }
 } // namespace

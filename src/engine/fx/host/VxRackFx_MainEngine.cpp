@@ -1,5 +1,7 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
+#include "engine/fx/comb/VxRackFx_CombEngine.h"
+#include "engine/fx/comb/VxRackFx_DualCombEngine.h"
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
 #include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
@@ -10,6 +12,9 @@
 #include "engine/fx/dynamics/VxRackFx_CompEngine.h"
 #include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
 #include "engine/fx/dynamics/VxRackFx_GateEngine.h"
+#include "engine/fx/filter/Vx3BandEQ.h"
+#include "engine/fx/filter/VxRackFx_FormantEngine.h"
+#include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/lofi/VxRackFx_LofiEngine.h"
 #include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
@@ -19,6 +24,7 @@
 #include "engine/fx/modulation/VxRackFx_TrePanEngine.h"
 #include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
+#include "engine/fx/scope/VxRackFx_OscilloEngine.h"
 #include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
 #include <cmath>
@@ -220,6 +226,11 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
         case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
         case 14: if (lofiDelayData != nullptr) return std::make_unique<VxRackFx_LofiDelayEngine> (lofiDelayData); break;
+        case 15: if (svfData != nullptr)      return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
+        case 16: if (formantData != nullptr)  return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
+        case 17: if (eqData != nullptr)       return std::make_unique<Vx3BandEQ> (eqData); break;
+        case 18: if (combData != nullptr)     return std::make_unique<VxRackFx_CombEngine> (combData); break;
+        case 19: if (dualCombData != nullptr) return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
         case 20: if (chorusData != nullptr)  return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
         case 21: if (flangerData != nullptr) return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
         case 22: if (phaserData != nullptr)  return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
@@ -233,7 +244,9 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
         case 30: if (gateData != nullptr)      return std::make_unique<VxRackFx_GateEngine> (gateData); break;
         case 31: if (envShaperData != nullptr) return std::make_unique<VxRackFx_EnvShaperEngine> (envShaperData); break;
         case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
+        case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         case 33: if (utilData != nullptr)      return std::make_unique<VxRackFx_UtilityEngine> (utilData); break;
+        case 34: if (scope != nullptr)        return std::make_unique<VxRackFx_OscilloEngine> (scope); break;
         default: break;
     }
 

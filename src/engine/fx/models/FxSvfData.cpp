@@ -3,6 +3,8 @@
 FxSvfData::FxSvfData()
 {
     setGroupValues (mod, { 0.9f, 0.0f, 0.0f, 0.3f, 0.15f, 1.0f });
+    // Room for the six coefficients, so the audio thread never grows the list.
+    displayCoefficients.ensureStorageAllocated (maxDisplayValues);
 }
 
 void FxSvfData::initialise()
@@ -46,11 +48,26 @@ void FxSvfData::writeToState()
     writeModulatedParams ("fx_svf_", { "cf", "reso", "envdep", "envatk", "envrel" }, mod);
 }
 
-void FxSvfData::publishDisplayCoefficients (juce::Array<float>& fresh)
+void FxSvfData::publishDisplayCoefficients (const juce::Array<float>& fresh)
 {
     const juce::ScopedLock sl (displayLock);
-    displayCoefficients.swapWith (fresh);
+    displayCoefficients.clearQuick();
+    displayCoefficients.addArray (fresh);
     displayUpdated.store (true, std::memory_order_release);
+}
+
+bool FxSvfData::publishDisplayCoefficients (const float* values, int count) noexcept
+{
+    const juce::ScopedTryLock sl (displayLock);
+
+    if (! sl.isLocked())
+        return false;
+
+    displayCoefficients.clearQuick();
+    if (values != nullptr)
+        displayCoefficients.addArray (values, juce::jlimit (0, maxDisplayValues, count));
+    displayUpdated.store (true, std::memory_order_release);
+    return true;
 }
 
 bool FxSvfData::takeDisplayCoefficients (juce::Array<float>& dest)
@@ -59,7 +76,7 @@ bool FxSvfData::takeDisplayCoefficients (juce::Array<float>& dest)
         return false;
 
     const juce::ScopedLock sl (displayLock);
-    dest.swapWith (displayCoefficients);
+    dest = displayCoefficients;
     displayUpdated.store (false, std::memory_order_release);
     return true;
 }

@@ -23,6 +23,7 @@ public:
     };
 
     static constexpr int numParameterIds = 33;
+    static constexpr int maxDisplayValues = 6;
     static constexpr const char* stateType = "AudioFX_Svf";
 
     FxSvfData();
@@ -38,10 +39,13 @@ public:
 
     std::array<ModulatableParam, NumGroups> mod;
 
-    // Response display: the engine's timer publishes the six biquad
-    // coefficients (message thread); the panel takes them.
-    void publishDisplayCoefficients (juce::Array<float>& fresh);
-    // Swaps the published list into dest and clears the flag; false when
+    // Response display: the six biquad coefficients of the filter's current
+    // setting (or an empty list); the panel takes them.
+    void publishDisplayCoefficients (const juce::Array<float>& fresh);
+    // Audio thread: copies count values (at most six) without allocating;
+    // returns false, leaving the list as it was, when the display lock is busy.
+    bool publishDisplayCoefficients (const float* values, int count) noexcept;
+    // Copies the published list into dest and clears the flag; false when
     // nothing new was published.
     bool takeDisplayCoefficients (juce::Array<float>& dest);
 

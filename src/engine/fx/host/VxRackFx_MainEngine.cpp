@@ -221,32 +221,31 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
 {
     switch (rackType)
     {
-        case 10: if (delayData != nullptr)    return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
-        case 11: if (revDelayData != nullptr) return std::make_unique<VxRackFx_RevDelayEngine> (revDelayData); break;
-        case 12: if (modDelayData != nullptr) return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
+        case 10: if (delayData != nullptr)     return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
+        case 11: if (revDelayData != nullptr)  return std::make_unique<VxRackFx_RevDelayEngine> (revDelayData); break;
+        case 12: if (modDelayData != nullptr)  return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
         case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
         case 14: if (lofiDelayData != nullptr) return std::make_unique<VxRackFx_LofiDelayEngine> (lofiDelayData); break;
-        case 15: if (svfData != nullptr)      return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
-        case 16: if (formantData != nullptr)  return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
-        case 17: if (eqData != nullptr)       return std::make_unique<Vx3BandEQ> (eqData); break;
-        case 18: if (combData != nullptr)     return std::make_unique<VxRackFx_CombEngine> (combData); break;
-        case 19: if (dualCombData != nullptr) return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
-        case 20: if (chorusData != nullptr)  return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
-        case 21: if (flangerData != nullptr) return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
-        case 22: if (phaserData != nullptr)  return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
-        case 23: if (trePanData != nullptr)  return std::make_unique<VxRackFx_TrePanEngine> (trePanData); break;
-        case 24: if (fshiftData != nullptr)  return std::make_unique<VxRackFx_FreqShifterEngine> (fshiftData); break;
-        case 25: if (gshiftData != nullptr) return std::make_unique<VxRackFx_GrainShifterEngine> (gshiftData); break;
-        case 26: if (lofiData != nullptr) return std::make_unique<VxRackFx_LofiEngine> (lofiData); break;
+        case 15: if (svfData != nullptr)       return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
+        case 16: if (formantData != nullptr)   return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
+        case 17: if (eqData != nullptr)        return std::make_unique<Vx3BandEQ> (eqData); break;
+        case 18: if (combData != nullptr)      return std::make_unique<VxRackFx_CombEngine> (combData); break;
+        case 19: if (dualCombData != nullptr)  return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
+        case 20: if (chorusData != nullptr)    return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
+        case 21: if (flangerData != nullptr)   return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
+        case 22: if (phaserData != nullptr)    return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
+        case 23: if (trePanData != nullptr)    return std::make_unique<VxRackFx_TrePanEngine> (trePanData); break;
+        case 24: if (fshiftData != nullptr)    return std::make_unique<VxRackFx_FreqShifterEngine> (fshiftData); break;
+        case 25: if (gshiftData != nullptr)    return std::make_unique<VxRackFx_GrainShifterEngine> (gshiftData); break;
+        case 26: if (lofiData != nullptr)      return std::make_unique<VxRackFx_LofiEngine> (lofiData); break;
         case 27: if (clipData != nullptr)      return std::make_unique<VxRackFx_ClipEngine> (clipData); break;
         case 28: if (odDistData != nullptr)    return std::make_unique<VxRackFx_OdDistEngine> (odDistData); break;
         case 29: if (compData != nullptr)      return std::make_unique<VxRackFx_CompEngine> (compData); break;
         case 30: if (gateData != nullptr)      return std::make_unique<VxRackFx_GateEngine> (gateData); break;
         case 31: if (envShaperData != nullptr) return std::make_unique<VxRackFx_EnvShaperEngine> (envShaperData); break;
-        case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
-        case 32: if (reverbData != nullptr)   return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
+        case 32: if (reverbData != nullptr)    return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
         case 33: if (utilData != nullptr)      return std::make_unique<VxRackFx_UtilityEngine> (utilData); break;
-        case 34: if (scope != nullptr)        return std::make_unique<VxRackFx_OscilloEngine> (scope); break;
+        case 34: if (scope != nullptr)         return std::make_unique<VxRackFx_OscilloEngine> (scope); break;
         default: break;
     }
 

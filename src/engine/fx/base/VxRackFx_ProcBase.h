@@ -66,6 +66,16 @@ public:
     const LinearRamp& getDryRamp (int channel) const noexcept { return dryRamp[channel & 1]; }
 
 protected:
+    // Calls processPart on stretches of at most partLength samples of the
+    // block's first two channels (host blocks may exceed the scratch size).
+    template <typename ProcessPart>
+    static void forEachPart (const juce::dsp::AudioBlock<float>& block, size_t partLength, ProcessPart&& processPart)
+    {
+        for (size_t start = 0; partLength > 0 && start < block.getNumSamples(); start += partLength)
+            processPart (block.getSubBlock (start, juce::jmin (partLength, block.getNumSamples() - start))
+                             .getSubsetChannelBlock (0, 2));
+    }
+
     // Steps 1 to 3 of every engine's block: consumes the model's on/off flag,
     // and returns false (resetting once after a finished fade-out) when the
     // engine is off and idle.

@@ -1,5 +1,6 @@
 #include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
 
+#include "engine/fx/dsp/FxRampHelpers.h"
 #include "engine/fx/dsp/ModFxTables.h"
 #include "engine/fx/models/FxChorusData.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
@@ -98,8 +99,7 @@ void VxRackFx_ChorusEngine::process (const juce::dsp::ProcessContextReplacing<fl
     if (block.getNumChannels() < 2 || part == 0)
         return;
 
-    for (size_t start = 0; start < block.getNumSamples(); start += part)
-        processPart (block.getSubBlock (start, juce::jmin (part, block.getNumSamples() - start)).getSubsetChannelBlock (0, 2));
+    forEachPart (block, part, [this] (const juce::dsp::AudioBlock<float>& stretch) { processPart (stretch); });
 }
 
 void VxRackFx_ChorusEngine::processPart (const juce::dsp::AudioBlock<float>& block)
@@ -117,17 +117,7 @@ void VxRackFx_ChorusEngine::processPart (const juce::dsp::AudioBlock<float>& blo
     renderWet (block, (int) n);
     block.multiplyBy (1.1f);
 
-    auto* in0 = input.getChannelPointer (0);
-    auto* in1 = input.getChannelPointer (1);
-    auto* out0 = block.getChannelPointer (0);
-    auto* out1 = block.getChannelPointer (1);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float dry = dryGain.getNextValue();
-        const float wet = wetGain.getNextValue();
-        out0[i] = out0[i] * wet + in0[i] * dry;
-        out1[i] = out1[i] * wet + in1[i] * dry;
-    }
+    FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }

@@ -1,5 +1,6 @@
 #include "engine/fx/modulation/VxRackFx_FlangerEngine.h"
 
+#include "engine/fx/dsp/FxRampHelpers.h"
 #include "engine/fx/dsp/ModFxTables.h"
 #include "engine/fx/models/FxFlangerData.h"
 
@@ -117,8 +118,7 @@ void VxRackFx_FlangerEngine::process (const juce::dsp::ProcessContextReplacing<f
     if (block.getNumChannels() < 2 || part == 0)
         return;
 
-    for (size_t start = 0; start < block.getNumSamples(); start += part)
-        processPart (block.getSubBlock (start, juce::jmin (part, block.getNumSamples() - start)).getSubsetChannelBlock (0, 2));
+    forEachPart (block, part, [this] (const juce::dsp::AudioBlock<float>& stretch) { processPart (stretch); });
 }
 
 void VxRackFx_FlangerEngine::processPart (const juce::dsp::AudioBlock<float>& block)
@@ -135,17 +135,7 @@ void VxRackFx_FlangerEngine::processPart (const juce::dsp::AudioBlock<float>& bl
 
     renderWet (block, (int) n);
 
-    auto* in0 = dry.getChannelPointer (0);
-    auto* in1 = dry.getChannelPointer (1);
-    auto* out0 = block.getChannelPointer (0);
-    auto* out1 = block.getChannelPointer (1);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float w = wetGain.getNextValue();
-        const float d = dryGain.getNextValue();
-        out0[i] = out0[i] * w + in0[i] * d;
-        out1[i] = out1[i] * w + in1[i] * d;
-    }
+    FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }

@@ -1,5 +1,6 @@
 #include "engine/fx/modulation/VxRackFx_FreqShifterEngine.h"
 
+#include "engine/fx/dsp/FxRampHelpers.h"
 #include "engine/fx/dsp/ModFxTables.h"
 #include "engine/fx/models/FxFshiftData.h"
 
@@ -87,8 +88,7 @@ void VxRackFx_FreqShifterEngine::process (const juce::dsp::ProcessContextReplaci
     if (block.getNumChannels() < 2 || part == 0)
         return;
 
-    for (size_t start = 0; start < block.getNumSamples(); start += part)
-        processPart (block.getSubBlock (start, juce::jmin (part, block.getNumSamples() - start)).getSubsetChannelBlock (0, 2));
+    forEachPart (block, part, [this] (const juce::dsp::AudioBlock<float>& stretch) { processPart (stretch); });
 }
 
 void VxRackFx_FreqShifterEngine::processPart (const juce::dsp::AudioBlock<float>& block)
@@ -120,15 +120,7 @@ void VxRackFx_FreqShifterEngine::processPart (const juce::dsp::AudioBlock<float>
     // that the dry part fades instead of dropping out.
     if (wetGain.getTargetValue() != 1.0f || wetGain.isSmoothing())
     {
-        auto* in0 = dry.getChannelPointer (0);
-        auto* in1 = dry.getChannelPointer (1);
-        for (size_t i = 0; i < n; ++i)
-        {
-            const float d = dryGain.getNextValue();
-            const float w = wetGain.getNextValue();
-            out0[i] = out0[i] * w + in0[i] * d;
-            out1[i] = out1[i] * w + in1[i] * d;
-        }
+        FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
     }
 
     mixDry (block, scratch1);

@@ -1,5 +1,6 @@
 #include "engine/fx/modulation/VxRackFx_PhaserEngine.h"
 
+#include "engine/fx/dsp/FxRampHelpers.h"
 #include "engine/fx/dsp/ModFxTables.h"
 #include "engine/fx/models/FxPhaserData.h"
 
@@ -125,8 +126,7 @@ void VxRackFx_PhaserEngine::process (const juce::dsp::ProcessContextReplacing<fl
     if (block.getNumChannels() < 2 || part == 0 || centerBlock == nullptr)
         return;
 
-    for (size_t start = 0; start < block.getNumSamples(); start += part)
-        processPart (block.getSubBlock (start, juce::jmin (part, block.getNumSamples() - start)).getSubsetChannelBlock (0, 2));
+    forEachPart (block, part, [this] (const juce::dsp::AudioBlock<float>& stretch) { processPart (stretch); });
 }
 
 void VxRackFx_PhaserEngine::processPart (const juce::dsp::AudioBlock<float>& block)
@@ -151,17 +151,7 @@ void VxRackFx_PhaserEngine::processPart (const juce::dsp::AudioBlock<float>& blo
 
     renderWet (block, (int) n);
 
-    auto* in0 = input.getChannelPointer (0);
-    auto* in1 = input.getChannelPointer (1);
-    auto* out0 = block.getChannelPointer (0);
-    auto* out1 = block.getChannelPointer (1);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const float d = dryGain.getNextValue();
-        const float w = wetGain.getNextValue();
-        out0[i] = out0[i] * w + in0[i] * d;
-        out1[i] = out1[i] * w + in1[i] * d;
-    }
+    FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }

@@ -114,8 +114,7 @@ void VxRackFx_TrePanEngine::process (const juce::dsp::ProcessContextReplacing<fl
     if (block.getNumChannels() < 2 || part == 0)
         return;
 
-    for (size_t start = 0; start < block.getNumSamples(); start += part)
-        processPart (block.getSubBlock (start, juce::jmin (part, block.getNumSamples() - start)).getSubsetChannelBlock (0, 2));
+    forEachPart (block, part, [this] (const juce::dsp::AudioBlock<float>& stretch) { processPart (stretch); });
 }
 
 void VxRackFx_TrePanEngine::processPart (const juce::dsp::AudioBlock<float>& block)

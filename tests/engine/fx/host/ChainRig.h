@@ -2,23 +2,45 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/fx/models/EqData.h"
+#include "engine/fx/models/FxChorusData.h"
+#include "engine/fx/models/FxClipData.h"
+#include "engine/fx/models/FxCombData.h"
+#include "engine/fx/models/FxCompData.h"
 #include "engine/fx/models/FxDelayData.h"
+#include "engine/fx/models/FxDualCombData.h"
+#include "engine/fx/models/FxEnvShaperData.h"
+#include "engine/fx/models/FxFlangerData.h"
+#include "engine/fx/models/FxFormantData.h"
+#include "engine/fx/models/FxFshiftData.h"
+#include "engine/fx/models/FxGateData.h"
+#include "engine/fx/models/FxGrainDelayData.h"
+#include "engine/fx/models/FxGshiftData.h"
+#include "engine/fx/models/FxLofiData.h"
+#include "engine/fx/models/FxLofiDelayData.h"
 #include "engine/fx/models/FxModDelayData.h"
+#include "engine/fx/models/FxOdDistData.h"
+#include "engine/fx/models/FxPhaserData.h"
+#include "engine/fx/models/FxRevDelayData.h"
 #include "engine/fx/models/FxReverbData.h"
+#include "engine/fx/models/FxSvfData.h"
+#include "engine/fx/models/FxTrePanData.h"
+#include "engine/fx/models/FxUtilData.h"
+#include "engine/fx/scope/TriggeredScope.h"
 
 #include <vector>
 
-// A rack host with the models of the engines that exist, prepared at 48 kHz.
+// A rack host with every effect model and the oscilloscope (its thread not
+// started: the scope's queue fills and drops), prepared at 48 kHz.
 struct ChainRig
 {
     explicit ChainRig (int blockSize = 480)
-        : rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, &delay, nullptr, &modDelay, &reverb, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr),
+        : rack (&order, &comp, &svf, &eq, &formant, &shifter, &gshift, &lofi, &clip, &phaser, &chorus, &flanger,
+                &trePan, &comb, &dualComb, &envShaper, &delay, &revDelay, &modDelay, &reverb, &lofiDelay, &odDist,
+                &grainDelay, &util, &gate, &scope),
           block (blockSize)
     {
-        for (FxDataModelBase* m : { static_cast<FxDataModelBase*> (&delay), static_cast<FxDataModelBase*> (&modDelay),
-                                    static_cast<FxDataModelBase*> (&reverb) })
+        for (auto* m : models())
             m->initialise();
         rack.prepare ({ 48000.0, (juce::uint32) block, 2 });
         sources = juce::dsp::AudioBlock<float> (sourceStorage, 16, (size_t) block);
@@ -26,6 +48,32 @@ struct ChainRig
         sources.clear();
         scalars.clear();
         rack.setModulationBlocks (sources, scalars);
+    }
+
+    std::vector<FxDataModelBase*> models()
+    {
+        return { &comp, &svf, &eq, &formant, &shifter, &gshift, &lofi, &clip, &phaser, &chorus, &flanger, &trePan, &comb, &dualComb, &envShaper, &delay, &revDelay, &modDelay, &reverb, &lofiDelay, &odDist, &grainDelay, &util, &gate };
+    }
+
+    // Puts every modulatable group of every model on a source, both slots.
+    void modulateEverySlot()
+    {
+        for (auto* model : models())
+            for (const auto& id : model->parameterIds)
+            {
+                if (id.endsWith ("_modsrc1"))
+                    model->handlesParameter (id, 8.0f);
+                else if (id.endsWith ("_modsrc2"))
+                    model->handlesParameter (id, 2.0f);
+                else if (id.contains ("_moddep"))
+                    model->handlesParameter (id, 0.4f);
+            }
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::dsp::AudioBlock<float> view (buffer);
+        rack.process (juce::dsp::ProcessContextReplacing<float> (view));
     }
 
     // Renders `blocks` blocks of a constant input level and returns channel 0.
@@ -37,8 +85,7 @@ struct ChainRig
         {
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), level, block);
-            juce::dsp::AudioBlock<float> view (buffer);
-            rack.process (juce::dsp::ProcessContextReplacing<float> (view));
+            process (buffer);
             out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
         }
         return out;
@@ -56,12 +103,34 @@ struct ChainRig
     }
 
     FxRackOrder order;
+    FxCompData comp;
+    FxSvfData svf;
+    EqData eq;
+    FxFormantData formant;
+    FxFshiftData shifter;
+    FxGshiftData gshift;
+    FxLofiData lofi;
+    FxClipData clip;
+    FxPhaserData phaser;
+    FxChorusData chorus;
+    FxFlangerData flanger;
+    FxTrePanData trePan;
+    FxCombData comb;
+    FxDualCombData dualComb;
+    FxEnvShaperData envShaper;
     FxDelayData delay;
+    FxRevDelayData revDelay;
     FxModDelayData modDelay;
     FxReverbData reverb;
+    FxLofiDelayData lofiDelay;
+    FxOdDistData odDist;
+    FxGrainDelayData grainDelay;
+    FxUtilData util;
+    FxGateData gate;
+    juce::TimeSliceThread scopeThread { "Scope Thread" };
+    TriggeredScope scope { scopeThread };
     VxRackFx_MainEngine rack;
     int block;
     juce::HeapBlock<char> sourceStorage, scalarStorage;
     juce::dsp::AudioBlock<float> sources, scalars;
 };
-

@@ -19,8 +19,8 @@ TEST (VxRackFx_MainEngineChainTest, OrderTextsGiveTheChain)
         { "FxChain: 100", { 10 } },
         { "FxChain:320 100", { 32, 10 } },
         { "FxChain:50 320 100", { 32, 10 } },
-        { "FxChain:200 200 100", { 10 } },                   // no chorus engine yet: the slot passes audio through
-        { "FxChain:100 100 120 321 340", { 10, 12, 32 } },   // repeats once; the scope has no engine yet
+        { "FxChain:200 200 100", { 20, 10 } },               // a repeated type runs once
+        { "FxChain:100 100 120 321 340", { 10, 12, 32, 34 } },
         { "FxChain:999 -100 abc 100\t\t120", { 10, 12 } },
         { "Garbage", {} },
     };
@@ -193,12 +193,12 @@ TEST (VxRackFx_MainEngineChainTest, ClearBuffersEmptiesEveryEngine)
     EXPECT_EQ (*std::min_element (out.begin(), out.end()), 0.0f);
 }
 
-TEST (VxRackFx_MainEngineChainTest, FactoryMakesOnlyTheBuiltEngines)
+TEST (VxRackFx_MainEngineChainTest, FactoryMakesAnEngineForEveryRackType)
 {
     ChainRig rig;
     for (int type = -1; type < 40; ++type)
     {
-        const bool built = type == 10 || type == 12 || type == 32;
+        const bool built = type >= 10 && type <= 34;
         EXPECT_EQ (rig.rack.makeEngine (type) != nullptr, built) << type;
     }
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/comb/VxRackFx_CombEngine.h"
 #include "engine/fx/models/FxCombData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct CombRig
+struct CombRig : public FxUnitRig<FxCombData, VxRackFx_CombEngine>
 {
-    explicit CombRig (double rate = 44100.0, int block = 256) : rig (rate, block)
+    explicit CombRig (double rate = 44100.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_CombEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     void silence (double seconds)
     {
@@ -26,9 +22,6 @@ struct CombRig
         rig.run (*engine, b);
     }
 
-    FxEngineRig rig;
-    FxCombData model;
-    std::unique_ptr<VxRackFx_CombEngine> engine;
 };
 
 TEST (VxRackFx_CombEngineTest, FeedbackCurveAlwaysFeedsBack)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/comb/VxRackFx_DualCombEngine.h"
 #include "engine/fx/models/FxDualCombData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct DualCombRig
+struct DualCombRig : public FxUnitRig<FxDualCombData, VxRackFx_DualCombEngine>
 {
-    explicit DualCombRig (double rate = 44100.0, int block = 256) : rig (rate, block)
+    explicit DualCombRig (double rate = 44100.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_DualCombEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     void silence (double seconds)
     {
@@ -29,9 +25,6 @@ struct DualCombRig
     // The delay-time signals the engine left in its scratch block (channel 0 line 1).
     float lastTime (int line) const { return rig.scratch[2].getSample (line, 0); }
 
-    FxEngineRig rig;
-    FxDualCombData model;
-    std::unique_ptr<VxRackFx_DualCombEngine> engine;
 };
 
 TEST (VxRackFx_DualCombEngineTest, ParameterLaws)

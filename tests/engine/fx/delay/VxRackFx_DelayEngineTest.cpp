@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 #include "engine/fx/models/FxDelayData.h"
 
@@ -8,20 +8,16 @@
 
 namespace
 {
-struct DelayRig
+struct DelayRig : public FxUnitRig<FxDelayData, VxRackFx_DelayEngine>
 {
-    explicit DelayRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit DelayRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
         set ("fx_delay_sync", 0.0f);
         set ("fx_delay_hp", 0.0f);
         set ("fx_delay_lp", 1.0f);
         set ("fx_delay_lr", 0.5f);
-        engine = std::make_unique<VxRackFx_DelayEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     // The feedback, cross-feedback, duck and filter ramps take one step per
     // block, floor (0.001 x rate) blocks a move; the duck moves twice.
@@ -42,9 +38,6 @@ struct DelayRig
         return buffer;
     }
 
-    FxEngineRig rig;
-    FxDelayData model;
-    std::unique_ptr<VxRackFx_DelayEngine> engine;
 };
 
 void runSilence (DelayRig& d)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
 #include "engine/fx/models/FxGrainDelayData.h"
 
@@ -8,11 +8,10 @@
 
 namespace
 {
-struct GrainDelayRig
+struct GrainDelayRig : public FxUnitRig<FxGrainDelayData, VxRackFx_GrainDelayEngine>
 {
-    explicit GrainDelayRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit GrainDelayRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
         set ("fx_graindelay_sync", 0.0f);
         set ("fx_graindelay_time", 0.3f);
         set ("fx_graindelay_fb", 0.0f);
@@ -24,11 +23,8 @@ struct GrainDelayRig
         set ("fx_graindelay_fine", 0.0f);
         set ("fx_graindelay_ptchrnd", 0.0f);
         set ("fx_graindelay_glen", 0.5f);
-        engine = std::make_unique<VxRackFx_GrainDelayEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     juce::AudioBuffer<float> runSine (float hz, double seconds)
     {
@@ -43,9 +39,6 @@ struct GrainDelayRig
         return b;
     }
 
-    FxEngineRig rig;
-    FxGrainDelayData model;
-    std::unique_ptr<VxRackFx_GrainDelayEngine> engine;
 };
 
 // Dominant frequency by a Goertzel scan around the candidates.

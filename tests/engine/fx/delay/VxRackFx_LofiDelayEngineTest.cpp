@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
 #include "engine/fx/models/FxLofiDelayData.h"
 
@@ -8,11 +8,10 @@
 
 namespace
 {
-struct LofiDelayRig
+struct LofiDelayRig : public FxUnitRig<FxLofiDelayData, VxRackFx_LofiDelayEngine>
 {
-    explicit LofiDelayRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit LofiDelayRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
         set ("fx_lofidelay_sync", 0.0f);
         set ("fx_lofidelay_time", 0.2f);
         set ("fx_lofidelay_fb", 0.0f);
@@ -22,11 +21,8 @@ struct LofiDelayRig
         set ("fx_lofidelay_mix", 1.0f);
         set ("fx_lofidelay_bit", 0.4f);
         set ("fx_lofidelay_lofilp", 1.0f);
-        engine = std::make_unique<VxRackFx_LofiDelayEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     juce::AudioBuffer<float> runSine (float level, double seconds)
     {
@@ -38,9 +34,6 @@ struct LofiDelayRig
         return b;
     }
 
-    FxEngineRig rig;
-    FxLofiDelayData model;
-    std::unique_ptr<VxRackFx_LofiDelayEngine> engine;
 };
 
 TEST (VxRackFx_LofiDelayEngineTest, BitDepthGivesLevelsAndNoise)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/delay/VxRackFx_RevDelayEngine.h"
 #include "engine/fx/models/FxRevDelayData.h"
 
@@ -8,11 +8,10 @@
 
 namespace
 {
-struct RevDelayRig
+struct RevDelayRig : public FxUnitRig<FxRevDelayData, VxRackFx_RevDelayEngine>
 {
-    explicit RevDelayRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit RevDelayRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
         set ("fx_revdelay_sync", 0.0f);
         set ("fx_revdelay_time", 0.0f);
         set ("fx_revdelay_fb", 0.0f);
@@ -20,15 +19,9 @@ struct RevDelayRig
         set ("fx_revdelay_lp", 1.0f);
         set ("fx_revdelay_lr", 0.5f);
         set ("fx_revdelay_mix", 1.0f);
-        engine = std::make_unique<VxRackFx_RevDelayEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
 
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
-
-    FxEngineRig rig;
-    FxRevDelayData model;
-    std::unique_ptr<VxRackFx_RevDelayEngine> engine;
 };
 
 int peakIndex (const juce::AudioBuffer<float>& b, int channel, int from)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/filter/Vx3BandEQ.h"
 #include "engine/fx/models/EqData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct EqRig
+struct EqRig : public FxUnitRig<EqData, Vx3BandEQ>
 {
-    explicit EqRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit EqRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<Vx3BandEQ> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     // Gain of a sine through the EQ, measured over the last half of the run.
     double sineGain (float hz, double seconds = 0.4)
@@ -31,9 +27,6 @@ struct EqRig
         return FxEngineRig::rms (b, 0, b.getNumSamples() / 2, b.getNumSamples() / 2) / (0.1 / std::sqrt (2.0));
     }
 
-    FxEngineRig rig;
-    EqData model;
-    std::unique_ptr<Vx3BandEQ> engine;
     juce::AudioBuffer<float> last;
 };
 

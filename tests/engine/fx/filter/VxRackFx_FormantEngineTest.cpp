@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/filter/VxRackFx_FormantEngine.h"
 #include "engine/fx/models/FxFormantData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct FormantRig
+struct FormantRig : public FxUnitRig<FxFormantData, VxRackFx_FormantEngine>
 {
-    explicit FormantRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit FormantRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_FormantEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     double sineGain (float hz, double seconds = 0.5, float level = 0.1f)
     {
@@ -30,9 +26,6 @@ struct FormantRig
         return FxEngineRig::rms (b, 0, b.getNumSamples() / 2, b.getNumSamples() / 2) / (level / std::sqrt (2.0));
     }
 
-    FxEngineRig rig;
-    FxFormantData model;
-    std::unique_ptr<VxRackFx_FormantEngine> engine;
     juce::AudioBuffer<float> last;
 };
 

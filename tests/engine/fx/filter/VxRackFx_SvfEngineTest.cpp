@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/models/FxSvfData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct SvfRig
+struct SvfRig : public FxUnitRig<FxSvfData, VxRackFx_SvfEngine>
 {
-    explicit SvfRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit SvfRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_SvfEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     // RMS of channel 0 over the last half of a sine run through the engine.
     double sineRms (float hz, double seconds = 0.5, float level = 0.5f)
@@ -31,9 +27,6 @@ struct SvfRig
         return FxEngineRig::rms (b, 0, b.getNumSamples() / 2, b.getNumSamples() / 2);
     }
 
-    FxEngineRig rig;
-    FxSvfData model;
-    std::unique_ptr<VxRackFx_SvfEngine> engine;
     juce::AudioBuffer<float> last;
 };
 

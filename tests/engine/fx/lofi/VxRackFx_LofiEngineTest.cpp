@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/lofi/VxRackFx_LofiEngine.h"
 #include "engine/fx/models/FxLofiData.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct LofiRig
+struct LofiRig : public FxUnitRig<FxLofiData, VxRackFx_LofiEngine>
 {
-    explicit LofiRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit LofiRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_LofiEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     juce::AudioBuffer<float> runSine (float hz, float level, double seconds)
     {
@@ -30,9 +26,6 @@ struct LofiRig
         return b;
     }
 
-    FxEngineRig rig;
-    FxLofiData model;
-    std::unique_ptr<VxRackFx_LofiEngine> engine;
     juce::AudioBuffer<float> input;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/fx/FxEngineRig.h"
+#include "engine/fx/FxUnitRig.h"
 #include "engine/fx/models/FxGshiftData.h"
 #include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 
@@ -8,16 +8,12 @@
 
 namespace
 {
-struct ShifterRig
+struct ShifterRig : public FxUnitRig<FxGshiftData, VxRackFx_GrainShifterEngine>
 {
-    explicit ShifterRig (double rate = 48000.0, int block = 256) : rig (rate, block)
+    explicit ShifterRig (double rate = 48000.0, int block = 256) : FxUnitRig (rate, block)
     {
-        model.initialise();
-        engine = std::make_unique<VxRackFx_GrainShifterEngine> (&model);
-        rig.attach (*engine);
+        start();
     }
-
-    void set (const char* id, float value) { model.handlesParameter (id, value); }
 
     juce::AudioBuffer<float> runSine (float hz, double seconds, float level = 0.5f)
     {
@@ -29,9 +25,6 @@ struct ShifterRig
         return b;
     }
 
-    FxEngineRig rig;
-    FxGshiftData model;
-    std::unique_ptr<VxRackFx_GrainShifterEngine> engine;
 };
 
 float strongest (const juce::AudioBuffer<float>& b, int channel, int from, int count, double rate,

@@ -290,7 +290,13 @@ void VecOscEngine::startPathSegment (const SynthGlobalData& globalData, int coun
     else
         pathTimeIndex = 0;
 
-    const float seconds = segmentSeconds (globalData, pathTimeIndex, true, n);
+    beginPathSegment (segmentSeconds (globalData, pathTimeIndex, true, n));
+
+    pathTimeRecheck = false;
+}
+
+void VecOscEngine::beginPathSegment (float seconds) noexcept
+{
     pathSegmentSeconds = seconds;
     const float samplesF = seconds * sampleRate;
     const int samples = samplesF > 0.0f && samplesF < 2.0e9f ? (int) samplesF : 0;
@@ -305,11 +311,10 @@ void VecOscEngine::startPathSegment (const SynthGlobalData& globalData, int coun
     }
     else
     {
+        // A segment shorter than a sample is over at once.
         pathPosition = 1.0f;
         pathSamplesLeft = 0;
     }
-
-    pathTimeRecheck = false;
 }
 
 void VecOscEngine::startFirstPathSegment (const SynthGlobalData& globalData) noexcept
@@ -321,23 +326,7 @@ void VecOscEngine::startFirstPathSegment (const SynthGlobalData& globalData) noe
     pathToPoint = 1;
     pathTimeIndex = 0;
 
-    const float seconds = segmentSeconds (globalData, 0, false, 0);
-    pathSegmentSeconds = seconds;
-    const float samplesF = seconds * sampleRate;
-    const int samples = samplesF > 0.0f && samplesF < 2.0e9f ? (int) samplesF : 0;
-    pathSegmentLength = samples;
-    pathPosition = 0.0f;
-    pathEndPosition = 1.0f;
-    if (samples > 0)
-    {
-        pathStep = 1.0f / (float) samples;
-        pathSamplesLeft = samples;
-    }
-    else
-    {
-        pathPosition = 1.0f;
-        pathSamplesLeft = 0;
-    }
+    beginPathSegment (segmentSeconds (globalData, 0, false, 0));
 
     pathTimeRecheck = recheck;
 }

@@ -79,6 +79,8 @@ private:
     void runPathStep (const SynthGlobalData& globalData, int n) noexcept;
     void startPathSegment (const SynthGlobalData& globalData, int counter, bool wrap, int n) noexcept;
     void startFirstPathSegment (const SynthGlobalData& globalData) noexcept;
+    // Starts a path segment of this length from position 0.
+    void beginPathSegment (float seconds) noexcept;
     float segmentSeconds (const SynthGlobalData& globalData, int timeIndex, bool modulate, int n) const noexcept;
     float modulatePathTime (const SynthGlobalData& globalData, int n) const noexcept;
     void updatePathSegmentTime (const SynthGlobalData& globalData, int n) noexcept;

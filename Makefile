@@ -44,7 +44,8 @@ test-asan: deps
 
 demo: build
 	@mkdir -p $(OUT_DIR)
-	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8
+	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8 \
+	    --set synth_masterlim=1
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
 	@echo "Wrote $(OUT_DIR)/demo.wav and $(OUT_DIR)/editor.png"
 

@@ -9,7 +9,7 @@ class FxDataModelBase;
 struct ModulatableParam;
 
 // Base of every audio-effect engine of the rack and of the rack host. Holds
-// the shared curve banks, the spec, the 50 ms on/off crossfade, the views of
+// the shared curve banks, the process spec, the 50 ms on/off crossfade, the views of
 // the host's scratch and modulation blocks and the engine's rack type.
 class VxRackFx_ProcBase : public juce::dsp::ProcessorBase
 {
@@ -24,7 +24,7 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override {}
 
-    // Copies the spec and sets the crossfade to its steady state (wet 1, dry 0)
+    // Copies the process spec and sets the crossfade to its steady state (wet 1, dry 0)
     // with ramps of floor (0.05 x rate) samples.
     virtual void prepareRamps (const juce::dsp::ProcessSpec& newSpec);
     virtual void unusedOperation() {}

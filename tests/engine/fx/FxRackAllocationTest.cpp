@@ -10,7 +10,7 @@ namespace
 {
 // Every engine family in a chain of its own, every modulation slot on a
 // source, switches, modes and times moving block by block, the rack bypass
-// toggling: after a warm-up, processing allocates nothing.
+// toggling, the order changing: after a warm-up, processing allocates nothing.
 struct Case
 {
     const char* name;
@@ -43,6 +43,14 @@ const Case cases[] = {
           r.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
       },
       [] (ChainRig& r, int round) { r.delay.handlesParameter ("fx_delay_time", (float) (round % 10) * 0.1f); } },
+    { "order changes relink the chain", "FxChain:100 120 320", 3,
+      [] (ChainRig&) {},
+      [] (ChainRig& r, int round)
+      {
+          // Every rebuild fades out, relinks and fades in on the audio thread.
+          if (round % 30 == 10)
+              r.order.setOrderText (round % 60 == 10 ? "FxChain:320 200 100" : "FxChain:100 120 320");
+      } },
     { "modulation effects", "FxChain:200 210 220 230 240", 5,
       [] (ChainRig& r) { r.trePan.handlesParameter ("fx_trepan_sync", 2.0f); },
       [] (ChainRig& r, int round)

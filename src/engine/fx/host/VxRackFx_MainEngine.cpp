@@ -27,6 +27,7 @@
 #include "engine/fx/scope/VxRackFx_OscilloEngine.h"
 #include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn,
@@ -49,7 +50,7 @@ VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn,
 {
     // Until the first real prepare: 1000 Hz and 4 samples.
     spec = { 1000.0, 4, 2 };
-    chain.ensureStorageAllocated (40);
+    chain.reserve ((size_t) (lastRackType - firstRackType + 1));
     currentTypes.ensureStorageAllocated (64);
     wantedScratch.ensureStorageAllocated (64);
     gainRamp.reset (0);
@@ -60,6 +61,8 @@ VxRackFx_MainEngine::~VxRackFx_MainEngine()
 {
     const juce::ScopedLock sl (lock);
     chain.clear();
+    for (auto& engine : engines)
+        engine.reset();
 }
 
 void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -67,16 +70,10 @@ void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     if (newSpec.sampleRate == spec.sampleRate && newSpec.maximumBlockSize == spec.maximumBlockSize)
         return;
 
-    {
-        const juce::ScopedLock sl (lock);
-        running = false;
-        chain.clear();
-        currentTypes.clearQuick();
-
-        // The whole chain is built again for the new spec on the next block.
-        if (order != nullptr)
-            order->pending = true;
-    }
+    const juce::ScopedLock sl (lock);
+    running = false;
+    chain.clear();
+    currentTypes.clearQuick();
 
     spec = newSpec;
     spec.numChannels = 2;
@@ -91,6 +88,37 @@ void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     rampSamples = rampLength ((double) 0.1f, spec.sampleRate);
     gainRamp.reset (rampSamples);
+
+    buildEngines();
+
+    // The chain is linked again for the new spec on the next block.
+    if (order != nullptr)
+        order->pending = true;
+}
+
+void VxRackFx_MainEngine::buildEngines()
+{
+    const juce::dsp::AudioBlock<float> views[numScratchBlocks] { scratch[0], scratch[3], scratch[2], scratch[1], scratch[4] };
+
+    for (int type = firstRackType; type <= lastRackType; ++type)
+    {
+        auto engine = makeEngine (type);
+        if (engine != nullptr)
+        {
+            engine->setRackType (type);
+            engine->prepare (spec);
+            engine->setScratchViews (views);
+            engine->setModulationViews (modSources, modScalars);
+        }
+        engines[type - firstRackType] = std::move (engine);
+    }
+}
+
+VxRackFx_ProcBase* VxRackFx_MainEngine::pooledEngine (int rackType) const noexcept
+{
+    return juce::isPositiveAndNotGreaterThan (rackType - firstRackType, lastRackType - firstRackType)
+               ? engines[rackType - firstRackType].get()
+               : nullptr;
 }
 
 void VxRackFx_MainEngine::setModulationBlocks (juce::dsp::AudioBlock<float> channelBlock,
@@ -100,8 +128,9 @@ void VxRackFx_MainEngine::setModulationBlocks (juce::dsp::AudioBlock<float> chan
     modSources = channelBlock;
     modScalars = valueBlock;
 
-    for (auto* engine : chain)
-        engine->setModulationViews (modSources, modScalars);
+    for (auto& engine : engines)
+        if (engine != nullptr)
+            engine->setModulationViews (modSources, modScalars);
 }
 
 void VxRackFx_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -190,25 +219,22 @@ void VxRackFx_MainEngine::rebuildChain()
 
     running = false;
 
-    for (int type : currentTypes)
+    // Engines follow the first appearance of their type in the wanted list;
+    // one that was not in the chain starts from empty buffers.
+    chain.clear();
+    for (int type : wantedScratch)
     {
-        if (wantedScratch.contains (type))
+        auto* engine = pooledEngine (type);
+        if (engine == nullptr || std::find (chain.begin(), chain.end(), engine) != chain.end())
             continue;
 
-        for (int i = chain.size(); --i >= 0;)
-            if (chain.getUnchecked (i)->getRackType() == type)
-                chain.remove (i);
+        if (! currentTypes.contains (type))
+        {
+            engine->reset();
+            engine->clearBuffers();
+        }
+        chain.push_back (engine);
     }
-
-    for (int type : wantedScratch)
-        if (! currentTypes.contains (type) && findEngine (type) == nullptr)
-            createEngine (type);
-
-    // Engines follow the first appearance of their type in the wanted list.
-    std::stable_sort (chain.begin(), chain.end(), [this] (const VxRackFx_ProcBase* a, const VxRackFx_ProcBase* b)
-    {
-        return wantedScratch.indexOf (a->getRackType()) < wantedScratch.indexOf (b->getRackType());
-    });
 
     currentTypes.clearQuick();
     currentTypes.addArray (wantedScratch);
@@ -250,22 +276,6 @@ std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType
     }
 
     return {};
-}
-
-void VxRackFx_MainEngine::createEngine (int rackType)
-{
-    auto engine = makeEngine (rackType);
-    if (engine == nullptr)
-        return;
-
-    engine->setRackType (rackType);
-    engine->prepare (spec);
-
-    const juce::dsp::AudioBlock<float> views[numScratchBlocks] { scratch[0], scratch[3], scratch[2], scratch[1], scratch[4] };
-    engine->setScratchViews (views);
-    engine->setModulationViews (modSources, modScalars);
-
-    chain.add (engine.release());
 }
 
 VxRackFx_ProcBase* VxRackFx_MainEngine::findEngine (int rackType) const noexcept

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
@@ -34,10 +37,12 @@ class FxUtilData;
 class FxGateData;
 
 // The audio-effect rack host: runs the summed voice signal in place through
-// an ordered chain of effect engines, at most one per rack type. A changed
-// order fades the rack input out over 100 ms, rebuilds the chain on the audio
-// thread and fades back in. Rack types without an engine of their own take no
-// place in the chain, so the signal passes them unchanged.
+// an ordered chain of effect engines, at most one per rack type. prepare
+// builds and prepares one engine of every rack type (message thread); a
+// changed order fades the rack input out over 100 ms, links the wanted
+// engines into the chain on the audio thread (an engine that joins starts
+// from cleared buffers) and fades back in. Nothing is created or deleted
+// on the audio thread.
 class VxRackFx_MainEngine : public VxRackFx_ProcBase
 {
 public:
@@ -51,7 +56,8 @@ public:
     ~VxRackFx_MainEngine() override;
 
     // Takes effect only when the sample rate or the maximum block size changed:
-    // then the chain is deleted and rebuilt with the new spec at the next block.
+    // then every engine is built again for the new spec and the chain is
+    // linked again at the next block.
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
@@ -81,8 +87,11 @@ public:
     std::unique_ptr<VxRackFx_ProcBase> makeEngine (int rackType) const;
 
     // Inspection of the chain (message thread, tests).
-    int getNumEngines() const noexcept { return chain.size(); }
-    VxRackFx_ProcBase* getEngine (int index) const noexcept { return chain[index]; }
+    int getNumEngines() const noexcept { return (int) chain.size(); }
+    VxRackFx_ProcBase* getEngine (int index) const noexcept
+    {
+        return juce::isPositiveAndBelow (index, (int) chain.size()) ? chain[(size_t) index] : nullptr;
+    }
     VxRackFx_ProcBase* findEngine (int rackType) const noexcept;
     bool isRunning() const noexcept { return running; }
     float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
@@ -93,7 +102,8 @@ private:
 
     void processPart (const juce::dsp::ProcessContextReplacing<float>& context);
     void rebuildChain();
-    void createEngine (int rackType);
+    void buildEngines();
+    VxRackFx_ProcBase* pooledEngine (int rackType) const noexcept;
     void applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     FxRackOrder* order;
@@ -124,7 +134,9 @@ private:
     FxGateData* gateData;
     TriggeredScope* scope;
 
-    juce::OwnedArray<VxRackFx_ProcBase> chain;
+    static constexpr int firstRackType = 10, lastRackType = 34;
+    std::unique_ptr<VxRackFx_ProcBase> engines[lastRackType - firstRackType + 1];
+    std::vector<VxRackFx_ProcBase*> chain;   // links into engines; capacity reserved
     juce::Array<int> currentTypes, wantedScratch;
     juce::HeapBlock<char> scratchStorage[numScratchBlocks];
     juce::dsp::AudioBlock<float> scratch[numScratchBlocks];

@@ -22,9 +22,22 @@ struct EditorFixture : public ::testing::Test
     void TearDown() override
     {
         juce::ModifierKeys::currentModifiers = {};
+        juce::PopupMenu::dismissAllActiveMenus();
+        closeCallOutBoxes();
         editor.reset();
         processor.reset();
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+    }
+
+    // Ends the modal state of every call-out box in the editor (their owners
+    // delete them later) and takes them out of the editor.
+    void closeCallOutBoxes()
+    {
+        for (auto* box : editorChildren<juce::CallOutBox>())
+        {
+            box->exitModalState (0);
+            editor->removeChildComponent (box);
+        }
     }
 
     // Children of the editor of a given class, newest last.

@@ -146,7 +146,7 @@ TEST_F (VxGuiBaseInEditor, OverwriteDialogOpensInACallOutBoxAndReportsTheChoice)
     dialog->choose (0);
     EXPECT_EQ (panel.choices, juce::Array<int> ({ 1, 0 }));
 
-    editor->removeChildComponent (box);
+    closeCallOutBoxes();
 }
 } // namespace
 

@@ -100,3 +100,13 @@ void TorvinAudioProcessorEditor::valueChanged (juce::Value&)
 {
     repaint();
 }
+
+juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
+{
+    return torvin.displayPulse;
+}
+
+juce::Value& TorvinAudioProcessorEditor::getSourceSwitchValue() const noexcept
+{
+    return torvin.refreshCounter;
+}

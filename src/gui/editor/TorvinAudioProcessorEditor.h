@@ -23,6 +23,12 @@ public:
 
     TorvinAudioProcessor& getProcessor() const noexcept { return torvin; }
 
+    // The processor's shared display values: the display-refresh value (source
+    // polarities may have changed) and the source-switch value (the pressure
+    // and mod-wheel switches may have changed).
+    juce::Value& getDisplayRefreshValue() const noexcept;
+    juce::Value& getSourceSwitchValue() const noexcept;
+
     // The colours the editor gives the shared base look while it is the
     // framework's default look.
     static void applyBaseLookColours (VxCLAF_Base& look);

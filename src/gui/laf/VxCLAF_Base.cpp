@@ -136,6 +136,22 @@ void VxCLAF_Base::drawFittedText (juce::Graphics& g, const juce::String& text, c
     g.fillPath (path);
 }
 
+void VxCLAF_Base::fillFittedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
+                                  juce::Rectangle<float> area, juce::Justification justification,
+                                  float minimumScale, juce::Colour colour)
+{
+    if (text.isEmpty() || area.isEmpty())
+        return;
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(), justification, 1,
+                          minimumScale);
+    juce::Path path;
+    glyphs.createPath (path);
+    g.setColour (colour);
+    g.fillPath (path);
+}
+
 //==============================================================================
 void VxCLAF_Base::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height,
                                  bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver,

@@ -36,6 +36,13 @@ public:
                                 juce::Rectangle<float> area, float heightFactor, juce::Colour colour,
                                 juce::Justification justification);
 
+    // One line of text laid out as glyphs in `font`, fitted into the area
+    // (squeezed down to minimumScale of its width before it is cut), filled
+    // as a path in `colour`.
+    static void fillFittedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
+                                juce::Rectangle<float> area, juce::Justification justification,
+                                float minimumScale, juce::Colour colour);
+
     // scrollbar
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
                         int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown) override;

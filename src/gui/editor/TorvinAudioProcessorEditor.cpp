@@ -7,6 +7,8 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
 {
     applyBaseLookColours (*baseLook);
     juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
+    // Fonts resolved before the base look became the default would keep their old faces.
+    juce::Typeface::clearTypefaceCache();
 
     presetName.referTo (torvin.presetName);
     presetName.addListener (this);
@@ -22,7 +24,10 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
     presetName.removeListener (this);
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &baseLook.get())
+    {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
 }
 
 void TorvinAudioProcessorEditor::applyBaseLookColours (VxCLAF_Base& look)

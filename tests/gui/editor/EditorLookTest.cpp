@@ -8,6 +8,8 @@ namespace
 TEST (EditorLook, EditorMakesTheSharedBaseLookTheDefaultWhileItExists)
 {
     TorvinAudioProcessor processor;
+    // A face name resolved before the editor exists must not keep its old face afterwards.
+    ASSERT_NE (juce::Font ("SemiBold", 12.0f, juce::Font::plain).getTypefacePtr(), nullptr);
     auto* before = &juce::LookAndFeel::getDefaultLookAndFeel();
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -28,6 +30,8 @@ TEST (EditorLook, EditorMakesTheSharedBaseLookTheDefaultWhileItExists)
                    0xff2f3032u);
 
         // Framework fonts now resolve to the embedded faces.
+        EXPECT_EQ (juce::Font ("SemiBold", 12.0f, juce::Font::plain).getTypefacePtr(),
+                   VxCLAF_Base::getEmbeddedTypeface ("SemiBold"));
         EXPECT_EQ (juce::Font ("Bold", 12.0f, juce::Font::plain).getTypefacePtr(),
                    VxCLAF_Base::getEmbeddedTypeface ("Bold"));
     }

@@ -1041,6 +1041,9 @@ void TorvinAudioProcessor::clearMidiMapEntry (const juce::String& parameterId)
 
 juce::String TorvinAudioProcessor::getMidiLearnCcText (const juce::String& parameterId) const
 {
+    if (parameterId.isEmpty())
+        return "--";
+
     for (int c = 0; c < numControllers; ++c)
         if (getMidiCcEntry (c) == parameterId)
             return juce::String (c);

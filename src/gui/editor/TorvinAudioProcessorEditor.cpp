@@ -5,6 +5,11 @@
 TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& processor)
     : juce::AudioProcessorEditor (processor), torvin (processor)
 {
+    applyBaseLookColours (*baseLook);
+    juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
+    // Fonts resolved before the base look became the default would keep their old faces.
+    juce::Typeface::clearTypefaceCache();
+
     presetName.referTo (torvin.presetName);
     presetName.addListener (this);
 
@@ -17,6 +22,44 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
 TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
 {
     presetName.removeListener (this);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &baseLook.get())
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+}
+
+void TorvinAudioProcessorEditor::applyBaseLookColours (VxCLAF_Base& look)
+{
+    auto scheme = look.getCurrentColourScheme();
+    scheme.setUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground, juce::Colour (0xff2f3032));
+    look.setColourScheme (scheme);
+
+    const std::pair<int, juce::uint32> colours[] = {
+        { juce::PopupMenu::backgroundColourId, 0xff2f3032 },
+        { juce::PopupMenu::textColourId, 0xffc5c5c5 },
+        { juce::PopupMenu::highlightedTextColourId, 0xff101010 },
+        { juce::PopupMenu::highlightedBackgroundColourId, 0xffa5a5a5 },
+        { juce::ScrollBar::thumbColourId, 0xffcccccc },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, 0xff78283d },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, 0xffe5e5e5 },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, 0xffe5e5e5 },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, 0xff78283d },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, 0xffe5e5e5 },
+        { juce::AlertWindow::backgroundColourId, 0xffc14163 },
+        { juce::AlertWindow::textColourId, 0xffe5e5e5 },
+        { juce::TextButton::buttonColourId, 0xff78283d },
+        { juce::TextButton::buttonOnColourId, 0xffde9bac },
+        { juce::TextButton::textColourOffId, 0xffe5e5e5 },
+        { juce::TextButton::textColourOnId, 0xff787878 },
+        { juce::DirectoryContentsDisplayComponent::textColourId, 0xffe5e5e5 },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, 0xff4d1a27 },
+        { juce::ListBox::backgroundColourId, 0xff78283d },
+    };
+
+    for (const auto& [id, argb] : colours)
+        look.setColour (id, juce::Colour (argb));
 }
 
 void TorvinAudioProcessorEditor::paint (juce::Graphics& g)
@@ -61,4 +104,14 @@ void TorvinAudioProcessorEditor::handleCommandMessage (int commandId)
 void TorvinAudioProcessorEditor::valueChanged (juce::Value&)
 {
     repaint();
+}
+
+juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
+{
+    return torvin.displayPulse;
+}
+
+juce::Value& TorvinAudioProcessorEditor::getSourceSwitchValue() const noexcept
+{
+    return torvin.refreshCounter;
 }

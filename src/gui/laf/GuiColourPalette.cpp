@@ -1,0 +1,166 @@
+#include "gui/laf/GuiColourPalette.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int T = GuiColourPalette::numThemes;
+
+// Every role in the "Default" theme.
+constexpr juce::uint32 defaultTheme[GuiColourPalette::numRoles] = {
+    0xff2f2f2f, 0xff202020, 0xffdadada, 0xff292929, 0xff414141, 0xff888888, 0xff727272, 0xffd5d5d5,
+    0xff1b1b1b, 0xff3a3a3a, 0xff484848, 0xffbbdbf3, 0xffc6c6c6, 0xff202020, 0xff606060, 0xff656565,
+    0xffeeeeee, 0xff313131, 0xff656565, 0xff6f6f6f, 0xff202020, 0xffbbdbf3, 0xffdadada, 0xff353535,
+    0xffbbdbf3, 0xfff19ca7, 0xffbdbdbd, 0xffc9c9c9, 0xff616263, 0xff1d1d1d, 0xff3c3c3c, 0xffbbdbf3,
+    0xff686868, 0xff4b4b4b, 0xff565656, 0xff343434, 0xffb3b3b3, 0xff545454, 0xff161616, 0xffa0a0a0,
+    0xff808080, 0xff818181, 0xff1f1f1f, 0xff5f5f5f, 0xff464646, 0xff4f4f4f, 0xffcccccc, 0xff2f2f2f,
+    0xffafafaf, 0xff787878, 0xff1f1f1f, 0xff161616, 0xff696969, 0xffaaaaaa, 0xff747474,
+};
+
+// The defining roles of every theme: section faces, main section colour,
+// the two accents and the bodies of the two racks' units.
+struct ThemeKey
+{
+    juce::uint32 role1, role2, role24, role25, role32, role43, role44;
+};
+
+constexpr ThemeKey themeKeys[T] = {
+    { 0xff202020, 0xffdadada, 0xffbbdbf3, 0xfff19ca7, 0xff686868, 0xff5f5f5f, 0xff464646 },
+    { 0xff1d1d1d, 0xff484848, 0xff57a0d2, 0xfffcabbd, 0xff5a5a5a, 0xff555555, 0xff444444 },
+    { 0xff1d1d1d, 0xff484848, 0xff9acd32, 0xffe594a6, 0xff5a5a5a, 0xff555555, 0xff444444 },
+    { 0xff1d1d1d, 0xff484848, 0xffdb7093, 0xff93db70, 0xff5a5a5a, 0xff555555, 0xff444444 },
+    { 0xff202020, 0xffa59c8f, 0xff52d88e, 0xfff6943d, 0xff8f877c, 0xff8f877c, 0xff6e675f },
+    { 0xff202020, 0xff7a6759, 0xfff5ca46, 0xffe46d57, 0xff6a594d, 0xff6a594d, 0xff584a40 },
+    { 0xff232323, 0xffa1a2a4, 0xfff4b72d, 0xff85d1e5, 0xff868788, 0xff868788, 0xff676768 },
+    { 0xff232323, 0xff92a760, 0xffe3dccd, 0xfff88a6e, 0xff7b8d51, 0xff7b8d51, 0xff606f3f },
+    { 0xff232323, 0xffc3c2ca, 0xfffeafba, 0xff63d09a, 0xffa3a3a9, 0xffa5a4ab, 0xff808085 },
+    { 0xff1a1a1a, 0xff323944, 0xfffbb92b, 0xff85d1e5, 0xff323944, 0xff323944, 0xff292f38 },
+    { 0xff1a1a1a, 0xff32333d, 0xff4bcddb, 0xffdb94c6, 0xff32333d, 0xff32333d, 0xff292a32 },
+    { 0xff232323, 0xff7a3636, 0xffd9d1bc, 0xffd4af37, 0xff652d2d, 0xff652d2d, 0xff4d2222 },
+    { 0xff232323, 0xffb0b49c, 0xffb983b0, 0xffafc530, 0xff929682, 0xff929682, 0xff707364 },
+    { 0xff232323, 0xff54404e, 0xff31f7c8, 0xfff7b598, 0xff4c3a46, 0xff54404e, 0xff3d2f39 },
+    { 0xff232323, 0xff384a41, 0xfff39146, 0xffc5c28a, 0xff32433b, 0xff384a41, 0xff29362f },
+    { 0xff232323, 0xffa4787e, 0xff74d8d3, 0xffe2e12a, 0xff956d72, 0xff956d72, 0xff7c5a5f },
+    { 0xff1a1a1a, 0xff9c8f79, 0xff9dc2b3, 0xffc5a272, 0xff827764, 0xff827764, 0xff645b4c },
+    { 0xff232323, 0xff434a63, 0xfffea3a0, 0xff05d1d8, 0xff3c435a, 0xff434a63, 0xff313648 },
+    { 0xff232323, 0xff414146, 0xffc3c3c4, 0xffdfb159, 0xff3b3b3f, 0xff414146, 0xff2f2f33 },
+};
+
+constexpr juce::uint32 fixedColours[GuiColourPalette::numFixedColours] = {
+    0xff0073a8, 0xff00885a, 0xffaf0082, 0xff72640c, 0xffaf0082, 0xff72640c,
+    0xff0092d3, 0xff41b57d, 0xfff0e54d, 0xffec7ba8, 0xff9079b6, 0xffed6d46,
+    0xff00a1e9, 0xff00a968, 0xffe4007f, 0xfffcc800, 0xff9079b6, 0xffed6d46,
+    0xff00a1e9, 0xff41b57d, 0xffec7ba8, 0xffed6d46, 0xfff0e54d, 0xff9079b6,
+    0xff101010, 0xffdddddd, 0xff757575, 0xff4a4a4a, 0xff414b64, 0xffccced4,
+};
+
+// Shifts every colour channel of `c` by the channel difference to - from.
+juce::uint32 shifted (juce::uint32 c, juce::uint32 from, juce::uint32 to)
+{
+    juce::uint32 result = c & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int channel = (int) ((c >> shift) & 0xffu) + (int) ((to >> shift) & 0xffu) - (int) ((from >> shift) & 0xffu);
+        result |= (juce::uint32) juce::jlimit (0, 255, channel) << shift;
+    }
+    return result;
+}
+
+bool isLight (juce::uint32 c)
+{
+    return juce::Colour (c).getPerceivedBrightness() >= 0.6f;
+}
+
+// Role r of theme t. The listed roles come from the theme key; the rest follow
+// the "Default" greys, moved by how far the theme's own base colours lie from
+// the default ones: light roles with the main section colour, the MIDI-effect
+// unit roles with the MIDI unit body, every other dark role with the audio
+// unit body. Roles that are the same in every theme stay as they are.
+juce::uint32 themeRole (int role, int theme)
+{
+    const auto& key = themeKeys[theme];
+    const auto& base = themeKeys[0];
+    const auto accent = key.role24;
+
+    switch (role)
+    {
+        case 0: case 13: case 28: case 38: case 42: case 49: case 51:
+            return defaultTheme[role];
+        case 1:  return key.role1;
+        case 2:  return key.role2;
+        case 22: return key.role2;
+        case 24: return accent;
+        case 31: return accent;
+        case 25: return key.role25;
+        case 32: return key.role32;
+        case 43: return key.role43;
+        case 44: return key.role44;
+        case 11:
+            return (theme == 11 || theme == 13 || theme == 14 || theme == 17 || theme == 18) ? key.role25 : accent;
+        case 21:
+            return theme == 0 ? accent : juce::Colour (accent).withAlpha (0.6f).getARGB();
+        default:
+            break;
+    }
+
+    const auto c = defaultTheme[role];
+    if (isLight (c))
+        return shifted (c, base.role2, key.role2);
+    if (role >= 32 && role <= 41)
+        return shifted (c, base.role32, key.role32);
+    return shifted (c, base.role43, key.role43);
+}
+} // namespace
+
+GuiColourPalette::GuiColourPalette()
+{
+    entries.fill (0x00000000u);
+    const float zero = 0.0f;
+    std::memcpy (&entries[(size_t) cornerRadiusEntry], &zero, sizeof (zero));
+
+    for (int i = 0; i < numFixedColours; ++i)
+        entries[(size_t) (firstFixedEntry + i)] = fixedColours[i];
+
+    for (int theme = 0; theme < numThemes; ++theme)
+        for (int role = 0; role < numRoles; ++role)
+            entries[(size_t) entryIndex (role, theme)] = themeRole (role, theme);
+}
+
+int GuiColourPalette::entryIndex (int role, int theme) noexcept
+{
+    role = juce::jlimit (0, numRoles - 1, role);
+    theme = clampTheme (theme);
+    return role < 28 ? numThemes * role + theme : 533 + numThemes * (role - 28) + theme;
+}
+
+juce::String GuiColourPalette::themeName (int theme)
+{
+    static const char* const names[numThemes] = {
+        "Default", "Dark & Blue", "Dark & GreenYellow", "Dark & Purple", "Retro", "Brown", "Grey",
+        "Light & Green", "Light & Pink", "DarkBlue", "DarkBlue2", "DarkRed", "Green & Purple", "Purple",
+        "Deep Green", "Pink", "Desert", "Wisteria", "Black",
+    };
+    return names[clampTheme (theme)];
+}
+
+juce::uint32 GuiColourPalette::getEntry (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, numEntries) ? entries[(size_t) index] : 0u;
+}
+
+juce::Colour GuiColourPalette::getColour (int role, int theme) const noexcept
+{
+    return juce::Colour (entries[(size_t) entryIndex (role, theme)]);
+}
+
+juce::Colour GuiColourPalette::getFixedColour (int index) const noexcept
+{
+    return juce::Colour (getEntry (juce::jlimit (firstFixedEntry, numEntries - 1, index)));
+}
+
+float GuiColourPalette::getCornerRadius() const noexcept
+{
+    float value;
+    std::memcpy (&value, &entries[(size_t) cornerRadiusEntry], sizeof (value));
+    return value;
+}

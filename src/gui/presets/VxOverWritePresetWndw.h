@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class VxGuiBase;
+
+// The "Overwrite" / "Save as new" choice shown in a call-out box; each button
+// hands its choice (0 or 1) to the owner's handleSaveChoice and closes the box.
+class VxOverWritePresetWndw : public juce::Component
+{
+public:
+    // Colours: background, message text, button face, button text, button
+    // outline, button text while pressed.
+    VxOverWritePresetWndw (VxGuiBase* owner, const juce::String& message, juce::Colour background,
+                           juce::Colour messageText, juce::Colour buttonFace, juce::Colour buttonText,
+                           juce::Colour buttonOutline, juce::Colour buttonTextOn);
+    ~VxOverWritePresetWndw() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Passes the choice to the owner and closes the enclosing call-out box.
+    void choose (int choice);
+
+    juce::TextButton overwriteButton { "Overwrite" };
+    juce::TextButton saveAsNewButton { "Save as new" };
+
+private:
+    juce::Component::SafePointer<VxGuiBase> owner;
+    juce::String message;
+    juce::Colour background, messageText;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxOverWritePresetWndw)
+};

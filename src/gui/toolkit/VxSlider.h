@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A slider that ignores the right mouse button: a right press neither moves
+// the value nor opens the slider's own menu, a right drag changes nothing.
+class VxSlider : public juce::Slider
+{
+public:
+    VxSlider() = default;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxSlider)
+};

@@ -45,6 +45,13 @@ public:
 
     void attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& sourceId,
                              const juce::String& depthId);
+
+    // Drops both parameter bindings (before the parameters go away).
+    void detachFromParameters() noexcept
+    {
+        depthAttachment.reset();
+        sourceAttachment.reset();
+    }
     void setBackgroundColour (juce::Colour colour);
     void setOutlineColour (juce::Colour colour);
     void setSource (double value);

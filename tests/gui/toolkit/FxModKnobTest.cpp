@@ -108,6 +108,7 @@ struct SlotInEditor : public torvin_test::EditorFixture
 
     void TearDown() override
     {
+        slot.detachFromParameters();
         owner.removeChildComponent (&slot);
         editor->removeChildComponent (&owner);
         EditorFixture::TearDown();

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "gui/laf/KnobIndicatorPaths.h"
 #include "gui/laf/VxCLAF_Base.h"
 
-// Main-control look of a modulatable knob: a disc with a value pointer, the
-// value arc (from the middle of the range when "iscenter" is set) and one ring
-// per modulation slot ("Mod" + n depth, "mod" + n + "trkcolor", "polindex" +
-// n; three rings with "isThreeMod" 1, two otherwise). A ring is drawn only for
-// a non-zero depth.
+// Main knob of the modulatable controls and the master volume: inner and
+// outer tracks, one modulation ring per slot ("Mod" + n, "polindex" + n,
+// "mod" + n + "trkcolor"; three rings with "isThreeMod" 1 and a third depth),
+// a dark face with a gradient cap and pointer, the caption mapped from the
+// slider name and, for "iscenter" knobs, a centre tick and end labels.
 class VxCLAF_Knob2 : public VxCLAF_Base
 {
 public:
     VxCLAF_Knob2();
+    ~VxCLAF_Knob2() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
-    // Number of rings the look draws for a slider.
-    static int ringCount (const juce::Slider& slider);
+    // Caption shown for a slider name ("AmpVol" reads "Vol", ...).
+    static juce::String captionFor (const juce::String& sliderName);
 
 private:
+    KnobIndicatorPaths indicators;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_Knob2)
 };

@@ -103,6 +103,7 @@ TEST (VxModulatableKnob, RingsAreDrawnOnlyForNonZeroDepths)
     knob.setSize (80, 80);
     knob.mainKnob.setBounds (0, 0, 80, 80);
     knob.mainKnob.setValue (0.5, juce::dontSendNotification);
+    knob.setCaption ("Cutoff"); // a knob still named "----" draws no rings
     VxStyleProperties::writeColour (knob.mainKnob, "mod2trkcolor", juce::Colour (0xffff00ff));
     knob.mainKnob.getProperties().set ("polindex2", 1);
 
@@ -114,7 +115,11 @@ TEST (VxModulatableKnob, RingsAreDrawnOnlyForNonZeroDepths)
         int n = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 80; ++x)
-                n += image.getPixelAt (x, y) == juce::Colour (0xffff00ff) ? 1 : 0;
+            {
+                // A bipolar ring is drawn in shades of the slot colour.
+                const auto c = image.getPixelAt (x, y);
+                n += (c.getRed() > 0xe0 && c.getBlue() > 0xe0 && c.getGreen() < 0x20) ? 1 : 0;
+            }
         return n;
     };
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Drawing rules shared by the button looks: colour ids read from the button,
+// icon fitting, and the point-height and plain-height ways of drawing a
+// one-line text.
+class VxButtonDrawing
+{
+public:
+    static juce::Colour bodyColour (const juce::Button& b, bool on);
+    static juce::Colour textColour (const juce::Button& b, bool on);
+
+    // Fits the icon into the area (proportions kept, centred) and fills it.
+    static void fillIcon (juce::Graphics& g, const juce::Path& icon, juce::Rectangle<float> area, juce::Colour colour);
+
+    // Font of the face at point height p (font height p / height-to-points).
+    static juce::Font pointHeightFont (const juce::String& face, float pointHeight);
+
+    // One line, centred, squeezed down to 0.3 of its width.
+    static void drawPointHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
+                                     float pointHeight, juce::Rectangle<int> area, juce::Colour colour);
+    static void drawPlainHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
+                                     float height, juce::Rectangle<int> area, juce::Colour colour);
+
+    // The rectangle with width and height clamped at 0.
+    static juce::Rectangle<float> clamped (float x, float y, float w, float h);
+};

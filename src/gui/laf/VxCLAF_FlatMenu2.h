@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gui/laf/VxCLAF_Base.h"
+
+// Combo box look of the arpeggiator unit: a rounded body on the "bgcolor" ground.
+class VxCLAF_FlatMenu2 : public VxCLAF_Base
+{
+public:
+    VxCLAF_FlatMenu2();
+
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                       int buttonW, int buttonH, juce::ComboBox& box) override;
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_FlatMenu2)
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gui/laf/VxCLAF_Base.h"
+
+// Metronome icon button of the note-echo tempo sync.
+class VxCLAF_SyncButton : public VxCLAF_Base
+{
+public:
+    VxCLAF_SyncButton();
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool isHighlighted, bool isDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isHighlighted, bool isDown) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_SyncButton)
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Vector outlines of the MIDI-effect button icons, each in its own design
+// space and filled with the non-zero winding rule; the looks fit them into
+// their boxes with proportions kept.
+class VxMidiFxIcons
+{
+public:
+    static juce::Path slideArrow();
+    static juce::Path closedPadlock();
+    static juce::Path openPadlock();
+    static juce::Path plug();
+    static juce::Path keyboard();
+    static juce::Path metronome();
+    static juce::Path menuBars();
+
+    // Fits `icon` into `box` (proportions kept, centred) and fills it; an
+    // empty box draws nothing.
+    static void fillInto (juce::Graphics& g, juce::Path icon, juce::Rectangle<float> box, juce::Colour colour);
+};

@@ -6,8 +6,6 @@
 // compound controls hold. Each name stands for its own look class; until
 // that class is part of the build the control holds the shared base look
 // under the name, so every owner already names the look it wants.
-using VxSvgButtonLook = VxCLAF_Base;       // VxCLAF_SvgButton
-using VxDispFlatButtonLook = VxCLAF_Base;  // VxCLAF_DispFlatButton
 using VxRackFxNumbBoxLook = VxCLAF_Base;   // VxCLAF_RackFxNumbBox
 using VxNumbBoxLook = VxCLAF_Base;         // VxCLAF_NumbBox
 using VxFtypeButtonLook = VxCLAF_Base;     // VxCLAF_FtypeButton

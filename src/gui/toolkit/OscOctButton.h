@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_DispFlatButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 
@@ -27,7 +27,7 @@ public:
     // Each channel v becomes (int) (255 - (255 - v) * f); alpha kept.
     static juce::Colour lighten (juce::Colour c, float f);
 
-    juce::SharedResourcePointer<VxDispFlatButtonLook> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_DispFlatButton> buttonLook;
     int selectedIndex = 0;
     juce::Slider indexSlider;
     MappableButton buttons[buttonCount];

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_DispFlatButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 
@@ -36,7 +36,7 @@ public:
     void setFontSize (float size);
     void makeMasterOscSelector();
 
-    juce::SharedResourcePointer<VxDispFlatButtonLook> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_DispFlatButton> buttonLook;
     int selectedIndex = 0;
     juce::Slider indexSlider;
     MappableButton buttons[buttonCount];

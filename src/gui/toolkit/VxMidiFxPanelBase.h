@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/VxCLAF_FxUnitLabel.h"
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_SvgButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 
@@ -108,7 +108,7 @@ public:
     juce::String* processorPresetFolder() const;
     static void writeUnitPreset (juce::XmlElement& xml, const juce::File& file);
 
-    juce::SharedResourcePointer<VxSvgButtonLook> headerButtonLook;
+    juce::SharedResourcePointer<VxCLAF_SvgButton> headerButtonLook;
     juce::SharedResourcePointer<VxCLAF_FxUnitLabel> titleLook;
     juce::Rectangle<float> bodyArea;
     juce::Rectangle<float> headerArea;

@@ -4,7 +4,7 @@
 
 // Read-out of the value of the slider under the mouse, polled ten times a second.
 class SliderValComponent : public juce::Label,
-                           private juce::Timer
+                           public juce::Timer
 {
 public:
     SliderValComponent();

@@ -4,7 +4,7 @@
 
 // A label that shows the tooltip of whatever the mouse rests on, polled every 123 ms.
 class TooltipComponent : public juce::Label,
-                         private juce::Timer
+                         public juce::Timer
 {
 public:
     static constexpr int pollInterval = 123;

@@ -3,7 +3,8 @@
 #include "core/TorvinAudioProcessor.h"
 
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
-    : header (processor.presetNameTree),
+    : bottomPanel (processor),
+      header (processor.presetNameTree),
       bottomModPanel (processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)

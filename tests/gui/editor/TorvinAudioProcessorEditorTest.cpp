@@ -95,7 +95,7 @@ TEST_F (EditorWindow, ClosingStoresTheSizeOnlyWithTheResizeCorner)
 
 TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
 {
-    auto& bottom = editor->getMainPanel()->bottomPanel;
+    auto& bottom = editor->getMainPanel()->bottomPanel.keyboardPage;
     const struct
     {
         int pitch, mod;
@@ -198,7 +198,8 @@ TEST_F (EditorWindow, SettingsTimersApplyValueDisplayAndModPanelPosition)
     processor->popupValueDisplay = true;
     editor->timerCallback (TorvinAudioProcessorEditor::valuePopupTimer);
     EXPECT_TRUE (main->upperPanel.valuePopupEnabled);
-    EXPECT_TRUE (main->bottomPanel.valuePopupEnabled);
+    EXPECT_TRUE (main->bottomPanel.keyboardPage.valuePopupEnabled);
+    EXPECT_TRUE (main->bottomPanel.settingsPanel->valuePopupEnabled);
 }
 
 TEST_F (EditorWindow, KeysGoOnToTheHost)

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "gui/editor/KeyboardPanel.h"
+#include "gui/editor/PbRangePortPanel.h"
 #include "gui/toolkit/VxGuiBase.h"
 
-// The keyboard page of the bottom panel. The keyboard, the wheels and the
-// pitch-bend and portamento sections are not built yet; the page keeps the
-// wheel positions and the compact flag the editor and the main panel set.
+// Tab 0 of the bottom panel: the pitch-bend range and portamento column on
+// the left, the wheels, master section and keyboard on the right.
 class KeyboardPbPortPanel : public VxGuiBase
 {
 public:
-    KeyboardPbPortPanel() = default;
+    KeyboardPbPortPanel (juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState);
 
-    void setPitchWheelPosition (float position) { pitchWheelPosition = position; }
-    void setModWheelPosition (float position) { modWheelPosition = position; }
-    void setValuePopupEnabled (bool on) override { valuePopupEnabled = on; }
+    void resized() override;
+    void applyColourTheme() override;
+    void setValuePopupEnabled (bool on) override { pbRangePortPanel.setValuePopupEnabled (on); }
 
-    float pitchWheelPosition = 0.5f;
-    float modWheelPosition = 0.0f;
-    bool compactKeyboard = false;
-    bool valuePopupEnabled = false;
+    // Wheels moved by incoming MIDI: no notification, so nothing is queued back.
+    void setPitchWheelPosition (float position) { keyboardPanel.pitchWheel.setValue (position, juce::dontSendNotification); }
+    void setModWheelPosition (float position) { keyboardPanel.modWheel.setValue (position, juce::dontSendNotification); }
+    void setCompactKeyboard (bool compact) { keyboardPanel.compactKeyboard = compact; }
+
+    KeyboardPanel keyboardPanel;
+    PbRangePortPanel pbRangePortPanel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyboardPbPortPanel)

@@ -4,7 +4,8 @@
 #include "gui/laf/VxStyleProperties.h"
 
 Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
-    : midiFxRack (processor.midiFxTree), audioFxRack (processor.fxRackTree), uiStateTree (processor.uiStateTree)
+    : keyboardPage (processor.parameters, processor.keyboardState),
+      midiFxRack (processor.midiFxTree), audioFxRack (processor.fxRackTree), uiStateTree (processor.uiStateTree)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);

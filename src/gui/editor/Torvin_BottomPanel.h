@@ -43,7 +43,7 @@ public:
     // The keyboard page's wheels and compact form.
     void setPitchWheelPosition (float position) { keyboardPage.setPitchWheelPosition (position); }
     void setModWheelPosition (float position) { keyboardPage.setModWheelPosition (position); }
-    void setCompactKeyboard (bool compact) { keyboardPage.compactKeyboard = compact; }
+    void setCompactKeyboard (bool compact) { keyboardPage.setCompactKeyboard (compact); }
 
     const juce::Path& getPageShape() const noexcept { return pageShape; }
 

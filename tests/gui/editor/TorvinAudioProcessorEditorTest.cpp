@@ -95,7 +95,7 @@ TEST_F (EditorWindow, ClosingStoresTheSizeOnlyWithTheResizeCorner)
 
 TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
 {
-    auto& bottom = editor->getMainPanel()->bottomPanel.keyboardPage;
+    auto& keys = editor->getMainPanel()->bottomPanel.keyboardPage.keyboardPanel;
     const struct
     {
         int pitch, mod;
@@ -109,8 +109,8 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
         processor->modWheelDisplayValue = c.mod;
         processor->modWheelDisplayPending = true;
         editor->handleCommandMessage (0);
-        EXPECT_NEAR (bottom.pitchWheelPosition, c.pitchPos, 1e-4f);
-        EXPECT_NEAR (bottom.modWheelPosition, c.modPos, 1e-4f);
+        EXPECT_NEAR ((float) keys.pitchWheel.getValue(), c.pitchPos, 1e-4f);
+        EXPECT_NEAR ((float) keys.modWheel.getValue(), c.modPos, 1e-4f);
         EXPECT_FALSE (processor->pitchWheelDisplayPending.load());
         EXPECT_FALSE (processor->modWheelDisplayPending.load());
     }
@@ -119,8 +119,8 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
     processor->pitchWheelDisplayValue = 100;
     processor->modWheelDisplayValue = 100;
     editor->handleCommandMessage (0);
-    EXPECT_NEAR (bottom.pitchWheelPosition, 0.0f, 1e-6f);
-    EXPECT_NEAR (bottom.modWheelPosition, 0.503937f, 1e-4f);
+    EXPECT_NEAR ((float) keys.pitchWheel.getValue(), 0.0f, 1e-6f);
+    EXPECT_NEAR ((float) keys.modWheel.getValue(), 0.503937f, 1e-4f);
 }
 
 TEST_F (EditorWindow, CommandsStartTheirRefreshTimers)
@@ -198,7 +198,7 @@ TEST_F (EditorWindow, SettingsTimersApplyValueDisplayAndModPanelPosition)
     processor->popupValueDisplay = true;
     editor->timerCallback (TorvinAudioProcessorEditor::valuePopupTimer);
     EXPECT_TRUE (main->upperPanel.valuePopupEnabled);
-    EXPECT_TRUE (main->bottomPanel.keyboardPage.valuePopupEnabled);
+    EXPECT_TRUE (main->bottomPanel.keyboardPage.pbRangePortPanel.valuePopupEnabled);
     EXPECT_TRUE (main->bottomPanel.settingsPanel->valuePopupEnabled);
 }
 

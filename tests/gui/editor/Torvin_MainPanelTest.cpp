@@ -75,14 +75,14 @@ TEST_F (MainPanel, BottomModPanelShowsAndHidesWithTheStoredPage)
     EXPECT_EQ (m.bottomModPanel.getParentComponent(), &m);
     EXPECT_TRUE (m.bottomModPanel.getPageButton (2)->getToggleState());
     EXPECT_EQ (m.bottomModPanel.currentTab, 2);
-    EXPECT_TRUE (m.bottomPanel.keyboardPage.compactKeyboard);
+    EXPECT_TRUE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
     EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), 2);
     EXPECT_EQ ((int) ui.getProperty ("btm_modsel"), 2);
 
     m.hideBottomModPanel();
     EXPECT_FALSE (m.isBottomModPanelShown());
     EXPECT_EQ (m.bottomModPanel.getParentComponent(), nullptr);
-    EXPECT_FALSE (m.bottomPanel.keyboardPage.compactKeyboard);
+    EXPECT_FALSE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
     EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), -1);
     EXPECT_EQ (m.bottomPanel.getWidth(), 1200);
 

@@ -6,6 +6,7 @@ KeyboardPbPortPanel::KeyboardPbPortPanel (juce::AudioProcessorValueTreeState& st
     panelColour = themeColour (30).getARGB();
     addAndMakeVisible (keyboardPanel);
     addAndMakeVisible (pbRangePortPanel);
+    pbRangePortPanel.attachParameters (state);
 }
 
 void KeyboardPbPortPanel::resized()

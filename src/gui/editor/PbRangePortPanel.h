@@ -1,18 +1,23 @@
 #pragma once
 
+#include "gui/editor/PbRangePanel.h"
+#include "gui/editor/PortPanel.h"
 #include "gui/toolkit/VxGuiBase.h"
 
-// The pitch-bend range and portamento column of the keyboard page. Its
-// number boxes and mode switch are still to come; the keyboard page places
-// it, themes it and passes the value-popup switch on.
+// The left column of the keyboard page: pitch-bend ranges above the portamento tile.
 class PbRangePortPanel : public VxGuiBase
 {
 public:
-    PbRangePortPanel() = default;
+    PbRangePortPanel();
 
-    void setValuePopupEnabled (bool on) override { valuePopupEnabled = on; }
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void applyColourTheme() override;
+    void setValuePopupEnabled (bool on) override { portPanel.setValuePopupEnabled (on); }
+    void attachParameters (juce::AudioProcessorValueTreeState& state);
 
-    bool valuePopupEnabled = false;
+    PbRangePanel pbRangePanel;
+    PortPanel portPanel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PbRangePortPanel)

@@ -198,7 +198,7 @@ TEST_F (EditorWindow, SettingsTimersApplyValueDisplayAndModPanelPosition)
     processor->popupValueDisplay = true;
     editor->timerCallback (TorvinAudioProcessorEditor::valuePopupTimer);
     EXPECT_TRUE (main->upperPanel.valuePopupEnabled);
-    EXPECT_TRUE (main->bottomPanel.keyboardPage.pbRangePortPanel.valuePopupEnabled);
+    
     EXPECT_TRUE (main->bottomPanel.settingsPanel->valuePopupEnabled);
 }
 

@@ -1,33 +1,80 @@
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 
+#include "core/PresetFileHandler.h"
 #include "core/TorvinAudioProcessor.h"
+#include "gui/editor/Torvin_MainPanel.h"
+#include "gui/presets/VxMessageWindow.h"
+#include "gui/presets/VxOverWritePresetWndw2.h"
+#include "gui/presets/VxSaveAsWndw.h"
+
+#include <functional>
+
+namespace
+{
+constexpr int firstTimer = 0, lastTimer = 10;
+}
 
 TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& processor)
     : juce::AudioProcessorEditor (processor), torvin (processor)
 {
-    applyBaseLookColours (*baseLook);
+    backgroundComponent.fillColour = 0xff787878;
+    backgroundComponent.setOpaque (true);
+    backgroundComponent.setBufferedToImage (true);
+
+    presetInfoTree = torvin.presetInfoTree;
+
     juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
+    applyBaseLookColours (*baseLook);
     // Fonts resolved before the base look became the default would keep their old faces.
     juce::Typeface::clearTypefaceCache();
 
-    presetName.referTo (torvin.presetName);
-    presetName.addListener (this);
+    addAndMakeVisible (backgroundComponent);
+    backgroundComponent.toBack();
 
-    const float scale = juce::jlimit (0.5f, 2.0f, torvin.windowScale);
-    setSize (juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale));
+    mainPanel = std::make_unique<Torvin_MainPanel> (torvin, torvin.presetLocation.toString());
+    addAndMakeVisible (*mainPanel);
+    mainPanel->themeIndex = juce::jlimit (0, PluginSettingState::numSkins - 1, torvin.skinMode);
+    mainPanel->applyColourTheme();
+
+    const auto size = sizeForScale (juce::jmax (torvin.windowScale, minScale));
+    setSize (size.x, size.y);
+
+    startTimer (resizeRulesTimer, 10);
+    startTimer (displayRefreshTimer, 500);
+    startTimer (valuePopupTimer, 600);
+    startTimer (valueDisplayTimer, 600);
+    startTimer (modPanelPositionTimer, 1000);
 
     torvin.startTimer (TorvinAudioProcessor::timerRefreshCounter, 100);
 }
 
 TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
 {
-    presetName.removeListener (this);
+    cancelPendingUpdate();
+    for (int id = firstTimer; id <= lastTimer; ++id)
+        stopTimer (id);
+
+    if (torvin.resizeRightCorner)
+        storeWindowSize();
+
+    saveAsChooser.reset();
+    messageWindow.reset();
+    removeChildComponent (&backgroundComponent);
+    mainPanel.reset();
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &baseLook.get())
     {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();
     }
+}
+
+juce::Point<int> TorvinAudioProcessorEditor::sizeForScale (float scale)
+{
+    // Float products, truncated: 0.7 gives 842 x 525, 1.3 gives 1565 x 974.
+    const float w = (float) designWidth * scale;
+    const float h = (float) designHeight * scale;
+    return { (int) w, (int) h };
 }
 
 void TorvinAudioProcessorEditor::applyBaseLookColours (VxCLAF_Base& look)
@@ -62,50 +109,472 @@ void TorvinAudioProcessorEditor::applyBaseLookColours (VxCLAF_Base& look)
         look.setColour (id, juce::Colour (argb));
 }
 
-void TorvinAudioProcessorEditor::paint (juce::Graphics& g)
+void TorvinAudioProcessorEditor::setCallOutColours (juce::Component& box)
 {
-    g.fillAll (juce::Colour (0xff1d2026));
-
-    const auto bounds = getLocalBounds();
-    const float scale = (float) getWidth() / (float) designWidth;
-    auto header = bounds.withHeight (juce::roundToInt (48.0f * scale));
-
-    g.setColour (juce::Colour (0xff2b3038));
-    g.fillRect (header);
-
-    g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (26.0f * scale, juce::Font::bold));
-    g.drawText ("TORVIN", header.reduced (juce::roundToInt (16.0f * scale), 0), juce::Justification::centredLeft);
-
-    g.setFont (juce::Font (18.0f * scale));
-    g.drawText (presetName.toString(), header, juce::Justification::centred);
+    box.setColour (0x1000af0, juce::Colour (0xff303030));
+    box.setColour (0x1000af1, juce::Colour (0xffaaaaaa));
 }
 
+bool TorvinAudioProcessorEditor::isHostWithoutResizing (const juce::String& executableName)
+{
+    return executableName.startsWith ("FL") || executableName.contains ("ilbridge.");
+}
+
+//==============================================================================
 void TorvinAudioProcessorEditor::resized()
 {
     const float scale = (float) juce::jmax (getWidth(), 50) / (float) designWidth;
-    if (! juce::approximatelyEqual (scale, torvin.windowScale))
+    if (! std::equal_to<float>() ((float) scale, torvin.windowScale))
     {
         torvin.windowScale = scale;
         torvin.saveSettings();
     }
+
+    const auto transform = juce::AffineTransform::scale (scale, scale);
+    backgroundComponent.setBounds (0, 0, designWidth, designHeight);
+    backgroundComponent.setTransform (transform);
+
+    if (mainPanel != nullptr)
+    {
+        mainPanel->setBounds (0, 0, designWidth, designHeight);
+        mainPanel->setTransform (transform);
+    }
 }
 
+void TorvinAudioProcessorEditor::applyResizeRules()
+{
+    setResizeLimits ((int) (designWidth * minScale), (int) (designHeight * minScale), designWidth * 8, designHeight * 8);
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (designAspectRatio);
+
+    const auto host = juce::File (juce::PluginHostType::getHostPath()).getFileName();
+    setResizable (! isHostWithoutResizing (host), true);
+}
+
+void TorvinAudioProcessorEditor::storeWindowSize()
+{
+    if (getWidth() != torvin.windowWidth)
+    {
+        torvin.windowWidth = getWidth();
+        torvin.windowHeight = getHeight();
+    }
+
+    const float scale = (float) juce::jmax (getWidth(), 1) / (float) juce::jmax (designWidth, 1);
+    if (! std::equal_to<float>() ((float) scale, torvin.windowScale))
+    {
+        torvin.windowScale = scale;
+        torvin.saveSettings();
+    }
+    torvin.saveSettings();
+}
+
+//==============================================================================
 void TorvinAudioProcessorEditor::handleCommandMessage (int commandId)
 {
-    if (commandId == 0)
+    switch (commandId)
     {
-        torvin.modWheelDisplayPending.store (false);
-        torvin.pitchWheelDisplayPending.store (false);
+        case 0: showWheelPositions(); break;
+        case 1: startTimer (refreshAfterLoadTimer, 30); break;
+        case 2: startTimer (undoStateTimer, 20); break;
+        default: break;
     }
-    repaint();
 }
 
-void TorvinAudioProcessorEditor::valueChanged (juce::Value&)
+void TorvinAudioProcessorEditor::showWheelPositions()
 {
+    if (mainPanel == nullptr)
+        return;
+
+    const bool modPending = torvin.modWheelDisplayPending.exchange (false);
+    const int modValue = modPending ? torvin.modWheelDisplayValue.load() : -1;
+    const bool pitchPending = torvin.pitchWheelDisplayPending.exchange (false);
+    const int pitchValue = torvin.pitchWheelDisplayValue.load();
+
+    if (pitchPending && pitchValue >= 0)
+        mainPanel->bottomPanel.setPitchWheelPosition (juce::jlimit (0.0f, 1.0f, (float) pitchValue * 6.103888e-5f));
+    if (modValue >= 0)
+        mainPanel->bottomPanel.setModWheelPosition (juce::jlimit (0.0f, 1.0f, (float) modValue * 0.00787401574f));
+}
+
+void TorvinAudioProcessorEditor::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+
+    switch (timerId)
+    {
+        case refreshAfterLoadTimer:
+            refreshAfterPresetLoad();
+            break;
+
+        case browserRefreshTimer:
+            if (mainPanel != nullptr)
+                mainPanel->presetBrowser.refreshLists();
+            break;
+
+        case afterInitTimer:
+            if (mainPanel != nullptr)
+            {
+                mainPanel->resetAfterInit();
+                mainPanel->presetBrowser.selectCurrentPreset();
+            }
+            break;
+
+        case rackRebuildTimer:
+            if (mainPanel != nullptr)
+                mainPanel->bottomPanel.rebuildRacksFromStoredOrder();
+            break;
+
+        case displayRefreshTimer:
+            torvin.displayPulse = 1 - (int) torvin.displayPulse.getValue();
+            break;
+
+        case valuePopupTimer:
+            if (mainPanel != nullptr)
+                mainPanel->setValuePopupEnabled (torvin.popupValueDisplay);
+            break;
+
+        case undoStateTimer:
+            if (mainPanel != nullptr)
+            {
+                const bool undo = torvin.undoManager.canUndo();
+                const bool redo = torvin.undoManager.canRedo();
+                auto& header = mainPanel->header;
+                if (undo != header.canUndo || redo != header.canRedo)
+                    header.setUndoRedoEnabled (undo, redo);
+            }
+            break;
+
+        case valueDisplayTimer:
+            if (mainPanel != nullptr)
+                mainPanel->header.setValueDisplayShown (torvin.topBarValueDisplay);
+            break;
+
+        case resizeRulesTimer:
+            applyResizeRules();
+            break;
+
+        case modPanelPositionTimer:
+            if (mainPanel != nullptr && torvin.modPanelPosition == 1 && mainPanel->isBottomModPanelShown())
+                mainPanel->hideBottomModPanel();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void TorvinAudioProcessorEditor::refreshAfterPresetLoad()
+{
+    if (mainPanel == nullptr)
+        return;
+
+    mainPanel->bottomPanel.refreshAfterPresetLoad();
+    mainPanel->upperPanel.refreshFromState();
+    mainPanel->modSrcPanel.reloadFloatingEnvelopes();
+    mainPanel->modSrcPanel.refreshMacroPanel();
+    mainPanel->modSrcPanel.startTimer (Torvin_ModSrcPanel::relabelTimer, 100);
+    mainPanel->header.presetButton.setButtonText (torvin.presetName.toString());
+    mainPanel->bottomModPanel.restoreFromState();
+    mainPanel->presetBrowser.selectCurrentPreset();
+    torvin.undoManager.beginNewTransaction();
+}
+
+void TorvinAudioProcessorEditor::handleAsyncUpdate()
+{
+    if (mainPanel != nullptr)
+        mainPanel->presetBrowser.refreshLists();
+}
+
+//==============================================================================
+void TorvinAudioProcessorEditor::showMainMenu (juce::Button& menuButton)
+{
+    VxMainMenuHandler::showMainMenu (getLocalBounds(), &menuButton, torvin.skinMode, this);
+    menuButton.setState (juce::Button::buttonNormal);
+}
+
+void TorvinAudioProcessorEditor::handleMenuCommand (int id)
+{
+    if (id <= 0)
+        return;
+
+    if (id >= firstZoomCommand && id < firstZoomCommand + numZoomSteps)
+    {
+        const float factor = (float) (id - firstZoomCommand) * 0.1f + 0.5f;
+        const auto size = sizeForScale (factor);
+        setSize (size.x, size.y);
+        if (! std::equal_to<float>() ((float) torvin.windowScale, factor))
+        {
+            torvin.windowScale = factor;
+            torvin.saveSettings();
+        }
+        return;
+    }
+
+    if (id >= firstThemeCommand && id < firstThemeCommand + numThemes)
+    {
+        if (mainPanel == nullptr)
+            return;
+        mainPanel->themeIndex = id - firstThemeCommand;
+        mainPanel->applyColourTheme();
+        torvin.skinMode = id - firstThemeCommand;
+        torvin.saveSettings();
+        return;
+    }
+
+    switch (id)
+    {
+        case savePresetCommand: savePreset (0); return;
+        case saveAsCommand: savePreset (1); return;
+        case initialiseCommand: initialiseSound(); return;
+        case setPresetFolderCommand: torvin.choosePresetFolder(); return;
+
+        case openPresetFolderCommand:
+        {
+            const auto location = torvin.presetLocation.toString();
+            if (mainPanel != nullptr && location.isNotEmpty() && juce::File::isAbsolutePath (location)
+                && juce::File (location).exists())
+                juce::File (location).startAsProcess();
+            return;
+        }
+
+        case visitMakerCommand: webLinks[0].getURL().launchInDefaultBrowser(); return;
+        case manualCommand: webLinks[1].getURL().launchInDefaultBrowser(); return;
+        case bugReportCommand: webLinks[2].getURL().launchInDefaultBrowser(); return;
+
+        case aboutCommand:
+            showMessage ("TORVIN by Vastrel\n \nVST is a trademark of Steinberg Media Technologies GmbH\n"
+                         "Audio Units is a trademark of Apple Inc",
+                         {}, 0.15f);
+            return;
+
+        case resetWindowSizeCommand: setSize (designWidth, designHeight); return;
+
+        default: break;
+    }
+
+    if (id <= maxPresetId)
+    {
+        loadPresetByIndex (id);
+        startTimer (refreshAfterLoadTimer, 15);
+    }
+}
+
+void TorvinAudioProcessorEditor::initialiseSound()
+{
+    torvin.resetMacroNames();
+    torvin.resetPresetInfo();
+    torvin.oscData.resetUserWavetables();
+    torvin.setPresetName ("init*");
+    torvin.setCurrentPresetFile ({});
+
+    if (mainPanel != nullptr)
+    {
+        mainPanel->bottomPanel.showFirstPage();
+        mainPanel->bottomPanel.clearRacksUnlessLocked();
+
+        juce::Component::SafePointer<Torvin_UpperPanel> upper (&mainPanel->upperPanel);
+        juce::Timer::callAfterDelay (100,
+                                     [upper]
+                                     {
+                                         if (upper != nullptr)
+                                             upper->refreshFilterUnits();
+                                     });
+    }
+
+    startTimer (afterInitTimer, 30);
+}
+
+//==============================================================================
+void TorvinAudioProcessorEditor::showPresetFolderMenu (juce::Button& presetButton)
+{
+    const auto root = torvin.presetLocation.toString();
+    if (root.isNotEmpty())
+        VxMainMenuHandler::showPresetFolderMenu (getLocalBounds(), &presetButton, root, torvin.currentPresetFile, this);
+
+    presetButton.setState (juce::Button::buttonNormal);
     repaint();
 }
 
+void TorvinAudioProcessorEditor::stepPreset (int direction)
+{
+    const auto current = torvin.currentPresetFile;
+    buildPresetFolderMenu (torvin.presetLocation.toString(), current);
+
+    const int target = stepTarget (current, direction);
+    if (target >= 1 && target <= (int) presetFileList.size())
+        handleMenuCommand (target);
+}
+
+//==============================================================================
+juce::Rectangle<int> TorvinAudioProcessorEditor::saveAsButtonArea() const
+{
+    if (mainPanel == nullptr)
+        return getLocalBounds().withSizeKeepingCentre (1, 1);
+
+    auto& button = mainPanel->header.saveAsButton;
+    return getLocalArea (&button, button.getLocalBounds());
+}
+
+void TorvinAudioProcessorEditor::savePreset (int saveAs)
+{
+    const auto current = torvin.currentPresetFile;
+
+    if (saveAs == 1 || current.isEmpty() || ! juce::File::isAbsolutePath (current))
+    {
+        auto form = std::make_unique<VxSaveAsWndw> (this, presetInfoTree, torvin.defaultPresetAuthor.toString(),
+                                                    juce::Colour (0xff303030), juce::Colour (0xffdddddd),
+                                                    juce::Colour (0xffdddddd), juce::Colour (0xff303030),
+                                                    juce::Colour (0xffdddddd), juce::Colour (0xff303030));
+        form->setSize ((int) (0.2f * (float) getWidth()), (int) (0.45f * (float) getHeight()));
+        auto& box = juce::CallOutBox::launchAsynchronously (std::move (form), saveAsButtonArea(), this);
+        setCallOutColours (box);
+        return;
+    }
+
+    const auto target = juce::File (current).withFileExtension (presetFileExtension);
+    if (! target.getParentDirectory().hasWriteAccess())
+    {
+        showFolderPermissionMessage();
+        return;
+    }
+
+    PresetFileHandler handler (torvin);
+    if (handler.writePreset (target).result != PresetFileHandler::Result::saved)
+        showFolderPermissionMessage();
+}
+
+void TorvinAudioProcessorEditor::launchSaveAsFileChooser (int choice)
+{
+    if (choice == 0)
+    {
+        auto startPath = torvin.currentPresetFolder;
+        if (startPath.isEmpty())
+            startPath = torvin.presetLocation.toString();
+
+        const juce::File start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath)
+                                                                        : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        // A typed preset name stays a file inside the start folder.
+        auto initial = PluginSettingState::presetFileInFolder (start, presetInfoTree.getProperty ("preset_name").toString(),
+                                                               presetFileExtension);
+        if (initial == juce::File())
+            initial = start;
+
+        saveAsChooser = std::make_unique<juce::FileChooser> ("Save preset as...", initial, "*" + presetFileExtension,
+                                                             false, false, this);
+        juce::Component::SafePointer<TorvinAudioProcessorEditor> safeThis (this);
+        saveAsChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                        | juce::FileBrowserComponent::warnAboutOverwriting,
+                                    [safeThis] (const juce::FileChooser& chooser)
+                                    {
+                                        if (safeThis != nullptr)
+                                            safeThis->handleSaveAsResult (chooser.getResult());
+                                    });
+    }
+
+    startTimer (browserRefreshTimer, 30);
+}
+
+void TorvinAudioProcessorEditor::handleSaveAsResult (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    // The name typed in the dialog stays a file name inside the chosen folder.
+    const auto file = PluginSettingState::presetFileInFolder (chosen.getParentDirectory(), chosen.getFileName(),
+                                                              presetFileExtension);
+    if (file == juce::File())
+        return;
+
+    PresetFileHandler handler (torvin);
+    const auto outcome = handler.saveAsChosen (file.getFullPathName());
+
+    switch (outcome.result)
+    {
+        case PresetFileHandler::Result::folderNotWritable:
+            showFolderPermissionMessage();
+            break;
+
+        case PresetFileHandler::Result::alreadyExists:
+        {
+            pendingSavePath = outcome.file.getFullPathName();
+            auto question = std::make_unique<VxOverWritePresetWndw2> (
+                this, outcome.file.getFileName(), juce::Colour (0xff303030), juce::Colour (0xffdddddd),
+                juce::Colour (0xff303030), juce::Colour (0xffdddddd), juce::Colour (0xffdddddd), juce::Colour (0xff303030));
+            question->setSize ((int) (0.25f * (float) getWidth()), (int) (0.09f * (float) getWidth()));
+            auto& box = juce::CallOutBox::launchAsynchronously (std::move (question), saveAsButtonArea(), this);
+            setCallOutColours (box);
+            break;
+        }
+
+        case PresetFileHandler::Result::saved:
+        case PresetFileHandler::Result::cancelled:
+        case PresetFileHandler::Result::noCurrentFile:
+            break;
+    }
+}
+
+void TorvinAudioProcessorEditor::overwritePendingSavePath()
+{
+    torvin.setCurrentPresetFile (pendingSavePath);
+    savePreset (0);
+}
+
+void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+
+    PresetFileHandler handler (torvin);
+    handler.loadPresetFile (juce::File (path));
+}
+
+void TorvinAudioProcessorEditor::loadPresetByIndex (int id)
+{
+    const auto path = getPresetFileForIndex (id, torvin.presetLocation.toString());
+    if (path.isNotEmpty() && juce::File (path).existsAsFile())
+        loadPresetFile (path);
+}
+
+void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const juce::String& text, float sizeRatio)
+{
+    messageWindow = std::make_unique<VxMessageWindow> (title, text, sizeRatio, juce::Colour (0xff505050),
+                                                       juce::Colour (0xffdddddd), juce::Colour (0xff000000),
+                                                       juce::Colour (0xff000000), juce::Colour (0xff000000),
+                                                       juce::Colour (0xff000000));
+    addAndMakeVisible (*messageWindow);
+    messageWindow->toFront (false);
+    messageWindow->setBounds (getLocalBounds());
+}
+
+void TorvinAudioProcessorEditor::showFolderPermissionMessage()
+{
+    showMessage (PresetFileHandler::permissionTitle, PresetFileHandler::permissionMessage, 0.21f);
+}
+
+void TorvinAudioProcessorEditor::closeMessageWindow()
+{
+    if (messageWindow == nullptr)
+        return;
+
+    removeChildComponent (messageWindow.get());
+    messageWindow->setVisible (false);
+    messageWindow->setEnabled (false);
+    messageWindow->toBack();
+    // The framework's mouse dispatch survives a component deleted in its own click.
+    messageWindow.reset();
+}
+
+void TorvinAudioProcessorEditor::performUndoRedo (int redo)
+{
+    auto& undo = torvin.undoManager;
+    const bool applied = redo == 1 ? (undo.canRedo() && undo.redo()) : (undo.canUndo() && undo.undo());
+
+    if (applied)
+        startTimer (rackRebuildTimer, 20);
+    startTimer (undoStateTimer, 20);
+}
+
+//==============================================================================
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

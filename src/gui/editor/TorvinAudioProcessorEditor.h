@@ -2,26 +2,56 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/editor/VxBgComp.h"
+#include "gui/editor/VxMainMenuHandler.h"
 #include "gui/laf/VxCLAF_Base.h"
 
 class TorvinAudioProcessor;
+class Torvin_MainPanel;
+class VxMessageWindow;
 
-// The plug-in's editor window, scaled from its design size of 1204 x 750.
+// The plug-in's editor window: one main panel laid out at the design size of
+// 1204 x 750 and scaled to the window as a whole. It carries the main menu,
+// the preset stepping, saving and loading, and answers the processor's
+// command messages with one-shot timers that refresh the panels.
 class TorvinAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   private juce::Value::Listener
+                                   public juce::MultiTimer,
+                                   public VxMainMenuHandler,
+                                   public juce::DragAndDropContainer,
+                                   public juce::AsyncUpdater
 {
 public:
     static constexpr int designWidth = 1204;
     static constexpr int designHeight = 750;
+    static constexpr float designAspectRatio = 1204.0f / 750.0f;
+    static constexpr float minScale = 0.4f;
+
+    enum TimerId
+    {
+        refreshAfterLoadTimer = 0,
+        browserRefreshTimer = 1,
+        afterInitTimer = 2,
+        rackRebuildTimer = 3,
+        displayRefreshTimer = 4,
+        valuePopupTimer = 6,
+        undoStateTimer = 7,
+        valueDisplayTimer = 8,
+        resizeRulesTimer = 9,
+        modPanelPositionTimer = 10
+    };
 
     explicit TorvinAudioProcessorEditor (TorvinAudioProcessor& processor);
     ~TorvinAudioProcessorEditor() override;
 
-    void paint (juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override { return false; }
     void handleCommandMessage (int commandId) override;
+    void timerCallback (int timerId) override;
+    void handleAsyncUpdate() override;
 
     TorvinAudioProcessor& getProcessor() const noexcept { return torvin; }
+    Torvin_MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
+    VxMessageWindow* getMessageWindow() const noexcept { return messageWindow.get(); }
 
     // The processor's shared display values: the display-refresh value (source
     // polarities may have changed) and the source-switch value (the pressure
@@ -32,14 +62,54 @@ public:
     // The colours the editor gives the shared base look while it is the
     // framework's default look.
     static void applyBaseLookColours (VxCLAF_Base& look);
+    // Fill and outline of the editor's call-out boxes.
+    static void setCallOutColours (juce::Component& box);
+    // Whether the host executable named `name` is one that must not resize the window.
+    static bool isHostWithoutResizing (const juce::String& executableName);
+
+    // Main menu and command dispatch.
+    void showMainMenu (juce::Button& menuButton);
+    void handleMenuCommand (int id) override;
+
+    // Preset-folder menu and stepping: direction 1 next, 0 previous.
+    void showPresetFolderMenu (juce::Button& presetButton);
+    void stepPreset (int direction);
+
+    // Saving and loading: saveAs 0 overwrites the current file (the save-as
+    // form when there is none), 1 opens the save-as form.
+    void savePreset (int saveAs);
+    void launchSaveAsFileChooser (int choice);
+    void handleSaveAsResult (const juce::File& chosen);
+    void overwritePendingSavePath();
+    void loadPresetFile (const juce::String& path);
+    void loadPresetByIndex (int id);
+    void showFolderPermissionMessage();
+    void closeMessageWindow();
+    void performUndoRedo (int redo);
+
+    // The editor size for a zoom factor, and the scale stored for a width.
+    static juce::Point<int> sizeForScale (float scale);
+
+    juce::String presetFileExtension { ".torvin" };
+    juce::ValueTree presetInfoTree;
+    juce::String pendingSavePath;
+    std::unique_ptr<juce::FileChooser> saveAsChooser;
 
 private:
-    void valueChanged (juce::Value& value) override;
+    void initialiseSound();
+    void showMessage (const juce::String& title, const juce::String& text, float sizeRatio);
+    void applyResizeRules();
+    void storeWindowSize();
+    void refreshAfterPresetLoad();
+    void showWheelPositions();
+    juce::Rectangle<int> saveAsButtonArea() const;
 
     // Held first, so it outlives every child component.
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
     TorvinAudioProcessor& torvin;
-    juce::Value presetName;
+    VxBgComp backgroundComponent;
+    std::unique_ptr<Torvin_MainPanel> mainPanel;
+    std::unique_ptr<VxMessageWindow> messageWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessorEditor)
 };

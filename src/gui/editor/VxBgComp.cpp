@@ -1,0 +1,6 @@
+#include "gui/editor/VxBgComp.h"
+
+void VxBgComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (fillColour));
+}

@@ -1,0 +1,211 @@
+#include "gui/editor/VxMainMenuHandler.h"
+
+const char* const VxMainMenuHandler::themeNames[numThemes] = {
+    "Default", "Dark & Blue", "Dark & GreenYellow", "Dark & Purple", "Retro", "Brown", "Grey",
+    "Light & Green", "Light & Pink", "DarkBlue", "DarkBlue2", "DarkRed", "Green & Purple", "Purple",
+    "Deep Green", "Pink", "Desert", "Wisteria", "Black"
+};
+
+VxMainMenuHandler::VxMainMenuHandler() : presetFileList (1000)
+{
+    webLinks[0].setURL (juce::URL ("https://www.vastrel.example"));
+    webLinks[1].setURL (juce::URL ("https://www.vastrel.example/torvin/manual"));
+    webLinks[2].setURL (juce::URL ("https://www.vastrel.example/contact"));
+}
+
+VxMainMenuHandler::~VxMainMenuHandler() = default;
+
+juce::PopupMenu VxMainMenuHandler::buildMainMenu (int themeIndex)
+{
+    juce::PopupMenu menu;
+    menu.addItem (initialiseCommand, "Initialize All Param Values");
+    menu.addSeparator();
+    menu.addItem (setPresetFolderCommand, "Set Preset Folder Location");
+    menu.addItem (openPresetFolderCommand, "Open Preset Folder");
+    menu.addSeparator();
+
+    juce::PopupMenu themes;
+    for (int t = 0; t < numThemes; ++t)
+        themes.addItem (firstThemeCommand + t, themeNames[t], true, t == themeIndex);
+    menu.addSubMenu ("Color Mode", themes);
+    menu.addSeparator();
+
+    juce::PopupMenu zoom;
+    for (int k = 0; k < numZoomSteps; ++k)
+        zoom.addItem (firstZoomCommand + k, juce::String (50 + 10 * k) + "%");
+    menu.addSubMenu ("Resize", zoom);
+    menu.addSeparator();
+
+    menu.addItem (resetWindowSizeCommand, "Reset Window Size");
+    menu.addSeparator();
+    menu.addItem (visitMakerCommand, "Visit Vastrel");
+    menu.addItem (manualCommand, "Go to Manual Page");
+    menu.addItem (bugReportCommand, "Bug Report");
+    menu.addSeparator();
+    menu.addItem (aboutCommand, "About");
+    return menu;
+}
+
+juce::PopupMenu::Options VxMainMenuHandler::mainMenuOptions (juce::Rectangle<int> area, juce::Component* target,
+                                                            juce::Component* parent)
+{
+    return juce::PopupMenu::Options()
+        .withMinimumWidth ((int) (0.23f * (float) area.getWidth()))
+        .withStandardItemHeight ((int) (0.035f * (float) area.getHeight()))
+        .withMaximumNumColumns (16)
+        .withTargetComponent (target)
+        .withParentComponent (parent);
+}
+
+juce::PopupMenu::Options VxMainMenuHandler::presetMenuOptions (juce::Rectangle<int> area, juce::Component* target)
+{
+    return juce::PopupMenu::Options()
+        .withMinimumWidth ((int) (0.03f * (float) area.getWidth()))
+        .withStandardItemHeight ((int) (0.025f * (float) area.getHeight()))
+        .withMinimumNumColumns (1)
+        .withMaximumNumColumns (8)
+        .withTargetComponent (target);
+}
+
+void VxMainMenuHandler::dispatchMenuResult (int result)
+{
+    if (result > 0)
+        handleMenuCommand (result);
+}
+
+void VxMainMenuHandler::showMainMenu (juce::Rectangle<int> area, juce::Component* target, int themeIndex,
+                                      juce::Component* parent)
+{
+    if (parent == nullptr)
+        return;
+
+    juce::Component::SafePointer<juce::Component> safeParent (parent);
+    buildMainMenu (themeIndex).showMenuAsync (mainMenuOptions (area, target, parent),
+                                              [this, safeParent] (int result)
+                                              {
+                                                  if (safeParent != nullptr)
+                                                      dispatchMenuResult (result);
+                                              });
+}
+
+void VxMainMenuHandler::showPresetFolderMenu (juce::Rectangle<int> area, juce::Component* target,
+                                              const juce::String& root, const juce::String& currentFile,
+                                              juce::Component* owner)
+{
+    if (owner == nullptr || root.isEmpty())
+        return;
+
+    juce::Component::SafePointer<juce::Component> safeOwner (owner);
+    buildPresetFolderMenu (root, currentFile)
+        .showMenuAsync (presetMenuOptions (area, target),
+                        [this, safeOwner] (int result)
+                        {
+                            if (safeOwner != nullptr)
+                                dispatchMenuResult (result);
+                        });
+}
+
+juce::Array<juce::File> VxMainMenuHandler::listFolder (const juce::File& folder, bool folders,
+                                                      const juce::String& wildcard)
+{
+    auto found = folder.findChildFiles (folders ? juce::File::findDirectories : juce::File::findFiles, false, wildcard,
+                                        juce::File::FollowSymlinks::noCycles);
+
+    found.removeIf ([] (const juce::File& f) { return f.isHidden() || f.getFileName().startsWithChar ('.'); });
+
+    struct ByPath
+    {
+        static int compareElements (const juce::File& a, const juce::File& b)
+        {
+            return a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+        }
+    } order;
+    found.sort (order, true);
+    return found;
+}
+
+juce::String VxMainMenuHandler::presetDisplayName (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf (juce::File::getSeparatorString(), false, false);
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
+juce::PopupMenu VxMainMenuHandler::buildPresetFolderMenu (const juce::String& root, const juce::String& currentFile)
+{
+    presetFileList.clear();
+    currentFileFound = false;
+    juce::PopupMenu menu;
+
+    if (root.isEmpty() || ! juce::File::isAbsolutePath (root))
+        return menu;
+
+    for (const auto& folder : listFolder (juce::File (root), true, "*"))
+    {
+        juce::PopupMenu sub;
+        addFolderSubmenu (sub, folder, currentFile);
+        menu.addSubMenu (folder.getFileName(), sub, true);
+    }
+    return menu;
+}
+
+void VxMainMenuHandler::addFolderSubmenu (juce::PopupMenu& menu, const juce::File& folder,
+                                          const juce::String& currentFile)
+{
+    for (const auto& child : listFolder (folder, true, "*"))
+    {
+        juce::PopupMenu sub;
+        addFolderSubmenu (sub, child, currentFile);
+        menu.addSubMenu (child.getFileName(), sub, true);
+    }
+    addPresetFiles (folder, menu, currentFile);
+}
+
+void VxMainMenuHandler::addPresetFiles (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentFile)
+{
+    for (const auto& file : listFolder (folder, false, presetWildcard))
+    {
+        const auto path = file.getFullPathName();
+        const int id = (int) presetFileList.size() + 1;
+        if (id > maxPresetId)
+            return;
+
+        const bool tick = ! currentFileFound && path == currentFile;
+        if (tick)
+            currentFileFound = true;
+
+        menu.addItem (id, presetDisplayName (path), true, tick);
+        presetFileList.push_back (path);
+    }
+}
+
+juce::String VxMainMenuHandler::getPresetFileForIndex (int id, const juce::String&) const
+{
+    if (id < 1 || (size_t) id > presetFileList.size())
+        return {};
+
+    const auto& path = presetFileList[(size_t) id - 1];
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+        return {};
+
+    return path;
+}
+
+int VxMainMenuHandler::stepTarget (const juce::String& currentFile, int direction) const
+{
+    const int n = (int) presetFileList.size();
+    if (n == 0)
+        return 0;
+
+    int i = n;
+    for (int k = 0; k < n; ++k)
+        if (presetFileList[(size_t) k] == currentFile)
+        {
+            i = k;
+            break;
+        }
+
+    if (direction == 1)
+        return (currentFile.isEmpty() || i + 1 >= n) ? 1 : i + 2;
+
+    return (currentFile.isEmpty() || i < 1 || i == n) ? n : i;
+}

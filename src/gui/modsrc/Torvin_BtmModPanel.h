@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gui/toolkit/VxGuiBase.h"
+
+// The bottom-right modulation panel: a row of page buttons ("LFO 1 & 2",
+// "S&H", "SEQ/MEnv1" to "SEQ/MEnv3", "Close") over the pages. The pages
+// themselves are not built yet; the buttons, the selected tab and the stored
+// page are.
+class Torvin_BtmModPanel : public VxGuiBase
+{
+public:
+    static constexpr int numPages = 6;
+    static constexpr int closePage = 5;
+
+    explicit Torvin_BtmModPanel (juce::ValueTree uiState);
+    ~Torvin_BtmModPanel() override;
+
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+
+    int getNumPageButtons() const noexcept { return pageButtons.size(); }
+    juce::Button* getPageButton (int index) const noexcept { return pageButtons[index]; }
+
+    // The selected button's page: tab 0..4 shown and stored as "btm_modsel";
+    // "Close" hides the panel through the main panel.
+    void showSelectedPage();
+    void restoreFromState();
+    void setCurrentTab (int tab) { currentTab = (tab >= 0 && tab < closePage) ? tab : -1; }
+    // SEQ/MEnv pages: default envelope shapes and step-sequencer mode.
+    virtual void resetEnvelopePages() {}
+
+    int currentTab = 0;
+
+private:
+    juce::ValueTree uiStateTree;
+    juce::OwnedArray<juce::TextButton> pageButtons;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_BtmModPanel)
+};

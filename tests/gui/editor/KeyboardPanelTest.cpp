@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "gui/editor/Torvin_MainPanel.h"
+#include "gui/support/EditorFixture.h"
+
+namespace
+{
+using torvin_test::EditorFixture;
+using R = juce::Rectangle<int>;
+
+struct KeyboardPage : public EditorFixture
+{
+    KeyboardPbPortPanel& page() { return editor->getMainPanel()->bottomPanel.keyboardPage; }
+    KeyboardPanel& keys() { return page().keyboardPanel; }
+
+    // Runs one block so the wheel queues turn into MIDI, as read back by the
+    // processor's own wheel display values.
+    void runBlock()
+    {
+        processor->prepareToPlay (44100.0, 64);
+        processor->readyForOutput = true;
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    }
+};
+
+TEST_F (KeyboardPage, LayoutAtThePageSize)
+{
+    page().setSize (1110, 223);
+    EXPECT_EQ (keys().getBounds(), R (111, 2, 997, 219));
+    EXPECT_EQ (page().pbRangePortPanel.getBounds(), R (15, 24, 95, 175));
+    EXPECT_NEAR (keys().keyboard.getKeyWidth(), 24.01f, 0.01f);
+    EXPECT_EQ (keys().masterPanel.getBounds(), R (114, 10, 401, 50));
+    EXPECT_EQ (keys().keyboard.getBounds(), R (114, 70, 864, 136));
+    EXPECT_EQ (keys().pbCaption.getBounds(), R (12, 11, 37, 17));
+    EXPECT_EQ (keys().mwCaption.getBounds(), R (58, 11, 37, 17));
+    EXPECT_EQ (keys().pitchWheel.getBounds(), R (12, 31, 37, 168));
+    EXPECT_EQ (keys().modWheel.getBounds(), R (58, 31, 37, 168));
+}
+
+TEST_F (KeyboardPage, CompactFormBesideTheBottomRightPanel)
+{
+    page().setCompactKeyboard (true);
+    page().setSize (570, 223);
+    EXPECT_NEAR (keys().keyboard.getKeyWidth(), 23.57f, 0.01f);
+    EXPECT_EQ (keys().masterPanel.getBounds(), R (114, 10, 335, 50));
+    EXPECT_EQ (keys().keyboard.getBounds(), R (114, 70, 339, 136));
+    EXPECT_EQ (keys().keyboard.getLowestVisibleKey(), 36);
+
+    // Through the main panel: shown, then hidden again.
+    auto& main = *editor->getMainPanel();
+    main.showBottomModPanel (0);
+    EXPECT_TRUE (keys().compactKeyboard);
+    EXPECT_EQ (keys().keyboard.getLowestVisibleKey(), 36);
+    main.hideBottomModPanel();
+    EXPECT_FALSE (keys().compactKeyboard);
+    EXPECT_EQ (keys().keyboard.getRangeStart(), 36);
+    EXPECT_EQ (keys().keyboard.getRangeEnd(), 96);
+    EXPECT_NEAR (keys().keyboard.getKeyWidth() * 36.0f, (float) keys().keyboard.getWidth(), 1.0f);
+}
+
+TEST (KeyboardWheels, QueueValuesAreLimited)
+{
+    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (1.0), 16383.0f);
+    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (0.5), 8191.5f);
+    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (2.0), 16383.0f);
+    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (-1.0), 0.0f);
+    EXPECT_FLOAT_EQ (KeyboardPanel::modWheelQueueValue (1.0), 127.0f);
+    EXPECT_FLOAT_EQ (KeyboardPanel::modWheelQueueValue (-0.5), 0.0f);
+}
+
+TEST_F (KeyboardPage, WheelsReachTheProcessorAndThePitchWheelSpringsBack)
+{
+    keys().pitchWheel.setValue (1.0, juce::sendNotificationSync);
+    runBlock();
+    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 16383);
+
+    keys().pitchWheel.mouseUp (pressOn (keys().pitchWheel, leftButton()));
+    EXPECT_DOUBLE_EQ (keys().pitchWheel.getValue(), 0.5);
+    runBlock();
+    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 8191);
+
+    keys().modWheel.setValue (1.0, juce::sendNotificationSync);
+    runBlock();
+    EXPECT_EQ (processor->modWheelDisplayValue.load(), 127);
+    keys().modWheel.setValue (0.0, juce::sendNotificationSync);
+    keys().modWheel.mouseUp (pressOn (keys().modWheel, leftButton()));
+    EXPECT_DOUBLE_EQ (keys().modWheel.getValue(), 0.0);
+    runBlock();
+    EXPECT_EQ (processor->modWheelDisplayValue.load(), 0);
+}
+
+TEST_F (KeyboardPage, IncomingBendMovesTheWheelWithoutQueueingItBack)
+{
+    processor->pitchWheelDisplayValue = 16383;
+    processor->pitchWheelDisplayPending = true;
+    editor->handleCommandMessage (0);
+    EXPECT_DOUBLE_EQ (keys().pitchWheel.getValue(), 1.0);
+
+    processor->pitchWheelDisplayValue = 0;
+    processor->pitchWheelDisplayPending = false;
+    runBlock();
+    EXPECT_FALSE (processor->pitchWheelDisplayPending.load());
+    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 0);
+}
+
+TEST_F (KeyboardPage, KeyboardCoversNotes36To96AndIgnoresTheComputerKeyboard)
+{
+    auto& k = keys().keyboard;
+    EXPECT_EQ (k.getRangeStart(), 36);
+    EXPECT_EQ (k.getRangeEnd(), 96);
+    EXPECT_FALSE (k.getWantsKeyboardFocus());
+    EXPECT_FALSE (k.keyPressed (juce::KeyPress ('a')));
+    EXPECT_EQ (keys().pitchWheel.getTooltip(), "Pitchbend");
+    EXPECT_EQ (keys().modWheel.getTooltip(), "Modulation Wheel");
+}
+
+TEST_F (KeyboardPage, KeysDrawTheirBodiesOverTheSeparator)
+{
+    auto& k = keys().keyboard;
+    juce::Image image (juce::Image::ARGB, 40, 100, true);
+    {
+        juce::Graphics g (image);
+        k.drawWhiteNote (60, g, { 0.0f, 0.0f, 20.0f, 100.0f }, false, false, {}, {});
+        k.drawBlackNote (61, g, { 20.0f, 0.0f, 20.0f, 100.0f }, false, false, {});
+    }
+    EXPECT_EQ (image.getPixelAt (10, 50).getARGB(), 0xffeeeeeeu);
+    EXPECT_EQ (image.getPixelAt (0, 50).getARGB(), 0xff040404u);
+    EXPECT_EQ (image.getPixelAt (30, 50).getARGB(), 0xff454545u);
+    // An up black key is 0.9 of its full length.
+    EXPECT_EQ (image.getPixelAt (30, 95).getARGB(), 0xff040404u);
+}
+} // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "gui/editor/Torvin_MainPanel.h"
+#include "gui/support/EditorFixture.h"
+
+namespace
+{
+using torvin_test::EditorFixture;
+using R = juce::Rectangle<int>;
+
+struct MainPanel : public EditorFixture
+{
+    Torvin_MainPanel& main() { return *editor->getMainPanel(); }
+};
+
+TEST_F (MainPanel, DesignSizeLayout)
+{
+    auto& m = main();
+    EXPECT_EQ (m.header.getBounds(), R (0, 3, 1204, 21));
+    EXPECT_EQ (m.upperPanel.getBounds(), R (2, 29, 1200, 397));
+    EXPECT_EQ (m.modSrcPanel.getBounds(), R (3, 427, 1198, 67));
+    EXPECT_EQ (m.bottomPanel.getBounds(), R (2, 496, 1200, 227));
+    EXPECT_EQ (m.tooltipPanel.getBounds(), R (0, 726, 1204, 22));
+    EXPECT_EQ (m.getContentPath().getBounds().toNearestInt(), R (0, 27, 1204, 699));
+    ASSERT_NE (m.getBottomShadower(), nullptr);
+
+    m.showBottomModPanel (2);
+    EXPECT_EQ (m.bottomPanel.getBounds(), R (2, 496, 660, 227));
+    EXPECT_EQ (m.bottomModPanel.getBounds(), R (668, 498, 530, 222));
+    EXPECT_EQ (m.modSrcPanel.getBounds(), R (3, 427, 1198, 67));
+}
+
+TEST_F (MainPanel, PresetBrowserRectangleLiesBetweenHeaderAndTooltipStrip)
+{
+    const auto r = main().getPresetBrowserBounds();
+    // 0.036 x 750 is a hair below 27 in float arithmetic, so the top truncates to 28.
+    EXPECT_EQ (r, R (5, 28, 1194, 695));
+
+    // A panel too short for the band keeps a height of 0.
+    main().setSize (100, 2);
+    EXPECT_EQ (main().getPresetBrowserBounds().getHeight(), 0);
+}
+
+TEST_F (MainPanel, BrowserToggleSwapsTheMiddlePanels)
+{
+    auto& m = main();
+    m.showBottomModPanel (0);
+    m.header.browserButton.setToggleState (true, juce::dontSendNotification);
+    m.updatePresetBrowserVisibility();
+
+    EXPECT_EQ (m.presetBrowser.getParentComponent(), &m);
+    EXPECT_TRUE (m.presetBrowser.isVisible());
+    EXPECT_EQ (m.presetBrowser.getBounds(), m.getPresetBrowserBounds());
+    EXPECT_EQ (m.getIndexOfChildComponent (&m.presetBrowser), m.getNumChildComponents() - 1);
+    EXPECT_FALSE (m.upperPanel.isVisible());
+    EXPECT_FALSE (m.bottomPanel.isVisible());
+    EXPECT_FALSE (m.modSrcPanel.isVisible());
+    EXPECT_TRUE (m.header.isVisible());
+    EXPECT_TRUE (m.tooltipPanel.isVisible());
+    EXPECT_TRUE (m.bottomModPanel.isVisible());
+
+    m.header.browserButton.setToggleState (false, juce::dontSendNotification);
+    m.updatePresetBrowserVisibility();
+    EXPECT_EQ (m.presetBrowser.getParentComponent(), nullptr);
+    EXPECT_TRUE (m.upperPanel.isVisible() && m.bottomPanel.isVisible() && m.modSrcPanel.isVisible());
+}
+
+TEST_F (MainPanel, BottomModPanelShowsAndHidesWithTheStoredPage)
+{
+    auto& m = main();
+    auto ui = processor->uiStateTree;
+
+    m.showBottomModPanel (2);
+    EXPECT_TRUE (m.isBottomModPanelShown());
+    EXPECT_EQ (m.bottomModPanel.getParentComponent(), &m);
+    EXPECT_TRUE (m.bottomModPanel.getPageButton (2)->getToggleState());
+    EXPECT_EQ (m.bottomModPanel.currentTab, 2);
+    EXPECT_TRUE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
+    EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), 2);
+    EXPECT_EQ ((int) ui.getProperty ("btm_modsel"), 2);
+
+    m.hideBottomModPanel();
+    EXPECT_FALSE (m.isBottomModPanelShown());
+    EXPECT_EQ (m.bottomModPanel.getParentComponent(), nullptr);
+    EXPECT_FALSE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
+    EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), -1);
+    EXPECT_EQ (m.bottomPanel.getWidth(), 1200);
+
+    // The close button of the panel hides it.
+    m.showBottomModPanel (1);
+    m.bottomModPanel.getPageButton (Torvin_BtmModPanel::closePage)->setToggleState (true, juce::sendNotification);
+    EXPECT_FALSE (m.isBottomModPanelShown());
+}
+
+TEST_F (MainPanel, StoredPageRestoresAtStartUp)
+{
+    const std::pair<juce::var, bool> cases[] = { { 2, true }, { -1, false }, { juce::var(), false } };
+    for (const auto& [stored, shown] : cases)
+    {
+        editor.reset();
+        processor->uiStateTree.setProperty ("btmmodpanel", stored, nullptr);
+        if (stored.isVoid())
+            processor->uiStateTree.removeProperty ("btmmodpanel", nullptr);
+        editor.reset (dynamic_cast<TorvinAudioProcessorEditor*> (processor->createEditor()));
+
+        main().restoreBottomModPanel();
+        EXPECT_EQ (main().isBottomModPanelShown(), shown) << stored.toString();
+        if (shown)
+            EXPECT_EQ (main().bottomModPanel.currentTab, 2);
+    }
+}
+
+TEST_F (MainPanel, PageBeyondTheButtonsSelectsTheLastButtonAndNoTab)
+{
+    auto& m = main();
+    m.showBottomModPanel (4);
+    m.showBottomModPanel (-3);
+    EXPECT_TRUE (m.bottomModPanel.getPageButton (0)->getToggleState());
+    EXPECT_EQ (m.bottomModPanel.currentTab, -1);
+    EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btmmodpanel"), -3);
+}
+
+TEST_F (MainPanel, ResetAfterInitReturnsTheBottomModPanelToItsFirstPage)
+{
+    auto& m = main();
+    for (bool shown : { true, false })
+    {
+        m.showBottomModPanel (3);
+        if (! shown)
+            m.hideBottomModPanel();
+        m.resetAfterInit();
+        EXPECT_TRUE (m.bottomModPanel.getPageButton (0)->getToggleState());
+        EXPECT_EQ (m.bottomModPanel.currentTab, 0);
+        EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btm_modsel"), 0);
+        EXPECT_TRUE (m.modSrcPanel.isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
+    }
+}
+
+TEST_F (MainPanel, ThemeRepaintsBackgroundAndReachesTheChildren)
+{
+    auto& m = main();
+    m.themeIndex = 18;
+    m.applyColourTheme();
+    EXPECT_EQ (m.background.fillColour, m.palette->getColour (0, 18).getARGB());
+    EXPECT_EQ (m.header.themeIndex, 18);
+    EXPECT_EQ (m.tooltipPanel.themeIndex, 18);
+    EXPECT_EQ (m.bottomPanel.themeIndex, 18);
+
+    juce::Image image (juce::Image::ARGB, 1204, 750, true);
+    {
+        juce::Graphics g (image);
+        m.paintEntireComponent (g, false);
+    }
+    // The content band shows role 1, the header band role 0.
+    EXPECT_EQ (image.getPixelAt (600, 300).getARGB(), m.palette->getColour (1, 18).getARGB());
+    EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), m.palette->getColour (0, 18).getARGB());
+}
+} // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_FlatButton.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/VxCLAF_Base.h"
@@ -11,8 +13,6 @@
 class BottomWndwButton : public VxGuiBase
 {
 public:
-    // The segments are drawn by the base look until the flat-button look takes its place.
-    using FlatButtonLook = VxCLAF_Base;
 
     static constexpr int numSegments = 4;
 
@@ -31,7 +31,7 @@ public:
     // min(trunc(value), 3), negative values giving 0.
     static int pageForValue (double value);
 
-    juce::SharedResourcePointer<FlatButtonLook> look;
+    juce::SharedResourcePointer<VxCLAF_FlatButton> look;
     int selectedIndex = 0;
     juce::Slider hiddenSlider;
     juce::OwnedArray<juce::TextButton> segments;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_FlatMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/VxCLAF_Base.h"
@@ -11,8 +13,6 @@
 class PbRangePanel : public VxGuiBase
 {
 public:
-    // The combo boxes are drawn by the base look until the flat-menu look takes its place.
-    using FlatMenuLook = VxCLAF_Base;
 
     PbRangePanel();
     ~PbRangePanel() override;
@@ -26,7 +26,7 @@ public:
     const juce::Path& getTilePath() const noexcept { return tilePath; }
 
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
-    juce::SharedResourcePointer<FlatMenuLook> menuLook;
+    juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
     juce::Label loCaption, hiCaption;
     VxComboBox loBox, hiBox;
     juce::DrawableComposite backgroundLayer;

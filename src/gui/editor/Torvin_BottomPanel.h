@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_LockButton2.h"
+
 #include "gui/fxrack/VxRackFx_MainPanel.h"
 #include "gui/editor/BottomWndwButton.h"
 #include "gui/editor/KeyboardPbPortPanel.h"
@@ -17,8 +19,6 @@ class TorvinAudioProcessor;
 class Torvin_BottomPanel : public VxGuiBase
 {
 public:
-    // The Lock toggle is drawn by the base look until its own look takes its place.
-    using LockButtonLook = VxCLAF_Base;
 
     static constexpr int pageReselectDelayMs = 100;
 
@@ -47,7 +47,7 @@ public:
 
     const juce::Path& getPageShape() const noexcept { return pageShape; }
 
-    juce::SharedResourcePointer<LockButtonLook> lockLook;
+    juce::SharedResourcePointer<VxCLAF_LockButton2> lockLook;
     VxBgComp background;
     juce::DrawableComposite backgroundLayer;
     juce::DrawablePath shapeFill, shapeOutline;

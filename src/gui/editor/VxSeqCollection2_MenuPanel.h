@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_PresetButton.h"
+
 #include "gui/editor/SliderValComponent.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxCLAF_MenuLabel.h"
@@ -12,9 +14,6 @@
 class VxSeqCollection2_MenuPanel : public VxGuiBase
 {
 public:
-    // The header buttons are drawn by the base look until the preset-button
-    // look with its icons takes its place.
-    using PresetButtonLook = VxCLAF_Base;
 
     enum Slot { versionSlot, menuSlot, presetSlot, previousSlot, nextSlot, saveSlot, saveAsSlot, undoSlot, redoSlot, browserSlot, numSlots };
 
@@ -34,7 +33,7 @@ public:
     void setValueDisplayShown (bool shown);
     void setUndoRedoEnabled (bool undo, bool redo);
 
-    juce::SharedResourcePointer<PresetButtonLook> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_PresetButton> buttonLook;
     juce::SharedResourcePointer<VxCLAF_MenuLabel> labelLook;
     juce::SharedResourcePointer<VxCLAF_ValDispLabel> valueDisplayLook;
 

@@ -372,13 +372,11 @@ void TorvinAudioProcessorEditor::initialiseSound()
         mainPanel->bottomPanel.showFirstPage();
         mainPanel->bottomPanel.clearRacksUnlessLocked();
 
-        juce::Component::SafePointer<Torvin_UpperPanel> upper (&mainPanel->upperPanel);
-        juce::Timer::callAfterDelay (100,
-                                     [upper]
-                                     {
-                                         if (upper != nullptr)
-                                             upper->refreshFilterUnits();
-                                     });
+        refreshFiltersLater.start (100, [this]
+                                   {
+                                       if (mainPanel != nullptr)
+                                           mainPanel->upperPanel.refreshFilterUnits();
+                                   });
     }
 
     startTimer (afterInitTimer, 30);

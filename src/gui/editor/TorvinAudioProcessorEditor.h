@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/OneShotCallback.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/editor/VxBgComp.h"
@@ -110,6 +112,9 @@ private:
     VxBgComp backgroundComponent;
     std::unique_ptr<Torvin_MainPanel> mainPanel;
     std::unique_ptr<VxMessageWindow> messageWindow;
+
+    // Declared last: a pending call ends before the members it uses.
+    OneShotCallback refreshFiltersLater;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessorEditor)
 };

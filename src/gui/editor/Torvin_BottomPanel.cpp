@@ -171,14 +171,8 @@ void Torvin_BottomPanel::showSelectedPage()
 
 void Torvin_BottomPanel::reselectPageLater()
 {
-    juce::Component::SafePointer<Torvin_BottomPanel> safeThis (this);
-    juce::Timer::callAfterDelay (pageReselectDelayMs,
-                                 [safeThis]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->pages.setCurrentTabIndex (
-                                             BottomWndwButton::pageForValue (safeThis->selector.hiddenSlider.getValue()));
-                                 });
+    reselectLater.start (pageReselectDelayMs, [this]
+                         { pages.setCurrentTabIndex (BottomWndwButton::pageForValue (selector.hiddenSlider.getValue())); });
 }
 
 void Torvin_BottomPanel::refreshAfterInit()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/OneShotCallback.h"
+
 #include "gui/laf/VxCLAF_LockButton2.h"
 
 #include "gui/fxrack/VxRackFx_MainPanel.h"
@@ -68,6 +70,9 @@ private:
     juce::Path pageShape;
     const juce::Identifier lockId { "bottompanel_lock" };
     juce::ValueTree uiStateTree;
+
+    // Declared last: a pending call ends before the members it uses.
+    OneShotCallback reselectLater;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_BottomPanel)
 };

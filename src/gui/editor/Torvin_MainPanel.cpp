@@ -34,13 +34,7 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
     updatePresetBrowserVisibility();
     modSrcPanel.startTimer (Torvin_ModSrcPanel::relabelTimer, 100);
 
-    juce::Component::SafePointer<Torvin_MainPanel> safeThis (this);
-    juce::Timer::callAfterDelay (startupRestoreDelayMs,
-                                 [safeThis]
-                                 {
-                                     if (safeThis != nullptr)
-                                         safeThis->restoreBottomModPanel();
-                                 });
+    restoreLater.start (startupRestoreDelayMs, [this] { restoreBottomModPanel(); });
 }
 
 Torvin_MainPanel::~Torvin_MainPanel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/OneShotCallback.h"
+
 #include "gui/editor/Torvin_BottomPanel.h"
 #include "gui/editor/Torvin_TooltipPanel.h"
 #include "gui/editor/Torvin_UpperPanel.h"
@@ -63,6 +65,9 @@ private:
     juce::Path contentPath;
     const juce::Identifier bottomModPanelId { "btmmodpanel" };
     juce::ValueTree uiStateTree;
+
+    // Declared last: a pending call ends before the members it uses.
+    OneShotCallback restoreLater;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_MainPanel)
 };

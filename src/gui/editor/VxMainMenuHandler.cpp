@@ -6,11 +6,15 @@ const char* const VxMainMenuHandler::themeNames[numThemes] = {
     "Deep Green", "Pink", "Desert", "Wisteria", "Black"
 };
 
-VxMainMenuHandler::VxMainMenuHandler() : presetFileList (1000)
+// The links get their addresses at construction: assigning a URL to a
+// button later copies an empty data block through a null pointer in the
+// framework.
+VxMainMenuHandler::VxMainMenuHandler()
+    : presetFileList (1000),
+      webLinks { juce::HyperlinkButton ({}, juce::URL ("https://www.vastrel.example")),
+                 juce::HyperlinkButton ({}, juce::URL ("https://www.vastrel.example/torvin/manual")),
+                 juce::HyperlinkButton ({}, juce::URL ("https://www.vastrel.example/contact")) }
 {
-    webLinks[0].setURL (juce::URL ("https://www.vastrel.example"));
-    webLinks[1].setURL (juce::URL ("https://www.vastrel.example/torvin/manual"));
-    webLinks[2].setURL (juce::URL ("https://www.vastrel.example/contact"));
 }
 
 VxMainMenuHandler::~VxMainMenuHandler() = default;

@@ -1,5 +1,7 @@
 #include "gui/laf/ControlIconPaths.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
@@ -170,4 +172,27 @@ juce::Path ControlIconPaths::metronome()
     arm.lineTo (48.5f, 14.0f);
     m.addPath (stroked (arm, 3.0f, juce::PathStrokeType::rounded));
     return placedInto (m, 13.86f, 50.0f, 0.0f, 64.0f);
+}
+
+juce::Path ControlIconPaths::die()
+{
+    juce::Path p;
+    p.addRoundedRectangle (36.0f, 36.0f, 440.0f, 440.0f, 38.5f);
+    // pips wound against the face so that they stay open under non-zero winding
+    const float pips[][2] = { { 122, 122 }, { 390, 122 }, { 256, 256 }, { 122, 390 }, { 390, 390 } };
+    for (const auto& c : pips)
+    {
+        constexpr int steps = 48;
+        for (int i = 0; i <= steps; ++i)
+        {
+            const float a = -juce::MathConstants<float>::twoPi * (float) i / (float) steps;
+            const float x = c[0] + 50.0f * std::cos (a), y = c[1] + 50.0f * std::sin (a);
+            if (i == 0)
+                p.startNewSubPath (x, y);
+            else
+                p.lineTo (x, y);
+        }
+        p.closeSubPath();
+    }
+    return p;
 }

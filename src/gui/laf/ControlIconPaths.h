@@ -20,6 +20,7 @@ public:
     static juce::Path undo();          // 0..8 x 0..6
     static juce::Path redo();          // 0..8 x 0..6
     static juce::Path metronome();     // 13.86..50 x 0..64
+    static juce::Path die();           // 36..476 x 36..476, five open pips
 
     // The icon moved and stretched so that its bounds are exactly the box.
     static juce::Path placedInto (juce::Path icon, float left, float right, float top, float bottom);

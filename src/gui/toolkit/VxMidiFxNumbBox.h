@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/VxCLAF_MinMaxNumbBoxSlider.h"
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_RackFxNumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
 
@@ -25,7 +25,7 @@ public:
     // holds the knob, `look` is the owner's number-box look.
     static void setupNumbBoxKnob (VxGuiBase& owner, FxKnob& knob, const juce::String& name, juce::LookAndFeel* look);
 
-    juce::SharedResourcePointer<VxRackFxNumbBoxLook> numbBoxLook;
+    juce::SharedResourcePointer<VxCLAF_RackFxNumbBox> numbBoxLook;
     juce::SharedResourcePointer<VxCLAF_MinMaxNumbBoxSlider> minMaxLook;
     FxKnob knob;
     bool compactLayout = true;

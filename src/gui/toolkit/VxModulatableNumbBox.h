@@ -4,7 +4,7 @@
 
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_ModKnob.h"
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_NumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/FxModKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
@@ -32,7 +32,7 @@ public:
     static void layoutSide (int W, int H, float boxWidthFactor, juce::Rectangle<int>& caption,
                             juce::Rectangle<int>& box, juce::Rectangle<int>& slot1, juce::Rectangle<int>& slot2);
 
-    juce::SharedResourcePointer<VxNumbBoxLook> numbBoxLook;
+    juce::SharedResourcePointer<VxCLAF_NumbBox> numbBoxLook;
     juce::SharedResourcePointer<VxCLAF_ModKnob> slotLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::Label caption;

@@ -5,7 +5,8 @@
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_ModKnob.h"
-#include "gui/toolkit/ControlLookHooks.h"
+#include "gui/laf/VxCLAF_RackFxNumbBox.h"
+#include "gui/laf/VxCLAF_FtypeButton.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/FxModKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
@@ -34,10 +35,10 @@ public:
     // The "dry / wet" text of a box value 0..1, linear or on the exponential law.
     juce::String dryWetText (double value) const;
 
-    juce::SharedResourcePointer<VxRackFxNumbBoxLook> numbBoxLook;
+    juce::SharedResourcePointer<VxCLAF_RackFxNumbBox> numbBoxLook;
     juce::SharedResourcePointer<VxCLAF_ModKnob> slotLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
-    juce::SharedResourcePointer<VxFtypeButtonLook> curveButtonLook;
+    juce::SharedResourcePointer<VxCLAF_FtypeButton> curveButtonLook;
     juce::SharedResourcePointer<SharedCurveTables> dryWetCurves;
     juce::Label caption;
     FxKnob mainKnob;

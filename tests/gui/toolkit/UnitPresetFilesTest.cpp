@@ -12,7 +12,8 @@ struct ScalerPresets : public torvin_test::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
-        folder = juce::File::createTempFile ("unitpresets");
+        // The folder sits in a parent of its own, so nothing else writes beside it.
+        folder = juce::File::createTempFile ("unitpresets").getChildFile ("presets");
         folder.createDirectory();
         processor->scalePresetFolder = folder.getFullPathName();
 
@@ -31,7 +32,7 @@ struct ScalerPresets : public torvin_test::EditorFixture
         closeCallOutBoxes();
         content.removeChildComponent (&unit);
         editor->removeChildComponent (&content);
-        folder.deleteRecursively();
+        folder.getParentDirectory().deleteRecursively();
         EditorFixture::TearDown();
     }
 

@@ -20,11 +20,10 @@ void VxCLAF_HoriSlider::drawSlider (juce::Graphics& g, float x, float y, float w
 {
     using D = PlainSliderDrawing;
     juce::ignoreUnused (minSliderPos, maxSliderPos, style);
-    const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
+    const float W = (float) slider.getWidth();
     const float cy = y + height / 2.0f;
     const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
 
     g.fillAll (colour (juce::Slider::backgroundColourId));
     D::stroke (g, { x, height / 2.0f }, { x + width, height / 2.0f }, 0.2f * height, juce::PathStrokeType::curved,

@@ -18,13 +18,10 @@ void VxCLAF_MSlider::drawSlider (juce::Graphics& g, float x, float y, float widt
                             float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                             juce::Slider& slider, bool hovered)
 {
-    using D = PlainSliderDrawing;
     juce::ignoreUnused (minSliderPos, maxSliderPos, style);
     const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
-    const float cy = y + height / 2.0f;
     const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
     juce::ignoreUnused (hovered);
 
     const auto thumb = colour (juce::Slider::thumbColourId);

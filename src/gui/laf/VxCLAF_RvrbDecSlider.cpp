@@ -20,11 +20,6 @@ void VxCLAF_RvrbDecSlider::drawSlider (juce::Graphics& g, float x, float y, floa
 {
     using D = PlainSliderDrawing;
     juce::ignoreUnused (minSliderPos, maxSliderPos, style);
-    const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
-    const float cy = y + height / 2.0f;
-    const bool enabled = slider.isEnabled();
-    const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
 
     D::drawDecay (g, x, y, width, height, sliderPos, slider, hovered);
 }

@@ -19,12 +19,10 @@ void VxCLAF_StrtEndSlider::drawSlider (juce::Graphics& g, float x, float y, floa
                             juce::Slider& slider, bool hovered)
 {
     using D = PlainSliderDrawing;
-    juce::ignoreUnused (minSliderPos, maxSliderPos, style);
-    const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
+    juce::ignoreUnused (sliderPos, minSliderPos, maxSliderPos, style);
     const float cy = y + height / 2.0f;
     const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
 
     const bool horizontal = slider.isHorizontal();
     const float tw = juce::jmin (2.0f, 0.25f * (horizontal ? height : width));

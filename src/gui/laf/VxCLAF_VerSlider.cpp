@@ -24,7 +24,6 @@ void VxCLAF_VerSlider::drawSlider (juce::Graphics& g, float x, float y, float wi
     const float cy = y + height / 2.0f;
     const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
 
     const bool horizontal = style == juce::Slider::LinearHorizontal || style == juce::Slider::LinearBar
                          || style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal;

@@ -18,14 +18,9 @@ void VxCLAF_WheelSlider::drawSlider (juce::Graphics& g, float x, float y, float 
                             float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                             juce::Slider& slider, bool hovered)
 {
-    using D = PlainSliderDrawing;
-    juce::ignoreUnused (minSliderPos, maxSliderPos, style);
+    juce::ignoreUnused (x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, hovered);
     const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
-    const float cy = y + height / 2.0f;
-    const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id); };
-    juce::ignoreUnused (W, H, cy, enabled, colour);
-    juce::ignoreUnused (hovered, x, width, sliderPos);
 
     g.fillAll (colour (juce::Slider::backgroundColourId));
     const float v = (float) juce::jlimit (0.0, 1.0, slider.getValue());

@@ -1,7 +1,8 @@
 #include "gui/laf/VxButtonDrawing.h"
 
-#include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/ControlIconPaths.h"
+#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/VxStyleProperties.h"
 
 juce::Colour VxButtonDrawing::bodyColour (const juce::Button& b, bool on)
 {
@@ -51,4 +52,38 @@ void VxButtonDrawing::drawPlainHeightText (juce::Graphics& g, const juce::String
 juce::Rectangle<float> VxButtonDrawing::clamped (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
+}
+
+void VxButtonDrawing::drawSquareBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float hoverStroke)
+{
+    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
+
+    const auto b = clamped (1.0f, 1.0f, (float) button.getWidth() - 2.0f, (float) button.getHeight() - 2.0f);
+    g.setColour (bodyColour (button, button.getToggleState()));
+    g.fillRect (b);
+
+    g.setColour (VxStyleProperties::readColour (button, "outlinecolor", "0x00000000"));
+    g.drawRect (b, 1.0f);
+    if (highlighted && button.isEnabled())
+    {
+        g.setColour (button.findColour (juce::TextButton::buttonOnColourId));
+        g.drawRect (b, hoverStroke);
+    }
+}
+
+void VxButtonDrawing::drawRoundedBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float inset)
+{
+    const bool enabled = button.isEnabled();
+    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
+
+    const auto r = clamped (inset, inset, (float) button.getWidth() - 2.0f * inset, (float) button.getHeight() - 2.0f * inset);
+    const float corner = (float) VxStyleProperties::readNumber (button, "corner", 0.0);
+    g.setColour (bodyColour (button, button.getToggleState() && enabled));
+    g.fillRoundedRectangle (r, corner);
+
+    auto outline = VxStyleProperties::readColour (button, "outlinecolor", "0xff101010");
+    if (highlighted && enabled)
+        outline = outline.withAlpha ((juce::uint8) 255);
+    g.setColour (outline);
+    g.drawRoundedRectangle (r, corner, 1.0f);
 }

@@ -23,6 +23,15 @@ public:
     static void drawPlainHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
                                      float height, juce::Rectangle<int> area, juce::Colour colour);
 
+    // Flat square body inset by one pixel over the "bgcolor" fill, outlined in
+    // "outlinecolor"; under the pointer a second outline of hoverStroke in the
+    // button-on colour.
+    static void drawSquareBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float hoverStroke);
+
+    // Rounded ("corner") body inset by `inset` over the "bgcolor" fill; the
+    // outline turns opaque under the pointer.
+    static void drawRoundedBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float inset);
+
     // The rectangle with width and height clamped at 0.
     static juce::Rectangle<float> clamped (float x, float y, float w, float h);
 };

@@ -10,22 +10,7 @@ VxCLAF_AlertWndwButton::~VxCLAF_AlertWndwButton() = default;
 void VxCLAF_AlertWndwButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                                    bool highlighted, bool)
 {
-    const float w = (float) button.getWidth();
-    const float h = (float) button.getHeight();
-    const bool enabled = button.isEnabled();
-
-    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
-
-    const auto r = VxButtonDrawing::clamped (1.0f, 1.0f, w - 2.0f, h - 2.0f);
-    const float corner = (float) VxStyleProperties::readNumber (button, "corner", 0.0);
-    g.setColour (VxButtonDrawing::bodyColour (button, button.getToggleState() && enabled));
-    g.fillRoundedRectangle (r, corner);
-
-    auto outline = VxStyleProperties::readColour (button, "outlinecolor", "0xff101010");
-    if (highlighted && enabled)
-        outline = outline.withAlpha ((juce::uint8) 255);
-    g.setColour (outline);
-    g.drawRoundedRectangle (r, corner, 1.0f);
+    VxButtonDrawing::drawRoundedBackground (g, button, highlighted, 1.0f);
 }
 
 void VxCLAF_AlertWndwButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool highlighted, bool)

@@ -10,22 +10,7 @@ VxCLAF_FlatButton::~VxCLAF_FlatButton() = default;
 void VxCLAF_FlatButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                               bool highlighted, bool)
 {
-    const float w = (float) button.getWidth();
-    const float h = (float) button.getHeight();
-    const bool enabled = button.isEnabled();
-
-    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
-
-    const auto r = VxButtonDrawing::clamped (0.5f, 0.5f, w - 1.0f, h - 1.0f);
-    const float corner = (float) VxStyleProperties::readNumber (button, "corner", 0.0);
-    g.setColour (VxButtonDrawing::bodyColour (button, button.getToggleState() && enabled));
-    g.fillRoundedRectangle (r, corner);
-
-    auto outline = VxStyleProperties::readColour (button, "outlinecolor", "0xff101010");
-    if (highlighted && enabled)
-        outline = outline.withAlpha ((juce::uint8) 255);
-    g.setColour (outline);
-    g.drawRoundedRectangle (r, corner, 1.0f);
+    VxButtonDrawing::drawRoundedBackground (g, button, highlighted, 0.5f);
 }
 
 void VxCLAF_FlatButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

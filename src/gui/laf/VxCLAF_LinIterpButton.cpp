@@ -8,19 +8,7 @@ VxCLAF_LinIterpButton::~VxCLAF_LinIterpButton() = default;
 
 void VxCLAF_LinIterpButton::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool)
 {
-    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
-
-    const auto b = VxButtonDrawing::clamped (1.0f, 1.0f, (float) button.getWidth() - 2.0f, (float) button.getHeight() - 2.0f);
-    g.setColour (VxButtonDrawing::bodyColour (button, button.getToggleState()));
-    g.fillRect (b);
-
-    g.setColour (VxStyleProperties::readColour (button, "outlinecolor", "0x00000000"));
-    g.drawRect (b, 1.0f);
-    if (highlighted && button.isEnabled())
-    {
-        g.setColour (button.findColour (juce::TextButton::buttonOnColourId));
-        g.drawRect (b, 0.7f);
-    }
+    VxButtonDrawing::drawSquareBackground (g, button, highlighted, 0.7f);
 }
 
 void VxCLAF_LinIterpButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)

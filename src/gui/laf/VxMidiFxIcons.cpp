@@ -1,5 +1,7 @@
 #include "gui/laf/VxMidiFxIcons.h"
 
+#include "gui/laf/VxStyleProperties.h"
+
 namespace
 {
 juce::Path strokeOf (const juce::Path& centreLine, float thickness)
@@ -144,4 +146,29 @@ void VxMidiFxIcons::fillInto (juce::Graphics& g, juce::Path icon, juce::Rectangl
     icon.applyTransform (icon.getTransformToScaleToFit (box, true));
     g.setColour (colour);
     g.fillPath (icon);
+}
+
+void VxMidiFxIcons::drawPlainBackground (juce::Graphics& g, juce::Button& button, bool highlighted)
+{
+    g.fillAll (button.findColour (juce::TextButton::buttonColourId, false));
+    if (highlighted)
+    {
+        g.setColour (button.findColour (juce::TextButton::buttonOnColourId, false));
+        g.drawRect (button.getLocalBounds().toFloat(), 1.0f);
+    }
+}
+
+void VxMidiFxIcons::drawIconInButton (juce::Graphics& g, juce::Button& button, juce::Path icon)
+{
+    auto box = juce::Rectangle<float> (1.0f, 1.0f, (float) juce::jmax (0, button.getWidth() - 2),
+                                       (float) juce::jmax (0, button.getHeight() - 2));
+    if (button.getProperties().contains ("reduce"))
+    {
+        const float r = (float) VxStyleProperties::readNumber (button, "reduce", 0.1) * (float) (button.getHeight() - 2);
+        box = { box.getX() + r, box.getY() + r, juce::jmax (0.0f, box.getWidth() - 2.0f * r),
+                juce::jmax (0.0f, box.getHeight() - 2.0f * r) };
+    }
+    const bool on = button.getToggleState();
+    fillInto (g, std::move (icon), box,
+              button.findColour (on ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId, false));
 }

@@ -102,7 +102,7 @@ float KeyboardPanel::modWheelQueueValue (double wheel)
 
 void KeyboardPanel::sliderValueChanged (juce::Slider* slider)
 {
-    auto* editor = findEditor();
+    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
     if (editor == nullptr)
         return;
 

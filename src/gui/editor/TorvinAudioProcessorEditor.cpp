@@ -573,6 +573,53 @@ void TorvinAudioProcessorEditor::performUndoRedo (int redo)
 }
 
 //==============================================================================
+juce::String TorvinAudioProcessorEditor::getMidiLearnCcText (const juce::String& parameterId) const
+{
+    return torvin.getMidiLearnCcText (parameterId);
+}
+
+void TorvinAudioProcessorEditor::armMidiLearn (const juce::String& parameterId)
+{
+    torvin.armMidiLearn (parameterId);
+}
+
+void TorvinAudioProcessorEditor::clearMidiMapEntry (const juce::String& parameterId)
+{
+    torvin.clearMidiMapEntry (parameterId);
+}
+
+std::atomic<float>* TorvinAudioProcessorEditor::getRawParameterValue (const juce::String& parameterId) const
+{
+    return torvin.parameters.getRawParameterValue (parameterId);
+}
+
+bool TorvinAudioProcessorEditor::isModSourceIndexBipolar (int sourceIndex) const
+{
+    return torvin.isModSourceIndexBipolar (sourceIndex);
+}
+
+juce::String TorvinAudioProcessorEditor::getScalerPresetFolder() const
+{
+    return torvin.scalePresetFolder;
+}
+
+juce::String TorvinAudioProcessorEditor::getArpPresetFolder() const
+{
+    return torvin.arpPresetFolder;
+}
+
+void TorvinAudioProcessorEditor::setScalerPresetFolder (const juce::String& folder)
+{
+    torvin.scalePresetFolder = folder;
+    torvin.saveSettings();
+}
+
+void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
+{
+    torvin.arpPresetFolder = folder;
+    torvin.saveSettings();
+}
+
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

@@ -7,6 +7,7 @@
 #include "gui/editor/VxBgComp.h"
 #include "gui/editor/VxMainMenuHandler.h"
 #include "gui/laf/VxCLAF_Base.h"
+#include "gui/toolkit/EditorServices.h"
 
 class TorvinAudioProcessor;
 class Torvin_MainPanel;
@@ -20,7 +21,8 @@ class TorvinAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::MultiTimer,
                                    public VxMainMenuHandler,
                                    public juce::DragAndDropContainer,
-                                   public juce::AsyncUpdater
+                                   public juce::AsyncUpdater,
+                                   public EditorServices
 {
 public:
     static constexpr int designWidth = 1204;
@@ -55,11 +57,19 @@ public:
     Torvin_MainPanel* getMainPanel() const noexcept { return mainPanel.get(); }
     VxMessageWindow* getMessageWindow() const noexcept { return messageWindow.get(); }
 
-    // The processor's shared display values: the display-refresh value (source
-    // polarities may have changed) and the source-switch value (the pressure
-    // and mod-wheel switches may have changed).
-    juce::Value& getDisplayRefreshValue() const noexcept;
-    juce::Value& getSourceSwitchValue() const noexcept;
+    // EditorServices
+    juce::Component& getEditorComponent() noexcept override { return *this; }
+    juce::String getMidiLearnCcText (const juce::String& parameterId) const override;
+    void armMidiLearn (const juce::String& parameterId) override;
+    void clearMidiMapEntry (const juce::String& parameterId) override;
+    std::atomic<float>* getRawParameterValue (const juce::String& parameterId) const override;
+    bool isModSourceIndexBipolar (int sourceIndex) const override;
+    juce::Value& getDisplayRefreshValue() const noexcept override;
+    juce::Value& getSourceSwitchValue() const noexcept override;
+    juce::String getScalerPresetFolder() const override;
+    juce::String getArpPresetFolder() const override;
+    void setScalerPresetFolder (const juce::String& folder) override;
+    void setArpPresetFolder (const juce::String& folder) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.
@@ -85,7 +95,7 @@ public:
     void overwritePendingSavePath();
     void loadPresetFile (const juce::String& path);
     void loadPresetByIndex (int id);
-    void showFolderPermissionMessage();
+    void showFolderPermissionMessage() override;
     void closeMessageWindow();
     void performUndoRedo (int redo);
 

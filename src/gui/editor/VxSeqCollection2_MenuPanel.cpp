@@ -195,7 +195,7 @@ void VxSeqCollection2_MenuPanel::handleSaveChoice (int choice)
 {
     if (choice != 0 && choice != 1)
         return;
-    if (auto* editor = findEditor())
+    if (auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>())
         editor->handleMenuCommand (choice == 0 ? VxMainMenuHandler::savePresetCommand : VxMainMenuHandler::saveAsCommand);
 }
 
@@ -222,7 +222,7 @@ void VxSeqCollection2_MenuPanel::buttonClicked (juce::Button* button)
         return;
     }
 
-    auto* editor = findEditor();
+    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
     if (editor == nullptr)
         return;
 
@@ -254,7 +254,7 @@ void VxSeqCollection2_MenuPanel::confirmOverwrite()
         this, "Overwrite existing file?", juce::Colour (0xff303030), juce::Colour (0xffdddddd), juce::Colour (0xff303030),
         juce::Colour (0xffdddddd), juce::Colour (0xffdddddd), juce::Colour (0xff303030));
 
-    auto* editor = findEditor();
+    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
     if (editor == nullptr)
         return;
 

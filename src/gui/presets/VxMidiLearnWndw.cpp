@@ -1,7 +1,5 @@
 #include "gui/presets/VxMidiLearnWndw.h"
 
-#include "core/TorvinAudioProcessor.h"
-#include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/laf/VxCLAF_Base.h"
 
 VxMidiLearnWndw::VxMidiLearnWndw (juce::Component* ownerComponent, const juce::String& id, juce::Colour bg,
@@ -56,14 +54,14 @@ void VxMidiLearnWndw::resized()
     controllerLabel.setBounds (area);
 }
 
-TorvinAudioProcessorEditor* VxMidiLearnWndw::editorOfOwner() const
+EditorServices* VxMidiLearnWndw::servicesOfOwner() const
 {
-    if (auto* ed = dynamic_cast<TorvinAudioProcessorEditor*> (owner.getComponent()))
-        return ed;
+    if (auto* services = dynamic_cast<EditorServices*> (owner.getComponent()))
+        return services;
     if (owner != nullptr)
-        if (auto* ed = owner->findParentComponentOfClass<TorvinAudioProcessorEditor>())
-            return ed;
-    return findEditor();
+        if (auto* services = owner->findParentComponentOfClass<EditorServices>())
+            return services;
+    return findEditorServices();
 }
 
 void VxMidiLearnWndw::buttonClicked (juce::Button* button)
@@ -71,13 +69,12 @@ void VxMidiLearnWndw::buttonClicked (juce::Button* button)
     if (button != &startButton && button != &deleteButton)
         return;
 
-    if (auto* editor = editorOfOwner())
+    if (auto* services = servicesOfOwner())
     {
-        auto& processor = editor->getProcessor();
         if (button == &startButton)
-            processor.armMidiLearn (parameterId);
+            services->armMidiLearn (parameterId);
         else
-            processor.clearMidiMapEntry (parameterId);
+            services->clearMidiMapEntry (parameterId);
     }
 
     if (auto* box = findParentComponentOfClass<juce::CallOutBox>())

@@ -27,7 +27,7 @@ public:
     juce::Label controllerLabel;
 
 private:
-    TorvinAudioProcessorEditor* editorOfOwner() const;
+    EditorServices* servicesOfOwner() const;
 
     juce::Component::SafePointer<juce::Component> owner;
     juce::String parameterId;

@@ -1,8 +1,7 @@
 #include "gui/toolkit/FxModKnob.h"
 
-#include "core/TorvinAudioProcessor.h"
-#include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/EditorServices.h"
 #include "gui/toolkit/ModSourceMenu.h"
 #include "gui/toolkit/VxMidiLearnLauncher.h"
 #include "gui/toolkit/VxModSlotOwner.h"
@@ -163,8 +162,8 @@ double FxModKnob::getDepth() const
 
 void FxModKnob::setValuePopupEnabled (bool on)
 {
-    if (auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>())
-        amountKnob.setPopupDisplayEnabled (on, on, editor, 2000);
+    if (auto* services = findParentComponentOfClass<EditorServices>())
+        amountKnob.setPopupDisplayEnabled (on, on, &services->getEditorComponent(), 2000);
 }
 
 //==============================================================================
@@ -233,11 +232,11 @@ void FxModKnob::updateSourceDisplay()
     }
 
     int polarity = 0;
-    if (auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>())
+    if (auto* services = findParentComponentOfClass<EditorServices>())
     {
         if (s >= 1)
         {
-            polarity = editor->getProcessor().isModSourceIndexBipolar (s - 1) ? 1 : 0;
+            polarity = services->isModSourceIndexBipolar (s - 1) ? 1 : 0;
             amountKnob.getProperties().set ("polindex", polarity);
         }
     }
@@ -254,13 +253,13 @@ void FxModKnob::updateSourceDisplay()
 
 void FxModKnob::updateSwitchableLabels()
 {
-    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
         return;
 
-    auto switchOn = [editor] (const char* id)
+    auto switchOn = [services] (const char* id)
     {
-        auto* raw = editor->getProcessor().parameters.getRawParameterValue (id);
+        auto* raw = services->getRawParameterValue (id);
         return raw != nullptr && raw->load() > 0.5f;
     };
 
@@ -289,15 +288,16 @@ void FxModKnob::showSourceMenu()
     if (! acceptsInput())
         return;
 
-    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
         return;
 
+    auto& editor = services->getEditorComponent();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&amountKnob)
-                             .withParentComponent (editor)
-                             .withMinimumWidth ((int) ((float) editor->getWidth() * 0.06f))
-                             .withStandardItemHeight ((int) ((float) editor->getHeight() * 0.033f))
+                             .withParentComponent (&editor)
+                             .withMinimumWidth ((int) ((float) editor.getWidth() * 0.06f))
+                             .withStandardItemHeight ((int) ((float) editor.getHeight() * 0.033f))
                              .withMaximumNumColumns (8);
 
     juce::Component::SafePointer<FxModKnob> safeThis (this);
@@ -321,12 +321,12 @@ bool FxModKnob::linkSharedValues()
     if (linked)
         return true;
 
-    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
         return false;
 
-    displayRefresh.referTo (editor->getDisplayRefreshValue());
-    switchChange.referTo (editor->getSourceSwitchValue());
+    displayRefresh.referTo (services->getDisplayRefreshValue());
+    switchChange.referTo (services->getSourceSwitchValue());
     displayRefresh.addListener (this);
     switchChange.addListener (this);
     linked = true;

@@ -1,6 +1,6 @@
 #include "gui/toolkit/VxComboBox.h"
 
-#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/toolkit/EditorServices.h"
 #include "gui/toolkit/VxMidiLearnLauncher.h"
 
 namespace
@@ -67,12 +67,12 @@ void VxComboBox::showPopup()
 {
     prepareRootMenu();
 
-    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
         return;
 
     juce::Component::SafePointer<VxComboBox> safeThis (this);
-    getRootMenu()->showMenuAsync (popupOptions (*editor, countItems()),
+    getRootMenu()->showMenuAsync (popupOptions (services->getEditorComponent(), countItems()),
                                   [safeThis] (int result)
                                   {
                                       if (safeThis == nullptr)

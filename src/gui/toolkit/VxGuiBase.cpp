@@ -1,6 +1,5 @@
 #include "gui/toolkit/VxGuiBase.h"
 
-#include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxOverWritePresetWndw.h"
@@ -45,9 +44,9 @@ void VxGuiBase::setupKnob (juce::Slider& knob, juce::LookAndFeel* look, const ju
     knob.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffdddddd));
 }
 
-TorvinAudioProcessorEditor* VxGuiBase::findEditor() const
+EditorServices* VxGuiBase::findEditorServices() const
 {
-    return findParentComponentOfClass<TorvinAudioProcessorEditor>();
+    return findParentComponentOfClass<EditorServices>();
 }
 
 juce::PopupMenu::Options VxGuiBase::initialiseMenuOptions (juce::Component& editor, juce::Button* button)
@@ -62,15 +61,18 @@ juce::PopupMenu::Options VxGuiBase::initialiseMenuOptions (juce::Component& edit
 
 void VxGuiBase::showInitialiseMenu (juce::Button* button)
 {
-    auto* editor = findEditor();
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    auto* services = findEditorServices();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
         return;
 
     juce::PopupMenu menu;
     menu.addItem (initialiseItemId, "Initialize", true, false);
 
     juce::Component::SafePointer<VxGuiBase> safeThis (this);
-    menu.showMenuAsync (initialiseMenuOptions (*editor, button),
+    menu.showMenuAsync (initialiseMenuOptions (editor, button),
                         [safeThis] (int result)
                         {
                             if (safeThis != nullptr)
@@ -93,14 +95,15 @@ void VxGuiBase::showOverwriteDialog (juce::Component* anchor)
                                                            juce::Colour (0xff303030), juce::Colour (0xffdddddd),
                                                            juce::Colour (0xff303030), juce::Colour (0xffdddddd),
                                                            juce::Colour (0xffdddddd), juce::Colour (0xff303030));
-    auto* editor = findEditor();
-    if (editor == nullptr || anchor == nullptr)
+    auto* services = findEditorServices();
+    if (services == nullptr || anchor == nullptr)
         return;
 
-    dialog->setSize ((int) ((float) editor->getWidth() * 0.19f), (int) ((float) editor->getHeight() * 0.16f));
-    const auto area = editor->getLocalArea (anchor, anchor->getLocalBounds());
+    auto& editor = services->getEditorComponent();
+    dialog->setSize ((int) ((float) editor.getWidth() * 0.19f), (int) ((float) editor.getHeight() * 0.16f));
+    const auto area = editor.getLocalArea (anchor, anchor->getLocalBounds());
 
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (dialog), area, editor);
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (dialog), area, &editor);
     box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
     box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
 }

@@ -3,8 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
-
-class TorvinAudioProcessorEditor;
+#include "gui/toolkit/EditorServices.h"
 
 // Base of every panel and most compound controls: one component with the
 // common listener interfaces (all callbacks empty), the shared palette and the
@@ -58,7 +57,8 @@ public:
     // Colour of role r in the current theme.
     juce::Colour themeColour (int role) const noexcept { return palette->getColour (role, themeIndex); }
 
-    TorvinAudioProcessorEditor* findEditor() const;
+    // The editor's services, from the first ancestor that offers them.
+    EditorServices* findEditorServices() const;
 
     juce::SharedResourcePointer<GuiColourPalette> palette;
     juce::uint32 accentColour = 0xffffffff;

@@ -1,7 +1,6 @@
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
-#include "core/TorvinAudioProcessor.h"
-#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/VxRackContentHost.h"
@@ -277,14 +276,15 @@ void VxMidiFxPanelBase::showUnitMenu (juce::Button* button)
 {
     juce::Component* reference = nullptr;
     juce::Component* parent = nullptr;
-    auto* editor = findEditor();
+    auto* services = findEditorServices();
+    auto* editor = services != nullptr ? &services->getEditorComponent() : nullptr;
 
     if (isAudioRack)
     {
         juce::Component* contentComponent = nullptr;
         if (findRackContent (&contentComponent) == nullptr)
             return;
-        reference = editor != nullptr ? static_cast<juce::Component*> (editor) : contentComponent;
+        reference = editor != nullptr ? editor : contentComponent;
         parent = contentComponent;
     }
     else
@@ -364,14 +364,17 @@ void VxMidiFxPanelBase::deleteUnit()
 
 void VxMidiFxPanelBase::showDeleteMenu()
 {
-    auto* editor = findEditor();
-    if (editor == nullptr || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+    auto* services = findEditorServices();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
         return;
 
     juce::PopupMenu menu;
     menu.addItem (deleteItemId, "Delete This FX");
     juce::Component::SafePointer<VxMidiFxPanelBase> safeThis (this);
-    menu.showMenuAsync (menuOptions (*editor, editor, &minimiseButton, 2),
+    menu.showMenuAsync (menuOptions (editor, &editor, &minimiseButton, 2),
                         [safeThis] (int result)
                         {
                             if (safeThis != nullptr && result == deleteItemId)
@@ -488,21 +491,17 @@ void VxMidiFxPanelBase::itemDropped (const SourceDetails& details)
 }
 
 //==============================================================================
-juce::String* VxMidiFxPanelBase::processorPresetFolder() const
+void VxMidiFxPanelBase::copyProcessorPresetFolder()
 {
     if (! hasUnitPresets())
-        return nullptr;
-    auto* editor = findEditor();
-    if (editor == nullptr)
-        return nullptr;
-    auto& processor = editor->getProcessor();
-    return unitId == scalerUnit ? &processor.scalePresetFolder : &processor.arpPresetFolder;
+        return;
+    if (auto* services = findEditorServices())
+        presetFolder = unitId == scalerUnit ? services->getScalerPresetFolder() : services->getArpPresetFolder();
 }
 
 void VxMidiFxPanelBase::addPresetSection (juce::PopupMenu& menu)
 {
-    if (auto* folder = processorPresetFolder())
-        presetFolder = *folder;
+    copyProcessorPresetFolder();
 
     if (presetFolder.isNotEmpty())
     {
@@ -588,8 +587,7 @@ void VxMidiFxPanelBase::loadUnitPreset (int index)
 
 void VxMidiFxPanelBase::stepUnitPreset (bool next, const juce::String& currentFile, const juce::String& folder)
 {
-    if (auto* processorFolder = processorPresetFolder())
-        presetFolder = *processorFolder;
+    copyProcessorPresetFolder();
     juce::ignoreUnused (folder);
 
     if (presetFolder.isNotEmpty())
@@ -709,26 +707,30 @@ void VxMidiFxPanelBase::onUnitPresetFolderChosen (const juce::FileChooser& choos
 void VxMidiFxPanelBase::setUnitPresetFolder (const juce::String& folder)
 {
     presetFolder = folder;
-    if (auto* processorFolder = processorPresetFolder())
+    if (! hasUnitPresets())
+        return;
+    if (auto* services = findEditorServices())
     {
-        *processorFolder = folder;
-        if (auto* editor = findEditor())
-            editor->getProcessor().saveSettings();
+        if (unitId == scalerUnit)
+            services->setScalerPresetFolder (folder);
+        else
+            services->setArpPresetFolder (folder);
     }
 }
 
 void VxMidiFxPanelBase::showFolderNotFound()
 {
-    auto* editor = findEditor();
-    if (editor == nullptr)
+    auto* services = findEditorServices();
+    if (services == nullptr)
         return;
 
+    auto& editor = services->getEditorComponent();
     auto message = std::make_unique<VxMeessageWndw> ("Preset folder not found",
                                                      juce::Colour (palette->getEntry (1074)),
                                                      juce::Colour (palette->getEntry (1075)));
-    message->setSize ((int) ((float) editor->getWidth() * 0.19f), (int) ((float) editor->getWidth() * 0.1f));
-    const auto area = editor->getLocalArea (this, getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, editor);
+    message->setSize ((int) ((float) editor.getWidth() * 0.19f), (int) ((float) editor.getWidth() * 0.1f));
+    const auto area = editor.getLocalArea (this, getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, &editor);
     box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
     box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
 }
@@ -736,16 +738,17 @@ void VxMidiFxPanelBase::showFolderNotFound()
 void VxMidiFxPanelBase::showFolderPermissionMessage()
 {
     // Stands in for the editor's own message window until the editor offers it.
-    auto* editor = findEditor();
-    if (editor == nullptr)
+    auto* services = findEditorServices();
+    if (services == nullptr)
         return;
 
+    auto& editor = services->getEditorComponent();
     auto message = std::make_unique<VxMeessageWndw> ("Folder permission denied.",
                                                      juce::Colour (palette->getEntry (1074)),
                                                      juce::Colour (palette->getEntry (1075)));
-    message->setSize ((int) ((float) editor->getWidth() * 0.19f), (int) ((float) editor->getWidth() * 0.1f));
-    const auto area = editor->getLocalArea (this, getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, editor);
+    message->setSize ((int) ((float) editor.getWidth() * 0.19f), (int) ((float) editor.getWidth() * 0.1f));
+    const auto area = editor.getLocalArea (this, getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, &editor);
     box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
     box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
 }

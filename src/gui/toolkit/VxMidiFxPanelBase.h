@@ -103,9 +103,9 @@ public:
     void setUnitPresetFolder (const juce::String& folder);
     void showFolderNotFound();
     void showFolderPermissionMessage();
-    // The processor's folder string of this unit, or nullptr (no editor, or
-    // a unit without presets).
-    juce::String* processorPresetFolder() const;
+    // Copies the processor's folder of this unit into presetFolder through
+    // the editor; nothing without an editor or for a unit without presets.
+    void copyProcessorPresetFolder();
     static void writeUnitPreset (juce::XmlElement& xml, const juce::File& file);
 
     juce::SharedResourcePointer<VxCLAF_SvgButton> headerButtonLook;

@@ -1,6 +1,6 @@
 #include "gui/toolkit/VxModulatableKnob.h"
 
-#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/toolkit/EditorServices.h"
 #include "gui/laf/VxStyleProperties.h"
 
 namespace
@@ -129,10 +129,11 @@ double VxModulatableKnob::setCentreRange (double centre, double halfRange)
 
 void VxModulatableKnob::setValuePopupEnabled (bool on)
 {
-    auto* editor = findParentComponentOfClass<TorvinAudioProcessorEditor>();
-    if (editor == nullptr)
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
         return;
 
+    auto* editor = &services->getEditorComponent();
     mainKnob.setPopupDisplayEnabled (on, on, editor, 2000);
     for (int i = 0; i < juce::jmin (slotCount, 3); ++i)
         slots[i].amountKnob.setPopupDisplayEnabled (on, on, editor, 2000);

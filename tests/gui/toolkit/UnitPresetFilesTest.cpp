@@ -242,6 +242,23 @@ TEST_F (ScalerPresets, ChosenFolderReachesTheSettings)
     EXPECT_EQ (presetSubMenu (menu), nullptr);
 }
 
+TEST_F (ScalerPresets, ArpeggiatorUnitKeepsItsOwnFolder)
+{
+    const auto scaler = processor->scalePresetFolder;
+    const auto arp = folder.getChildFile ("arp");
+    unit.unitId = 7;
+    unit.setUnitPresetFolder (arp.getFullPathName());
+    EXPECT_EQ (processor->arpPresetFolder, arp.getFullPathName());
+    EXPECT_EQ (processor->scalePresetFolder, scaler);
+    juce::PropertiesFile settings (PluginSettingState::getSettingsOptions());
+    EXPECT_EQ (settings.getValue ("presetLocation_arp"), arp.getFullPathName());
+
+    processor->arpPresetFolder = folder.getChildFile ("other").getFullPathName();
+    juce::PopupMenu menu;
+    unit.buildUnitMenu (menu);
+    EXPECT_EQ (unit.presetFolder, processor->arpPresetFolder);
+}
+
 TEST_F (ScalerPresets, AudioUnitsHaveNoPresets)
 {
     unit.isAudioRack = true;

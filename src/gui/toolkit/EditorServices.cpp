@@ -1,0 +1,3 @@
+#include "gui/toolkit/EditorServices.h"
+
+EditorServices::~EditorServices() = default;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+// What the editor offers the panels, controls and dialogs inside it. The
+// editor implements it; a component finds it as its first ancestor that is
+// one (findParentComponentOfClass<EditorServices>). A component outside any
+// editor finds none and skips what needed it.
+class EditorServices
+{
+public:
+    virtual ~EditorServices();
+
+    // The editor's component: parent of the menus, call-out boxes and value
+    // pop-ups opened inside it, and the size they are measured against.
+    virtual juce::Component& getEditorComponent() noexcept = 0;
+
+    // MIDI learn: the controller assigned to a parameter id as decimal text
+    // ("--" when none), arming learning of an id, and clearing the first
+    // controller slot that holds it.
+    virtual juce::String getMidiLearnCcText (const juce::String& parameterId) const = 0;
+    virtual void armMidiLearn (const juce::String& parameterId) = 0;
+    virtual void clearMidiMapEntry (const juce::String& parameterId) = 0;
+
+    // The current value of a parameter, nullptr for an unknown id.
+    virtual std::atomic<float>* getRawParameterValue (const juce::String& parameterId) const = 0;
+
+    // Whether modulation source `sourceIndex` (0-based) is bipolar now.
+    virtual bool isModSourceIndexBipolar (int sourceIndex) const = 0;
+
+    // The processor's published values: display refresh (source polarities
+    // may have changed) and source switch (the pressure and mod-wheel switches
+    // may have changed).
+    virtual juce::Value& getDisplayRefreshValue() const noexcept = 0;
+    virtual juce::Value& getSourceSwitchValue() const noexcept = 0;
+
+    // Unit preset folders of the scaler and the arpeggiator; setting one also
+    // saves the settings file.
+    virtual juce::String getScalerPresetFolder() const = 0;
+    virtual juce::String getArpPresetFolder() const = 0;
+    virtual void setScalerPresetFolder (const juce::String& folder) = 0;
+    virtual void setArpPresetFolder (const juce::String& folder) = 0;
+
+    // "Folder permission denied." over the whole editor.
+    virtual void showFolderPermissionMessage() = 0;
+};

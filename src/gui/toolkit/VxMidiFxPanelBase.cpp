@@ -737,18 +737,6 @@ void VxMidiFxPanelBase::showFolderNotFound()
 
 void VxMidiFxPanelBase::showFolderPermissionMessage()
 {
-    // Stands in for the editor's own message window until the editor offers it.
-    auto* services = findEditorServices();
-    if (services == nullptr)
-        return;
-
-    auto& editor = services->getEditorComponent();
-    auto message = std::make_unique<VxMeessageWndw> ("Folder permission denied.",
-                                                     juce::Colour (palette->getEntry (1074)),
-                                                     juce::Colour (palette->getEntry (1075)));
-    message->setSize ((int) ((float) editor.getWidth() * 0.19f), (int) ((float) editor.getWidth() * 0.1f));
-    const auto area = editor.getLocalArea (this, getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, &editor);
-    box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
-    box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
+    if (auto* services = findEditorServices())
+        services->showFolderPermissionMessage();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/presets/VxMeessageWndw.h"
+#include "gui/presets/VxMessageWindow.h"
 #include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/TestRackUnits.h"
@@ -257,6 +258,16 @@ TEST_F (ScalerPresets, ArpeggiatorUnitKeepsItsOwnFolder)
     juce::PopupMenu menu;
     unit.buildUnitMenu (menu);
     EXPECT_EQ (unit.presetFolder, processor->arpPresetFolder);
+}
+
+TEST_F (ScalerPresets, FolderPermissionMessageIsTheEditorsMessageWindow)
+{
+    unit.showFolderPermissionMessage();
+    auto* message = editor->getMessageWindow();
+    ASSERT_NE (message, nullptr);
+    EXPECT_EQ (message->title, "Folder permission denied.");
+    EXPECT_EQ (message->text, "Please check the folder permissions.");
+    EXPECT_TRUE (editorChildren<juce::CallOutBox>().isEmpty());
 }
 
 TEST_F (ScalerPresets, AudioUnitsHaveNoPresets)

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace
+{
+// Layers of the top-level source folders: a file may include files of its own
+// layer or of lower ones, never of a higher one.
+int layerOf (const juce::String& path)
+{
+    static const std::pair<const char*, int> layers[] = {
+        { "models", 0 }, { "engine", 0 }, { "params", 0 }, { "platform", 0 }, { "core", 1 }, { "gui", 2 },
+    };
+    const auto top = path.upToFirstOccurrenceOf ("/", false, false);
+    for (const auto& [name, layer] : layers)
+        if (top == name)
+            return layer;
+    return -1;
+}
+
+// The toolkit and the looks reach the editor only through EditorServices.
+bool isEditorFree (const juce::String& path)
+{
+    return path.startsWith ("gui/toolkit/") || path.startsWith ("gui/laf/");
+}
+
+bool isEditorOrProcessor (const juce::String& path)
+{
+    return path.startsWith ("gui/editor/") || path == "core/TorvinAudioProcessor.h";
+}
+
+// Every .h and .cpp under a source root with the project files it includes,
+// all as paths relative to the root. An include is looked up next to the
+// including file first, then at the root; one found in neither (a generated
+// header) is left out.
+class IncludeGraph
+{
+public:
+    explicit IncludeGraph (const juce::File& rootFolder) : root (rootFolder)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (root, true, "*.h;*.cpp", juce::File::findFiles))
+            includes[relative (entry.getFile())] = scan (entry.getFile());
+    }
+
+    // Wrong-way includes, one line each: "from -> to" for a direct include,
+    // "from -> via -> ... -> to" when a toolkit or look file reaches the
+    // editor or the processor through other headers.
+    juce::StringArray violations() const
+    {
+        juce::StringArray found;
+        for (const auto& [file, targets] : includes)
+        {
+            const int layer = layerOf (file);
+            if (layer < 0)
+                found.add (file + ": folder has no layer");
+
+            for (const auto& target : targets)
+                if (layerOf (target) > layer && layer >= 0)
+                    found.add (file + " -> " + target);
+
+            if (isEditorFree (file))
+                for (const auto& chain : chainsToEditor (file))
+                    found.addIfNotAlreadyThere (chain);
+        }
+        return found;
+    }
+
+private:
+    juce::String relative (const juce::File& f) const
+    {
+        return f.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+    }
+
+    juce::StringArray scan (const juce::File& file) const
+    {
+        juce::StringArray lines, found;
+        lines.addLines (file.loadFileAsString());
+        for (auto line : lines)
+        {
+            line = line.trimStart();
+            if (! line.startsWithChar ('#'))
+                continue;
+            line = line.substring (1).trimStart();
+            if (! line.startsWith ("include"))
+                continue;
+            line = line.substring (7).trimStart();
+            if (! line.startsWithChar ('"'))
+                continue;
+
+            const auto name = line.substring (1).upToFirstOccurrenceOf ("\"", false, false);
+            for (const auto& base : { file.getParentDirectory(), root })
+            {
+                const auto candidate = base.getChildFile (name);
+                if (candidate.existsAsFile() && candidate.isAChildOf (root))
+                {
+                    found.add (relative (candidate));
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
+    // Breadth-first through the included files; each editor or processor
+    // header reached is reported once, with the shortest chain to it.
+    juce::StringArray chainsToEditor (const juce::String& start) const
+    {
+        std::map<juce::String, juce::String> cameFrom;
+        std::vector<juce::String> queue { start };
+        std::set<juce::String> seen { start };
+        juce::StringArray chains;
+
+        for (size_t i = 0; i < queue.size(); ++i)
+        {
+            const auto it = includes.find (queue[i]);
+            if (it == includes.end())
+                continue;
+            for (const auto& next : it->second)
+            {
+                if (! seen.insert (next).second)
+                    continue;
+                cameFrom[next] = queue[i];
+                if (! isEditorOrProcessor (next))
+                {
+                    queue.push_back (next);
+                    continue;
+                }
+                auto chain = next;
+                for (auto step = queue[i]; step != start; step = cameFrom[step])
+                    chain = step + " -> " + chain;
+                chains.add (start + " -> " + chain);
+            }
+        }
+        return chains;
+    }
+
+    juce::File root;
+    std::map<juce::String, juce::StringArray> includes;
+};
+
+//==============================================================================
+// Known wrong-way includes outside the toolkit and the looks. Each must still
+// exist, so the list shrinks as they are mended.
+const char* const knownViolations[] = {
+    // createEditor builds the editor: the processor's source knows the editor class.
+    "core/TorvinAudioProcessor.cpp -> gui/editor/TorvinAudioProcessorEditor.h",
+};
+
+TEST (Layering, NoLowerLayerIncludesAHigherOneAndToolkitAndLooksStayOffTheEditor)
+{
+    const juce::File root (TORVIN_SOURCE_DIR);
+    ASSERT_TRUE (root.getChildFile ("gui/toolkit/VxGuiBase.h").existsAsFile()) << root.getFullPathName();
+
+    auto found = IncludeGraph (root).violations();
+    for (const auto* known : knownViolations)
+        EXPECT_TRUE (found.contains (known)) << "no longer found, take it off the list: " << known;
+    for (const auto* known : knownViolations)
+        found.removeString (known);
+
+    EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
+}
+
+//==============================================================================
+// The checker on small made-up trees.
+struct TreeCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files; // path, content
+    std::vector<const char*> expected;
+};
+
+class LayeringChecker : public ::testing::TestWithParam<TreeCase>
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File::createTempFile ("layering");
+        ASSERT_TRUE (root.createDirectory());
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::File root;
+};
+
+TEST_P (LayeringChecker, ReportsExactlyTheWrongWayIncludes)
+{
+    for (const auto& [path, content] : GetParam().files)
+    {
+        auto file = root.getChildFile (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (content));
+    }
+
+    auto found = IncludeGraph (root).violations();
+    found.sort (false);
+    juce::StringArray expected;
+    for (const auto* line : GetParam().expected)
+        expected.add (line);
+    expected.sort (false);
+
+    EXPECT_EQ (found.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}
+
+const TreeCase treeCases[] = {
+    { "DownwardIncludesAreFine",
+      { { "gui/toolkit/A.cpp", "#include \"gui/laf/L.h\"\n#include \"core/Settings.h\"\n#include \"engine/E.h\"\n" },
+        { "gui/laf/L.h", "" },
+        { "core/Settings.h", "#include \"models/M.h\"\n" },
+        { "engine/E.h", "#include \"platform/P.h\"\n#include \"models/M.h\"\n" },
+        { "models/M.h", "" },
+        { "platform/P.h", "" } },
+      {} },
+    { "LowerLayersIncludingHigherOnes",
+      { { "engine/E.cpp", "#include \"core/C.h\"\n" },
+        { "params/P.h", "  #  include \"gui/G.h\"\n" },
+        { "core/C.h", "#include \"gui/G.h\"\n" },
+        { "gui/G.h", "" } },
+      { "engine/E.cpp -> core/C.h", "params/P.h -> gui/G.h", "core/C.h -> gui/G.h" } },
+    { "ToolkitAndLooksIncludingTheEditorOrTheProcessor",
+      { { "gui/toolkit/A.cpp", "#include \"gui/editor/Ed.h\"\n" },
+        { "gui/laf/L.cpp", "#include \"core/TorvinAudioProcessor.h\"\n#include \"core/Other.h\"\n" },
+        { "gui/toolkit/R.cpp", "#include \"../editor/Ed.h\"\n" },
+        { "gui/editor/Ed.h", "" },
+        { "core/TorvinAudioProcessor.h", "" },
+        { "core/Other.h", "" } },
+      { "gui/toolkit/A.cpp -> gui/editor/Ed.h", "gui/laf/L.cpp -> core/TorvinAudioProcessor.h",
+        "gui/toolkit/R.cpp -> gui/editor/Ed.h" } },
+    { "EditorReachedThroughAnotherHeader",
+      { { "gui/toolkit/A.cpp", "#include \"gui/presets/W.h\"\n" },
+        { "gui/presets/W.h", "#include \"gui/presets/V.h\"\n" },
+        { "gui/presets/V.h", "#include \"gui/editor/Ed.h\"\n" },
+        { "gui/editor/Ed.h", "#include \"core/TorvinAudioProcessor.h\"\n" },
+        { "core/TorvinAudioProcessor.h", "" } },
+      { "gui/toolkit/A.cpp -> gui/presets/W.h -> gui/presets/V.h -> gui/editor/Ed.h" } },
+    { "EditorUsedOnlyInAnotherSourceFileAndCommentedOut",
+      { { "gui/toolkit/A.cpp", "#include \"gui/presets/W.h\"\n// #include \"gui/editor/Ed.h\"\n"
+                               "#include <gui/editor/Ed.h>\n#include \"BinaryData.h\"\n" },
+        { "gui/presets/W.h", "" },
+        { "gui/presets/W.cpp", "#include \"gui/editor/Ed.h\"\n" },
+        { "gui/editor/Ed.h", "" } },
+      {} },
+    { "FolderWithoutALayer",
+      { { "misc/X.h", "" } },
+      { "misc/X.h: folder has no layer" } },
+};
+
+INSTANTIATE_TEST_SUITE_P (Trees, LayeringChecker, ::testing::ValuesIn (treeCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace

@@ -107,6 +107,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     arpTree = makeDefaultArpTree();
 
     initialiseDataModels();
+    buildParameterRoutes();
 
     for (int k = 0; k < numVoices; ++k)
         synthesiser.addVoice (new TorvinVoice (k, &synthesiser, &synthGlobalData, &oscData, &filterData, &envData,
@@ -907,65 +908,34 @@ double TorvinAudioProcessor::storeWavetableLevel (double* re, double* im, double
 //==============================================================================
 void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value)
 {
-    if (synthGlobalData.handlesParameter (id, value))
-    {
-        if (id == "synth_voicenumb" || id == "synth_voicemode")
-        {
-            voiceSettingsPending.store (true);
-        }
-        else if (id == "settings_modsrc1" || id == "settings_modsrc2")
-        {
-            (id == "settings_modsrc1" ? modSource1ResetPending : modSource2ResetPending).store (true);
-            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
-        }
-    }
+    using Action = ParameterRouteTable::Action;
+
+    const int row = parameterTable.indexOf (id);
+    auto action = Action::none;
+
+    if (row >= 0)
+        action = parameterRoutes.apply (row, value);
     else
+        parameterRoutes.applyById (id, value);   // ids some model lists beyond the host parameters
+
+    switch (action)
     {
-        bool taken = oscData.handlesParameter (id, value)
-                  || filterData.handlesParameter (id, value)
-                  || envData.handlesParameter (id, value);
-
-        if (! taken && lfoData.holdsParameter (id))
-        {
-            lfoData.parameterChanged (id, value);
-            taken = true;
-        }
-
-        if (! taken)
-        {
-            VxDataModelBase* synthModels[] = { &stepSeqData, &sahData, &mathData, &macroData };
-            for (auto* model : synthModels)
-                if ((taken = model->handlesParameter (id, value)))
-                    break;
-        }
-
-        if (! taken)
-        {
-            for (auto* model : midiFxModels)
-                if ((taken = model->handlesParameter (id, value)))
-                    break;
-        }
-
-        if (! taken)
-        {
-            for (auto* model : fxModels)
-                if ((taken = model->handlesParameter (id, value)))
-                    break;
-        }
-
-        if (! taken)
-        {
-            if (id == "byp_audiofx")
-            {
-                const bool bypass = value > 0.5f;
-                fxRack.setBypass (bypass);
-            }
-            else if (id == "byp_midifx")
-            {
-                const bool bypass = value > 0.5f;
-                midiFxHost.setBypass (bypass);
-            }
-        }
+        case Action::voiceSettings:
+            voiceSettingsPending.store (true);
+            break;
+        case Action::modSource1:
+        case Action::modSource2:
+            (action == Action::modSource1 ? modSource1ResetPending : modSource2ResetPending).store (true);
+            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            break;
+        case Action::bypassAudioFx:
+            fxRack.setBypass (value > 0.5f);
+            break;
+        case Action::bypassMidiFx:
+            midiFxHost.setBypass (value > 0.5f);
+            break;
+        case Action::none:
+            break;
     }
 
     if (! restoreInProgress.load() && stateTreesReady.load())
@@ -973,6 +943,46 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
         startTimer (timerPresetModified, 300);
         startTimer (timerUndoGroup, 30);
     }
+}
+
+void TorvinAudioProcessor::buildParameterRoutes()
+{
+    using Action = ParameterRouteTable::Action;
+
+    // The fixed routing order: the first model whose list holds an id takes it.
+    parameterRoutes.reset (parameterTable);
+    parameterRoutes.addModel (synthGlobalData);
+    parameterRoutes.addModel (oscData);
+    parameterRoutes.addModel (filterData);
+    parameterRoutes.addModel (envData);
+    parameterRoutes.addModel (lfoData);
+    parameterRoutes.addModel (stepSeqData);
+    parameterRoutes.addModel (sahData);
+    parameterRoutes.addModel (mathData);
+    parameterRoutes.addModel (macroData);
+
+    for (auto* model : midiFxModels)
+        parameterRoutes.addModel (*model);
+    for (auto* model : fxModels)
+        parameterRoutes.addModel (*model);
+
+    // The voice and modulation-source settings react once the global model
+    // has taken the value; the bypasses belong to no model.
+    const auto setAction = [this] (const char* id, Action action, bool ofGlobalModel)
+    {
+        const int row = parameterTable.indexOf (id);
+        const auto& route = parameterRoutes[row];
+
+        if (ofGlobalModel ? route.synthModel == &synthGlobalData : ! route.hasModel())
+            parameterRoutes.setAction (row, action);
+    };
+
+    setAction ("synth_voicenumb", Action::voiceSettings, true);
+    setAction ("synth_voicemode", Action::voiceSettings, true);
+    setAction ("settings_modsrc1", Action::modSource1, true);
+    setAction ("settings_modsrc2", Action::modSource2, true);
+    setAction ("byp_audiofx", Action::bypassAudioFx, false);
+    setAction ("byp_midifx", Action::bypassMidiFx, false);
 }
 
 void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

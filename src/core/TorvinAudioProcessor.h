@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/ParameterRouteTable.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetBrowserState.h"
 #include "core/VxParamBase.h"
@@ -226,6 +227,10 @@ public:
     std::array<MidiFxDataModelBase*, 8> midiFxModels;
     std::array<FxDataModelBase*, 24> fxModels;
 
+    // Row -> the model that takes the row's changes, built once the models
+    // have their id lists.
+    ParameterRouteTable parameterRoutes;
+
     PresetBrowserState presetBrowserState;
     juce::TimeSliceThread scopeThread { "Scope Thread" };
     TriggeredScope scope { scopeThread };
@@ -294,6 +299,7 @@ private:
         float values[capacity] {};
     };
 
+    void buildParameterRoutes();
     void renderTransport (juce::AudioPlayHead::PositionInfo position, int numSamples);
     void stopKeyDownVoices();
     void clearMidiFxState();

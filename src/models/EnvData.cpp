@@ -51,15 +51,13 @@ ModulatableParam* EnvData::getStage (int group, int envelope) noexcept
     }
 }
 
-void EnvData::parameterChanged (const juce::String& parameterId, float value)
+void EnvData::parameterChangedAt (int index, float value)
 {
-    const int i = parameterIds.indexOf (parameterId);
-
-    if (i < 0 || i >= numIds)
+    if (index < 0 || index >= numIds)
         return;
 
-    const int e = i / idsPerEnvelope;
-    const int k = i % idsPerEnvelope;
+    const int e = index / idsPerEnvelope;
+    const int k = index % idsPerEnvelope;
     auto& env = envelopes[e];
 
     if (k >= 20)

@@ -26,7 +26,7 @@ public:
     ~EnvData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
     // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
     void updateModulationFlags (int group, int unit) override;
 

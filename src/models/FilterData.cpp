@@ -57,10 +57,8 @@ void FilterData::initialise()
     jassert (parameterIds.size() == numIds);
 }
 
-void FilterData::parameterChanged (const juce::String& parameterId, float value)
+void FilterData::parameterChangedAt (int index, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
-
     if (index < 0)
         return;
 

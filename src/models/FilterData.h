@@ -68,7 +68,7 @@ public:
     ~FilterData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     void timerCallback (int timerId) override;

@@ -11,11 +11,18 @@ const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_modde
 
 bool FxDataModelBase::handlesParameter (const juce::String& id, float value)
 {
-    if (! parameterIds.contains (id))
+    const int index = parameterIds.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    parameterChanged (id, value);
+    parameterChangedAt (index, value);
     return true;
+}
+
+void FxDataModelBase::parameterChanged (const juce::String& id, float value)
+{
+    parameterChangedAt (parameterIds.indexOf (id), value);
 }
 
 void FxDataModelBase::updateModulationFlags (int, int)
@@ -124,11 +131,6 @@ bool FxDataModelBase::storeInGroupRun (ModulatableParam* groups, int index,
     const int group = firstGroup + offset / 5;
     storeGroupEntry (groups[group], group, offset % 5, value);
     return true;
-}
-
-int FxDataModelBase::indexOfChange (const juce::String& id, float value) const
-{
-    return isUsableValue (value) ? parameterIds.indexOf (id) : -1;
 }
 
 bool FxDataModelBase::isUsableValue (float value) noexcept

@@ -24,11 +24,16 @@ public:
     virtual void initialise() = 0;
 
     // When the id is one of this model's, stores the value through
-    // parameterChanged and returns true; otherwise changes nothing.
+    // parameterChangedAt and returns true; otherwise changes nothing.
     virtual bool handlesParameter (const juce::String& id, float value);
 
-    // Stores the value into the field that the id's position in parameterIds names.
-    virtual void parameterChanged (const juce::String& id, float value) = 0;
+    // Stores a change given by id: parameterChangedAt with the id's position.
+    virtual void parameterChanged (const juce::String& id, float value);
+
+    // Stores the value into the field that position `index` of parameterIds
+    // names. Positions outside the list and values that are not finite
+    // numbers change nothing.
+    virtual void parameterChangedAt (int index, float value) = 0;
 
     // Recomputes the modulated flag of one modulatable parameter (group).
     virtual void updateModulationFlags (int group, int unit);
@@ -125,10 +130,6 @@ protected:
 
     // Appends the modulatable ids prefix + suffix in order.
     void addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes);
-
-    // Position of id in parameterIds, or -1 when the id is not listed or the
-    // value is not a usable number (such changes are dropped).
-    int indexOfChange (const juce::String& id, float value) const;
 
     // For units whose ids are "<prefix>onoff" followed by nothing but their
     // modulatable groups: index 0 is the on/off switch, the rest the groups.

@@ -21,8 +21,11 @@ void LfoData::initialise()
 
 void LfoData::parameterChanged (const juce::String& parameterId, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
+    parameterChangedAt (parameterIds.indexOf (parameterId), value);
+}
 
+void LfoData::parameterChangedAt (int index, float value)
+{
     if (index < 0 || index >= numIds)
         return;
 

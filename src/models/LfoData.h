@@ -46,7 +46,10 @@ public:
 
     void initialise();
     bool holdsParameter (const juce::String& parameterId) const { return parameterIds.contains (parameterId); }
+    // A change by id, or by the id's position in parameterIds (positions
+    // outside the list change nothing).
     void parameterChanged (const juce::String& parameterId, float newValue);
+    void parameterChangedAt (int index, float newValue);
 
     // Phase trace of units 1 and 2: synthesiser at block start and end, the
     // LFO engines in between, the editor's overlay when a trace is ready.

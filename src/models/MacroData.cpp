@@ -11,10 +11,8 @@ void MacroData::initialise()
         parameterIds.add ("macro" + juce::String (n));
 }
 
-void MacroData::parameterChanged (const juce::String& parameterId, float value)
+void MacroData::parameterChangedAt (int index, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
-
     if (index >= 0 && index < numMacros)
         macroValues[index] = value;
 }

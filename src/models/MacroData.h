@@ -12,7 +12,7 @@ public:
     ~MacroData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
 
     std::atomic<float> macroValues[numMacros] {};
 

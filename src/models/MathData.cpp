@@ -12,10 +12,8 @@ void MathData::initialise()
         parameterIds.add (id);
 }
 
-void MathData::parameterChanged (const juce::String& parameterId, float value)
+void MathData::parameterChangedAt (int index, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
-
     if (index < 0 || index >= numIds)
         return;
 

@@ -23,7 +23,7 @@ public:
     ~MathData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
     void updateActiveFlag (int unit) noexcept;
 
     MathUnitParams mathUnits[2];

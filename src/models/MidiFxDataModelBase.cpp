@@ -2,11 +2,18 @@
 
 bool MidiFxDataModelBase::handlesParameter (const juce::String& id, float value)
 {
-    if (! parameterIds.contains (id))
+    const int index = parameterIds.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    parameterChanged (id, value);
+    parameterChangedAt (index, value);
     return true;
+}
+
+void MidiFxDataModelBase::parameterChanged (const juce::String& id, float value)
+{
+    parameterChangedAt (parameterIds.indexOf (id), value);
 }
 
 void MidiFxDataModelBase::updateModulationFlags (int, int)

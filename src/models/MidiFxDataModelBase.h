@@ -6,7 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // Base of the data models of the MIDI-effect units. A model owns the ids of the
-// parameters it handles (their position is the case number of parameterChanged),
+// parameters it handles (their position is the case number of parameterChangedAt),
 // keeps the values as plain atomic fields for the unit engines, and carries the
 // unit's state tree for the rack panels.
 class MidiFxDataModelBase
@@ -22,7 +22,12 @@ public:
     // When the id is one of this model's, stores the value and answers true.
     virtual bool handlesParameter (const juce::String& id, float value);
 
-    virtual void parameterChanged (const juce::String& id, float value) = 0;
+    // Stores a change given by id: parameterChangedAt with the id's position.
+    virtual void parameterChanged (const juce::String& id, float value);
+
+    // Stores a change given by the id's position in parameterIds; a position
+    // outside the list changes nothing.
+    virtual void parameterChangedAt (int index, float value) = 0;
 
     virtual void updateModulationFlags (int group, int unit);
 
@@ -37,9 +42,6 @@ public:
 
 protected:
     void resetModuleState (const juce::Identifier& stateType);
-
-    // Position of the id in parameterIds, -1 when it is not there.
-    int indexOfId (const juce::String& id) const { return parameterIds.indexOf (id); }
 
     // Adds the four modulation-slot ids of a parameter.
     void addSlotIds (const juce::String& baseId);

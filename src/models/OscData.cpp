@@ -130,10 +130,8 @@ ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
     }
 }
 
-void OscData::parameterChanged (const juce::String& parameterId, float value)
+void OscData::parameterChangedAt (int index, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
-
     if (index < 0 || index >= numIds)
         return;
 

@@ -93,7 +93,7 @@ public:
     ~OscData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.

@@ -12,9 +12,9 @@ void SahData::initialise()
         parameterIds.add (id);
 }
 
-void SahData::parameterChanged (const juce::String& parameterId, float value)
+void SahData::parameterChangedAt (int index, float value)
 {
-    switch (parameterIds.indexOf (parameterId))
+    switch (index)
     {
         case 0: on = toSwitch (value); break;
         case 1: trigger = toChoice (value); break;

@@ -40,10 +40,8 @@ void StepSeqData::initialise()
     jassert (parameterIds.size() == numIds);
 }
 
-void StepSeqData::parameterChanged (const juce::String& parameterId, float value)
+void StepSeqData::parameterChangedAt (int index, float value)
 {
-    const int index = parameterIds.indexOf (parameterId);
-
     if (index < 0 || index >= numIds)
         return;
 

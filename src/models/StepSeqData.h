@@ -55,7 +55,7 @@ public:
     ~StepSeqData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
 
     // State text of unit n's saved table (non-finite values written as 0).
     juce::String getStepTableText (int n) const;

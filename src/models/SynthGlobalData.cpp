@@ -227,26 +227,24 @@ void SynthGlobalData::applyModulatable (int group, int unit, int offset, float v
     updateModulationFlags (group, unit);
 }
 
-void SynthGlobalData::parameterChanged (const juce::String& parameterId, float value)
+void SynthGlobalData::parameterChangedAt (int index, float value)
 {
-    const int i = parameterIds.indexOf (parameterId);
-
-    if (i < 0)
+    if (index < 0)
         return;
 
     for (const auto& block : modulatableBlocks)
     {
-        if (i >= block.start && i < block.start + 5)
+        if (index >= block.start && index < block.start + 5)
         {
-            applyModulatable (block.group, 0, i - block.start, value);
+            applyModulatable (block.group, 0, index - block.start, value);
             return;
         }
     }
 
-    if (i >= firstVectorOscId && i < firstVectorOscId + 4 * idsPerVectorOsc)
+    if (index >= firstVectorOscId && index < firstVectorOscId + 4 * idsPerVectorOsc)
     {
-        const int osc = (i - firstVectorOscId) / idsPerVectorOsc;
-        const int k = (i - firstVectorOscId) % idsPerVectorOsc;
+        const int osc = (index - firstVectorOscId) / idsPerVectorOsc;
+        const int k = (index - firstVectorOscId) % idsPerVectorOsc;
 
         if (k == 0)
             vectorOscs[osc].octave = value - 2.0f;
@@ -256,27 +254,27 @@ void SynthGlobalData::parameterChanged (const juce::String& parameterId, float v
         return;
     }
 
-    if (i >= 105 && i <= 111)
+    if (index >= 105 && index <= 111)
     {
-        modSourceMapState[i - 105] = toChoice (value);
+        modSourceMapState[index - 105] = toChoice (value);
         return;
     }
 
-    if (i >= 243 && i <= 247)
+    if (index >= 243 && index <= 247)
     {
-        pathSegments[i - 243].time = value;
+        pathSegments[index - 243].time = value;
         return;
     }
 
-    if (i >= 248 && i <= 252)
+    if (index >= 248 && index <= 252)
     {
-        pathSegments[i - 248].timeMultiplier = 1.0f + 29.0f * value;
+        pathSegments[index - 248].timeMultiplier = 1.0f + 29.0f * value;
         return;
     }
 
-    if (i >= 255 && i <= 258)
+    if (index >= 255 && index <= 258)
     {
-        const int n = i - 255;
+        const int n = index - 255;
 
         if (toSwitch (value))
         {
@@ -291,19 +289,19 @@ void SynthGlobalData::parameterChanged (const juce::String& parameterId, float v
         return;
     }
 
-    if (i >= 259 && i <= 262)
+    if (index >= 259 && index <= 262)
     {
-        vectorOscs[i - 259].phasePosition = toChoice (value);
+        vectorOscs[index - 259].phasePosition = toChoice (value);
         return;
     }
 
-    if (i >= 264 && i <= 266)
+    if (index >= 264 && index <= 266)
     {
-        vectorOscs[i - 263].phaseLink = toSwitch (value);
+        vectorOscs[index - 263].phaseLink = toSwitch (value);
         return;
     }
 
-    switch (i)
+    switch (index)
     {
         case 40: stepSeqModes[0] = toChoice (value); break;
         case 41: stepSeqModes[1] = toChoice (value); break;

@@ -47,7 +47,7 @@ public:
     ~SynthGlobalData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
+    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     // Mask index: 0..2 mixer levels, 3..5 mixer pans, 6 noise level, 7 noise

@@ -4,11 +4,18 @@ VxDataModelBase::~VxDataModelBase() = default;
 
 bool VxDataModelBase::handlesParameter (const juce::String& parameterId, float newValue)
 {
-    if (! parameterIds.contains (parameterId))
+    const int index = parameterIds.indexOf (parameterId);
+
+    if (index < 0)
         return false;
 
-    parameterChanged (parameterId, newValue);
+    parameterChangedAt (index, newValue);
     return true;
+}
+
+void VxDataModelBase::parameterChanged (const juce::String& parameterId, float newValue)
+{
+    parameterChangedAt (parameterIds.indexOf (parameterId), newValue);
 }
 
 void VxDataModelBase::updateModulationFlags (int, int)

@@ -9,7 +9,7 @@
 
 // Base of the synth data models. A model keeps the ids it handles in
 // parameterIds; the position of an id in that list selects the field that
-// parameterChanged writes. Parameter fields are plain atomics read by the
+// parameterChangedAt writes. Parameter fields are plain atomics read by the
 // engines without a lock; `lock` only guards tables and texts exchanged with
 // the editor.
 class VxDataModelBase
@@ -20,10 +20,16 @@ public:
 
     virtual void initialise() = 0;
 
-    // Passes the change on to parameterChanged when the id is one of ours.
+    // Passes the change on to parameterChangedAt when the id is one of ours.
     virtual bool handlesParameter (const juce::String& parameterId, float newValue);
 
-    virtual void parameterChanged (const juce::String& parameterId, float newValue) = 0;
+    // Stores a change given by id: parameterChangedAt with the id's position.
+    virtual void parameterChanged (const juce::String& parameterId, float newValue);
+
+    // Stores a change given by the id's position in parameterIds; a position
+    // outside the list changes nothing. Callers that look the position up once
+    // (the processor's routing) skip the search by id.
+    virtual void parameterChangedAt (int index, float newValue) = 0;
 
     virtual void updateModulationFlags (int group, int unit);
 

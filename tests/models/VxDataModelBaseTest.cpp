@@ -14,7 +14,7 @@
 
 namespace
 {
-    // A model that records what reaches parameterChanged.
+    // A model that records what reaches parameterChangedAt.
     struct RecordingModel : VxDataModelBase
     {
         void initialise() override
@@ -24,14 +24,14 @@ namespace
             parameterIds.add ("rec_b");
         }
 
-        void parameterChanged (const juce::String& id, float value) override
+        void parameterChangedAt (int index, float value) override
         {
-            lastId = id;
+            lastIndex = index;
             lastValue = value;
             ++calls;
         }
 
-        juce::String lastId;
+        int lastIndex = -2;
         float lastValue = 0;
         int calls = 0;
     };
@@ -45,7 +45,7 @@ TEST (VxDataModelBase, HandlesOnlyItsOwnIds)
     model.initialise();
 
     EXPECT_TRUE (model.handlesParameter ("rec_b", 0.25f));
-    EXPECT_EQ (model.lastId, "rec_b");
+    EXPECT_EQ (model.lastIndex, 1);
     EXPECT_FLOAT_EQ (model.lastValue, 0.25f);
 
     EXPECT_FALSE (model.handlesParameter ("REC_B", 1.0f));

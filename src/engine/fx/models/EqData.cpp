@@ -53,19 +53,19 @@ void EqData::initialise()
 
 bool EqData::handlesParameter (const juce::String& id, float value)
 {
-    if (! eqParameterIds.contains (id))
+    const int index = eqParameterIds.indexOf (id);
+
+    if (index < 0)
         return false;
 
-    parameterChanged (id, value);
+    parameterChangedAt (index, value);
     return true;
 }
 
-void EqData::parameterChanged (const juce::String& id, float value)
+void EqData::parameterChangedAt (int index, float value)
 {
     if (! isUsableValue (value))
         return;
-
-    const int index = eqParameterIds.indexOf (id);
 
     if (index == 0)
     {

@@ -32,7 +32,7 @@ public:
 
     void initialise() override;
     bool handlesParameter (const juce::String& id, float value) override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 
@@ -45,7 +45,8 @@ public:
     // false when nothing new was published.
     bool takeResponse (std::array<double, responseSize>& dest);
 
-    // The EQ's own id list (filled by initialise, searched by handlesParameter).
+    // The EQ's own id list (filled by initialise, searched by handlesParameter);
+    // parameterIds is a copy, so a position means the same id in both.
     const juce::StringArray& getEqParameterIds() const noexcept { return eqParameterIds; }
 
     // The 24 modulation-slot ids in their fixed order.

@@ -13,9 +13,10 @@ void FxChorusData::initialise()
     addModulatableIds ("fx_chorus_", { "rate", "depth", "fb", "mix" });
 }
 
-void FxChorusData::parameterChanged (const juce::String& id, float value)
+void FxChorusData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxChorusData::updateModulationFlags (int group, int)

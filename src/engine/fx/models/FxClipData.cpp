@@ -14,9 +14,10 @@ void FxClipData::initialise()
     parameterIds.add ("fx_clip_mode");
 }
 
-void FxClipData::parameterChanged (const juce::String& id, float value)
+void FxClipData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

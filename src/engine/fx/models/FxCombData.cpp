@@ -13,9 +13,10 @@ void FxCombData::initialise()
     addModulatableIds ("fx_comb_", { "rate", "depth", "stereo", "mix", "delay", "fb" });
 }
 
-void FxCombData::parameterChanged (const juce::String& id, float value)
+void FxCombData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxCombData::updateModulationFlags (int group, int)

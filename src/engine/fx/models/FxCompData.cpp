@@ -15,9 +15,10 @@ void FxCompData::initialise()
     parameterIds.add ("fx_comp_sc");
 }
 
-void FxCompData::parameterChanged (const juce::String& id, float value)
+void FxCompData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -12,9 +12,10 @@ void FxDelayData::initialise()
     parameterIds.add ("fx_delay_mix_exp");
 }
 
-void FxDelayData::parameterChanged (const juce::String& id, float value)
+void FxDelayData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -16,9 +16,10 @@ void FxDualCombData::initialise()
     addModulatableIds ("fx_dualcomb_", { "delay1", "delay2", "fb", "tone", "mix" });
 }
 
-void FxDualCombData::parameterChanged (const juce::String& id, float value)
+void FxDualCombData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -13,9 +13,10 @@ void FxEnvShaperData::initialise()
     addModulatableIds ("fx_envshaper_", { "atk", "sus", "mix" });
 }
 
-void FxEnvShaperData::parameterChanged (const juce::String& id, float value)
+void FxEnvShaperData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxEnvShaperData::updateModulationFlags (int group, int)

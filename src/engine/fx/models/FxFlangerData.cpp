@@ -14,9 +14,10 @@ void FxFlangerData::initialise()
     parameterIds.add ("fx_flanger_inv");
 }
 
-void FxFlangerData::parameterChanged (const juce::String& id, float value)
+void FxFlangerData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -14,9 +14,10 @@ void FxFormantData::initialise()
     parameterIds.add ("fx_formant_char");
 }
 
-void FxFormantData::parameterChanged (const juce::String& id, float value)
+void FxFormantData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

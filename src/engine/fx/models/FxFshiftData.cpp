@@ -13,9 +13,10 @@ void FxFshiftData::initialise()
     addModulatableIds ("fx_freqshift_", { "freq", "nsb", "gain", "dw" });
 }
 
-void FxFshiftData::parameterChanged (const juce::String& id, float value)
+void FxFshiftData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxFshiftData::updateModulationFlags (int group, int)

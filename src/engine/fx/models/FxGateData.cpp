@@ -13,9 +13,10 @@ void FxGateData::initialise()
     addModulatableIds ("fx_ngate_", { "thresh", "ratio", "range", "atk", "hold", "rel" });
 }
 
-void FxGateData::parameterChanged (const juce::String& id, float value)
+void FxGateData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxGateData::updateModulationFlags (int group, int)

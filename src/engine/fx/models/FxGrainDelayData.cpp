@@ -16,9 +16,10 @@ void FxGrainDelayData::initialise()
     parameterIds.add ("fx_graindelay_mix_exp");
 }
 
-void FxGrainDelayData::parameterChanged (const juce::String& id, float value)
+void FxGrainDelayData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -13,9 +13,10 @@ void FxGshiftData::initialise()
     addModulatableIds ("fx_grainshift_", { "tune", "fine", "prnd", "grain", "dw" });
 }
 
-void FxGshiftData::parameterChanged (const juce::String& id, float value)
+void FxGshiftData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxGshiftData::updateModulationFlags (int group, int)

@@ -28,7 +28,7 @@ public:
     ~FxGshiftData() override = default;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 

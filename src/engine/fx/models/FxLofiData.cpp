@@ -14,9 +14,10 @@ void FxLofiData::initialise()
     parameterIds.add ("fx_lofi_mode");
 }
 
-void FxLofiData::parameterChanged (const juce::String& id, float value)
+void FxLofiData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -16,9 +16,10 @@ void FxLofiDelayData::initialise()
     parameterIds.add ("fx_lofidelay_mix_exp");
 }
 
-void FxLofiDelayData::parameterChanged (const juce::String& id, float value)
+void FxLofiDelayData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

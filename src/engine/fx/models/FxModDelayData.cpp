@@ -16,9 +16,10 @@ void FxModDelayData::initialise()
     parameterIds.add ("fx_moddelay_mix_exp");
 }
 
-void FxModDelayData::parameterChanged (const juce::String& id, float value)
+void FxModDelayData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

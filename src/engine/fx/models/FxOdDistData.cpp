@@ -14,9 +14,10 @@ void FxOdDistData::initialise()
     parameterIds.add ("fx_oddist_mode");
 }
 
-void FxOdDistData::parameterChanged (const juce::String& id, float value)
+void FxOdDistData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

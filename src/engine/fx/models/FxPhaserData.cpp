@@ -15,9 +15,10 @@ void FxPhaserData::initialise()
     addModulatableIds ("fx_phaser_depth");
 }
 
-void FxPhaserData::parameterChanged (const juce::String& id, float value)
+void FxPhaserData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

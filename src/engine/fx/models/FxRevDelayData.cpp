@@ -12,9 +12,10 @@ void FxRevDelayData::initialise()
     parameterIds.add ("fx_revdelay_mix_exp");
 }
 
-void FxRevDelayData::parameterChanged (const juce::String& id, float value)
+void FxRevDelayData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

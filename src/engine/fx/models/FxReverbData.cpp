@@ -14,9 +14,10 @@ void FxReverbData::initialise()
     parameterIds.add ("fx_reverb_mix_exp");
 }
 
-void FxReverbData::parameterChanged (const juce::String& id, float value)
+void FxReverbData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

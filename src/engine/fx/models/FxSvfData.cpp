@@ -17,9 +17,10 @@ void FxSvfData::initialise()
     parameterIds.add ("fx_svf_ftype");
 }
 
-void FxSvfData::parameterChanged (const juce::String& id, float value)
+void FxSvfData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

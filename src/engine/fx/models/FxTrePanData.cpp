@@ -15,9 +15,10 @@ void FxTrePanData::initialise()
     parameterIds.add ("fx_trepan_sync");
 }
 
-void FxTrePanData::parameterChanged (const juce::String& id, float value)
+void FxTrePanData::parameterChangedAt (int index, float value)
 {
-    const int index = indexOfChange (id, value);
+    if (! isUsableValue (value))
+        return;
 
     switch (index)
     {

@@ -13,9 +13,10 @@ void FxUtilData::initialise()
     addModulatableIds ("fx_utility_", { "gain", "pan", "wid" });
 }
 
-void FxUtilData::parameterChanged (const juce::String& id, float value)
+void FxUtilData::parameterChangedAt (int index, float value)
 {
-    storeOnOffOrGroup (mod, indexOfChange (id, value), value);
+    if (isUsableValue (value))
+        storeOnOffOrGroup (mod, index, value);
 }
 
 void FxUtilData::updateModulationFlags (int group, int)

@@ -26,7 +26,7 @@ public:
     ~FxUtilData() override = default;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 

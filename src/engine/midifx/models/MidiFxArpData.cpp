@@ -97,23 +97,21 @@ void MidiFxArpData::initialise()
     }
 }
 
-void MidiFxArpData::parameterChanged (const juce::String& id, float value)
+void MidiFxArpData::parameterChangedAt (int index, float value)
 {
-    const int pos = indexOfId (id);
-
-    if (pos < 0)
+    if (index < 0)
         return;
 
-    if (pos == 0)
+    if (index == 0)
     {
         enabled.store (switchValue (value, true));
         return;
     }
 
-    const int unit = (pos - 1) / idsPerUnit;
+    const int unit = (index - 1) / idsPerUnit;
 
     if (unit < numUnits)
-        storeUnitValue (units[(size_t) unit], (pos - 1) % idsPerUnit, value);
+        storeUnitValue (units[(size_t) unit], (index - 1) % idsPerUnit, value);
 }
 
 void MidiFxArpData::storeUnitValue (MidiFxArpUnitRecord& u, int pos, float value)

@@ -14,7 +14,7 @@ public:
     MidiFxArpData() = default;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // Reads the step note masks of both units from the "arp_master" tree.

@@ -26,21 +26,19 @@ void MidiFxHarmonizerData::initialise()
     }
 }
 
-void MidiFxHarmonizerData::parameterChanged (const juce::String& id, float value)
+void MidiFxHarmonizerData::parameterChangedAt (int index, float value)
 {
-    const int pos = indexOfId (id);
-
-    if (pos < 0)
+    if (index < 0 || index > numVoices * 10)
         return;
 
-    if (pos == 0)
+    if (index == 0)
     {
         enabled.store (switchValue (value, true));
         return;
     }
 
-    const int voice = (pos - 1) / 10;
-    const int slot = (pos - 1) % 10;
+    const int voice = (index - 1) / 10;
+    const int slot = (index - 1) % 10;
 
     if (voice < numVoices)
     {

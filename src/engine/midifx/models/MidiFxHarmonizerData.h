@@ -13,7 +13,7 @@ public:
     MidiFxHarmonizerData();
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     std::array<std::atomic<float>, numVoices> pitchShift;     // semitones -36..36

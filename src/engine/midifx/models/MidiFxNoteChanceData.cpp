@@ -22,11 +22,9 @@ void MidiFxNoteChanceData::initialise()
         parameterIds.add ("fx_chance_tarkey" + juce::String (k));
 }
 
-void MidiFxNoteChanceData::parameterChanged (const juce::String& id, float value)
+void MidiFxNoteChanceData::parameterChangedAt (int index, float value)
 {
-    const int pos = indexOfId (id);
-
-    switch (pos)
+    switch (index)
     {
         case 0:  enabled.store (switchValue (value, true)); return;
         case 1:  chance.store (sanitise (value, 0.0f, 1.0f, 1.0f)); return;
@@ -35,9 +33,9 @@ void MidiFxNoteChanceData::parameterChanged (const juce::String& id, float value
         default: break;
     }
 
-    if (pos >= 16 && pos < 16 + numKeys)
+    if (index >= 16 && index < 16 + numKeys)
     {
-        keyEnabled[(size_t) (pos - 16)].store (switchValue (value, true));
+        keyEnabled[(size_t) (index - 16)].store (switchValue (value, true));
         maskChanged.store (true);
     }
 }

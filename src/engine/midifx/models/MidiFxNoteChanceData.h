@@ -13,7 +13,7 @@ public:
     MidiFxNoteChanceData();
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     std::atomic<float> chance { 1.0f };

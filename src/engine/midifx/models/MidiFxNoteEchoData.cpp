@@ -51,11 +51,9 @@ void MidiFxNoteEchoData::initialise()
     parameterIds.add ("fx_necho_delay_sync");
 }
 
-void MidiFxNoteEchoData::parameterChanged (const juce::String& id, float value)
+void MidiFxNoteEchoData::parameterChangedAt (int index, float value)
 {
-    const int pos = indexOfId (id);
-
-    switch (pos)
+    switch (index)
     {
         case posOnOff:    enabled.store (switchValue (value, true)); return;
         case posSyncTime: syncTime.store (sanitise (value, 0.0f, 15.0f, 0.0f)); return;
@@ -67,12 +65,12 @@ void MidiFxNoteEchoData::parameterChanged (const juce::String& id, float value)
         default: break;
     }
 
-    if (pos >= posStepVel && pos < posStepVel + numSteps)
-        stepVelocity[(size_t) (pos - posStepVel)].store (sanitise (value, 0.0f, 1.0f, 1.0f));
-    else if (pos >= posStepOn && pos < posStepOn + numSteps)
-        stepOn[(size_t) (pos - posStepOn)].store (switchValue (value, true));
-    else if (pos >= posStepShift && pos < posStepShift + numSteps)
-        stepShift[(size_t) (pos - posStepShift)].store (sanitise (value, -1.0f, 1.0f, 0.0f));
+    if (index >= posStepVel && index < posStepVel + numSteps)
+        stepVelocity[(size_t) (index - posStepVel)].store (sanitise (value, 0.0f, 1.0f, 1.0f));
+    else if (index >= posStepOn && index < posStepOn + numSteps)
+        stepOn[(size_t) (index - posStepOn)].store (switchValue (value, true));
+    else if (index >= posStepShift && index < posStepShift + numSteps)
+        stepShift[(size_t) (index - posStepShift)].store (sanitise (value, -1.0f, 1.0f, 0.0f));
 }
 
 void MidiFxNoteEchoData::writeToState()

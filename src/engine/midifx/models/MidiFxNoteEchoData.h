@@ -13,7 +13,7 @@ public:
     MidiFxNoteEchoData();
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // The unit's on/off switch under the name the echo engine uses.

@@ -9,9 +9,9 @@ void MidiFxOctData::initialise()
     addSlotIds ("fx_oct");
 }
 
-void MidiFxOctData::parameterChanged (const juce::String& id, float value)
+void MidiFxOctData::parameterChangedAt (int index, float value)
 {
-    switch (indexOfId (id))
+    switch (index)
     {
         case 0: enabled.store (switchValue (value, true)); break;
         case 1:

@@ -11,7 +11,7 @@ public:
     MidiFxOctData() = default;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     std::atomic<float> octave { 0.0f };   // -2..2

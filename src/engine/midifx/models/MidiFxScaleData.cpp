@@ -67,9 +67,9 @@ void MidiFxScaleData::initialise()
     parameterIds.add ("fx_scale_rootshft");
 }
 
-void MidiFxScaleData::parameterChanged (const juce::String& id, float value)
+void MidiFxScaleData::parameterChangedAt (int index, float value)
 {
-    switch (indexOfId (id))
+    switch (index)
     {
         case 0: enabled.store (switchValue (value, true)); break;
         case 1:

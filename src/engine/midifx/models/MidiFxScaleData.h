@@ -19,7 +19,7 @@ public:
     ~MidiFxScaleData() override;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // Message thread. Reads the map from the text: the first six characters are

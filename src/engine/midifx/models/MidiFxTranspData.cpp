@@ -10,9 +10,9 @@ void MidiFxTranspData::initialise()
     parameterIds.add ("fx_tp_midictrl");
 }
 
-void MidiFxTranspData::parameterChanged (const juce::String& id, float value)
+void MidiFxTranspData::parameterChangedAt (int index, float value)
 {
-    switch (indexOfId (id))
+    switch (index)
     {
         case 0: enabled.store (switchValue (value, true)); break;
         case 1:

@@ -11,7 +11,7 @@ public:
     MidiFxTranspData() = default;
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     std::atomic<float> semitones { 0.0f }; // -12..12

@@ -41,9 +41,9 @@ void MidiFxVeloData::initialise()
     addSlotIds ("fx_vel_rnglo");
 }
 
-void MidiFxVeloData::parameterChanged (const juce::String& id, float value)
+void MidiFxVeloData::parameterChangedAt (int index, float value)
 {
-    switch (indexOfId (id))
+    switch (index)
     {
         case 0:  enabled.store (switchValue (value, true)); break;
         case 1:  randomAmount.store (sanitise (value, 0.0f, 1.0f, 0.0f)); break;

@@ -17,7 +17,7 @@ public:
     MidiFxVeloData();
 
     void initialise() override;
-    void parameterChanged (const juce::String& id, float value) override;
+    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // Message thread. Reads a curve text (the base-64 text of 1024 little-endian

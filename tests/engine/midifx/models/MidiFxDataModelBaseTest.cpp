@@ -4,7 +4,7 @@
 
 namespace
 {
-    // A minimal model that records what reaches parameterChanged.
+    // A minimal model that records what reaches parameterChangedAt.
     class RecordingModel : public MidiFxDataModelBase
     {
     public:
@@ -16,10 +16,10 @@ namespace
             parameterIds.add ("fx_test_value");
         }
 
-        void parameterChanged (const juce::String& id, float value) override
+        void parameterChangedAt (int index, float value) override
         {
             ++calls;
-            lastIndex = indexOfId (id);
+            lastIndex = index;
             lastValue = value;
         }
 

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "core/ParameterRouteTable.h"
+#include "core/TorvinAudioProcessor.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+using Route = ParameterRouteTable::Route;
+using Action = ParameterRouteTable::Action;
+
+Route routeTo (VxDataModelBase& m)      { Route r; r.synthModel = &m; return r; }
+Route routeTo (LfoData& m)              { Route r; r.lfoModel = &m; return r; }
+Route routeTo (MidiFxDataModelBase& m)  { Route r; r.midiFxModel = &m; return r; }
+Route routeTo (FxDataModelBase& m)      { Route r; r.fxModel = &m; return r; }
+
+// A model and the id list its id test searches.
+struct Candidate
+{
+    Route route;
+    const juce::StringArray* ids;
+};
+
+template <typename Model>
+Candidate candidate (Model& m)
+{
+    return { routeTo (m), &m.parameterIds };
+}
+
+// The models in routing order, each offered an id by searching its list.
+std::vector<Candidate> modelsInRoutingOrder (TorvinAudioProcessor& p)
+{
+    return {
+        candidate (p.synthGlobalData), candidate (p.oscData), candidate (p.filterData), candidate (p.envData),
+        candidate (p.lfoData), candidate (p.stepSeqData), candidate (p.sahData), candidate (p.mathData),
+        candidate (p.macroData),
+        candidate (p.midiFxOctData), candidate (p.midiFxHarmonizerData), candidate (p.midiFxNoteChanceData),
+        candidate (p.midiFxNoteEchoData), candidate (p.midiFxScaleData), candidate (p.midiFxTranspData),
+        candidate (p.midiFxVeloData), candidate (p.midiFxArpData),
+        candidate (p.fxCompData), candidate (p.fxSvfData), { routeTo (p.eqData), &p.eqData.getEqParameterIds() },
+        candidate (p.fxFormantData), candidate (p.fxFshiftData), candidate (p.fxGshiftData), candidate (p.fxLofiData),
+        candidate (p.fxClipData), candidate (p.fxPhaserData), candidate (p.fxChorusData), candidate (p.fxFlangerData),
+        candidate (p.fxTrePanData), candidate (p.fxCombData), candidate (p.fxDualCombData), candidate (p.fxEnvShaperData),
+        candidate (p.fxDelayData), candidate (p.fxRevDelayData), candidate (p.fxModDelayData), candidate (p.fxReverbData),
+        candidate (p.fxLofiDelayData), candidate (p.fxOdDistData), candidate (p.fxGrainDelayData), candidate (p.fxUtilData),
+        candidate (p.fxGateData),
+    };
+}
+
+// The route a search by id string gives: the first model that lists the id.
+Route routeBySearch (const std::vector<Candidate>& models, const juce::String& id)
+{
+    for (const auto& m : models)
+    {
+        const int index = m.ids->indexOf (id);
+
+        if (index >= 0)
+        {
+            auto route = m.route;
+            route.index = index;
+            return route;
+        }
+    }
+
+    return {};
+}
+
+Action expectedAction (const juce::String& id)
+{
+    if (id == "synth_voicenumb" || id == "synth_voicemode") return Action::voiceSettings;
+    if (id == "settings_modsrc1") return Action::modSource1;
+    if (id == "settings_modsrc2") return Action::modSource2;
+    if (id == "byp_audiofx") return Action::bypassAudioFx;
+    if (id == "byp_midifx") return Action::bypassMidiFx;
+    return Action::none;
+}
+
+// Records what reaches the index entry.
+struct RecordingModel : VxDataModelBase
+{
+    explicit RecordingModel (juce::StringArray ids) { parameterIds = std::move (ids); }
+
+    void initialise() override {}
+    void parameterChangedAt (int index, float value) override
+    {
+        lastIndex = index;
+        lastValue = value;
+        ++calls;
+    }
+
+    int lastIndex = -2;
+    float lastValue = 0.0f;
+    int calls = 0;
+};
+} // namespace
+
+TEST (ParameterRoutes, EveryRowGoesWhereTheSearchByIdSendsIt)
+{
+    TorvinAudioProcessor processor;
+    const auto models = modelsInRoutingOrder (processor);
+    int rowsWithoutModel = 0;
+
+    for (int row = 0; row < ParameterTable::numRows; ++row)
+    {
+        const auto& id = processor.parameterTable.parameterIds[row];
+        const auto expected = routeBySearch (models, id);
+        const auto& route = processor.parameterRoutes[row];
+
+        EXPECT_EQ (route.synthModel, expected.synthModel) << id;
+        EXPECT_EQ (route.lfoModel, expected.lfoModel) << id;
+        EXPECT_EQ (route.midiFxModel, expected.midiFxModel) << id;
+        EXPECT_EQ (route.fxModel, expected.fxModel) << id;
+        EXPECT_EQ (route.index, expected.index) << id;
+        EXPECT_EQ (route.action, expectedAction (id)) << id;
+
+        if (! route.hasModel())
+            ++rowsWithoutModel;
+    }
+
+    // Rows that no model lists, the two bypasses among them. Guards against
+    // both sides routing nothing; a change here means an id list changed.
+    EXPECT_EQ (rowsWithoutModel, 65);
+}
+
+TEST (ParameterRoutes, ChangesThroughTheProcessorReachTheirFields)
+{
+    TorvinAudioProcessor processor;
+
+    struct Case
+    {
+        const char* id;
+        float value;
+        std::function<float (TorvinAudioProcessor&)> field;
+    };
+
+    const Case cases[] = {
+        { "synth_transp", 7.0f, [] (auto& p) { return p.synthGlobalData.transpose.load(); } },
+        // Listed by the step sequencer too; the global model comes first.
+        { "stepseqmenv2_mode", 1.0f, [] (auto& p) { return (float) p.synthGlobalData.stepSeqModes[1].load(); } },
+        { "lfo2_rate", 0.375f, [] (auto& p) { return p.lfoData.units[1].rate.load(); } },
+        // Listed by the LFO model but no host parameter: found by searching the lists.
+        { "lfo3_rate", 0.125f, [] (auto& p) { return p.lfoData.units[2].rate.load(); } },
+        { "macro4", 0.625f, [] (auto& p) { return p.macroData.macroValues[3].load(); } },
+        { "fx_harm_pshift2", -5.0f, [] (auto& p) { return p.midiFxHarmonizerData.pitchShift[1].load(); } },
+        { "fx_eq3_lp", 0.25f, [] (auto& p) { return p.eqData.lowPass.load(); } },
+        { "fx_ngate_onoff", 0.0f, [] (auto& p) { return p.fxGateData.isOn.load() ? 1.0f : 0.0f; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.parameterChanged (c.id, c.value);
+        EXPECT_FLOAT_EQ (c.field (processor), c.value) << c.id;
+    }
+}
+
+TEST (ParameterRoutes, FirstModelTakesARowAndApplyHandsOverThePosition)
+{
+    ParameterTable table;
+    table.build();
+
+    RecordingModel first ({ "synth_transp", "oscmode", "synth_transp" });
+    RecordingModel second ({ "no_such_id", "oscmode", "synth_fine" });
+
+    auto routes = std::make_unique<ParameterRouteTable>();
+    routes->reset (table);
+    routes->addModel (first);
+    routes->addModel (second);
+    routes->setAction (table.indexOf ("synth_fine"), Action::voiceSettings);
+
+    struct Case
+    {
+        const char* id;
+        RecordingModel* model;
+        int index;
+        Action action;
+    };
+
+    const Case cases[] = {
+        { "synth_transp", &first, 0, Action::none },   // a repeated id keeps its first position
+        { "oscmode", &first, 1, Action::none },        // the earlier model wins
+        { "synth_fine", &second, 2, Action::voiceSettings },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int callsBefore = c.model->calls;
+        EXPECT_EQ (routes->apply (table.indexOf (c.id), 0.5f), c.action) << c.id;
+        EXPECT_EQ (c.model->calls, callsBefore + 1) << c.id;
+        EXPECT_EQ (c.model->lastIndex, c.index) << c.id;
+        EXPECT_FLOAT_EQ (c.model->lastValue, 0.5f) << c.id;
+    }
+
+    // Unrouted and out-of-table rows change nothing.
+    const int callsBefore = first.calls + second.calls;
+    for (int row : { table.indexOf ("synth_mastervol"), -1, ParameterTable::numRows })
+        EXPECT_EQ (routes->apply (row, 1.0f), Action::none) << row;
+    EXPECT_FALSE (routes->applyById ("also_no_such_id", 1.0f));
+    EXPECT_EQ (first.calls + second.calls, callsBefore);
+
+    // An id that is no row is found by searching the lists in order.
+    EXPECT_TRUE (routes->applyById ("no_such_id", 0.75f));
+    EXPECT_EQ (second.calls, 2);
+    EXPECT_EQ (second.lastIndex, 0);
+    EXPECT_FLOAT_EQ (second.lastValue, 0.75f);
+}

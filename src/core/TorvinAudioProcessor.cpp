@@ -782,15 +782,31 @@ void TorvinAudioProcessor::numberNoteEvents()
 {
     auto& tracked = noteOutputTracker.trackedNotes;
 
-    for (auto& event : noteEvents)
+    // Whether a note-off before index i already took this note.
+    auto takenBefore = [this] (int i, const TrackedNote& note)
     {
+        for (int j = 0; j < i; ++j)
+        {
+            const auto& earlier = noteEvents.getReference (j);
+            if (! earlier.isNoteOn && earlier.keyNote == note.note && earlier.id == note.noteId)
+                return true;
+        }
+        return false;
+    };
+
+    for (int i = 0; i < noteEvents.size(); ++i)
+    {
+        auto& event = noteEvents.getReference (i);
+
         if (event.keyNote < 0)
             continue;
 
         if (! event.isNoteOn)
         {
+            // The oldest note of the key that is still to be ended: a key struck
+            // twice in one block ends each note with its own note-off.
             for (const auto& note : tracked)
-                if (note.note == event.keyNote)
+                if (note.note == event.keyNote && ! takenBefore (i, note))
                 {
                     event.id = note.noteId;
                     event.outputNote = note.mappedNote;

@@ -37,6 +37,8 @@ public:
 
 private:
     void removeReleased() noexcept;
+    void renderNoteOff (juce::MidiBuffer& midi, const MidiFxNoteEvent& event, int pos);
+    void endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition);
 
     juce::Array<int, juce::DummyCriticalSection, 256> endedNotes;
 

@@ -530,30 +530,29 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         midiMessages.addEvent (juce::MidiMessage::pitchWheel (channel, ((int) wheel) & 0x3fff), 0);
 
     noteEvents.clearQuick();
-    keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
-
     blockMidi.clear();
-    handleMidiInput (midiMessages, blockMidi, n);
-    midiMessages.clear();
 
+    // Engine reset after a restore: whatever sounds ends at sample 0 and the
+    // chain starts clean; this block's own MIDI is then read and played.
     if (engineResetPending.exchange (false))
     {
         heldNotes.clearQuick();
-        noteOutputTracker.reset();
+        noteOutputTracker.endAllNotes (blockMidi, 0);
         synthesiser.releaseAllVoices();
-        midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, n);
+        midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, 1); // a one-sample span: at sample 0
         midiFxHost.reset();
         keyboardState.reset();
-        noteEvents.clearQuick();
     }
-    else
-    {
-        numberNoteEvents();
-        midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
-        noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
-        timedScratch.clearQuick();
-        midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
-    }
+
+    keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
+    handleMidiInput (midiMessages, blockMidi, n);
+    midiMessages.clear();
+
+    numberNoteEvents();
+    midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
+    noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
+    timedScratch.clearQuick();
+    midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
 
     if (modSource1ResetPending.exchange (false) && modValueBlock.getNumSamples() > 2)
         modValueBlock.setSample (0, 2, 0.0f);

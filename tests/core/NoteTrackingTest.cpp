@@ -2,6 +2,7 @@
 
 #include "core/TorvinAudioProcessor.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -233,6 +234,28 @@ TEST_P (NoteTrackingThroughChain, EveryNoteOnOfAKeyStruckAgainIsEnded)
             EXPECT_EQ (peak, 0.0f) << label;
         }
     }
+}
+
+TEST (NoteTrackingAcrossEngineReset, EndsWhatSoundsAndPlaysTheNotesOfTheResetBlock)
+{
+    const auto harmonizer = std::find_if (std::begin (chains), std::end (chains),
+                                          [] (const Chain& c) { return juce::String (c.name) == "harmonizer"; });
+    ProcessorRig t (*harmonizer);
+    t.run ({ { 0, 0, 60, true } }, 0);
+    ASSERT_EQ (t.soundingOnOutput(), (std::set<int> { 60, 67 }));
+
+    // What a restore leaves behind: the next block resets the engines.
+    t.p->timerCallback (TorvinAudioProcessor::timerEngineReset);
+    t.run ({ { 1, 0, 64, true } }, 1);
+    EXPECT_EQ (t.soundingOnOutput(), (std::set<int> { 64, 71 })) << "old notes end, the new key and its harmony start";
+    EXPECT_EQ (t.keyDownVoices(), (std::set<int> { 64, 71 }));
+
+    // The key held across the reset is released later: nothing is left on.
+    t.run ({ { 2, 0, 60, false }, { 2, 10, 64, false } }, 2);
+    for (int b = 0; b < 60; ++b)
+        t.run ({}, -1, 512);
+    EXPECT_TRUE (t.soundingOnOutput().empty()) << ::testing::PrintToString (t.soundingOnOutput());
+    EXPECT_FALSE (t.anyVoiceActive());
 }
 
 INSTANTIATE_TEST_SUITE_P (Chains, NoteTrackingThroughChain, ::testing::Range (0, (int) std::size (chains)),

@@ -65,6 +65,15 @@ void NoteOutputTracker::removeReleased() noexcept
             trackedNotes.remove (i);
 }
 
+void NoteOutputTracker::endAllNotes (juce::MidiBuffer& midi, int samplePosition)
+{
+    for (const auto& tracked : trackedNotes)
+        if (tracked.sounding && ! tracked.released)
+            addNoteOff (midi, channel, tracked.mappedNote, samplePosition);
+
+    reset();
+}
+
 void NoteOutputTracker::endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition)
 {
     if (tracked.sounding)

@@ -26,6 +26,9 @@ public:
     // Forgets every tracked note; ids start again from 0.
     void reset() noexcept;
 
+    // Sends a note-off for every note that sounds, then resets.
+    void endAllNotes (juce::MidiBuffer& midi, int samplePosition);
+
     // Three-byte note messages on a channel 1..16 (others count as 1); the
     // velocity 0..1 becomes the nearest byte, ties to even.
     static void addNoteOn (juce::MidiBuffer& midi, int channel, int note, float velocity, int samplePosition);

@@ -531,30 +531,29 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         midiMessages.addEvent (juce::MidiMessage::pitchWheel (channel, ((int) wheel) & 0x3fff), 0);
 
     noteEvents.clearQuick();
-    keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
-
     blockMidi.clear();
-    handleMidiInput (midiMessages, blockMidi, n);
-    midiMessages.clear();
 
+    // Engine reset after a restore: whatever sounds ends at sample 0 and the
+    // chain starts clean; this block's own MIDI is then read and played.
     if (engineResetPending.exchange (false))
     {
         heldNotes.clearQuick();
-        noteOutputTracker.reset();
+        noteOutputTracker.endAllNotes (blockMidi, 0);
         synthesiser.releaseAllVoices();
-        midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, n);
+        midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, 1); // a one-sample span: at sample 0
         midiFxHost.reset();
         keyboardState.reset();
-        noteEvents.clearQuick();
     }
-    else
-    {
-        numberNoteEvents();
-        midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
-        noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
-        timedScratch.clearQuick();
-        midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
-    }
+
+    keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
+    handleMidiInput (midiMessages, blockMidi, n);
+    midiMessages.clear();
+
+    numberNoteEvents();
+    midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
+    noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
+    timedScratch.clearQuick();
+    midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
 
     if (modSource1ResetPending.exchange (false) && modValueBlock.getNumSamples() > 2)
         modValueBlock.setSample (0, 2, 0.0f);
@@ -783,15 +782,31 @@ void TorvinAudioProcessor::numberNoteEvents()
 {
     auto& tracked = noteOutputTracker.trackedNotes;
 
-    for (auto& event : noteEvents)
+    // Whether a note-off before index i already took this note.
+    auto takenBefore = [this] (int i, const TrackedNote& note)
     {
+        for (int j = 0; j < i; ++j)
+        {
+            const auto& earlier = noteEvents.getReference (j);
+            if (! earlier.isNoteOn && earlier.keyNote == note.note && earlier.id == note.noteId)
+                return true;
+        }
+        return false;
+    };
+
+    for (int i = 0; i < noteEvents.size(); ++i)
+    {
+        auto& event = noteEvents.getReference (i);
+
         if (event.keyNote < 0)
             continue;
 
         if (! event.isNoteOn)
         {
+            // The oldest note of the key that is still to be ended: a key struck
+            // twice in one block ends each note with its own note-off.
             for (const auto& note : tracked)
-                if (note.note == event.keyNote)
+                if (note.note == event.keyNote && ! takenBefore (i, note))
                 {
                     event.id = note.noteId;
                     event.outputNote = note.mappedNote;

@@ -14,6 +14,8 @@ struct TrackedNote
     int32_t count = 1;
     int32_t noteId = 0;      // 0..16382
     bool released = false;
+    bool sounding = false;   // its note-on has been sent
+    int32_t onPos = 0;       // where that note-on went in its block; 0 in later blocks
 
     TrackedNote() = default;
 
@@ -25,7 +27,8 @@ struct TrackedNote
     // A copy is never marked released, whatever the source holds.
     TrackedNote (const TrackedNote& other) noexcept
         : note (other.note), mappedNote (other.mappedNote), velocity (other.velocity),
-          chainFlag (other.chainFlag), count (other.count), noteId (other.noteId), released (false)
+          chainFlag (other.chainFlag), count (other.count), noteId (other.noteId), released (false),
+          sounding (other.sounding), onPos (other.onPos)
     {
     }
 
@@ -38,6 +41,8 @@ struct TrackedNote
         count = other.count;
         noteId = other.noteId;
         released = false;
+        sounding = other.sounding;
+        onPos = other.onPos;
         return *this;
     }
 };

@@ -181,6 +181,34 @@ TEST_P (PluginFormatE2e, StaysSilentUntilReadyWhateverMidiArrives)
     EXPECT_FALSE (torvine2e::hasSignal (audio));
 }
 
+TEST_P (PluginFormatE2e, FirstChordAfterARestoreSounds)
+{
+    // As a host opens a project: the chunk arrives before the first prepare,
+    // the plug-in gets its start-up time, and the chord starts at the first block.
+    const auto chunk = host->getState();
+    auto fresh = torvine2e::loadFresh (GetParam());
+    ASSERT_NE (fresh, nullptr);
+    fresh->setState (chunk);
+    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+    juce::MidiMessageSequence chord;
+    torvinhost::addChord (chord, { 48, 60, 64, 67 }, 0.0, 0.4, 100);
+
+    auto firstBlocks = [] (juce::AudioBuffer<float>& audio)
+    {
+        return juce::AudioBuffer<float> (audio.getArrayOfWritePointers(), audio.getNumChannels(), 0, 2 * torvine2e::testBlock);
+    };
+
+    auto audio = fresh->render (chord, 0.5);
+    EXPECT_TRUE (torvine2e::hasSignal (firstBlocks (audio))) << "chord after a restore before prepare";
+
+    // A restore into the running instance: the next chord sounds as well.
+    fresh->setState (chunk);
+    torvinhost::OfflineHost::pumpMessages (100);
+    audio = fresh->render (chord, 0.5);
+    EXPECT_TRUE (torvine2e::hasSignal (firstBlocks (audio))) << "chord after a restore while running";
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, PluginFormatE2e, ::testing::Values (Format::vst3, Format::vst2),
                           torvine2e::FormatName());
 

@@ -92,7 +92,12 @@ void KeyboardPanel::setWheelColours (juce::Slider& wheel, juce::Colour backgroun
 
 float KeyboardPanel::pitchBendQueueValue (double wheel)
 {
-    return std::isfinite (wheel) ? juce::jlimit (0.0f, 16383.0f, (float) (wheel * 16383.0)) : 8191.5f;
+    // The wheel's centre is the MIDI centre 8192; the ends stay 0 and 16383.
+    if (! std::isfinite (wheel))
+        return 8192.0f;
+
+    const auto w = juce::jlimit (0.0, 1.0, wheel);
+    return (float) (w <= 0.5 ? w * 16384.0 : 8192.0 + (w - 0.5) * 16382.0);
 }
 
 float KeyboardPanel::modWheelQueueValue (double wheel)

@@ -24,7 +24,7 @@ public:
     void applyColourTheme() override;
     void sliderValueChanged (juce::Slider* slider) override;
 
-    // Queue values of the wheels: 0..16383 and 0..127.
+    // Queue values of the wheels: 0..16383 with the centre at 8192, and 0..127.
     static float pitchBendQueueValue (double wheel);
     static float modWheelQueueValue (double wheel);
 

@@ -143,17 +143,25 @@ struct MidiFxRig
 
     void numberEvents()
     {
-        for (auto& e : events)
+        for (int i = 0; i < events.size(); ++i)
         {
+            auto& e = events.getReference (i);
             if (! e.isNoteOn)
             {
+                // The oldest note of the key that no earlier note-off took.
                 for (const auto& t : tracker.trackedNotes)
-                    if (t.note == e.keyNote)
+                {
+                    bool taken = false;
+                    for (int j = 0; j < i; ++j)
+                        taken = taken || (! events[j].isNoteOn && events[j].keyNote == t.note && events[j].id == t.noteId);
+
+                    if (t.note == e.keyNote && ! taken)
                     {
                         e.id = t.noteId;
                         e.outputNote = t.mappedNote;
                         break;
                     }
+                }
                 continue;
             }
             e.id = tracker.nextNoteId();

@@ -62,10 +62,12 @@ TEST_F (KeyboardPage, CompactFormBesideTheBottomRightPanel)
 
 TEST (KeyboardWheels, QueueValuesAreLimited)
 {
-    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (1.0), 16383.0f);
-    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (0.5), 8191.5f);
-    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (2.0), 16383.0f);
-    EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (-1.0), 0.0f);
+    // The wheel's centre is the MIDI centre 8192; the ends are 0 and 16383.
+    const std::pair<double, float> bends[] = { { 0.0, 0.0f },     { 0.25, 4096.0f },  { 0.5, 8192.0f },
+                                               { 1.0, 16383.0f }, { 2.0, 16383.0f },  { -1.0, 0.0f },
+                                               { std::numeric_limits<double>::quiet_NaN(), 8192.0f } };
+    for (const auto& [wheel, value] : bends)
+        EXPECT_FLOAT_EQ (KeyboardPanel::pitchBendQueueValue (wheel), value) << "wheel " << wheel;
     EXPECT_FLOAT_EQ (KeyboardPanel::modWheelQueueValue (1.0), 127.0f);
     EXPECT_FLOAT_EQ (KeyboardPanel::modWheelQueueValue (-0.5), 0.0f);
 }
@@ -79,7 +81,7 @@ TEST_F (KeyboardPage, WheelsReachTheProcessorAndThePitchWheelSpringsBack)
     keys().pitchWheel.mouseUp (pressOn (keys().pitchWheel, leftButton()));
     EXPECT_DOUBLE_EQ (keys().pitchWheel.getValue(), 0.5);
     runBlock();
-    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 8191);
+    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 8192);
 
     keys().modWheel.setValue (1.0, juce::sendNotificationSync);
     runBlock();

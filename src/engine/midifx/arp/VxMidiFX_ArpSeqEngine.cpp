@@ -242,6 +242,21 @@ void VxMidiFX_ArpSeqEngine::updateHeldNotes (NoteOutputTracker& tracker, MidiFxN
 
     takeNewNotes (tracker, noteEvents, heldKeys, harmonyNotes, echoNotes, changed);
 
+    // A key struck and released inside this block: its note-off came before
+    // the note was taken above, so it is let go here.
+    if (! unit().hold.load())
+    {
+        for (const auto& e : noteEvents)
+        {
+            if (e.isNoteOn)
+                continue;
+
+            heldNotes.erase (std::remove_if (heldNotes.begin(), heldNotes.end(),
+                                             [&e] (const HeldNote& h) { return h.noteId == e.id; }),
+                             heldNotes.end());
+        }
+    }
+
     if (changed)
         rebuildSequence();
 

@@ -65,6 +65,53 @@ void NoteOutputTracker::removeReleased() noexcept
             trackedNotes.remove (i);
 }
 
+void NoteOutputTracker::endAllNotes (juce::MidiBuffer& midi, int samplePosition)
+{
+    for (const auto& tracked : trackedNotes)
+        if (tracked.sounding && ! tracked.released)
+            addNoteOff (midi, channel, tracked.mappedNote, samplePosition);
+
+    reset();
+}
+
+void NoteOutputTracker::endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition)
+{
+    if (tracked.sounding)
+    {
+        // Never ahead of its own note-on in the block.
+        addNoteOff (midi, channel, tracked.mappedNote, juce::jmax (samplePosition, (int) tracked.onPos));
+        endedNotes.add (tracked.mappedNote);
+    }
+
+    tracked.released = true;
+}
+
+void NoteOutputTracker::renderNoteOff (juce::MidiBuffer& midi, const MidiFxNoteEvent& event, int pos)
+{
+    // The note-off carries the id of its own note-on once numbered.
+    for (auto& tracked : trackedNotes)
+    {
+        if (tracked.note == event.keyNote && tracked.noteId == event.id && ! tracked.released)
+        {
+            endNote (midi, tracked, pos);
+            return;
+        }
+    }
+
+    // Without a known id: every sounding note of the key.
+    for (auto& tracked : trackedNotes)
+    {
+        if (tracked.note != event.keyNote || tracked.released || ! tracked.sounding)
+            continue;
+
+        // A key struck again before its note-off keeps its new entry.
+        if (endedNotes.contains (tracked.mappedNote))
+            continue;
+
+        endNote (midi, tracked, pos);
+    }
+}
+
 void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventList& events, int numSamples)
 {
     if (numSamples < 1)
@@ -73,27 +120,17 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
     endedNotes.clearQuick();
     const auto lastSample = numSamples - 1;
 
+    // Notes started in earlier blocks may end anywhere in this one.
+    for (auto& tracked : trackedNotes)
+        tracked.onPos = 0;
+
     for (auto& event : events)
     {
         auto pos = juce::jlimit (0, lastSample, event.samplePosition);
 
         if (! event.isNoteOn)
         {
-            for (auto& tracked : trackedNotes)
-            {
-                // A note already ended in this block has nothing left to end.
-                if (tracked.note != event.keyNote || tracked.released)
-                    continue;
-
-                // A key struck again before its note-off keeps its new entry.
-                if (endedNotes.contains (tracked.mappedNote))
-                    continue;
-
-                endedNotes.add (tracked.mappedNote);
-                addNoteOff (midi, channel, tracked.mappedNote, pos);
-                tracked.released = true;
-            }
-
+            renderNoteOff (midi, event, pos);
             removeReleased();
             continue;
         }
@@ -108,19 +145,30 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
                     if (tracked.noteId == event.id)
                         tracked.mappedNote = event.outputNote;
 
-            // Another note already sounds on this output note: end it first.
+            // Another note already sounds on this output note: end it first. A
+            // note-on later in the list has not sounded yet and is left alone.
             for (auto& tracked : trackedNotes)
             {
-                if (tracked.mappedNote == event.outputNote && tracked.noteId != event.id && ! tracked.released)
+                if (tracked.mappedNote == event.outputNote && tracked.noteId != event.id && tracked.sounding
+                    && ! tracked.released)
                 {
-                    addNoteOff (midi, channel, tracked.mappedNote, juce::jlimit (0, lastSample, pos - 10));
-                    tracked.released = true;
+                    endNote (midi, tracked, juce::jlimit (0, lastSample, pos - 10));
                     pos += 10;
                     break;
                 }
             }
 
-            addNoteOn (midi, channel, event.outputNote, event.velocity, juce::jmin (pos, lastSample));
+            const auto onAt = juce::jmin (pos, lastSample);
+            addNoteOn (midi, channel, event.outputNote, event.velocity, onAt);
+
+            for (auto& tracked : trackedNotes)
+            {
+                if (tracked.noteId == event.id && ! tracked.released)
+                {
+                    tracked.sounding = true;
+                    tracked.onPos = onAt;
+                }
+            }
         }
         else
         {

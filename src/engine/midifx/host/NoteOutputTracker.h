@@ -26,6 +26,9 @@ public:
     // Forgets every tracked note; ids start again from 0.
     void reset() noexcept;
 
+    // Sends a note-off for every note that sounds, then resets.
+    void endAllNotes (juce::MidiBuffer& midi, int samplePosition);
+
     // Three-byte note messages on a channel 1..16 (others count as 1); the
     // velocity 0..1 becomes the nearest byte, ties to even.
     static void addNoteOn (juce::MidiBuffer& midi, int channel, int note, float velocity, int samplePosition);
@@ -37,6 +40,8 @@ public:
 
 private:
     void removeReleased() noexcept;
+    void renderNoteOff (juce::MidiBuffer& midi, const MidiFxNoteEvent& event, int pos);
+    void endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition);
 
     juce::Array<int, juce::DummyCriticalSection, 256> endedNotes;
 

@@ -57,7 +57,8 @@ void VxMidiFX_ScalerEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker& 
         {
             for (const auto& tracked : tracker.trackedNotes)
             {
-                if (tracked.mappedNote != event.outputNote || tracked.noteId == event.id)
+                // Only a note that already sounds; one of this block has not started yet.
+                if (tracked.mappedNote != event.outputNote || tracked.noteId == event.id || ! tracked.sounding)
                     continue;
 
                 MidiFxNoteEvent off;

@@ -260,6 +260,28 @@ TEST_F (Processor, TransportArithmetic)
     processor->setPlayHead (nullptr);
 }
 
+TEST_F (Processor, HostTempoReachesTheTempoSyncedEffectModelsOnly)
+{
+    TestPlayHead playHead;
+    processor->setPlayHead (&playHead);
+    makeReady();
+
+    playHead.info.setBpm (90.0);
+    render ({}, 1, 512);
+
+    const juce::StringArray synced { "AudioFX_Delay", "AudioFX_RevDelay", "AudioFX_ModDelay",
+                                     "AudioFX_LofiDelay", "AudioFX_GrainDelay", "AudioFX_TrePan" };
+    for (auto* model : processor->fxModels)
+    {
+        const auto type = model->moduleState.getType().toString();
+        const float expected = synced.contains (type) ? 90.0f : 120.0f;
+        EXPECT_FLOAT_EQ (model->bpm.load(), expected) << type;
+        EXPECT_FLOAT_EQ (model->inverseBpm.load(), 1.0f / expected) << type;
+    }
+
+    processor->setPlayHead (nullptr);
+}
+
 TEST_F (Processor, OversizedBlockIsPreparedFirst)
 {
     makeReady();

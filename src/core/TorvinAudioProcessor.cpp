@@ -72,21 +72,11 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
       tuningClient (MTS_RegisterClient()),
-      fxRack (&fxRackOrder,
-              &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-              &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-              &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-              &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-              &fxUtilData, &fxGateData, &scope),
+      fxRack (&fxRackOrder, fxModels, &scope),
       synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
       midiFxScaleData (scaleTree),
       midiFxModels { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
                      &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData },
-      fxModels { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-                 &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-                 &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                 &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-                 &fxUtilData, &fxGateData },
       midiFxHost (&synthGlobalData, &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
                   &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData, &midiFxVeloData,
                   &midiFxArpData, midiFxOrder, tuningClient)
@@ -609,10 +599,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         samplesPerBeat = (60.0 / juce::jmax (tempo, 10.0)) * rate;
         midiFxHost.setTempo (tempo);
 
-        for (FxDataModelBase* model : { static_cast<FxDataModelBase*> (&fxDelayData), static_cast<FxDataModelBase*> (&fxRevDelayData),
-                                        static_cast<FxDataModelBase*> (&fxModDelayData), static_cast<FxDataModelBase*> (&fxLofiDelayData),
-                                        static_cast<FxDataModelBase*> (&fxGrainDelayData), static_cast<FxDataModelBase*> (&fxTrePanData) })
-            model->setTempo (tempo);
+        fxModels.setTempo (tempo);
         synthGlobalData.bpm.store ((float) tempo);
     }
 
@@ -648,11 +635,11 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         if (P >= 0.0 && trePanSyncPending)
         {
             trePanSyncPending = false;
-            fxTrePanData.transportStartPosition.store (P);
+            fxModels.trePan.transportStartPosition.store (P);
         }
         else
         {
-            fxTrePanData.transportStartPosition.store (-1.0);
+            fxModels.trePan.transportStartPosition.store (-1.0);
         }
         arpPosition = P;
     }
@@ -666,7 +653,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         trePanSyncPending = true;
         transportStartPending = true;
         ppqPosition = std::fmod (ppqPosition + n * beatsPerSample, 4098.0);
-        fxTrePanData.transportStartPosition.store (-1.0);
+        fxModels.trePan.transportStartPosition.store (-1.0);
     }
 
     synthGlobalData.ppqPosition.store ((float) ppqPosition);

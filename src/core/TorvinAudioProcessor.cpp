@@ -74,12 +74,8 @@ TorvinAudioProcessor::TorvinAudioProcessor()
       tuningClient (MTS_RegisterClient()),
       fxRack (&fxRackOrder, fxModels, &scope),
       synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
-      midiFxScaleData (scaleTree),
-      midiFxModels { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
-                     &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData },
-      midiFxHost (&synthGlobalData, &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
-                  &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData, &midiFxVeloData,
-                  &midiFxArpData, midiFxOrder, tuningClient)
+      midiFxModels (scaleTree),
+      midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
     noteEvents.ensureStorageAllocated (512);
     heldNotes.ensureStorageAllocated (256);
@@ -214,7 +210,7 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
         element.addChildElement (midiFxTree.createXml().release());
 
     if (veloCurveTree.isValid())
-        veloCurveTree.setProperty ("tablestr", midiFxVeloData.getCurveText(), nullptr);
+        veloCurveTree.setProperty ("tablestr", midiFxModels.velo.getCurveText(), nullptr);
 
     for (auto* tree : { &veloCurveTree, &scaleTree, &arpTree, &fxRackTree, &uiStateTree })
         if (tree->isValid())
@@ -317,19 +313,19 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
             if (auto* child = state->getChildByName ("velocurve"))
             {
                 veloCurveTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxVeloData.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
+                midiFxModels.velo.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
             }
 
             if (auto* child = state->getChildByName ("scale"))
             {
                 scaleTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxScaleData.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
+                midiFxModels.scale.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
             }
 
             if (auto* child = state->getChildByName ("arp_master"))
             {
                 arpTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxArpData.loadStepNotes (arpTree);
+                midiFxModels.arp.loadStepNotes (arpTree);
             }
         }
 
@@ -648,7 +644,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         if (wasPlaying)
         {
             wasPlaying = false;
-            midiFxArpData.signalTransportStopped();
+            midiFxModels.arp.signalTransportStopped();
         }
         trePanSyncPending = true;
         transportStartPending = true;
@@ -659,7 +655,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
     synthGlobalData.ppqPosition.store ((float) ppqPosition);
 
     if (! (inLoop && loopEnd <= arpPosition + 5.0 * n * beatsPerSample))
-        midiFxArpData.hostPosition.store ((float) arpPosition);
+        midiFxModels.arp.hostPosition.store ((float) arpPosition);
 }
 
 //==============================================================================
@@ -968,7 +964,7 @@ void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juc
     static const juce::Identifier midiFxOrderId ("midifx_order");
 
     if (property == scaleMap)
-        midiFxScaleData.setScaleTableText (scaleTree.getProperty (scaleMap).toString());
+        midiFxModels.scale.setScaleTableText (scaleTree.getProperty (scaleMap).toString());
     else if (property == midiFxOrderId && midiFxTree.hasProperty (midiFxOrderId))
         startTimer (timerMidiFxOrder, 10);
 }

@@ -21,14 +21,7 @@
 #include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 
-#include "engine/midifx/models/MidiFxArpData.h"
-#include "engine/midifx/models/MidiFxHarmonizerData.h"
-#include "engine/midifx/models/MidiFxNoteChanceData.h"
-#include "engine/midifx/models/MidiFxNoteEchoData.h"
-#include "engine/midifx/models/MidiFxOctData.h"
-#include "engine/midifx/models/MidiFxScaleData.h"
-#include "engine/midifx/models/MidiFxTranspData.h"
-#include "engine/midifx/models/MidiFxVeloData.h"
+#include "engine/midifx/models/MidiFxModels.h"
 
 #include "engine/fx/models/FxModels.h"
 
@@ -164,21 +157,12 @@ public:
     MathData mathData;
     MacroData macroData;
 
-    MidiFxOctData midiFxOctData;
-    MidiFxHarmonizerData midiFxHarmonizerData;
-    MidiFxNoteChanceData midiFxNoteChanceData;
-    MidiFxNoteEchoData midiFxNoteEchoData;
-    MidiFxScaleData midiFxScaleData;
-    MidiFxTranspData midiFxTranspData;
-    MidiFxVeloData midiFxVeloData;
-    MidiFxArpData midiFxArpData;
+    // The MIDI-effect models; iterating gives them in routing order.
+    MidiFxModels midiFxModels;
 
     // The effect models; iterating gives them in routing order.
     FxModels fxModels;
     FxRackOrder fxRackOrder;
-
-    // The MIDI-effect models in routing order.
-    std::array<MidiFxDataModelBase*, 8> midiFxModels;
 
     PresetBrowserState presetBrowserState;
     juce::TimeSliceThread scopeThread { "Scope Thread" };

@@ -231,7 +231,7 @@ TEST_F (Processor, TransportArithmetic)
     const double before = processor->ppqPosition;
     render ({}, 3, 512);
     EXPECT_NEAR (processor->ppqPosition, before + 3 * perBlock, 1e-9);
-    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), -1.0f);
+    EXPECT_FLOAT_EQ (processor->midiFxModels.arp.hostPosition.load(), -1.0f);
     processor->ppqPosition = 4098.0 - perBlock / 2;
     render ({}, 1, 512);
     EXPECT_NEAR (processor->ppqPosition, perBlock / 2, 1e-9);
@@ -241,7 +241,7 @@ TEST_F (Processor, TransportArithmetic)
     playHead.info.setPpqPosition (8.0);
     render ({}, 1, 512);
     EXPECT_DOUBLE_EQ (processor->fxModels.trePan.transportStartPosition.load(), 8.0);
-    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), 8.0f);
+    EXPECT_FLOAT_EQ (processor->midiFxModels.arp.hostPosition.load(), 8.0f);
     playHead.info.setPpqPosition (8.1);
     render ({}, 1, 512);
     EXPECT_DOUBLE_EQ (processor->fxModels.trePan.transportStartPosition.load(), -1.0);

@@ -72,24 +72,10 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
       tuningClient (MTS_RegisterClient()),
-      fxRack (&fxRackOrder,
-              &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-              &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-              &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-              &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-              &fxUtilData, &fxGateData, &scope),
+      fxRack (&fxRackOrder, fxModels, &scope),
       synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
-      midiFxScaleData (scaleTree),
-      midiFxModels { &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData, &midiFxNoteEchoData,
-                     &midiFxScaleData, &midiFxTranspData, &midiFxVeloData, &midiFxArpData },
-      fxModels { &fxCompData, &fxSvfData, &eqData, &fxFormantData, &fxFshiftData, &fxGshiftData,
-                 &fxLofiData, &fxClipData, &fxPhaserData, &fxChorusData, &fxFlangerData, &fxTrePanData,
-                 &fxCombData, &fxDualCombData, &fxEnvShaperData, &fxDelayData, &fxRevDelayData,
-                 &fxModDelayData, &fxReverbData, &fxLofiDelayData, &fxOdDistData, &fxGrainDelayData,
-                 &fxUtilData, &fxGateData },
-      midiFxHost (&synthGlobalData, &midiFxOctData, &midiFxHarmonizerData, &midiFxNoteChanceData,
-                  &midiFxNoteEchoData, &midiFxScaleData, &midiFxTranspData, &midiFxVeloData,
-                  &midiFxArpData, midiFxOrder, tuningClient)
+      midiFxModels (scaleTree),
+      midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
     noteEvents.ensureStorageAllocated (512);
     heldNotes.ensureStorageAllocated (256);
@@ -225,7 +211,7 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
         element.addChildElement (midiFxTree.createXml().release());
 
     if (veloCurveTree.isValid())
-        veloCurveTree.setProperty ("tablestr", midiFxVeloData.getCurveText(), nullptr);
+        veloCurveTree.setProperty ("tablestr", midiFxModels.velo.getCurveText(), nullptr);
 
     for (auto* tree : { &veloCurveTree, &scaleTree, &arpTree, &fxRackTree, &uiStateTree })
         if (tree->isValid())
@@ -328,19 +314,19 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
             if (auto* child = state->getChildByName ("velocurve"))
             {
                 veloCurveTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxVeloData.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
+                midiFxModels.velo.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
             }
 
             if (auto* child = state->getChildByName ("scale"))
             {
                 scaleTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxScaleData.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
+                midiFxModels.scale.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
             }
 
             if (auto* child = state->getChildByName ("arp_master"))
             {
                 arpTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxArpData.loadStepNotes (arpTree);
+                midiFxModels.arp.loadStepNotes (arpTree);
             }
         }
 
@@ -609,10 +595,7 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         samplesPerBeat = (60.0 / juce::jmax (tempo, 10.0)) * rate;
         midiFxHost.setTempo (tempo);
 
-        for (FxDataModelBase* model : { static_cast<FxDataModelBase*> (&fxDelayData), static_cast<FxDataModelBase*> (&fxRevDelayData),
-                                        static_cast<FxDataModelBase*> (&fxModDelayData), static_cast<FxDataModelBase*> (&fxLofiDelayData),
-                                        static_cast<FxDataModelBase*> (&fxGrainDelayData), static_cast<FxDataModelBase*> (&fxTrePanData) })
-            model->setTempo (tempo);
+        fxModels.setTempo (tempo);
         synthGlobalData.bpm.store ((float) tempo);
     }
 
@@ -648,11 +631,11 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         if (P >= 0.0 && trePanSyncPending)
         {
             trePanSyncPending = false;
-            fxTrePanData.transportStartPosition.store (P);
+            fxModels.trePan.transportStartPosition.store (P);
         }
         else
         {
-            fxTrePanData.transportStartPosition.store (-1.0);
+            fxModels.trePan.transportStartPosition.store (-1.0);
         }
         arpPosition = P;
     }
@@ -661,18 +644,18 @@ void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo po
         if (wasPlaying)
         {
             wasPlaying = false;
-            midiFxArpData.signalTransportStopped();
+            midiFxModels.arp.signalTransportStopped();
         }
         trePanSyncPending = true;
         transportStartPending = true;
         ppqPosition = std::fmod (ppqPosition + n * beatsPerSample, 4098.0);
-        fxTrePanData.transportStartPosition.store (-1.0);
+        fxModels.trePan.transportStartPosition.store (-1.0);
     }
 
     synthGlobalData.ppqPosition.store ((float) ppqPosition);
 
     if (! (inLoop && loopEnd <= arpPosition + 5.0 * n * beatsPerSample))
-        midiFxArpData.hostPosition.store ((float) arpPosition);
+        midiFxModels.arp.hostPosition.store ((float) arpPosition);
 }
 
 //==============================================================================
@@ -1006,7 +989,7 @@ void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juc
     static const juce::Identifier midiFxOrderId ("midifx_order");
 
     if (property == scaleMap)
-        midiFxScaleData.setScaleTableText (scaleTree.getProperty (scaleMap).toString());
+        midiFxModels.scale.setScaleTableText (scaleTree.getProperty (scaleMap).toString());
     else if (property == midiFxOrderId && midiFxTree.hasProperty (midiFxOrderId))
         startTimer (timerMidiFxOrder, 10);
 }

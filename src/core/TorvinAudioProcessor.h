@@ -22,39 +22,9 @@
 #include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 
-#include "engine/midifx/models/MidiFxArpData.h"
-#include "engine/midifx/models/MidiFxHarmonizerData.h"
-#include "engine/midifx/models/MidiFxNoteChanceData.h"
-#include "engine/midifx/models/MidiFxNoteEchoData.h"
-#include "engine/midifx/models/MidiFxOctData.h"
-#include "engine/midifx/models/MidiFxScaleData.h"
-#include "engine/midifx/models/MidiFxTranspData.h"
-#include "engine/midifx/models/MidiFxVeloData.h"
+#include "engine/midifx/models/MidiFxModels.h"
 
-#include "engine/fx/models/EqData.h"
-#include "engine/fx/models/FxChorusData.h"
-#include "engine/fx/models/FxClipData.h"
-#include "engine/fx/models/FxCombData.h"
-#include "engine/fx/models/FxCompData.h"
-#include "engine/fx/models/FxDelayData.h"
-#include "engine/fx/models/FxDualCombData.h"
-#include "engine/fx/models/FxEnvShaperData.h"
-#include "engine/fx/models/FxFlangerData.h"
-#include "engine/fx/models/FxFormantData.h"
-#include "engine/fx/models/FxFshiftData.h"
-#include "engine/fx/models/FxGateData.h"
-#include "engine/fx/models/FxGrainDelayData.h"
-#include "engine/fx/models/FxGshiftData.h"
-#include "engine/fx/models/FxLofiData.h"
-#include "engine/fx/models/FxLofiDelayData.h"
-#include "engine/fx/models/FxModDelayData.h"
-#include "engine/fx/models/FxOdDistData.h"
-#include "engine/fx/models/FxPhaserData.h"
-#include "engine/fx/models/FxRevDelayData.h"
-#include "engine/fx/models/FxReverbData.h"
-#include "engine/fx/models/FxSvfData.h"
-#include "engine/fx/models/FxTrePanData.h"
-#include "engine/fx/models/FxUtilData.h"
+#include "engine/fx/models/FxModels.h"
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
@@ -188,44 +158,12 @@ public:
     MathData mathData;
     MacroData macroData;
 
-    MidiFxOctData midiFxOctData;
-    MidiFxHarmonizerData midiFxHarmonizerData;
-    MidiFxNoteChanceData midiFxNoteChanceData;
-    MidiFxNoteEchoData midiFxNoteEchoData;
-    MidiFxScaleData midiFxScaleData;
-    MidiFxTranspData midiFxTranspData;
-    MidiFxVeloData midiFxVeloData;
-    MidiFxArpData midiFxArpData;
+    // The MIDI-effect models; iterating gives them in routing order.
+    MidiFxModels midiFxModels;
 
-    FxCompData fxCompData;
-    FxSvfData fxSvfData;
-    EqData eqData;
-    FxFormantData fxFormantData;
-    FxFshiftData fxFshiftData;
-    FxGshiftData fxGshiftData;
-    FxLofiData fxLofiData;
-    FxClipData fxClipData;
-    FxPhaserData fxPhaserData;
-    FxChorusData fxChorusData;
-    FxFlangerData fxFlangerData;
-    FxTrePanData fxTrePanData;
-    FxCombData fxCombData;
-    FxDualCombData fxDualCombData;
-    FxEnvShaperData fxEnvShaperData;
-    FxDelayData fxDelayData;
-    FxRevDelayData fxRevDelayData;
-    FxModDelayData fxModDelayData;
-    FxLofiDelayData fxLofiDelayData;
-    FxReverbData fxReverbData;
+    // The effect models; iterating gives them in routing order.
+    FxModels fxModels;
     FxRackOrder fxRackOrder;
-    FxOdDistData fxOdDistData;
-    FxGrainDelayData fxGrainDelayData;
-    FxUtilData fxUtilData;
-    FxGateData fxGateData;
-
-    // The MIDI-effect and effect models in routing order.
-    std::array<MidiFxDataModelBase*, 8> midiFxModels;
-    std::array<FxDataModelBase*, 24> fxModels;
 
     // Row -> the model that takes the row's changes, built once the models
     // have their id lists.

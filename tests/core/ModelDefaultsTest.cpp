@@ -77,3 +77,23 @@ TEST (ModelRouting, ModelsStartAtTheCatalogueDefaults)
     EXPECT_EQ (p.synthGlobalData.voiceCount.load(), (int) defaultOf ("synth_voicenumb"));
     EXPECT_EQ (p.synthesiser.getUsableVoices(), 4) << "voice settings wait for the next block";
 }
+
+TEST (ModelRouting, EffectModelsAreOfferedChangesInTheFixedOrder)
+{
+    TorvinAudioProcessor p;
+
+    juce::StringArray midiOrder, fxOrder;
+    for (auto* model : p.midiFxModels)
+        midiOrder.add (model->moduleState.getType().toString());
+    for (auto* model : p.fxModels)
+        fxOrder.add (model->moduleState.getType().toString());
+
+    EXPECT_EQ (midiOrder.joinIntoString (","),
+               "MidiFX_Octave,MidiFX_Harmonizer,MidiFX_Chance,MidiFX_NoteEcho,MidiFX_Scale,MidiFX_Transpose,"
+               "MidiFX_Velocity,MidiFX_Arp");
+    EXPECT_EQ (fxOrder.joinIntoString (","),
+               "AudioFX_Comp,AudioFX_Svf,AudioFX_EQ3,AudioFX_Formant,AudioFX_Fshift,AudioFX_Gshift,AudioFX_Lofi,"
+               "AudioFX_Clip,AudioFX_Phaser,AudioFX_Chorus,AudioFX_Flanger,AudioFX_TrePan,AudioFX_Comb,AudioFX_Dcomb,"
+               "AudioFX_Envs,AudioFX_Delay,AudioFX_RevDelay,AudioFX_ModDelay,AudioFX_Reverb,AudioFX_LofiDelay,"
+               "AudioFX_OdDist,AudioFX_GrainDelay,AudioFX_Util,AudioFX_Gate");
+}

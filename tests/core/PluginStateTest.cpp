@@ -193,7 +193,7 @@ TEST_F (PluginState, NumberTextsAndLockedBottomWindow)
 TEST_F (PluginState, NonFiniteTableValuesAreWrittenAsZero)
 {
     std::vector<float> curve (1024, std::numeric_limits<float>::quiet_NaN());
-    processor->midiFxVeloData.setCurve (curve.data(), (int) curve.size());
+    processor->midiFxModels.velo.setCurve (curve.data(), (int) curve.size());
     const auto state = processor->createStateXml();
 
     float decoded[1024];
@@ -266,7 +266,7 @@ TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
         ASSERT_TRUE (p.stepSeqData.replaceEnvelopeTable (table.data(), (int) table.size(), unit));
 
     std::vector<float> curve (1024, 0.25f);
-    p.midiFxVeloData.setCurve (curve.data(), (int) curve.size());
+    p.midiFxModels.velo.setCurve (curve.data(), (int) curve.size());
 
     std::vector<double> wave (2048);
     for (size_t i = 0; i < wave.size(); ++i)
@@ -285,9 +285,9 @@ TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
     EXPECT_EQ (other.fxRackTree["fx_order"].toString(), juce::String ("FxChain: 100 320"));
     EXPECT_EQ (other.fxRackOrder.getOrderText(), juce::String ("FxChain: 100 320"));
     EXPECT_EQ (other.midiFxOrder.toString(), juce::String ("MIDIFX: 10 80"));
-    EXPECT_EQ (other.midiFxScaleData.getPendingTable()[1], 0);
-    EXPECT_EQ (other.midiFxScaleData.getPendingTable()[3], 2);
-    EXPECT_TRUE (MidiFxArpUnitRecord::noteFlag (other.midiFxArpData.units[0].stepNoteMask[4].load(), 2));
+    EXPECT_EQ (other.midiFxModels.scale.getPendingTable()[1], 0);
+    EXPECT_EQ (other.midiFxModels.scale.getPendingTable()[3], 2);
+    EXPECT_TRUE (MidiFxArpUnitRecord::noteFlag (other.midiFxModels.arp.units[0].stepNoteMask[4].load(), 2));
     EXPECT_EQ (other.presetInfoTree["preset_author"].toString(), juce::String ("Someone"));
     EXPECT_EQ ((int) other.presetInfoTree["preset_cate"], 100004);
     EXPECT_EQ (other.getPresetName(), juce::String ("Round Trip"));
@@ -298,7 +298,7 @@ TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
     EXPECT_FLOAT_EQ (restoredTable[512], table[512]);
     EXPECT_FLOAT_EQ (restoredTable[1023], 1.0f);
 
-    EXPECT_FLOAT_EQ (other.midiFxVeloData.getStateCurve()[100], 0.25f);
+    EXPECT_FLOAT_EQ (other.midiFxModels.velo.getStateCurve()[100], 0.25f);
 
     std::vector<double> restoredWave (2048);
     other.oscData.copyUserWavetable (restoredWave.data(), 2);
@@ -493,7 +493,7 @@ TEST_F (PluginState, TableTextsGoThroughTheFixedSizeDecoders)
 
     std::vector<float> before (1024);
     processor->stepSeqData.copySavedEnvelopeTable (0, before.data());
-    const auto curveBefore = processor->midiFxVeloData.getStateCurve();
+    const auto curveBefore = processor->midiFxModels.velo.getStateCurve();
 
     juce::MemoryBlock eightBytes (8, true);
     juce::XmlElement state ("TORVIN");
@@ -517,7 +517,7 @@ TEST_F (PluginState, TableTextsGoThroughTheFixedSizeDecoders)
     std::vector<float> after (1024);
     processor->stepSeqData.copySavedEnvelopeTable (0, after.data());
     EXPECT_EQ (before, after);
-    EXPECT_EQ (curveBefore, processor->midiFxVeloData.getStateCurve());
+    EXPECT_EQ (curveBefore, processor->midiFxModels.velo.getStateCurve());
 }
 
 TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
@@ -654,7 +654,7 @@ TEST_F (PluginState, HugeAndHostileContentIsHandled)
     const auto chunk = wrap (state.toString (juce::XmlElement::TextFormat().singleLine()));
     processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
 
-    const auto table = processor->midiFxScaleData.getPendingTable();
+    const auto table = processor->midiFxModels.scale.getPendingTable();
     for (int v : table)
     {
         EXPECT_GE (v, -1);

@@ -221,7 +221,7 @@ TEST_F (Processor, TransportArithmetic)
     render ({}, 1, 512);
     EXPECT_NEAR (processor->beatsPerSample, 1.0 / ((60.0 / 5.0) * 48000.0), 1e-15);
     EXPECT_NEAR (processor->samplesPerBeat, (60.0 / 10.0) * 48000.0, 1e-9);
-    EXPECT_FLOAT_EQ (processor->fxDelayData.inverseBpm.load(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ (processor->fxModels.delay.inverseBpm.load(), 1.0f / 3.0f);
     EXPECT_FLOAT_EQ (processor->synthGlobalData.bpm.load(), 3.0f);
 
     // Stopped: the position runs on by itself and wraps at 4098 beats.
@@ -231,7 +231,7 @@ TEST_F (Processor, TransportArithmetic)
     const double before = processor->ppqPosition;
     render ({}, 3, 512);
     EXPECT_NEAR (processor->ppqPosition, before + 3 * perBlock, 1e-9);
-    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), -1.0f);
+    EXPECT_FLOAT_EQ (processor->midiFxModels.arp.hostPosition.load(), -1.0f);
     processor->ppqPosition = 4098.0 - perBlock / 2;
     render ({}, 1, 512);
     EXPECT_NEAR (processor->ppqPosition, perBlock / 2, 1e-9);
@@ -240,11 +240,11 @@ TEST_F (Processor, TransportArithmetic)
     playHead.info.setIsPlaying (true);
     playHead.info.setPpqPosition (8.0);
     render ({}, 1, 512);
-    EXPECT_DOUBLE_EQ (processor->fxTrePanData.transportStartPosition.load(), 8.0);
-    EXPECT_FLOAT_EQ (processor->midiFxArpData.hostPosition.load(), 8.0f);
+    EXPECT_DOUBLE_EQ (processor->fxModels.trePan.transportStartPosition.load(), 8.0);
+    EXPECT_FLOAT_EQ (processor->midiFxModels.arp.hostPosition.load(), 8.0f);
     playHead.info.setPpqPosition (8.1);
     render ({}, 1, 512);
-    EXPECT_DOUBLE_EQ (processor->fxTrePanData.transportStartPosition.load(), -1.0);
+    EXPECT_DOUBLE_EQ (processor->fxModels.trePan.transportStartPosition.load(), -1.0);
 
     // Near the loop end (within 0.05 beat after this block) while not at 0.
     playHead.info.setIsLooping (true);
@@ -256,6 +256,28 @@ TEST_F (Processor, TransportArithmetic)
     playHead.info.setPpqPosition (0.0);
     render ({}, 1, 512);
     EXPECT_FALSE (processor->synthGlobalData.positionJumped.load());
+
+    processor->setPlayHead (nullptr);
+}
+
+TEST_F (Processor, HostTempoReachesTheTempoSyncedEffectModelsOnly)
+{
+    TestPlayHead playHead;
+    processor->setPlayHead (&playHead);
+    makeReady();
+
+    playHead.info.setBpm (90.0);
+    render ({}, 1, 512);
+
+    const juce::StringArray synced { "AudioFX_Delay", "AudioFX_RevDelay", "AudioFX_ModDelay",
+                                     "AudioFX_LofiDelay", "AudioFX_GrainDelay", "AudioFX_TrePan" };
+    for (auto* model : processor->fxModels)
+    {
+        const auto type = model->moduleState.getType().toString();
+        const float expected = synced.contains (type) ? 90.0f : 120.0f;
+        EXPECT_FLOAT_EQ (model->bpm.load(), expected) << type;
+        EXPECT_FLOAT_EQ (model->inverseBpm.load(), 1.0f / expected) << type;
+    }
 
     processor->setPlayHead (nullptr);
 }

@@ -24,25 +24,25 @@ const Case cases[] = {
     { "delays and reverb, sine LFO", "FxChain:100 120 320", 3,
       [] (ChainRig& r)
       {
-          r.delay.handlesParameter ("fx_delay_ppong", 1.0f);
-          r.modDelay.handlesParameter ("fx_moddelay_xfb", 1.0f);
-          r.modDelay.handlesParameter ("fx_moddelay_mwave", 0.0f);
-          r.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
+          r.models.delay.handlesParameter ("fx_delay_ppong", 1.0f);
+          r.models.modDelay.handlesParameter ("fx_moddelay_xfb", 1.0f);
+          r.models.modDelay.handlesParameter ("fx_moddelay_mwave", 0.0f);
+          r.models.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
       },
       [] (ChainRig& r, int round)
       {
-          r.delay.handlesParameter ("fx_delay_onoff", round % 7 == 3 ? 0.0f : 1.0f);
-          r.reverb.handlesParameter ("fx_reverb_onoff", round % 5 == 1 ? 0.0f : 1.0f);
-          r.delay.handlesParameter ("fx_delay_time", (float) (round % 10) * 0.1f);
+          r.models.delay.handlesParameter ("fx_delay_onoff", round % 7 == 3 ? 0.0f : 1.0f);
+          r.models.reverb.handlesParameter ("fx_reverb_onoff", round % 5 == 1 ? 0.0f : 1.0f);
+          r.models.delay.handlesParameter ("fx_delay_time", (float) (round % 10) * 0.1f);
           r.rack.setBypass (round % 40 == 39);
       } },
     { "delays and reverb, random LFO", "FxChain:100 120 320", 3,
       [] (ChainRig& r)
       {
-          r.modDelay.handlesParameter ("fx_moddelay_mwave", 1.0f);
-          r.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
+          r.models.modDelay.handlesParameter ("fx_moddelay_mwave", 1.0f);
+          r.models.modDelay.handlesParameter ("fx_moddelay_mrate", 1.0f);
       },
-      [] (ChainRig& r, int round) { r.delay.handlesParameter ("fx_delay_time", (float) (round % 10) * 0.1f); } },
+      [] (ChainRig& r, int round) { r.models.delay.handlesParameter ("fx_delay_time", (float) (round % 10) * 0.1f); } },
     { "order changes relink the chain", "FxChain:100 120 320", 3,
       [] (ChainRig&) {},
       [] (ChainRig& r, int round)
@@ -52,55 +52,55 @@ const Case cases[] = {
               r.order.setOrderText (round % 60 == 10 ? "FxChain:320 200 100" : "FxChain:100 120 320");
       } },
     { "modulation effects", "FxChain:200 210 220 230 240", 5,
-      [] (ChainRig& r) { r.trePan.handlesParameter ("fx_trepan_sync", 2.0f); },
+      [] (ChainRig& r) { r.models.trePan.handlesParameter ("fx_trepan_sync", 2.0f); },
       [] (ChainRig& r, int round)
       {
-          r.chorus.handlesParameter ("fx_chorus_onoff", round % 7 == 3 ? 0.0f : 1.0f);
-          r.phaser.handlesParameter ("fx_phaser_onoff", round % 5 == 1 ? 0.0f : 1.0f);
-          r.flanger.handlesParameter ("fx_flanger_fb", (float) (round % 10) * 0.2f - 1.0f);
-          r.shifter.handlesParameter ("fx_freqshift_freq", (float) (round % 10) * 0.2f - 1.0f);
-          r.trePan.handlesParameter ("fx_trepan_wave", (float) (round % 3));
-          r.trePan.transportStartPosition.store (round % 50 == 0 ? 3.0 : -1.0);
+          r.models.chorus.handlesParameter ("fx_chorus_onoff", round % 7 == 3 ? 0.0f : 1.0f);
+          r.models.phaser.handlesParameter ("fx_phaser_onoff", round % 5 == 1 ? 0.0f : 1.0f);
+          r.models.flanger.handlesParameter ("fx_flanger_fb", (float) (round % 10) * 0.2f - 1.0f);
+          r.models.fshift.handlesParameter ("fx_freqshift_freq", (float) (round % 10) * 0.2f - 1.0f);
+          r.models.trePan.handlesParameter ("fx_trepan_wave", (float) (round % 3));
+          r.models.trePan.transportStartPosition.store (round % 50 == 0 ? 3.0 : -1.0);
       } },
     { "delay family, lo-fi and grain shifter", "FxChain:110 130 140 250 260", 5,
       [] (ChainRig& r)
       {
-          r.grainDelay.handlesParameter ("fx_graindelay_tune", 7.0f);
-          r.lofiDelay.handlesParameter ("fx_lofidelay_bit", 0.3f);
-          r.revDelay.handlesParameter ("fx_revdelay_ppong", 1.0f);
+          r.models.grainDelay.handlesParameter ("fx_graindelay_tune", 7.0f);
+          r.models.lofiDelay.handlesParameter ("fx_lofidelay_bit", 0.3f);
+          r.models.revDelay.handlesParameter ("fx_revdelay_ppong", 1.0f);
       },
       [] (ChainRig& r, int round)
       {
-          r.revDelay.handlesParameter ("fx_revdelay_time", (float) (round % 10) * 0.1f);
-          r.grainDelay.handlesParameter ("fx_graindelay_onoff", round % 9 == 4 ? 0.0f : 1.0f);
-          r.lofiDelay.handlesParameter ("fx_lofidelay_mode", (float) (round % 3));
-          r.lofi.handlesParameter ("fx_lofi_mode", (float) (round % 3));
-          r.lofi.handlesParameter ("fx_lofi_bit", (float) (round % 4) * 0.3f);
-          r.gshift.handlesParameter ("fx_grainshift_tune", (float) (round % 25 - 12));
+          r.models.revDelay.handlesParameter ("fx_revdelay_time", (float) (round % 10) * 0.1f);
+          r.models.grainDelay.handlesParameter ("fx_graindelay_onoff", round % 9 == 4 ? 0.0f : 1.0f);
+          r.models.lofiDelay.handlesParameter ("fx_lofidelay_mode", (float) (round % 3));
+          r.models.lofi.handlesParameter ("fx_lofi_mode", (float) (round % 3));
+          r.models.lofi.handlesParameter ("fx_lofi_bit", (float) (round % 4) * 0.3f);
+          r.models.gshift.handlesParameter ("fx_grainshift_tune", (float) (round % 25 - 12));
       } },
     { "filters, combs and scope", "FxChain:150 160 170 180 190 340", 6,
-      [] (ChainRig& r) { r.dualComb.handlesParameter ("fx_dualcomb_xfb", 1.0f); },
+      [] (ChainRig& r) { r.models.dualComb.handlesParameter ("fx_dualcomb_xfb", 1.0f); },
       [] (ChainRig& r, int round)
       {
-          r.svf.handlesParameter ("fx_svf_ftype", (float) (round % 4));
-          r.svf.handlesParameter ("fx_svf_cf", (float) (round % 10) * 0.1f);
-          r.eq.handlesParameter ("fx_eq3_midgain", round % 6 == 0 ? 0.5f : -0.5f);
-          r.eq.handlesParameter ("fx_eq3_hp", round % 8 < 4 ? 0.0f : 0.6f);
-          r.formant.handlesParameter ("fx_formant_vowel", (float) (round % 5) * 0.2f);
-          r.comb.handlesParameter ("fx_comb_onoff", round % 7 == 3 ? 0.0f : 1.0f);
-          r.eq.handlesParameter ("fx_eq3_onoff", round % 11 == 5 ? 0.0f : 1.0f);
+          r.models.svf.handlesParameter ("fx_svf_ftype", (float) (round % 4));
+          r.models.svf.handlesParameter ("fx_svf_cf", (float) (round % 10) * 0.1f);
+          r.models.eq.handlesParameter ("fx_eq3_midgain", round % 6 == 0 ? 0.5f : -0.5f);
+          r.models.eq.handlesParameter ("fx_eq3_hp", round % 8 < 4 ? 0.0f : 0.6f);
+          r.models.formant.handlesParameter ("fx_formant_vowel", (float) (round % 5) * 0.2f);
+          r.models.comb.handlesParameter ("fx_comb_onoff", round % 7 == 3 ? 0.0f : 1.0f);
+          r.models.eq.handlesParameter ("fx_eq3_onoff", round % 11 == 5 ? 0.0f : 1.0f);
       } },
     { "distortion, dynamics and utility", "FxChain:270 280 290 300 310 330", 6,
-      [] (ChainRig& r) { r.comp.handlesParameter ("fx_comp_makeup", 1.0f); },
+      [] (ChainRig& r) { r.models.comp.handlesParameter ("fx_comp_makeup", 1.0f); },
       [] (ChainRig& r, int round)
       {
           int k = 0;
-          for (FxDataModelBase* m : { (FxDataModelBase*) &r.clip, (FxDataModelBase*) &r.odDist, (FxDataModelBase*) &r.comp,
-                                      (FxDataModelBase*) &r.gate, (FxDataModelBase*) &r.envShaper, (FxDataModelBase*) &r.util })
+          for (FxDataModelBase* m : { (FxDataModelBase*) &r.models.clip, (FxDataModelBase*) &r.models.odDist, (FxDataModelBase*) &r.models.comp,
+                                      (FxDataModelBase*) &r.models.gate, (FxDataModelBase*) &r.models.envShaper, (FxDataModelBase*) &r.models.util })
               m->handlesParameter (m->parameterIds[0], (round + k++) % 9 == 4 ? 0.0f : 1.0f);
-          r.clip.handlesParameter ("fx_clip_mode", (float) (round % 4));
-          r.odDist.handlesParameter ("fx_oddist_mode", (float) (round / 7 % 2));
-          r.util.handlesParameter ("fx_utility_wid", (float) (round % 10) * 0.1f);
+          r.models.clip.handlesParameter ("fx_clip_mode", (float) (round % 4));
+          r.models.odDist.handlesParameter ("fx_oddist_mode", (float) (round / 7 % 2));
+          r.models.util.handlesParameter ("fx_utility_wid", (float) (round % 10) * 0.1f);
       } },
 };
 
@@ -159,7 +159,7 @@ TEST (FxRackAllocationTest, TheDynamicsEnginesReportTheirLevels)
     }
     std::vector<float> levels;
     levels.reserve (1024);
-    rig.comp.takeLevels (levels);
+    rig.models.comp.takeLevels (levels);
     EXPECT_FALSE (levels.empty());
 }
 } // namespace

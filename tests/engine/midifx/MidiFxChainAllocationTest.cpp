@@ -29,7 +29,7 @@ TEST (MidiFxChainAllocation, EveryUnitOnAllocatesNothingAfterWarmUp)
         rig.globals.modSourceOverride1 = 1;
         rig.globals.modSourceOverride2 = 1;
         const auto curve = [] { MidiFxVeloData::Curve c {}; c.fill (0.8f); return c; }();
-        rig.velo.setCurve (curve.data(), (int) curve.size());
+        rig.models.velo.setCurve (curve.data(), (int) curve.size());
 
         juce::MidiBuffer midi;
         midi.ensureSize (65536);

@@ -3,14 +3,7 @@
 #include "engine/midifx/host/MidiTestHelpers.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
-#include "engine/midifx/models/MidiFxArpData.h"
-#include "engine/midifx/models/MidiFxHarmonizerData.h"
-#include "engine/midifx/models/MidiFxNoteChanceData.h"
-#include "engine/midifx/models/MidiFxNoteEchoData.h"
-#include "engine/midifx/models/MidiFxOctData.h"
-#include "engine/midifx/models/MidiFxScaleData.h"
-#include "engine/midifx/models/MidiFxTranspData.h"
-#include "engine/midifx/models/MidiFxVeloData.h"
+#include "engine/midifx/models/MidiFxModels.h"
 #include "models/SynthGlobalData.h"
 
 #include <map>
@@ -23,10 +16,10 @@
 struct MidiFxRig
 {
     explicit MidiFxRig (double sampleRate = 48000.0, int maxBlock = 512)
-        : scale (scaleTree),
-          host (&globals, &oct, &harmonizer, &chance, &echo, &scale, &transp, &velo, &arp, orderValue, nullptr)
+        : models (scaleTree),
+          host (&globals, models, orderValue, nullptr)
     {
-        for (MidiFxDataModelBase* m : models())
+        for (auto* m : models)
             m->initialise();
 
         // The parameter defaults as the processor's listener delivers them.
@@ -47,14 +40,9 @@ struct MidiFxRig
         host.reset();
     }
 
-    std::vector<MidiFxDataModelBase*> models()
-    {
-        return { &oct, &harmonizer, &chance, &echo, &scale, &transp, &velo, &arp };
-    }
-
     void set (const juce::String& id, float value)
     {
-        for (auto* m : models())
+        for (auto* m : models)
             if (m->handlesParameter (id, value))
                 return;
         ADD_FAILURE() << "no model handles " << id;
@@ -194,14 +182,7 @@ struct MidiFxRig
 
     juce::ValueTree scaleTree { "scale" };
     SynthGlobalData globals;
-    MidiFxOctData oct;
-    MidiFxHarmonizerData harmonizer;
-    MidiFxNoteChanceData chance;
-    MidiFxNoteEchoData echo;
-    MidiFxScaleData scale;
-    MidiFxTranspData transp;
-    MidiFxVeloData velo;
-    MidiFxArpData arp;
+    MidiFxModels models;
     juce::Value orderValue { juce::var ("MIDIFX:") };
     VxMidiFX_MainEngine host;
     NoteOutputTracker tracker;

@@ -2,6 +2,7 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/fx/models/FxModels.h"
 #include "engine/voice/SpectrumPeak.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
@@ -34,9 +35,7 @@ struct VoiceTestRig
 
     explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool modulatorModels = false)
         : blockSize (blockSizeIn),
-          rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr),
+          rack (&order, fxModels, nullptr),
           synth (&global, &osc, &filter,
                  modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
                  modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr, &rack)
@@ -206,6 +205,7 @@ struct VoiceTestRig
     MathData math;
     MacroData macros;
     FxRackOrder order;
+    FxModels fxModels;
     VxRackFx_MainEngine rack;
     TorvinSynthesiser synth;
     juce::HeapBlock<char> globalStorage, sourceStorage, displayStorage;

@@ -3,11 +3,11 @@
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "engine/fx/dsp/DelayTimeSmoother.h"
 #include "engine/fx/dsp/ToneFilter.h"
+#include "engine/fx/models/FxDelayFamilyData.h"
 
 #include <cmath>
 
 class FxDelayData;
-class FxDelayFamilyData;
 struct ModulatableParam;
 
 // The stereo feedback delay of the rack (type 10): free or tempo-synced time

@@ -2,8 +2,18 @@
 
 #include <atomic>
 
+namespace
+{
+constexpr juce::int64 firstSeed = 0x5DEECE66DLL ^ 0x2545F4914F6CDD1DLL;
+std::atomic<juce::int64> seedCounter { firstSeed };
+} // namespace
+
 juce::int64 nextFxRandomSeed() noexcept
 {
-    static std::atomic<juce::int64> counter { 0x5DEECE66DLL ^ 0x2545F4914F6CDD1DLL };
-    return counter.fetch_add (0x9E3779B97F4A7C15LL, std::memory_order_relaxed);
+    return seedCounter.fetch_add (0x9E3779B97F4A7C15LL, std::memory_order_relaxed);
+}
+
+void restartFxRandomSeeds() noexcept
+{
+    seedCounter.store (firstSeed, std::memory_order_relaxed);
 }

@@ -1,56 +1,16 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
-#include "engine/fx/comb/VxRackFx_CombEngine.h"
-#include "engine/fx/comb/VxRackFx_DualCombEngine.h"
-#include "engine/fx/delay/VxRackFx_DelayEngine.h"
-#include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
-#include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
-#include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
-#include "engine/fx/delay/VxRackFx_RevDelayEngine.h"
-#include "engine/fx/distortion/VxRackFx_ClipEngine.h"
-#include "engine/fx/distortion/VxRackFx_OdDistEngine.h"
-#include "engine/fx/dynamics/VxRackFx_CompEngine.h"
-#include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
-#include "engine/fx/dynamics/VxRackFx_GateEngine.h"
-#include "engine/fx/filter/Vx3BandEQ.h"
-#include "engine/fx/filter/VxRackFx_FormantEngine.h"
-#include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/host/FxRackOrder.h"
-#include "engine/fx/lofi/VxRackFx_LofiEngine.h"
-#include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
-#include "engine/fx/modulation/VxRackFx_FlangerEngine.h"
-#include "engine/fx/modulation/VxRackFx_FreqShifterEngine.h"
-#include "engine/fx/modulation/VxRackFx_PhaserEngine.h"
-#include "engine/fx/modulation/VxRackFx_TrePanEngine.h"
-#include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
-#include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
-#include "engine/fx/scope/VxRackFx_OscilloEngine.h"
-#include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
 #include <algorithm>
 #include <cmath>
 
-VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn,
-                                          FxCompData* comp, FxSvfData* svf, EqData* eq, FxFormantData* formant,
-                                          FxFshiftData* fshift, FxGshiftData* gshift, FxLofiData* lofi,
-                                          FxClipData* clip, FxPhaserData* phaser, FxChorusData* chorus,
-                                          FxFlangerData* flanger, FxTrePanData* trePan, FxCombData* comb,
-                                          FxDualCombData* dualComb, FxEnvShaperData* envShaper, FxDelayData* delay,
-                                          FxRevDelayData* revDelay, FxModDelayData* modDelay, FxReverbData* reverb,
-                                          FxLofiDelayData* lofiDelay, FxOdDistData* odDist,
-                                          FxGrainDelayData* grainDelay, FxUtilData* util, FxGateData* gate,
-                                          TriggeredScope* scopeIn)
-    : order (orderIn),
-      compData (comp), svfData (svf), eqData (eq), formantData (formant), fshiftData (fshift),
-      gshiftData (gshift), lofiData (lofi), clipData (clip), phaserData (phaser), chorusData (chorus),
-      flangerData (flanger), trePanData (trePan), combData (comb), dualCombData (dualComb),
-      envShaperData (envShaper), delayData (delay), revDelayData (revDelay), modDelayData (modDelay),
-      reverbData (reverb), lofiDelayData (lofiDelay), odDistData (odDist), grainDelayData (grainDelay),
-      utilData (util), gateData (gate), scope (scopeIn)
+VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& modelsIn, TriggeredScope* scopeIn)
+    : order (orderIn), models (modelsIn), scope (scopeIn)
 {
     // Until the first real prepare: 1000 Hz and 4 samples.
     spec = { 1000.0, 4, 2 };
-    chain.reserve ((size_t) (lastRackType - firstRackType + 1));
+    chain.reserve ((size_t) FxTypeTable::numTypes);
     currentTypes.ensureStorageAllocated (64);
     wantedScratch.ensureStorageAllocated (64);
     gainRamp.reset (0);
@@ -100,7 +60,7 @@ void VxRackFx_MainEngine::buildEngines()
 {
     const juce::dsp::AudioBlock<float> views[numScratchBlocks] { scratch[0], scratch[3], scratch[2], scratch[1], scratch[4] };
 
-    for (int type = firstRackType; type <= lastRackType; ++type)
+    for (int type = FxTypeTable::firstRackType; type <= FxTypeTable::lastRackType; ++type)
     {
         auto engine = makeEngine (type);
         if (engine != nullptr)
@@ -110,14 +70,14 @@ void VxRackFx_MainEngine::buildEngines()
             engine->setScratchViews (views);
             engine->setModulationViews (modSources, modScalars);
         }
-        engines[type - firstRackType] = std::move (engine);
+        engines[type - FxTypeTable::firstRackType] = std::move (engine);
     }
 }
 
 VxRackFx_ProcBase* VxRackFx_MainEngine::pooledEngine (int rackType) const noexcept
 {
-    return juce::isPositiveAndNotGreaterThan (rackType - firstRackType, lastRackType - firstRackType)
-               ? engines[rackType - firstRackType].get()
+    return juce::isPositiveAndBelow (rackType - FxTypeTable::firstRackType, FxTypeTable::numTypes)
+               ? engines[rackType - FxTypeTable::firstRackType].get()
                : nullptr;
 }
 
@@ -245,35 +205,8 @@ void VxRackFx_MainEngine::rebuildChain()
 
 std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType) const
 {
-    switch (rackType)
-    {
-        case 10: if (delayData != nullptr)     return std::make_unique<VxRackFx_DelayEngine> (delayData); break;
-        case 11: if (revDelayData != nullptr)  return std::make_unique<VxRackFx_RevDelayEngine> (revDelayData); break;
-        case 12: if (modDelayData != nullptr)  return std::make_unique<VxRackFx_ModDelayEngine> (modDelayData); break;
-        case 13: if (grainDelayData != nullptr) return std::make_unique<VxRackFx_GrainDelayEngine> (grainDelayData); break;
-        case 14: if (lofiDelayData != nullptr) return std::make_unique<VxRackFx_LofiDelayEngine> (lofiDelayData); break;
-        case 15: if (svfData != nullptr)       return std::make_unique<VxRackFx_SvfEngine> (svfData); break;
-        case 16: if (formantData != nullptr)   return std::make_unique<VxRackFx_FormantEngine> (formantData); break;
-        case 17: if (eqData != nullptr)        return std::make_unique<Vx3BandEQ> (eqData); break;
-        case 18: if (combData != nullptr)      return std::make_unique<VxRackFx_CombEngine> (combData); break;
-        case 19: if (dualCombData != nullptr)  return std::make_unique<VxRackFx_DualCombEngine> (dualCombData); break;
-        case 20: if (chorusData != nullptr)    return std::make_unique<VxRackFx_ChorusEngine> (chorusData); break;
-        case 21: if (flangerData != nullptr)   return std::make_unique<VxRackFx_FlangerEngine> (flangerData); break;
-        case 22: if (phaserData != nullptr)    return std::make_unique<VxRackFx_PhaserEngine> (phaserData); break;
-        case 23: if (trePanData != nullptr)    return std::make_unique<VxRackFx_TrePanEngine> (trePanData); break;
-        case 24: if (fshiftData != nullptr)    return std::make_unique<VxRackFx_FreqShifterEngine> (fshiftData); break;
-        case 25: if (gshiftData != nullptr)    return std::make_unique<VxRackFx_GrainShifterEngine> (gshiftData); break;
-        case 26: if (lofiData != nullptr)      return std::make_unique<VxRackFx_LofiEngine> (lofiData); break;
-        case 27: if (clipData != nullptr)      return std::make_unique<VxRackFx_ClipEngine> (clipData); break;
-        case 28: if (odDistData != nullptr)    return std::make_unique<VxRackFx_OdDistEngine> (odDistData); break;
-        case 29: if (compData != nullptr)      return std::make_unique<VxRackFx_CompEngine> (compData); break;
-        case 30: if (gateData != nullptr)      return std::make_unique<VxRackFx_GateEngine> (gateData); break;
-        case 31: if (envShaperData != nullptr) return std::make_unique<VxRackFx_EnvShaperEngine> (envShaperData); break;
-        case 32: if (reverbData != nullptr)    return std::make_unique<VxRackFx_ReverbEngine> (reverbData); break;
-        case 33: if (utilData != nullptr)      return std::make_unique<VxRackFx_UtilityEngine> (utilData); break;
-        case 34: if (scope != nullptr)         return std::make_unique<VxRackFx_OscilloEngine> (scope); break;
-        default: break;
-    }
+    if (const auto* type = FxTypeTable::find (rackType))
+        return type->makeEngine (models, scope);
 
     return {};
 }

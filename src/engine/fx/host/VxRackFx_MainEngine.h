@@ -8,33 +8,11 @@
 #include <atomic>
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
+#include "engine/fx/host/FxTypeTable.h"
 
+class FxModels;
 class FxRackOrder;
 class TriggeredScope;
-class FxCompData;
-class FxSvfData;
-class EqData;
-class FxFormantData;
-class FxFshiftData;
-class FxGshiftData;
-class FxLofiData;
-class FxClipData;
-class FxPhaserData;
-class FxChorusData;
-class FxFlangerData;
-class FxTrePanData;
-class FxCombData;
-class FxDualCombData;
-class FxEnvShaperData;
-class FxDelayData;
-class FxRevDelayData;
-class FxModDelayData;
-class FxReverbData;
-class FxLofiDelayData;
-class FxOdDistData;
-class FxGrainDelayData;
-class FxUtilData;
-class FxGateData;
 
 // The audio-effect rack host: runs the summed voice signal in place through
 // an ordered chain of effect engines, at most one per rack type. prepare
@@ -46,13 +24,9 @@ class FxGateData;
 class VxRackFx_MainEngine : public VxRackFx_ProcBase
 {
 public:
-    VxRackFx_MainEngine (FxRackOrder* order,
-                         FxCompData*, FxSvfData*, EqData*, FxFormantData*, FxFshiftData*, FxGshiftData*,
-                         FxLofiData*, FxClipData*, FxPhaserData*, FxChorusData*, FxFlangerData*, FxTrePanData*,
-                         FxCombData*, FxDualCombData*, FxEnvShaperData*, FxDelayData*, FxRevDelayData*,
-                         FxModDelayData*, FxReverbData*, FxLofiDelayData*, FxOdDistData*, FxGrainDelayData*,
-                         FxUtilData*, FxGateData*,
-                         TriggeredScope* scope);
+    // Keeps the order, the models and the scope (which may be null: then the
+    // oscilloscope type has no engine); builds no engine.
+    VxRackFx_MainEngine (FxRackOrder* order, FxModels& models, TriggeredScope* scope);
     ~VxRackFx_MainEngine() override;
 
     // Takes effect only when the sample rate or the maximum block size changed:
@@ -82,8 +56,8 @@ public:
     // Sets the bypass as the "byp_audiofx" parameter does.
     void setBypass (bool shouldBypass) noexcept;
 
-    // The engine of a rack type, created with its model and the host's spec,
-    // or nullptr for a type without an engine (or without a model).
+    // A new engine of a rack type on its model, or nullptr for a number that
+    // is no rack type (and for the oscilloscope without a scope).
     std::unique_ptr<VxRackFx_ProcBase> makeEngine (int rackType) const;
 
     // Inspection of the chain (message thread, tests).
@@ -107,35 +81,11 @@ private:
     void applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     FxRackOrder* order;
-
-    FxCompData* compData;
-    FxSvfData* svfData;
-    EqData* eqData;
-    FxFormantData* formantData;
-    FxFshiftData* fshiftData;
-    FxGshiftData* gshiftData;
-    FxLofiData* lofiData;
-    FxClipData* clipData;
-    FxPhaserData* phaserData;
-    FxChorusData* chorusData;
-    FxFlangerData* flangerData;
-    FxTrePanData* trePanData;
-    FxCombData* combData;
-    FxDualCombData* dualCombData;
-    FxEnvShaperData* envShaperData;
-    FxDelayData* delayData;
-    FxRevDelayData* revDelayData;
-    FxModDelayData* modDelayData;
-    FxReverbData* reverbData;
-    FxLofiDelayData* lofiDelayData;
-    FxOdDistData* odDistData;
-    FxGrainDelayData* grainDelayData;
-    FxUtilData* utilData;
-    FxGateData* gateData;
+    FxModels& models;
     TriggeredScope* scope;
 
-    static constexpr int firstRackType = 10, lastRackType = 34;
-    std::unique_ptr<VxRackFx_ProcBase> engines[lastRackType - firstRackType + 1];
+    // One engine per rack type, in type order.
+    std::unique_ptr<VxRackFx_ProcBase> engines[FxTypeTable::numTypes];
     std::vector<VxRackFx_ProcBase*> chain;   // links into engines; capacity reserved
     juce::Array<int> currentTypes, wantedScratch;
     juce::HeapBlock<char> scratchStorage[numScratchBlocks];

@@ -2,7 +2,7 @@
 
 #include "engine/common/LeadingInteger.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
-#include "engine/midifx/models/MidiFxArpData.h"
+#include "engine/midifx/models/MidiFxModels.h"
 
 #include <cmath>
 
@@ -17,25 +17,18 @@ int clampToBlock (int pos, int numSamples) noexcept { return juce::jlimit (0, la
 } // namespace
 
 VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,
-                                          MidiFxOctData* octDataIn,
-                                          MidiFxHarmonizerData* harmonizerDataIn,
-                                          MidiFxNoteChanceData* noteChanceDataIn,
-                                          MidiFxNoteEchoData* noteEchoDataIn,
-                                          MidiFxScaleData* scaleDataIn,
-                                          MidiFxTranspData* transpDataIn,
-                                          MidiFxVeloData* veloDataIn,
-                                          MidiFxArpData* arpDataIn,
+                                          MidiFxModels& models,
                                           juce::Value& midiFxOrder,
                                           MTSClient*)
-    : octEngine (octDataIn),
-      transpEngine (transpDataIn),
-      harmonizerEngine (harmonizerDataIn),
-      scalerEngine (scaleDataIn),
-      veloEngine (veloDataIn),
-      chanceEngine (noteChanceDataIn),
-      noteEchoEngine (noteEchoDataIn),
-      arpEngine (globalDataIn, arpDataIn, this),
-      arpData (arpDataIn)
+    : octEngine (&models.oct),
+      transpEngine (&models.transp),
+      harmonizerEngine (&models.harmonizer),
+      scalerEngine (&models.scale),
+      veloEngine (&models.velo),
+      chanceEngine (&models.noteChance),
+      noteEchoEngine (&models.noteEcho),
+      arpEngine (globalDataIn, &models.arp, this),
+      arpData (&models.arp)
 {
     units = { &octEngine, &transpEngine, &harmonizerEngine, &scalerEngine,
               &veloEngine, &chanceEngine, &noteEchoEngine, &arpEngine };

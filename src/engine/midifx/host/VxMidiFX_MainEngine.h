@@ -20,14 +20,8 @@
 
 class NoteOutputTracker;
 class SynthGlobalData;
-class MidiFxOctData;
-class MidiFxHarmonizerData;
-class MidiFxNoteChanceData;
-class MidiFxNoteEchoData;
-class MidiFxScaleData;
-class MidiFxTranspData;
-class MidiFxVeloData;
 class MidiFxArpData;
+class MidiFxModels;
 struct MTSClient;
 
 // The MIDI-effect chain host. Once per block it runs the units in the order
@@ -53,15 +47,9 @@ public:
         numUnitKinds
     };
 
+    // Each unit engine gets its model from the aggregate.
     VxMidiFX_MainEngine (SynthGlobalData* globalData,
-                         MidiFxOctData* octData,
-                         MidiFxHarmonizerData* harmonizerData,
-                         MidiFxNoteChanceData* noteChanceData,
-                         MidiFxNoteEchoData* noteEchoData,
-                         MidiFxScaleData* scaleData,
-                         MidiFxTranspData* transpData,
-                         MidiFxVeloData* veloData,
-                         MidiFxArpData* arpData,
+                         MidiFxModels& models,
                          juce::Value& midiFxOrder,
                          MTSClient* tuningClient);
     ~VxMidiFX_MainEngine() override;

@@ -2,30 +2,7 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/fx/models/EqData.h"
-#include "engine/fx/models/FxChorusData.h"
-#include "engine/fx/models/FxClipData.h"
-#include "engine/fx/models/FxCombData.h"
-#include "engine/fx/models/FxCompData.h"
-#include "engine/fx/models/FxDelayData.h"
-#include "engine/fx/models/FxDualCombData.h"
-#include "engine/fx/models/FxEnvShaperData.h"
-#include "engine/fx/models/FxFlangerData.h"
-#include "engine/fx/models/FxFormantData.h"
-#include "engine/fx/models/FxFshiftData.h"
-#include "engine/fx/models/FxGateData.h"
-#include "engine/fx/models/FxGrainDelayData.h"
-#include "engine/fx/models/FxGshiftData.h"
-#include "engine/fx/models/FxLofiData.h"
-#include "engine/fx/models/FxLofiDelayData.h"
-#include "engine/fx/models/FxModDelayData.h"
-#include "engine/fx/models/FxOdDistData.h"
-#include "engine/fx/models/FxPhaserData.h"
-#include "engine/fx/models/FxRevDelayData.h"
-#include "engine/fx/models/FxReverbData.h"
-#include "engine/fx/models/FxSvfData.h"
-#include "engine/fx/models/FxTrePanData.h"
-#include "engine/fx/models/FxUtilData.h"
+#include "engine/fx/models/FxModels.h"
 #include "engine/fx/scope/TriggeredScope.h"
 
 #include <vector>
@@ -35,12 +12,10 @@
 struct ChainRig
 {
     explicit ChainRig (int blockSize = 480)
-        : rack (&order, &comp, &svf, &eq, &formant, &shifter, &gshift, &lofi, &clip, &phaser, &chorus, &flanger,
-                &trePan, &comb, &dualComb, &envShaper, &delay, &revDelay, &modDelay, &reverb, &lofiDelay, &odDist,
-                &grainDelay, &util, &gate, &scope),
+        : rack (&order, models, &scope),
           block (blockSize)
     {
-        for (auto* m : models())
+        for (auto* m : models)
             m->initialise();
         rack.prepare ({ 48000.0, (juce::uint32) block, 2 });
         sources = juce::dsp::AudioBlock<float> (sourceStorage, 16, (size_t) block);
@@ -50,15 +25,10 @@ struct ChainRig
         rack.setModulationBlocks (sources, scalars);
     }
 
-    std::vector<FxDataModelBase*> models()
-    {
-        return { &comp, &svf, &eq, &formant, &shifter, &gshift, &lofi, &clip, &phaser, &chorus, &flanger, &trePan, &comb, &dualComb, &envShaper, &delay, &revDelay, &modDelay, &reverb, &lofiDelay, &odDist, &grainDelay, &util, &gate };
-    }
-
     // Puts every modulatable group of every model on a source, both slots.
     void modulateEverySlot()
     {
-        for (auto* model : models())
+        for (auto* model : models)
             for (const auto& id : model->parameterIds)
             {
                 if (id.endsWith ("_modsrc1"))
@@ -103,30 +73,7 @@ struct ChainRig
     }
 
     FxRackOrder order;
-    FxCompData comp;
-    FxSvfData svf;
-    EqData eq;
-    FxFormantData formant;
-    FxFshiftData shifter;
-    FxGshiftData gshift;
-    FxLofiData lofi;
-    FxClipData clip;
-    FxPhaserData phaser;
-    FxChorusData chorus;
-    FxFlangerData flanger;
-    FxTrePanData trePan;
-    FxCombData comb;
-    FxDualCombData dualComb;
-    FxEnvShaperData envShaper;
-    FxDelayData delay;
-    FxRevDelayData revDelay;
-    FxModDelayData modDelay;
-    FxReverbData reverb;
-    FxLofiDelayData lofiDelay;
-    FxOdDistData odDist;
-    FxGrainDelayData grainDelay;
-    FxUtilData util;
-    FxGateData gate;
+    FxModels models;
     juce::TimeSliceThread scopeThread { "Scope Thread" };
     TriggeredScope scope { scopeThread };
     VxRackFx_MainEngine rack;

@@ -88,9 +88,9 @@ TEST (VxRackFx_MainEngineChainTest, MinimisedDigitsAndSameListsChangeNothing)
 TEST (VxRackFx_MainEngineChainTest, ReorderKeepsTheEnginesAndTheirState)
 {
     ChainRig rig;
-    rig.delay.handlesParameter ("fx_delay_sync", 0.0f);
-    rig.delay.handlesParameter ("fx_delay_time", 1.0f); // 1 s
-    rig.delay.handlesParameter ("fx_delay_mix", 1.0f);
+    rig.models.delay.handlesParameter ("fx_delay_sync", 0.0f);
+    rig.models.delay.handlesParameter ("fx_delay_time", 1.0f); // 1 s
+    rig.models.delay.handlesParameter ("fx_delay_mix", 1.0f);
     rig.order.setOrderText ("FxChain:100 320");
     rig.settle();
     auto* delayEngine = rig.rack.findEngine (10);
@@ -116,9 +116,9 @@ TEST (VxRackFx_MainEngineChainTest, ReorderKeepsTheEnginesAndTheirState)
 TEST (VxRackFx_MainEngineChainTest, RemovingAnEngineStopsItsRepeats)
 {
     ChainRig rig;
-    rig.delay.handlesParameter ("fx_delay_sync", 0.0f);
-    rig.delay.handlesParameter ("fx_delay_time", 0.3f);
-    rig.delay.handlesParameter ("fx_delay_fb", 0.9f);
+    rig.models.delay.handlesParameter ("fx_delay_sync", 0.0f);
+    rig.models.delay.handlesParameter ("fx_delay_time", 0.3f);
+    rig.models.delay.handlesParameter ("fx_delay_fb", 0.9f);
     rig.order.setOrderText ("FxChain:100");
     rig.settle();
     rig.render (5, 0.5f);
@@ -151,9 +151,9 @@ TEST (VxRackFx_MainEngineChainTest, PrepareKeepsTheChainUnlessTheSpecChanges)
 TEST (VxRackFx_MainEngineChainTest, BypassResetsOnceAndPassesTheBlock)
 {
     ChainRig rig;
-    rig.delay.handlesParameter ("fx_delay_sync", 0.0f);
-    rig.delay.handlesParameter ("fx_delay_time", 0.2f);
-    rig.delay.handlesParameter ("fx_delay_mix", 1.0f);
+    rig.models.delay.handlesParameter ("fx_delay_sync", 0.0f);
+    rig.models.delay.handlesParameter ("fx_delay_time", 0.2f);
+    rig.models.delay.handlesParameter ("fx_delay_mix", 1.0f);
     rig.order.setOrderText ("FxChain:100");
     rig.settle();
     rig.render (2, 0.5f);
@@ -180,10 +180,10 @@ TEST (VxRackFx_MainEngineChainTest, BypassResetsOnceAndPassesTheBlock)
 TEST (VxRackFx_MainEngineChainTest, ClearBuffersEmptiesEveryEngine)
 {
     ChainRig rig;
-    rig.delay.handlesParameter ("fx_delay_sync", 0.0f);
-    rig.delay.handlesParameter ("fx_delay_time", 0.2f);
-    rig.modDelay.handlesParameter ("fx_moddelay_sync", 0.0f);
-    rig.modDelay.handlesParameter ("fx_moddelay_time", 0.2f);
+    rig.models.delay.handlesParameter ("fx_delay_sync", 0.0f);
+    rig.models.delay.handlesParameter ("fx_delay_time", 0.2f);
+    rig.models.modDelay.handlesParameter ("fx_moddelay_sync", 0.0f);
+    rig.models.modDelay.handlesParameter ("fx_moddelay_time", 0.2f);
     rig.order.setOrderText ("FxChain:100 120 320");
     rig.settle();
     rig.render (5, 0.5f);
@@ -206,7 +206,7 @@ TEST (VxRackFx_MainEngineChainTest, FactoryMakesAnEngineForEveryRackType)
 TEST (VxRackFx_MainEngineChainTest, LongBlocksRunInPieces)
 {
     ChainRig rig (64);
-    rig.reverb.handlesParameter ("fx_reverb_pre", 0.0f);
+    rig.models.reverb.handlesParameter ("fx_reverb_pre", 0.0f);
     rig.order.setOrderText ("FxChain:100 120 320");
     rig.settle();
     juce::AudioBuffer<float> buffer (2, 1000);

@@ -2,20 +2,15 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
+#include "engine/fx/models/FxModels.h"
 
 namespace
 {
 struct RackRig
 {
-    RackRig()
-        : rack (&order, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr, nullptr)
-    {
-    }
-
     FxRackOrder order;
-    VxRackFx_MainEngine rack;
+    FxModels models;
+    VxRackFx_MainEngine rack { &order, models, nullptr };
 };
 
 TEST (VxRackFx_MainEngineTest, PrepareSizesScratchAndAsksForARebuildOnlyOnChange)

@@ -171,7 +171,7 @@ TEST (VxMidiFX_ArpSeqEngine, SecondModeStartsTheFlaggedNotesTogether)
 {
     ArpRig rig;
     rig.set ("fx_arpunit1_arpmode", 1.0f);
-    rig.arp.units[0].stepNoteMask[0] = MidiFxArpUnitRecord::makeNoteMask (true, false, true, false);
+    rig.models.arp.units[0].stepNoteMask[0] = MidiFxArpUnitRecord::makeNoteMask (true, false, true, false);
     for (const int key : { 67, 60, 64 })
         rig.press (key);
     EXPECT_EQ (notesOf (rig.run()), (std::vector<int> { 60, 67 }));
@@ -253,8 +253,8 @@ TEST (VxMidiFX_ArpSeqEngine, EveryNoteEndsWhenTheArpeggiatorStops)
     const Case cases[] = {
         { "keys released", 512, [] (ArpRig& r) { r.release (60); r.release (64); } },
         { "hold switched off", 512, [] (ArpRig& r) { r.set ("fx_arpunit1_hold", 0.0f); } },
-        { "transport stopped", 512, [] (ArpRig& r) { r.arp.signalTransportStopped(); } },
-        { "transport stopped, short blocks", 64, [] (ArpRig& r) { r.arp.signalTransportStopped(); } },
+        { "transport stopped", 512, [] (ArpRig& r) { r.models.arp.signalTransportStopped(); } },
+        { "transport stopped, short blocks", 64, [] (ArpRig& r) { r.models.arp.signalTransportStopped(); } },
         { "unit switched off", 512, [] (ArpRig& r) { r.set ("fx_arpunit1_onoff", 0.0f); } },
         { "unit switched off, short blocks", 64, [] (ArpRig& r) { r.set ("fx_arpunit1_onoff", 0.0f); } },
         { "unit off while unit 2 holds, short blocks", 64,

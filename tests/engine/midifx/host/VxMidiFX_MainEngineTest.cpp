@@ -3,6 +3,7 @@
 #include "MidiTestHelpers.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
+#include "engine/midifx/models/MidiFxModels.h"
 
 #include <limits>
 
@@ -11,7 +12,7 @@ namespace
 struct HostRig
 {
     HostRig()
-        : host (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, orderValue, nullptr)
+        : host (nullptr, models, orderValue, nullptr)
     {
         host.prepare ({ 48000.0, 64, 2 });
     }
@@ -33,6 +34,7 @@ struct HostRig
         host.valueChanged (orderValue);
     }
 
+    MidiFxModels models { juce::ValueTree ("scale") };
     juce::Value orderValue { juce::var ("MIDIFX:") };
     VxMidiFX_MainEngine host;
     NoteOutputTracker tracker;

@@ -58,7 +58,7 @@ TEST (VxMidiFX_OctTranspEngine, NewShiftWaitsForAQuietBlock)
     EXPECT_EQ (MidiFxRig::noteOns (rig.run()).front().note, 62);
 
     rig.run();  // no events: the shift is taken
-    EXPECT_EQ (rig.transp.changed.load(), false);
+    EXPECT_EQ (rig.models.transp.changed.load(), false);
 
     rig.release (60, 4);
     const auto offs = MidiFxRig::noteOffs (rig.run());

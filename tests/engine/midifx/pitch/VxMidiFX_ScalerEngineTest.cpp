@@ -50,7 +50,7 @@ TEST (VxMidiFX_ScalerEngine, DroppedNoteIsNotStarted)
 {
     MidiFxRig rig;
     rig.setOrder ("MIDIFX:40");
-    rig.scale.setScaleTableText ("SCALE:0 -1 2 3 4 5 6 7 8 9 10 11");
+    rig.models.scale.setScaleTableText ("SCALE:0 -1 2 3 4 5 6 7 8 9 10 11");
     rig.run();
     rig.press (61);
     EXPECT_TRUE (rig.run().empty());
@@ -65,7 +65,7 @@ TEST (VxMidiFX_ScalerEngine, TwoKeysOnOneNoteEndTheFirstBeforeTheSecond)
 {
     MidiFxRig rig;
     rig.setOrder ("MIDIFX:40");
-    rig.scale.setScaleTableText ("SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
+    rig.models.scale.setScaleTableText ("SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
     rig.run();
     rig.press (60, 0);
     rig.run();
@@ -85,7 +85,7 @@ TEST (VxMidiFX_ScalerEngine, NewMapAndRootWaitForAQuietBlock)
     rig.run();
     rig.press (60);
     rig.run();
-    rig.scale.setScaleTableText ("SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
+    rig.models.scale.setScaleTableText ("SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
     rig.set ("fx_scale_root", 2.0f);
     rig.press (63);
     EXPECT_EQ (MidiFxRig::noteOns (rig.run()).front().note, 63) << "old map and root while notes pass";

@@ -46,7 +46,7 @@ TEST (VxMidiFX_VeloEngine, CurveAndRange)
         MidiFxRig rig;
         rig.setOrder ("MIDIFX:50");
         const auto curve = line (c.from, c.to);
-        rig.velo.setCurve (curve.data(), (int) curve.size());
+        rig.models.velo.setCurve (curve.data(), (int) curve.size());
         rig.set ("fx_vel_rnglo", c.low);
         rig.set ("fx_vel_rnghi", c.high);
         const auto out = shaped (rig, c.in);
@@ -68,7 +68,7 @@ TEST (VxMidiFX_VeloEngine, RandomSpreadStaysInsideTheHalfWidth)
     MidiFxRig rig;
     rig.setOrder ("MIDIFX:50");
     const auto curve = line (0.0f, 1.0f);
-    rig.velo.setCurve (curve.data(), (int) curve.size());
+    rig.models.velo.setCurve (curve.data(), (int) curve.size());
     rig.set ("fx_vel_rnd", 1.0f);
     rig.host.veloEngine.setSeed (7);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/fx/base/VxRackFx_ProcBase.h"
+
+class FxDataModelBase;
+class FxModels;
+class TriggeredScope;
+
+// The rack types of the audio-effect rack. The type number is the id of the
+// order text, the factory, the panels and the insert menu; the name is the
+// state type of the unit's tree.
+class FxTypeTable
+{
+public:
+    struct Entry
+    {
+        int rackType;
+        const char* name;
+        // Place of the type's model in the parameter routing order (-1: no model).
+        int routingPlace;
+        // The type's model in the aggregate; nullptr for the oscilloscope.
+        FxDataModelBase* (*model) (FxModels&);
+        // A new engine of the type on its model (the oscilloscope on the
+        // scope; nothing without one).
+        std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, TriggeredScope*);
+        // The model follows the host tempo.
+        bool followsTempo;
+    };
+
+    static constexpr int firstRackType = 10, lastRackType = 34;
+    static constexpr int numTypes = lastRackType - firstRackType + 1;
+
+    // Every rack type, in type order.
+    static const std::array<Entry, numTypes>& entries() noexcept;
+
+    // The entry of a rack type, or nullptr for a number that is no rack type.
+    static const Entry* find (int rackType) noexcept;
+};

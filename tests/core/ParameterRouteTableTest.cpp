@@ -36,16 +36,16 @@ std::vector<Candidate> modelsInRoutingOrder (TorvinAudioProcessor& p)
         candidate (p.synthGlobalData), candidate (p.oscData), candidate (p.filterData), candidate (p.envData),
         candidate (p.lfoData), candidate (p.stepSeqData), candidate (p.sahData), candidate (p.mathData),
         candidate (p.macroData),
-        candidate (p.midiFxOctData), candidate (p.midiFxHarmonizerData), candidate (p.midiFxNoteChanceData),
-        candidate (p.midiFxNoteEchoData), candidate (p.midiFxScaleData), candidate (p.midiFxTranspData),
-        candidate (p.midiFxVeloData), candidate (p.midiFxArpData),
-        candidate (p.fxCompData), candidate (p.fxSvfData), { routeTo (p.eqData), &p.eqData.getEqParameterIds() },
-        candidate (p.fxFormantData), candidate (p.fxFshiftData), candidate (p.fxGshiftData), candidate (p.fxLofiData),
-        candidate (p.fxClipData), candidate (p.fxPhaserData), candidate (p.fxChorusData), candidate (p.fxFlangerData),
-        candidate (p.fxTrePanData), candidate (p.fxCombData), candidate (p.fxDualCombData), candidate (p.fxEnvShaperData),
-        candidate (p.fxDelayData), candidate (p.fxRevDelayData), candidate (p.fxModDelayData), candidate (p.fxReverbData),
-        candidate (p.fxLofiDelayData), candidate (p.fxOdDistData), candidate (p.fxGrainDelayData), candidate (p.fxUtilData),
-        candidate (p.fxGateData),
+        candidate (p.midiFxModels.oct), candidate (p.midiFxModels.harmonizer), candidate (p.midiFxModels.noteChance),
+        candidate (p.midiFxModels.noteEcho), candidate (p.midiFxModels.scale), candidate (p.midiFxModels.transp),
+        candidate (p.midiFxModels.velo), candidate (p.midiFxModels.arp),
+        candidate (p.fxModels.comp), candidate (p.fxModels.svf), { routeTo (p.fxModels.eq), &p.fxModels.eq.getEqParameterIds() },
+        candidate (p.fxModels.formant), candidate (p.fxModels.fshift), candidate (p.fxModels.gshift), candidate (p.fxModels.lofi),
+        candidate (p.fxModels.clip), candidate (p.fxModels.phaser), candidate (p.fxModels.chorus), candidate (p.fxModels.flanger),
+        candidate (p.fxModels.trePan), candidate (p.fxModels.comb), candidate (p.fxModels.dualComb), candidate (p.fxModels.envShaper),
+        candidate (p.fxModels.delay), candidate (p.fxModels.revDelay), candidate (p.fxModels.modDelay), candidate (p.fxModels.reverb),
+        candidate (p.fxModels.lofiDelay), candidate (p.fxModels.odDist), candidate (p.fxModels.grainDelay), candidate (p.fxModels.util),
+        candidate (p.fxModels.gate),
     };
 }
 
@@ -143,9 +143,9 @@ TEST (ParameterRoutes, ChangesThroughTheProcessorReachTheirFields)
         // Listed by the LFO model but no host parameter: found by searching the lists.
         { "lfo3_rate", 0.125f, [] (auto& p) { return p.lfoData.units[2].rate.load(); } },
         { "macro4", 0.625f, [] (auto& p) { return p.macroData.macroValues[3].load(); } },
-        { "fx_harm_pshift2", -5.0f, [] (auto& p) { return p.midiFxHarmonizerData.pitchShift[1].load(); } },
-        { "fx_eq3_lp", 0.25f, [] (auto& p) { return p.eqData.lowPass.load(); } },
-        { "fx_ngate_onoff", 0.0f, [] (auto& p) { return p.fxGateData.isOn.load() ? 1.0f : 0.0f; } },
+        { "fx_harm_pshift2", -5.0f, [] (auto& p) { return p.midiFxModels.harmonizer.pitchShift[1].load(); } },
+        { "fx_eq3_lp", 0.25f, [] (auto& p) { return p.fxModels.eq.lowPass.load(); } },
+        { "fx_ngate_onoff", 0.0f, [] (auto& p) { return p.fxModels.gate.isOn.load() ? 1.0f : 0.0f; } },
     };
 
     for (const auto& c : cases)

@@ -129,7 +129,8 @@ TEST (MidiFxRender, EveryUnitPlaysTheRecordedPhrase)
         { "MIDIFX:30", { { "fx_harm_pshift1", 7.0f }, { "fx_harm_vel1", 0.5f } }, nullptr, 17574496683950993671ull },
         { "MIDIFX:40", { { "fx_scale_root", 2.0f } }, "SCALE:0 0 2 2 4 5 5 7 7 9 9 11", 13957102926784276179ull },
         { "MIDIFX:50", { { "fx_vel_rnghi", 0.6f }, { "fx_vel_rnglo", 0.2f } }, nullptr, 12335260417998612062ull },
-        { "MIDIFX:60", { { "fx_chance_ch", 0.0f } }, nullptr, 4498270471496018795ull },
+        // Chance 0 lets no note through, and no note-off of a note that never sounded.
+        { "MIDIFX:60", { { "fx_chance_ch", 0.0f } }, nullptr, 14695981039346656037ull },
         { "MIDIFX:70", { { "fx_necho_pitch", 3.0f } }, nullptr, 11567388285452722475ull },
         { "MIDIFX:80", { { "fx_arpunit1_onoff", 1.0f }, { "fx_arpunit1_mode", 0.0f } }, nullptr, 11376253608346424257ull },
     };

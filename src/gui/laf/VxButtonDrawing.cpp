@@ -49,6 +49,21 @@ void VxButtonDrawing::drawPlainHeightText (juce::Graphics& g, const juce::String
     g.drawFittedText (text, area, juce::Justification::centred, 1, 0.3f);
 }
 
+juce::Path VxButtonDrawing::connectedBody (const juce::Button& b, juce::Rectangle<float> r, float corner)
+{
+    const bool left = b.isConnectedOnLeft(), right = b.isConnectedOnRight();
+    const bool top = b.isConnectedOnTop(), bottom = b.isConnectedOnBottom();
+    juce::Path body;
+    body.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, ! (left || top),
+                              ! (right || top), ! (left || bottom), ! (right || bottom));
+    return body;
+}
+
+bool VxButtonDrawing::pointerOver (const juce::Button& b)
+{
+    return b.isOver();
+}
+
 juce::Rectangle<float> VxButtonDrawing::clamped (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };

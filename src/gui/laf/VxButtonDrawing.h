@@ -32,6 +32,12 @@ public:
     // outline turns opaque under the pointer.
     static void drawRoundedBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float inset);
 
+    // Rounded rectangle whose corners on a connected edge stay square.
+    static juce::Path connectedBody (const juce::Button& b, juce::Rectangle<float> r, float corner);
+
+    // Pointer over the button, or the button held down (the button's state).
+    static bool pointerOver (const juce::Button& b);
+
     // The rectangle with width and height clamped at 0.
     static juce::Rectangle<float> clamped (float x, float y, float w, float h);
 };

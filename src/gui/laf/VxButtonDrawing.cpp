@@ -49,6 +49,21 @@ void VxButtonDrawing::drawPlainHeightText (juce::Graphics& g, const juce::String
     g.drawFittedText (text, area, juce::Justification::centred, 1, 0.3f);
 }
 
+juce::Path VxButtonDrawing::connectedBody (const juce::Button& b, juce::Rectangle<float> r, float corner)
+{
+    const bool left = b.isConnectedOnLeft(), right = b.isConnectedOnRight();
+    const bool top = b.isConnectedOnTop(), bottom = b.isConnectedOnBottom();
+    juce::Path body;
+    body.addRoundedRectangle (r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, ! (left || top),
+                              ! (right || top), ! (left || bottom), ! (right || bottom));
+    return body;
+}
+
+bool VxButtonDrawing::pointerOver (const juce::Button& b)
+{
+    return b.isOver();
+}
+
 juce::Rectangle<float> VxButtonDrawing::clamped (float x, float y, float w, float h)
 {
     return { x, y, juce::jmax (0.0f, w), juce::jmax (0.0f, h) };
@@ -86,4 +101,52 @@ void VxButtonDrawing::drawRoundedBackground (juce::Graphics& g, juce::Button& bu
         outline = outline.withAlpha ((juce::uint8) 255);
     g.setColour (outline);
     g.drawRoundedRectangle (r, corner, 1.0f);
+}
+
+void VxButtonDrawing::drawDirectionPlate (juce::Graphics& g, juce::Button& button, bool highlighted, bool down,
+                                          float corner)
+{
+    g.fillAll (VxStyleProperties::readColour (button, "bgcolor", "0xff202020"));
+
+    const float w = (float) button.getWidth(), h = (float) button.getHeight();
+    if (w - 1.0f <= 0.0f || h - 1.0f <= 0.0f)
+        return;
+
+    const auto plate = connectedBody (button, { 0.5f, 0.5f, w - 1.0f, h - 1.0f }, corner);
+    const auto onColour = button.findColour (juce::TextButton::buttonOnColourId);
+
+    if (! button.isEnabled())
+    {
+        g.setColour (onColour.withAlpha ((juce::uint8) 76));
+        g.strokePath (plate, juce::PathStrokeType (1.0f));
+        return;
+    }
+
+    if (button.getToggleState() || down)
+    {
+        g.setColour (onColour);
+        g.fillPath (plate);
+    }
+    else
+    {
+        g.setColour (button.findColour (juce::TextButton::buttonColourId));
+        g.strokePath (plate, juce::PathStrokeType (1.0f));
+    }
+
+    if (highlighted)
+    {
+        const auto b = plate.getBounds();
+        g.setColour (onColour.brighter (0.1f));
+        g.strokePath (plate, juce::PathStrokeType (1.5f),
+                      juce::AffineTransform::scale (0.93f, 0.93f, b.getCentreX(), b.getCentreY()));
+    }
+}
+
+juce::Colour VxButtonDrawing::directionContentColour (const juce::Button& button)
+{
+    const bool on = button.getToggleState() || button.isDown();
+    auto colour = textColour (button, on);
+    if (! on && pointerOver (button))
+        colour = colour.brighter (0.3f);
+    return colour;
 }

@@ -32,6 +32,23 @@ public:
     // outline turns opaque under the pointer.
     static void drawRoundedBackground (juce::Graphics& g, juce::Button& button, bool highlighted, float inset);
 
+    // Rounded rectangle whose corners on a connected edge stay square.
+    static juce::Path connectedBody (const juce::Button& b, juce::Rectangle<float> r, float corner);
+
+    // Pointer over the button, or the button held down (the button's state).
+    static bool pointerOver (const juce::Button& b);
+
+    // Plate of the direction selectors: "bgcolor" fill, then (when the button
+    // is larger than one pixel) a rounded body with square corners on
+    // connected edges, filled in the on colour while on or down, else outlined
+    // in the off colour; under the pointer a brighter 93 % inner outline.
+    // Disabled: only a faint outline in the on colour.
+    static void drawDirectionPlate (juce::Graphics& g, juce::Button& button, bool highlighted, bool down, float corner);
+
+    // Icon or text colour of the direction selectors, read from the button's
+    // own state (held down, pointer over it).
+    static juce::Colour directionContentColour (const juce::Button& button);
+
     // The rectangle with width and height clamped at 0.
     static juce::Rectangle<float> clamped (float x, float y, float w, float h);
 };

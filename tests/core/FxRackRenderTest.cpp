@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
-#include "engine/fx/dsp/FxRandomSeed.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +76,7 @@ FxDataModelBase* modelOfStateType (TorvinAudioProcessor& processor, const juce::
 // Both channels of the phrase after the rack, left then right.
 std::vector<float> renderThroughRack (int rackType, const juce::String& stateType)
 {
-    restartFxRandomSeeds();
+    vxdsp::restartRandomSeeds();
     TorvinAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
 
@@ -138,7 +138,7 @@ TEST (FxRackRender, EveryRackTypeRendersTheRecordedPhrase)
         { 11, "AudioFX_RevDelay", "f7ff01c7928ec98d" },
         { 12, "AudioFX_ModDelay", "114bd71b9177969e" },
         { 13, "AudioFX_GrainDelay", "fda63bff8e07a3cc" },
-        { 14, "AudioFX_LofiDelay", "f23219b280684e2b" },
+        { 14, "AudioFX_LofiDelay", "5e5ccc94504b3cf1" },
         { 15, "AudioFX_Svf", "2b883bef9dbc14e3" },
         { 16, "AudioFX_Formant", "0305e94f570fc3ad" },
         { 17, "AudioFX_EQ3", "bc616bfd8d665828" },

@@ -10,6 +10,7 @@
 #include "models/SahData.h"
 #include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <algorithm>
 #include <climits>
@@ -79,7 +80,7 @@ TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
 
     // Seeded once here, on the constructing thread; the audio thread only
     // draws from it.
-    random.setSeedRandomly();
+    random.setSeed (vxdsp::nextRandomSeed());
 
     noteList.reserve (listCapacity);
     heldKeys.reserve (listCapacity);

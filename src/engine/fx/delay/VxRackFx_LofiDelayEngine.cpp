@@ -1,6 +1,6 @@
 #include "engine/fx/delay/VxRackFx_LofiDelayEngine.h"
 
-#include "engine/fx/dsp/FxRandomSeed.h"
+#include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxLofiDelayData.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
 
@@ -11,7 +11,7 @@ VxRackFx_LofiDelayEngine::VxRackFx_LofiDelayEngine (FxLofiDelayData* m)
 {
     bitRamp.setCurrentAndTargetValue (1.0f);
     lofiLowPassRamp.setCurrentAndTargetValue (1.0f);
-    quantiser.random.setSeed (nextFxRandomSeed());
+    quantiser.random.setSeed (vxdsp::nextRandomSeed());
 }
 
 VxRackFx_LofiDelayEngine::~VxRackFx_LofiDelayEngine() = default;
@@ -23,7 +23,7 @@ void VxRackFx_LofiDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     noiseStorage.free();
     quantiser.noise = juce::dsp::AudioBlock<float> (noiseStorage, 1, (size_t) juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize));
     quantiser.noise.clear();
-    quantiser.random.setSeed (nextFxRandomSeed());
+    quantiser.random.setSeed (vxdsp::nextRandomSeed());
 
     lowPass.setSampleRate (rate);
     lowPass.updateCoefficients();

@@ -1,6 +1,6 @@
 #include "engine/fx/lofi/VxRackFx_LofiEngine.h"
 
-#include "engine/fx/dsp/FxRandomSeed.h"
+#include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxLofiData.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
 
@@ -52,7 +52,7 @@ VxRackFx_LofiEngine::VxRackFx_LofiEngine (FxLofiData* m) : model (*m)
     for (auto* ramp : { &highPassPosition, &dryGain, &wetGain })
         ramp->setCurrentAndTargetValue (0.0f);
 
-    quantiser.random.setSeed (nextFxRandomSeed());
+    quantiser.random.setSeed (vxdsp::nextRandomSeed());
 
     highPassCoefficients = new juce::dsp::IIR::Coefficients<float> (
         juce::dsp::IIR::ArrayCoefficients<float>::makeFirstOrderHighPass (44100.0, 20.0f));
@@ -105,7 +105,7 @@ void VxRackFx_LofiEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     controlStorage.free();
     control = juce::dsp::AudioBlock<float> (controlStorage, 2, maxBlock);
     control.clear();
-    quantiser.random.setSeed (nextFxRandomSeed());
+    quantiser.random.setSeed (vxdsp::nextRandomSeed());
 
     const int length = rampLength (smoothingTime, rate);
     for (auto* ramp : { &levelCount, &preGain, &postGain, &lowPassPosition, &highPassPosition, &dryGain, &wetGain })

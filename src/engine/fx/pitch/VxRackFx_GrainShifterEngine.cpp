@@ -1,7 +1,7 @@
 #include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 
 #include "engine/fx/dsp/FxDelayHelpers.h"
-#include "engine/fx/dsp/FxRandomSeed.h"
+#include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxGshiftData.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x
 } // namespace
 
 VxRackFx_GrainShifterEngine::VxRackFx_GrainShifterEngine (FxGshiftData* m)
-    : model (*m), random (nextFxRandomSeed())
+    : model (*m), random (vxdsp::nextRandomSeed())
 {
     dryGain.setCurrentAndTargetValue (0.0f);
     wetGain.setCurrentAndTargetValue (0.0f);

@@ -4,6 +4,7 @@
 #include "engine/midifx/models/MidiFxArpData.h"
 #include "engine/voice/dsp/tables/CurveFunctions.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ VxMidiFX_ArpSeqEngine::VxMidiFX_ArpSeqEngine (SynthGlobalData* g, MidiFxArpData*
         speedTable[(size_t) s] = { s % 10, s / 10 };
 
     shuffleCurve.initialise ([] (float x) { return shuffleShape (x); }, -1.0f, 1.0f, 128);
-    random.setSeedRandomly();
+    random.setSeed (vxdsp::nextRandomSeed());
 
     phasor.rate.setCurrentAndTargetValue (0.1f);
     phasor.sampleRate = 48000.0f;

@@ -1,13 +1,14 @@
 #include "engine/midifx/velocity/VxMidiFX_TrigChanceEngine.h"
 
 #include "engine/midifx/models/MidiFxNoteChanceData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
 VxMidiFX_TrigChanceEngine::VxMidiFX_TrigChanceEngine (MidiFxNoteChanceData* d) : data (d)
 {
     // Seeded once here: the audio thread never asks the system for a seed.
-    random.setSeedRandomly();
+    random.setSeed (vxdsp::nextRandomSeed());
 }
 
 void VxMidiFX_TrigChanceEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker&, MidiFxNoteEventList& noteEvents,

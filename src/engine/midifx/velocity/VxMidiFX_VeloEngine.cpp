@@ -1,4 +1,5 @@
 #include "engine/midifx/velocity/VxMidiFX_VeloEngine.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ VxMidiFX_VeloEngine::VxMidiFX_VeloEngine (MidiFxVeloData* d) : data (d)
         curve.entries.set (k, (float) k / 512.0f - 1.0f);
 
     curve.entries.set (MidiFxVeloData::curveSize, 0.0f);
-    random.setSeedRandomly();
+    random.setSeed (vxdsp::nextRandomSeed());
 }
 
 float VxMidiFX_VeloEngine::shape (float v, float amount) noexcept

@@ -1,11 +1,12 @@
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 Torvin_ModEngineBase::Torvin_ModEngineBase (int unit, int voice)
     : unitIndex (unit), voiceIndex (voice)
 {
-    random.setSeedRandomly();
+    random.setSeed (vxdsp::nextRandomSeed());
 }
 
 void Torvin_ModEngineBase::publishDisplayValue (SynthGlobalData& globalData, int displayIndex,

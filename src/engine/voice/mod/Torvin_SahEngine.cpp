@@ -4,6 +4,7 @@
 #include "engine/voice/mod/ModulatorTiming.h"
 #include "models/SahData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -15,7 +16,7 @@ constexpr float unipolarFloor = 1.0e-8f;
 Torvin_SahEngine::Torvin_SahEngine (SahData& sah, SynthGlobalData& global, int voice)
     : Torvin_ModEngineBase (0, voice), sahData (&sah), globalData (&global)
 {
-    valueRandom.setSeedRandomly();
+    valueRandom.setSeed (vxdsp::nextRandomSeed());
 }
 
 void Torvin_SahEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -75,7 +76,7 @@ void Torvin_SahEngine::noteOn (int)
         return;
 
     // Reseeding reads the clock only; it neither allocates nor locks.
-    valueRandom.setSeedRandomly();
+    valueRandom.setSeed (vxdsp::nextRandomSeed());
     // The rate of a unit whose engine sat idle is brought up to date first,
     // so the restarted phase runs at the current rate without a glide.
     updateRate();

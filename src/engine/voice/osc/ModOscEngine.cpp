@@ -5,6 +5,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -47,7 +48,7 @@ void ModOscEngine::ControlSmoother::setup (float rate, float hz) noexcept
 }
 
 ModOscEngine::ModOscEngine (OscData* data, int voice)
-    : ModOscEngine (data, voice, juce::Random().nextInt64())
+    : ModOscEngine (data, voice, vxdsp::nextRandomSeed())
 {
 }
 

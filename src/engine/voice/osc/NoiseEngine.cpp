@@ -3,6 +3,7 @@
 #include "engine/voice/dsp/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 namespace
 {
@@ -12,7 +13,7 @@ constexpr float muteThreshold = 0.001f;
 } // namespace
 
 NoiseEngine::NoiseEngine()
-    : random (juce::Random().nextInt64())
+    : random (vxdsp::nextRandomSeed())
 {
 }
 

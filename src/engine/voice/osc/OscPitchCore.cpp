@@ -4,6 +4,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ inline float nextUnitFloat (juce::Random& r) noexcept
 } // namespace
 
 OscPitchCore::OscPitchCore()
-    : OscPitchCore (juce::Random().nextInt64())
+    : OscPitchCore (vxdsp::nextRandomSeed())
 {
 }
 

@@ -5,6 +5,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ constexpr int displayReload = 4;
 } // namespace
 
 PdOscEngine::PdOscEngine (OscData* data, int voice)
-    : PdOscEngine (data, voice, juce::Random().nextInt64())
+    : PdOscEngine (data, voice, vxdsp::nextRandomSeed())
 {
 }
 

@@ -4,6 +4,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ constexpr float ln1000 = 6.9077554f;   // -ln 0.001: 60 dB
 } // namespace
 
 PluckOscEngine::PluckOscEngine (OscData* data)
-    : PluckOscEngine (data, juce::Random().nextInt64())
+    : PluckOscEngine (data, vxdsp::nextRandomSeed())
 {
 }
 

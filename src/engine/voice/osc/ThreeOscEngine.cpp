@@ -5,6 +5,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ inline float nextUnitFloat (juce::Random& r) noexcept
 } // namespace
 
 ThreeOscEngine::ThreeOscEngine (OscData* oscData)
-    : ThreeOscEngine (oscData, juce::Random().nextInt64())
+    : ThreeOscEngine (oscData, vxdsp::nextRandomSeed())
 {
 }
 

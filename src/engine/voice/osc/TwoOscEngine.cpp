@@ -5,6 +5,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ inline float mappedPulseWidth (float pw) noexcept
 } // namespace
 
 TwoOscEngine::TwoOscEngine (OscData* oscData)
-    : TwoOscEngine (oscData, juce::Random().nextInt64())
+    : TwoOscEngine (oscData, vxdsp::nextRandomSeed())
 {
 }
 

@@ -6,6 +6,7 @@
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ float startPhaseFor (int value, juce::Random& r) noexcept
 } // namespace
 
 VecOscEngine::VecOscEngine (OscData* data)
-    : VecOscEngine (data, juce::Random().nextInt64())
+    : VecOscEngine (data, vxdsp::nextRandomSeed())
 {
 }
 

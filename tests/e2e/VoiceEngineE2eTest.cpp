@@ -93,6 +93,14 @@ struct VoiceEngineE2e : public ::testing::Test
         table.build();
         host = torvine2e::loadFresh (Format::vst3).release();
         torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+        // A first note lets the output smoothers reach their targets, so every
+        // test starts from the same settled state whichever test runs first.
+        if (host != nullptr)
+        {
+            host->render (heldNote (60, 0.05), 0.1);
+            flush();
+        }
     }
 
     static void TearDownTestSuite()

@@ -95,6 +95,14 @@ void ChoiceButtonBase::selectIndex (int index)
 {
     const int i = juce::jlimit (0, buttons.size() - 1, index);
     buttons.getUnchecked (i)->setToggleState (true, juce::sendNotificationSync);
+
+    // The button may still be lit from before a parameter change that the
+    // 100 ms tick has not shown yet; then no click came, so write it here.
+    if ((int) hiddenSlider.getValue() != i)
+    {
+        selectedIndex = i;
+        hiddenSlider.setValue (i, juce::sendNotificationSync);
+    }
 }
 
 void ChoiceButtonBase::layoutRow (int margin, float cellFactor)

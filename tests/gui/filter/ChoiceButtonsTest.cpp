@@ -143,6 +143,23 @@ TEST_F (ChoiceButtons, SelectIndexClampsAndWritesOnlyChanges)
     EXPECT_FLOAT_EQ (value ("synth_filter2_type"), 0.0f);
 }
 
+TEST_F (ChoiceButtons, SelectIndexWritesWhenTheParameterMovedBeforeTheTick)
+{
+    // Automation moved the parameter and the 100 ms tick has not relit yet:
+    // selecting the still-lit button must still write its value.
+    FiltEnvSrcButton source;
+    source.attachToParameter (state(), "synth_filter1_envsrc", 0);
+    ASSERT_EQ (litButton (source), 1);
+    setParameter ("synth_filter1_envsrc", 3.0f);
+    ASSERT_EQ (litButton (source), 1);
+
+    source.selectIndex (1);
+    EXPECT_FLOAT_EQ (value ("synth_filter1_envsrc"), 1.0f);
+    EXPECT_EQ (litButton (source), 1);
+    source.timerCallback (0);
+    EXPECT_EQ (litButton (source), 1);
+}
+
 TEST_F (ChoiceButtons, OutOfRangeValuesClampAtAttachAndAreIgnoredByTheTimer)
 {
     FiltTypeButton type;

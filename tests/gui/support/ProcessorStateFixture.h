@@ -4,8 +4,23 @@
 
 #include "core/TorvinAudioProcessor.h"
 
+namespace juce
+{
+// The Linux message loop's single step (declared here; the framework keeps it internal).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace torvin_test
 {
+// Delivers pending messages (async updates, timers) for about `ms` milliseconds.
+inline void pumpMessages (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 // A processor whose parameter state and data models the section panels bind
 // to, without an editor.
 struct ProcessorStateFixture : public ::testing::Test

@@ -57,9 +57,8 @@ void FilterDispPanel::checkVisibility()
 
 void FilterDispPanel::runUpdateCycle()
 {
-    if (! filterData.displayChanged.load (std::memory_order_acquire))
-        return;
-
+    // The model applies blanks it could only note while its lock was busy
+    // before it looks at the changed flag, so ask it rather than the flag.
     FilterDisplayValues values[2];
     if (! filterData.takeDisplayValues (values))
         return;

@@ -204,6 +204,33 @@ TEST_F (FilterDisplay, UpdateCycleBuildsClearsAndKeepsCurves)
     EXPECT_EQ (panel.curves[0], kept);
 }
 
+TEST_F (FilterDisplay, TypeOffWhileTheLockIsBusyStillClearsTheCurve)
+{
+    FilterDispPanel panel (data);
+    panel.setSize (200, 100);
+    publish (1, 0.2f, 0.7f, 5);
+    panel.runUpdateCycle();
+    ASSERT_FALSE (panel.curves[1].isEmpty());
+    ASSERT_FALSE (data.displayChanged.load());
+
+    // Filter 2 is switched off while another thread holds the display lock:
+    // the model can only note the blank for later.
+    juce::WaitableEvent locked, release;
+    std::thread holder ([&]
+    {
+        const juce::ScopedLock sl (data.displayLock);
+        locked.signal();
+        release.wait (2000);
+    });
+    locked.wait (2000);
+    data.handlesParameter ("synth_filter2_type", 0.0f);
+    release.signal();
+    holder.join();
+
+    panel.runUpdateCycle();
+    EXPECT_TRUE (panel.curves[1].isEmpty());
+}
+
 TEST_F (FilterDisplay, ResizeNudgesThePublishedCutoffsSoBothCurvesAreRebuilt)
 {
     FilterDispPanel panel (data);

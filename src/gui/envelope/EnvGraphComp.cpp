@@ -1,6 +1,7 @@
 #include "gui/envelope/EnvGraphComp.h"
 
 #include <future>
+#include <system_error>
 
 EnvGraphComp::EnvGraphComp()
 {
@@ -107,8 +108,17 @@ void EnvGraphComp::updateCurve()
     ++curveComputations;
     // One task at a time: the message thread waits for it here, so the task
     // reads the box and the values while nothing can change them.
-    auto task = std::async (std::launch::async, [this] { return buildCurvePath(); });
-    const auto path = task.get();
+    juce::Path path;
+    try
+    {
+        auto task = std::async (std::launch::async, [this] { return buildCurvePath(); });
+        path = task.get();
+    }
+    catch (const std::system_error&)
+    {
+        // No worker thread to be had: build it here instead.
+        path = buildCurvePath();
+    }
 
     const juce::Colour colour (curveColour);
     curve.setFill (colour);

@@ -138,7 +138,9 @@ TEST (EnvDispBg, NumberAndColours)
     }
 
     EnvDispBg tiny;
+    tiny.setSize (10, 10);
     tiny.setSize (0, 0);
-    EXPECT_TRUE (tiny.number.getPath().isEmpty() || tiny.number.getPath().getBounds().getWidth() >= 0.0f);
+    EXPECT_EQ (tiny.group.getNumChildComponents(), 4);
+    EXPECT_EQ (tiny.body.getPath().getBounds(), juce::Rectangle<float> (0.5f, 0.5f, 0.0f, 0.0f));
 }
 } // namespace

@@ -95,7 +95,8 @@ TEST_F (VibratoPanel, BindsEveryBoxAndItsSlots)
     EXPECT_EQ (panel.osc4.mainKnob.getTextFromValue (0.25), "25 %");
     setParameter ("synth_vib_rate_moddep1", 0.5f);
     EXPECT_NEAR (panel.rate.slots[0].amountKnob.getValue(), 0.5, 1e-6) << "the rate box binds its unseen slots";
-    EXPECT_FALSE (panel.rate.slots[0].isVisible() && panel.rate.slots[0].getParentComponent() != nullptr);
+    EXPECT_EQ (panel.rate.slots[0].getParentComponent(), nullptr);
+    EXPECT_EQ (panel.delay.slots[0].getParentComponent(), &panel.delay);
     EXPECT_EQ (panel.delay.mainKnob.getTextFromValue (1.0), "10 sec");
 
     panel.themeIndex = 4;

@@ -19,6 +19,9 @@ EnvDispButton::EnvDispButton() : ChoiceButtonBase (3, false)
 
 EnvDispButton::~EnvDispButton()
 {
+    // The look is this class's member and goes before the base's buttons.
+    for (auto* b : buttons)
+        b->setLookAndFeel (nullptr);
     hiddenSlider.onValueChange = nullptr;
 }
 

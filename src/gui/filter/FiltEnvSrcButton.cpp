@@ -25,6 +25,9 @@ FiltEnvSrcButton::FiltEnvSrcButton() : ChoiceButtonBase (4, true)
 
 FiltEnvSrcButton::~FiltEnvSrcButton()
 {
+    // The look is this class's member and goes before the base's buttons.
+    for (auto* b : buttons)
+        b->setLookAndFeel (nullptr);
     backgroundGroup.removeAllChildren();
 }
 

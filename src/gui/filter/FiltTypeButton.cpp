@@ -24,6 +24,9 @@ FiltTypeButton::FiltTypeButton() : ChoiceButtonBase (4, true)
 
 FiltTypeButton::~FiltTypeButton()
 {
+    // The look is this class's member and goes before the base's buttons.
+    for (auto* b : buttons)
+        b->setLookAndFeel (nullptr);
     hiddenSlider.onValueChange = nullptr;
 }
 

@@ -65,6 +65,8 @@ Torvin_FilterPanel::Torvin_FilterPanel (FilterData& filterData) : display (filte
 
 Torvin_FilterPanel::~Torvin_FilterPanel()
 {
+    stopTimer (afterAttachTimerId);
+    stopTimer (refreshTimerId);
     poleAttachments.clear();
     for (auto& box : poleBoxes)
     {
@@ -133,15 +135,7 @@ void Torvin_FilterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
     envSourceSelectors[0].attachToParameter (state, "synth_filter1_envsrc", 0);
     envSourceSelectors[1].attachToParameter (state, "synth_filter2_envsrc", 1);
 
-    juce::Timer::callAfterDelay (500, [safe = juce::WeakReference<Torvin_FilterPanel> (this)]
-    {
-        if (auto* panel = safe.get())
-        {
-            panel->updatePoleVisibility (0);
-            panel->updatePoleVisibility (1);
-            panel->display.refreshCurves();
-        }
-    });
+    startTimer (afterAttachTimerId, 500);
 
     updateUnitEnablement();
 }
@@ -173,15 +167,25 @@ void Torvin_FilterPanel::updatePoleVisibility (int unit)
 
 void Torvin_FilterPanel::refreshAfterDelay()
 {
-    juce::Timer::callAfterDelay (100, [safe = juce::WeakReference<Torvin_FilterPanel> (this)]
+    startTimer (refreshTimerId, 100);
+}
+
+void Torvin_FilterPanel::timerCallback (int timerId)
+{
+    if (timerId == afterAttachTimerId)
     {
-        if (auto* panel = safe.get())
-        {
-            panel->updateUnitEnablement();
-            panel->updatePoleVisibility (0);
-            panel->updatePoleVisibility (1);
-        }
-    });
+        stopTimer (afterAttachTimerId);
+        updatePoleVisibility (0);
+        updatePoleVisibility (1);
+        display.refreshCurves();
+    }
+    else if (timerId == refreshTimerId)
+    {
+        stopTimer (refreshTimerId);
+        updateUnitEnablement();
+        updatePoleVisibility (0);
+        updatePoleVisibility (1);
+    }
 }
 
 void Torvin_FilterPanel::setFourthInputLabel (int oscillatorTypeIndex)

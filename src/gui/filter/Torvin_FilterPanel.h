@@ -31,6 +31,7 @@ public:
     void setFourthInputLabel (int oscillatorTypeIndex);
 
     void resized() override;
+    void timerCallback (int timerId) override;
     void applyColourTheme() override;
     void setValuePopupEnabled (bool on) override;
     void initialiseParameters() override;
@@ -39,6 +40,10 @@ public:
     void rebuildBackground();
 
     static juce::String bipolarPercentText (double value);
+
+    // One-shot timers of the delayed refreshes; they die with the panel.
+    static constexpr int afterAttachTimerId = 1;
+    static constexpr int refreshTimerId = 2;
     juce::Colour unitColour (int unit) const noexcept { return themeColour (unit == 0 ? 24 : 25); }
 
     juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
@@ -69,6 +74,5 @@ private:
     void setUpKnob (VxModulatableKnob& knob, const juce::String& caption, double fontSize, int thumbRole,
                     const juce::String& tip);
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (Torvin_FilterPanel)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_FilterPanel)
 };

@@ -153,6 +153,13 @@ TEST_F (FilterPanel, InitializeResetsTheWholeSection)
 
 TEST_F (FilterPanel, DelayedRefreshesRunOnlyWhileThePanelExists)
 {
+    // Half a second after binding, the pole boxes are brought up to date.
+    EXPECT_TRUE (panel->isTimerRunning (Torvin_FilterPanel::afterAttachTimerId));
+    panel->poleBoxes[0].setVisible (false);
+    torvin_test::pumpMessages (600);
+    EXPECT_TRUE (panel->poleBoxes[0].isVisible()) << "filter 1 is LP";
+    EXPECT_FALSE (panel->isTimerRunning (Torvin_FilterPanel::afterAttachTimerId)) << "one-shot";
+
     // Both rules are re-applied after the delay, from the type values as they are then.
     panel->typeSelectors[1].hiddenSlider.setValue (2.0, juce::dontSendNotification);
     panel->poleBoxes[1].setVisible (true);

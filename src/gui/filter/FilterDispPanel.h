@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gui/filter/FilterCurveCalculator.h"
+#include "gui/toolkit/VxGuiBase.h"
+#include "models/FilterData.h"
+
+// Response curves of both filter units as the voice engine last ran them. The
+// audio thread publishes the values into FilterData (try-lock only); this
+// display polls them every 41 ms while it is showing (timer 0), checks each
+// second whether it is showing (timer 1), and leaves its curves in the data
+// model when it goes, so the next editor starts with them.
+class FilterDispPanel : public VxGuiBase
+{
+public:
+    static constexpr int updateTimerId = 0;
+    static constexpr int visibilityTimerId = 1;
+    static constexpr int updateIntervalMs = 41;
+
+    explicit FilterDispPanel (FilterData& data);
+    ~FilterDispPanel() override;
+
+    void refreshCurves();
+    void resized() override;
+    void applyColourTheme() override;
+    void timerCallback (int timerId) override;
+
+    // One poll: takes new display values and rebuilds the changed curves.
+    void runUpdateCycle();
+    void checkVisibility();
+
+    juce::Colour curveColour (int unit) const noexcept { return unit == 0 ? unit1Colour : unit2Colour; }
+
+    FilterData& filterData;
+    juce::Path curves[2];
+    FilterCurveCalculator calculators[2];
+    juce::DrawablePath areas[2], outlines[2];
+    juce::DrawableComposite group;
+    juce::Rectangle<float> curveArea;
+    juce::Colour unit1Colour, unit2Colour;
+    juce::CriticalSection lock;
+
+private:
+    void takeThemeColours();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDispPanel)
+};

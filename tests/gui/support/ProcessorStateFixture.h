@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+namespace juce
+{
+// The Linux message loop's single step (declared here; the framework keeps it internal).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace torvin_test
+{
+// Delivers pending messages (async updates, timers) for about `ms` milliseconds.
+inline void pumpMessages (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
+// A processor whose parameter state and data models the section panels bind
+// to, without an editor.
+struct ProcessorStateFixture : public ::testing::Test
+{
+    void SetUp() override
+    {
+        PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+        processor = std::make_unique<TorvinAudioProcessor>();
+    }
+
+    void TearDown() override
+    {
+        processor.reset();
+        PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+    }
+
+    juce::AudioProcessorValueTreeState& state() { return processor->parameters; }
+
+    // The parameter's value in its own range.
+    float value (const juce::String& id) { return state().getRawParameterValue (id)->load(); }
+
+    // Sets a parameter as the host does (from its own range).
+    void setParameter (const juce::String& id, float v)
+    {
+        auto* p = state().getParameter (id);
+        ASSERT_NE (p, nullptr) << id;
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    }
+
+    std::unique_ptr<TorvinAudioProcessor> processor;
+};
+
+// Counts the value changes of one parameter.
+struct ParameterWriteCounter : public juce::AudioProcessorParameter::Listener
+{
+    explicit ParameterWriteCounter (juce::RangedAudioParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~ParameterWriteCounter() override { parameter.removeListener (this); }
+    void parameterValueChanged (int, float) override { ++writes; }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::RangedAudioParameter& parameter;
+    int writes = 0;
+};
+} // namespace torvin_test

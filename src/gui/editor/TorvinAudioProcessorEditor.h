@@ -7,6 +7,7 @@
 #include "gui/editor/VxBgComp.h"
 #include "gui/editor/VxMainMenuHandler.h"
 #include "gui/laf/VxCLAF_Base.h"
+#include "platform/FolderOpener.h"
 
 class TorvinAudioProcessor;
 class Torvin_MainPanel;
@@ -96,6 +97,8 @@ public:
     juce::ValueTree presetInfoTree;
     juce::String pendingSavePath;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
+    // Shows the preset folder ("Open Preset Folder").
+    FolderOpener folderOpener;
 
 private:
     void initialiseSound();

@@ -2,6 +2,7 @@
 
 BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
+CLANG_BUILD_DIR ?= build-clang
 BUILD_TYPE     ?= RelWithDebInfo
 JOBS           ?= $(shell nproc)
 OUT_DIR        ?= out
@@ -19,7 +20,7 @@ VST3 = $(BUILD_DIR)/Torvin_artefacts/$(BUILD_TYPE)/VST3/TORVIN.vst3
 HOST = $(BUILD_DIR)/tools/torvin_host_artefacts/$(BUILD_TYPE)/torvin-host
 SNAP = $(BUILD_DIR)/tools/torvin-snapshot
 
-.PHONY: all deps configure build test test-asan demo bench clean
+.PHONY: all deps configure build build-clang test test-asan demo bench clean
 
 all: build
 
@@ -33,6 +34,13 @@ configure: deps $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The shared-code library once more with clang, so the code keeps compiling
+# beyond GCC.
+build-clang: deps
+	cmake -S . -B $(CLANG_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DTORVIN_BUILD_TESTS=OFF -DTORVIN_BUILD_BENCH=OFF
+	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS) --target Torvin
 
 test: build
 	bash scripts/with-display ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
@@ -53,4 +61,4 @@ bench: build
 	$(BUILD_DIR)/bench/torvin_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(OUT_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)

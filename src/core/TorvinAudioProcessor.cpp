@@ -7,9 +7,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
+// Whether every sample is a finite number, in one pass without a branch per
+// sample: the magnitude bits of infinity and NaN are 0x7f800000 and above.
+bool allFinite (const float* samples, int n) noexcept
+{
+    juce::uint32 largest = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        juce::uint32 bits;
+        std::memcpy (&bits, samples + i, sizeof (bits));
+        largest = juce::jmax (largest, bits & 0x7fffffffu);
+    }
+    return largest < 0x7f800000u;
+}
+
 constexpr int rowVoiceMode = 24;
 constexpr int rowVoiceNumber = 25;
 
@@ -563,8 +578,24 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear();
     }
 
+    // A sample that is not a finite number comes from a fault in some engine:
+    // the block goes out silent and the voices, limiter and effects rack are
+    // reset. Finite samples are clipped to +-20.
+    bool finite = true;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch), -20.0f, 20.0f, n);
+        finite = allFinite (buffer.getReadPointer (ch), n) && finite;
+
+    if (finite)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch), -20.0f, 20.0f, n);
+    }
+    else
+    {
+        buffer.clear();
+        synthesiser.resetSound();
+        nonFiniteBlocks.fetch_add (1, std::memory_order_relaxed);
+    }
 
     midiMessages.clear();
     if (synthGlobalData.midiOutEnabled.load())

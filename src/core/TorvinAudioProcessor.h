@@ -142,6 +142,9 @@ public:
     juce::MidiKeyboardState keyboardState;
     std::atomic<bool> voiceSettingsPending { false };
     std::atomic<bool> engineResetPending { false };
+    // Blocks whose output held a sample that was not a finite number; each
+    // came out silent and reset the sound engines.
+    std::atomic<int> nonFiniteBlocks { 0 };
     bool transportStartPending = false;
     bool trePanSyncPending = false;
     std::atomic<bool> readyForOutput { false };

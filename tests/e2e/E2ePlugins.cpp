@@ -53,7 +53,7 @@ bool hasSignal (const juce::AudioBuffer<float>& buffer)
     return false;
 }
 
-bool allFiniteWithin (const juce::AudioBuffer<float>& buffer, float limit)
+bool allFiniteBelow (const juce::AudioBuffer<float>& buffer, float limit)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
@@ -61,12 +61,26 @@ bool allFiniteWithin (const juce::AudioBuffer<float>& buffer, float limit)
         {
             const auto s = buffer.getSample (ch, i);
 
-            if (! std::isfinite (s) || std::abs (s) > limit)
+            if (! std::isfinite (s) || ! (std::abs (s) < limit))
                 return false;
         }
     }
 
     return true;
+}
+
+int longestSilence (const juce::AudioBuffer<float>& buffer, int start)
+{
+    int longest = 0, run = 0;
+    for (int i = juce::jmax (0, start); i < buffer.getNumSamples(); ++i)
+    {
+        bool silent = true;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            silent = silent && buffer.getSample (ch, i) == 0.0f;
+        run = silent ? run + 1 : 0;
+        longest = juce::jmax (longest, run);
+    }
+    return longest;
 }
 
 std::string FormatName::operator() (const ::testing::TestParamInfo<Format>& info) const

@@ -27,8 +27,14 @@ std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f);
 // Whether any sample of the buffer is not zero.
 bool hasSignal (const juce::AudioBuffer<float>& buffer);
 
-// Whether every sample is finite and within -limit..+limit.
-bool allFiniteWithin (const juce::AudioBuffer<float>& buffer, float limit);
+// Whether every sample is finite and of a magnitude below `limit`. With the
+// processor's clip limit (20): a sample at the limit was clipped, as a
+// non-finite sample from a faulty engine used to be; now such a block comes
+// out silent instead, which the callers' signal checks catch.
+bool allFiniteBelow (const juce::AudioBuffer<float>& buffer, float limit);
+
+// The longest run of samples, from `start` on, in which every channel is exactly 0.
+int longestSilence (const juce::AudioBuffer<float>& buffer, int start);
 
 // Prints a format name for parameterised test names.
 struct FormatName

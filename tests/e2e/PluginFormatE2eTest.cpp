@@ -75,18 +75,19 @@ TEST_P (PluginFormatE2e, HasNoInputAndTakesOnlyAStereoOutput)
     EXPECT_FALSE (host->supportsMainOutputLayout (juce::AudioChannelSet::mono()));
 }
 
-TEST_P (PluginFormatE2e, RendersFiniteClippedOutputOnceReady)
+TEST_P (PluginFormatE2e, RendersFiniteOutputBelowTheClipOnceReady)
 {
-    // Without notes and with the built-in phrase: whatever the sound, the
-    // output stays finite and within the processor's clip range.
+    // Without notes and with the built-in phrase: the output stays finite
+    // and never reaches the processor's clip limit; the phrase sounds.
     const auto quiet = host->render ({}, 1.0);
     ASSERT_EQ (quiet.getNumChannels(), 2);
     ASSERT_EQ (quiet.getNumSamples(), 48000);
-    EXPECT_TRUE (torvine2e::allFiniteWithin (quiet, 20.0f));
+    EXPECT_TRUE (torvine2e::allFiniteBelow (quiet, 20.0f));
 
     const auto played = host->render (torvinhost::makeDemoPhrase (2.0), 2.0);
     ASSERT_EQ (played.getNumSamples(), 96000);
-    EXPECT_TRUE (torvine2e::allFiniteWithin (played, 20.0f));
+    EXPECT_TRUE (torvine2e::allFiniteBelow (played, 20.0f));
+    EXPECT_TRUE (torvine2e::hasSignal (played));
 }
 
 TEST_P (PluginFormatE2e, StateRestoreGivesBackTheSameChunk)

@@ -164,10 +164,12 @@ struct VoiceEngineE2e : public ::testing::Test
         return midi;
     }
 
-    static juce::AudioBuffer<float> render (const juce::MidiMessageSequence& midi, double seconds)
+    // The output of `midi`: finite, and below the clip limit unless the sound
+    // is meant to reach it.
+    static juce::AudioBuffer<float> render (const juce::MidiMessageSequence& midi, double seconds, bool mayClip = false)
     {
         auto audio = host->render (midi, seconds);
-        EXPECT_TRUE (torvine2e::allFiniteWithin (audio, 20.0f));
+        EXPECT_TRUE (torvine2e::allFiniteBelow (audio, mayClip ? std::nextafter (20.0f, 21.0f) : 20.0f));
         return audio;
     }
 
@@ -601,7 +603,7 @@ TEST_F (VoiceEngineE2e, OutputHasNoDcAndNeverPassesTheClip)
     TearDown();
     touched.clear();
 
-    // Everything loud at once stays finite and inside ±20.
+    // Everything loud at once stays finite and below the clip limit of ±20.
     set ("synth_mastervol", 1.0);
     set ("synth_masterboost", 1.0);
     set ("synth_filter1_reso", 1.0);
@@ -612,8 +614,10 @@ TEST_F (VoiceEngineE2e, OutputHasNoDcAndNeverPassesTheClip)
     for (int k = 0; k < 16; ++k)
         noteOn (chord, 36 + 3 * k, 0.0, 127);
 
-    const auto loud = render (chord, 1.0);
+    const auto loud = render (chord, 1.0, true);
     EXPECT_GT (sm::peak (loud, 0, loud.getNumSamples()), 4.0f);
+    // A block silenced for a non-finite sample would show as a gap.
+    EXPECT_LT (torvine2e::longestSilence (loud, sm::samplesAt (0.05, testRate)), 64);
 }
 
 TEST_F (VoiceEngineE2e, ZeroMasterVolumeIsSilentAndTheLimiterReportsItsLatency)

@@ -838,8 +838,40 @@ void TorvinSynthesiser::updateDisplayVoice() noexcept
         engine.reset();
 }
 
+void TorvinSynthesiser::resetSound() noexcept
+{
+    if (rackHost != nullptr)
+        rackHost->requestClear();
+
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+    {
+        soundResetPending.store (true);
+        return;
+    }
+    resetVoicesAndLimiter();
+}
+
+void TorvinSynthesiser::resetVoicesAndLimiter() noexcept
+{
+    soundResetPending.store (false);
+
+    for (int i = 0; i < voices.size(); ++i)
+        if (auto* v = voiceAt (i))
+            v->resetSound();
+
+    heldKeys.clear();
+    noteList.clear();
+    sustainedNotes.clear();
+    noteOnCounter = 0;
+    limiter.reset();
+}
+
 void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int n)
 {
+    if (soundResetPending.load())
+        resetVoicesAndLimiter();
+
     sampleCounter = (int) juce::jmin ((long long) INT_MAX, (long long) sampleCounter + juce::jmax (0, n));
 
     if (n > 0)

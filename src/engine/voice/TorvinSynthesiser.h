@@ -11,6 +11,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
     // leaves pedal-held voices alone, empties the note lists and lets the
     // wheel and pressure values reach their targets.
     void releaseAllVoices();
+
+    // After a sample that was not a finite number: stops every voice at once
+    // with its state cleared, empties the note lists, resets the limiter and
+    // has the effects rack clear its engines before its next block. When the
+    // voices are busy elsewhere (the try-lock fails) they are reset at the
+    // start of the next render instead.
+    void resetSound() noexcept;
 
     // How many voices, from the front of the voice list, notes may use.
     void setUsableVoices (int numVoices) noexcept;
@@ -126,6 +134,7 @@ private:
                           juce::SmoothedValue<float> (&smoothers)[2]) noexcept;
     void applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept;
     void updateDisplayVoice() noexcept;
+    void resetVoicesAndLimiter() noexcept;
 
     MasterVolumeCurve volumeCurve;
     juce::SmoothedValue<float> modWheelSmoother { 0.0f };
@@ -186,6 +195,7 @@ private:
     juce::SmoothedValue<float> boostSmoothers[2] { 0.0f, 0.0f };
     VxLimiter limiter;
     int reportedLatency = -1;
+    std::atomic<bool> soundResetPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinSynthesiser)
 };

@@ -254,6 +254,15 @@ void TorvinVoice::quickReleaseEnvelopes() noexcept
     envelopes.release (false);
 }
 
+void TorvinVoice::resetSound() noexcept
+{
+    envelopes.reset();
+    tailOff = 0.0;
+    filterSection.reset();
+    dcBlocker.reset();
+    freeIdleVoice();
+}
+
 void TorvinVoice::setPolyAftertouch (float value) noexcept
 {
     if (aftertouchSmoother.getTargetValue() < 0.0f)

@@ -79,6 +79,10 @@ public:
     // 50 ms; every envelope's stage becomes release.
     void quickReleaseEnvelopes() noexcept;
 
+    // Stops at once and frees the voice: envelopes idle, filter section and
+    // DC blocker cleared (after a sample that was not a finite number).
+    void resetSound() noexcept;
+
     // Views of processor-owned blocks, handed over after prepare.
     void setGlobalModBlock (juce::dsp::AudioBlock<float> block) noexcept { globalModBlock = block; }
     void setMidiSourceBlock (juce::dsp::AudioBlock<float> block) noexcept { midiSourceBlock = block; }

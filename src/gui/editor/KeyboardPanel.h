@@ -5,8 +5,8 @@
 #include "gui/editor/CustomKeyComp.h"
 #include "gui/editor/PbSlider.h"
 #include "gui/editor/Torvin_MasterPanel.h"
-#include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxCLAF_Label.h"
+#include "gui/laf/VxCLAF_WheelSlider.h"
 #include "gui/toolkit/VxGuiBase.h"
 
 // The right part of the keyboard page: pitch-bend and modulation wheels with
@@ -14,8 +14,7 @@
 class KeyboardPanel : public VxGuiBase
 {
 public:
-    // The wheels are drawn by the base look until the wheel-slider look takes its place.
-    using WheelLook = VxCLAF_Base;
+    using WheelLook = VxCLAF_WheelSlider;
 
     KeyboardPanel (juce::AudioProcessorValueTreeState& state, juce::MidiKeyboardState& keyboardState);
     ~KeyboardPanel() override;

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/VxCLAF_PortModeButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
@@ -11,8 +11,7 @@
 class PortPanel : public VxGuiBase
 {
 public:
-    // The mode switch is drawn by the base look until the port-mode look takes its place.
-    using PortModeButtonLook = VxCLAF_Base;
+    using PortModeButtonLook = VxCLAF_PortModeButton;
 
     PortPanel();
     ~PortPanel() override;

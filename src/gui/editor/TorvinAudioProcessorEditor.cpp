@@ -329,13 +329,10 @@ void TorvinAudioProcessorEditor::handleMenuCommand (int id)
         case setPresetFolderCommand: torvin.choosePresetFolder(); return;
 
         case openPresetFolderCommand:
-        {
-            const auto location = torvin.presetLocation.toString();
-            if (mainPanel != nullptr && location.isNotEmpty() && juce::File::isAbsolutePath (location)
-                && juce::File (location).exists())
-                juce::File (location).startAsProcess();
+            // Only an existing folder is shown; anything else does nothing.
+            if (mainPanel != nullptr)
+                folderOpener.open (torvin.presetLocation.toString());
             return;
-        }
 
         case visitMakerCommand: webLinks[0].getURL().launchInDefaultBrowser(); return;
         case manualCommand: webLinks[1].getURL().launchInDefaultBrowser(); return;

@@ -8,6 +8,7 @@
 #include "gui/editor/VxMainMenuHandler.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/toolkit/EditorServices.h"
+#include "platform/FolderOpener.h"
 
 class TorvinAudioProcessor;
 class Torvin_MainPanel;
@@ -106,6 +107,8 @@ public:
     juce::ValueTree presetInfoTree;
     juce::String pendingSavePath;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
+    // Shows the preset folder ("Open Preset Folder").
+    FolderOpener folderOpener;
 
 private:
     void initialiseSound();

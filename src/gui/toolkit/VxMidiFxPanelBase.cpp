@@ -337,10 +337,10 @@ void VxMidiFxPanelBase::handleUnitMenuResult (int id)
             return;
         case saveAsItemId: saveUnitPreset (saveAsItemId); return;
         case openFolderItemId:
-            if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-                showFolderNotFound();
+            if (FolderOpener::isOpenableFolder (presetFolder))
+                folderOpener.open (presetFolder);
             else
-                juce::File (presetFolder).startAsProcess();
+                showFolderNotFound();
             return;
         case setFolderItemId:
             presetChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder");

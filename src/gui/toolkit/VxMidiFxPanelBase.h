@@ -6,6 +6,7 @@
 #include "gui/laf/VxCLAF_SvgButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "platform/FolderOpener.h"
 
 class VxRackContentHost;
 
@@ -134,6 +135,7 @@ public:
     juce::String powerStateKey { "fx_harm_onoff" };
     juce::String minimisedKey { "minimized" };
     std::unique_ptr<juce::FileChooser> presetChooser;
+    FolderOpener folderOpener;
 
 private:
     void setupPowerButton();

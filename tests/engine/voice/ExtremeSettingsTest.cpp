@@ -8,10 +8,17 @@ namespace
 {
 enum class Extreme { lowest, highest, alternating };
 
+struct Outcome
+{
+    float worst = 0.0f;        // largest magnitude of the output
+    int nonFiniteBlocks = 0;   // blocks the processor silenced for a non-finite sample
+};
+
 // Every synth and modulator parameter at an end of its range, a full chord at
-// full velocity with the wheels at their ends: the processor's output must
-// stay finite and inside its clip at every common rate.
-float worstSample (double sampleRate, Extreme extreme, int oscMode)
+// full velocity with the wheels at their ends: no engine may produce a
+// sample that is not a finite number (the processor would silence the block),
+// and the output must stay inside its clip at every common rate.
+Outcome render (double sampleRate, Extreme extreme, int oscMode)
 {
     constexpr int blockSize = 256;
     TorvinAudioProcessor processor;
@@ -66,7 +73,7 @@ float worstSample (double sampleRate, Extreme extreme, int oscMode)
     }
 
     processor.releaseResources();
-    return worst;
+    return { worst, processor.nonFiniteBlocks.load() };
 }
 } // namespace
 
@@ -75,12 +82,19 @@ struct ExtremeSettings : public ::testing::TestWithParam<double> {};
 TEST_P (ExtremeSettings, OutputStaysFiniteAndClippedInEveryOscillatorMode)
 {
     const double rate = GetParam();
-    EXPECT_LE (worstSample (rate, Extreme::lowest, 0), 20.0f) << rate << " Hz, lowest";
+    const auto lowest = render (rate, Extreme::lowest, 0);
+    EXPECT_EQ (lowest.nonFiniteBlocks, 0) << rate << " Hz, lowest";
+    EXPECT_LE (lowest.worst, 20.0f) << rate << " Hz, lowest";
 
     for (int mode = 0; mode <= 5; ++mode)
         for (const auto extreme : { Extreme::highest, Extreme::alternating })
-            EXPECT_LE (worstSample (rate, extreme, mode), 20.0f)
-                << rate << " Hz, oscillator mode " << mode << (extreme == Extreme::highest ? ", highest" : ", alternating");
+        {
+            const auto outcome = render (rate, extreme, mode);
+            const auto where = juce::String (rate) + " Hz, oscillator mode " + juce::String (mode)
+                             + (extreme == Extreme::highest ? ", highest" : ", alternating");
+            EXPECT_EQ (outcome.nonFiniteBlocks, 0) << where;
+            EXPECT_LE (outcome.worst, 20.0f) << where;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ExtremeSettings, ::testing::Values (44100.0, 48000.0, 96000.0, 192000.0));

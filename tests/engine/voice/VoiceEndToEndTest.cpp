@@ -17,6 +17,8 @@ constexpr int fftSize = 1 << fftOrder;
 
 // Renders a held note through the whole processor at the default settings
 // (or another oscillator mode) and returns the left channel after the attack.
+// `nonFiniteSamples` counts the output's non-finite samples and every sample
+// of a block the processor silenced because an engine produced one.
 std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose = 0.0f, int pitchWheel = 8192,
                                int oscMode = 0, double settleSeconds = 0.25)
 {
@@ -54,6 +56,7 @@ std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose 
                 kept.push_back (buffer.getSample (0, s));
     }
 
+    nonFiniteSamples += processor.nonFiniteBlocks.load() * blockSize;
     processor.releaseResources();
     return kept;
 }

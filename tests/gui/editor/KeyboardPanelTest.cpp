@@ -2,6 +2,7 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/LookPainting.h"
 
 namespace
 {
@@ -116,6 +117,45 @@ TEST_F (KeyboardPage, KeyboardCoversNotes36To96AndIgnoresTheComputerKeyboard)
     EXPECT_FALSE (k.keyPressed (juce::KeyPress ('a')));
     EXPECT_EQ (keys().pitchWheel.getTooltip(), "Pitchbend");
     EXPECT_EQ (keys().modWheel.getTooltip(), "Modulation Wheel");
+}
+
+TEST_F (KeyboardPage, WheelsDrawTheirPositionLineAtEveryValue)
+{
+    page().setSize (1110, 223);
+    const struct
+    {
+        juce::Slider* wheel;
+        double value;
+    } cases[] = { { &keys().modWheel, 0.0 }, { &keys().modWheel, 0.5 }, { &keys().modWheel, 1.0 },
+                  { &keys().pitchWheel, 0.5 }, { &keys().pitchWheel, 0.0 }, { &keys().pitchWheel, 1.0 } };
+
+    for (const auto& c : cases)
+    {
+        auto& wheel = *c.wheel;
+        wheel.setValue (c.value, juce::dontSendNotification);
+        const auto image = lookpaint::paint (wheel);
+
+        // The brightest row inside the frame is the position line.
+        int lineRow = -1;
+        float lineBrightness = -1.0f;
+        for (int y = 1; y < image.getHeight() - 1; ++y)
+        {
+            float sum = 0.0f;
+            for (int x = 3; x < image.getWidth() - 3; ++x)
+                sum += image.getPixelAt (x, y).getPerceivedBrightness() * image.getPixelAt (x, y).getFloatAlpha();
+            const float mean = sum / (float) (image.getWidth() - 6);
+            if (mean > lineBrightness)
+            {
+                lineBrightness = mean;
+                lineRow = y;
+            }
+        }
+
+        const float expectedRow = 1.0f + (float) (wheel.getHeight() - 2) * (1.0f - (float) c.value);
+        EXPECT_NEAR ((float) lineRow, expectedRow, 2.0f) << wheel.getName() << " at " << c.value;
+        EXPECT_GT (lineBrightness, wheel.findColour (juce::Slider::backgroundColourId).getPerceivedBrightness() + 0.3f)
+            << wheel.getName() << " at " << c.value;
+    }
 }
 
 TEST_F (KeyboardPage, KeysDrawTheirBodiesOverTheSeparator)

@@ -3,6 +3,9 @@
 #include "engine/voice/dsp/tables/SharedCurveTables.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/LookPainting.h"
+
+#include <map>
 
 namespace
 {
@@ -27,6 +30,31 @@ TEST_F (PbRangePort, LayoutAtTheDesignSize)
     EXPECT_EQ (c.portPanel.getBounds(), R (2, 64, 91, 109));
     EXPECT_EQ (c.portPanel.knob.getBounds(), R (20, 8, 51, 74));
     EXPECT_EQ (c.portPanel.modeButton.getBounds(), R (10, 85, 71, 19));
+}
+
+TEST_F (PbRangePort, ModeSwitchShowsRateAndTimeInItsHalves)
+{
+    auto& c = column();
+    c.setSize (95, 175);
+    auto& button = c.portPanel.modeButton;
+    const auto image = lookpaint::paint (button);
+
+    // Inside each half, the pixels that differ from the half's own fill are its word.
+    const int w = button.getWidth(), h = button.getHeight();
+    for (const auto half : { juce::Rectangle<int> (4, 3, w / 2 - 8, h - 6), juce::Rectangle<int> (w / 2 + 4, 3, w / 2 - 8, h - 6) })
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = half.getY(); y < half.getBottom(); ++y)
+            for (int x = half.getX(); x < half.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+        const auto fill = std::max_element (counts.begin(), counts.end(),
+                                            [] (auto& a, auto& b) { return a.second < b.second; })->first;
+        int ink = 0;
+        for (int y = half.getY(); y < half.getBottom(); ++y)
+            for (int x = half.getX(); x < half.getRight(); ++x)
+                ink += lookpaint::near (image.getPixelAt (x, y), juce::Colour (fill), 40) ? 0 : 1;
+        EXPECT_GT (ink, 15) << half.toString();
+    }
 }
 
 TEST (PortamentoText, RateAndTimeModes)

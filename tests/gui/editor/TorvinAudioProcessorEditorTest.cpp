@@ -2,6 +2,7 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "support/ShellTrap.h"
 
 namespace
 {
@@ -16,6 +17,24 @@ struct EditorWindow : public EditorFixture
         editor.reset (dynamic_cast<TorvinAudioProcessorEditor*> (processor->createEditor()));
     }
 };
+
+TEST_F (EditorWindow, OpenPresetFolderShowsOnlyAFolderAndNeverThroughAShell)
+{
+    torvin_test::ShellTrap trap;
+    editor->folderOpener = trap.makeOpener();
+
+    processor->presetLocation = trap.trapFolder.getFullPathName();
+    editor->handleMenuCommand (VxMainMenuHandler::openPresetFolderCommand);
+    EXPECT_EQ (trap.waitForArguments(), "[" + trap.trapFolder.getFullPathName() + "]\n");
+    EXPECT_FALSE (trap.somethingRan (200));
+
+    // An executable file in the folder's place is not started.
+    trap.forget();
+    processor->presetLocation = trap.trapFile.getFullPathName();
+    editor->handleMenuCommand (VxMainMenuHandler::openPresetFolderCommand);
+    EXPECT_FALSE (trap.somethingRan (1000));
+    EXPECT_FALSE (trap.arguments.exists());
+}
 
 TEST_F (EditorWindow, OpensAtStoredScaleWithFortyPercentFloor)
 {

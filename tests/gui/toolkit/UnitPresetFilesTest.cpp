@@ -5,6 +5,7 @@
 #include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/TestRackUnits.h"
+#include "support/ShellTrap.h"
 
 namespace
 {
@@ -225,6 +226,29 @@ TEST_F (ScalerPresets, MissingFolderShowsTheMessage)
     EXPECT_EQ (message->getText(), "Preset folder not found");
     EXPECT_EQ (message->getWidth(), (int) (1204 * 0.19f));
     EXPECT_EQ (message->getHeight(), (int) (1204 * 0.1f));
+}
+
+TEST_F (ScalerPresets, OpenFolderShowsOnlyAFolderAndNeverThroughAShell)
+{
+    torvin_test::ShellTrap trap;
+    unit.folderOpener = trap.makeOpener();
+    juce::PopupMenu menu;
+
+    processor->scalePresetFolder = trap.trapFolder.getFullPathName();
+    unit.buildUnitMenu (menu);
+    unit.handleUnitMenuResult (1002);
+    EXPECT_EQ (trap.waitForArguments(), "[" + trap.trapFolder.getFullPathName() + "]\n");
+    EXPECT_FALSE (trap.somethingRan (200));
+    EXPECT_TRUE (editorChildren<juce::CallOutBox>().isEmpty());
+
+    // An executable file in the folder's place is not started: the folder is missing.
+    trap.forget();
+    processor->scalePresetFolder = trap.trapFile.getFullPathName();
+    unit.buildUnitMenu (menu);
+    unit.handleUnitMenuResult (1002);
+    EXPECT_FALSE (trap.somethingRan (1000));
+    EXPECT_FALSE (trap.arguments.exists());
+    EXPECT_EQ (editorChildren<juce::CallOutBox>().size(), 1);
 }
 
 TEST_F (ScalerPresets, ChosenFolderReachesTheSettings)

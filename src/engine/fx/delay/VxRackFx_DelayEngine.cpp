@@ -231,6 +231,11 @@ VxRackFx_DelayEngine::LoopGains VxRackFx_DelayEngine::beginDelayLoop (int numSam
     return g;
 }
 
+bool VxRackFx_DelayEngine::isPingPong() const noexcept
+{
+    return model.pingPong.load (std::memory_order_relaxed);
+}
+
 void VxRackFx_DelayEngine::processDelayLine (const juce::dsp::AudioBlock<float>& block)
 {
     if (block.getNumChannels() == 0)

@@ -75,6 +75,9 @@ protected:
     // cross-feedback and duck ramps.
     LoopGains beginDelayLoop (int numSamples);
 
+    // The model's ping-pong switch (the model is only declared here).
+    bool isPingPong() const noexcept;
+
     // The per-sample loop: read (ch, i, t) gives channel ch's delayed sample at
     // time t seconds; inputs feed the lines; the block receives the delayed
     // signal. At most two channels.
@@ -88,7 +91,7 @@ protected:
             return;
 
         const float d = gains.feedback, e = gains.cross, q = gains.crossFeedback, k = gains.duck;
-        const bool pingPong = model.pingPong.load (std::memory_order_relaxed) && numChannels == 2;
+        const bool pingPong = isPingPong() && numChannels == 2;
         const float* times[2] { scratch2.getChannelPointer (0), scratch2.getChannelPointer (stereoTime ? 1 : 0) };
         const float* in[2] { inputs[0], inputs[numChannels - 1] };
         float* out[2] { block.getChannelPointer (0), block.getChannelPointer ((size_t) (numChannels - 1)) };

@@ -155,6 +155,15 @@ void VxRackFx_MainEngine::processPart (const juce::dsp::ProcessContextReplacing<
     if (! sl.isLocked())
         return;
 
+    if (clearPending.exchange (false))
+    {
+        for (auto* engine : chain)
+        {
+            engine->reset();
+            engine->clearBuffers();
+        }
+    }
+
     if (bypassed.load())
     {
         if (resetPending.exchange (false))

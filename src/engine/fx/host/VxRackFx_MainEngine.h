@@ -44,6 +44,9 @@ public:
 
     // Empties delay lines and tails of every engine in the chain (state loads).
     void clearBuffers() override;
+    // Has the audio thread reset every engine of the chain and empty its
+    // buffers before the next block it processes (takes no lock).
+    void requestClear() noexcept { clearPending.store (true); }
 
     int getNumScratchBlocks() const noexcept { return numScratchBlocks; }
     juce::dsp::AudioBlock<float> getScratchBlock (int index) const noexcept;
@@ -52,6 +55,7 @@ public:
     // bypassed nothing processes; resetPending asks for one engine reset.
     std::atomic<bool> bypassed { false };
     std::atomic<bool> resetPending { false };
+    std::atomic<bool> clearPending { false };
 
     // Sets the bypass as the "byp_audiofx" parameter does.
     void setBypass (bool shouldBypass) noexcept;

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-struct SynthGlobalData;
+class SynthGlobalData;
 
 // Base of every signal modulator engine (LFO, step sequencer, multi-point
 // envelope, sample-and-hold, macro, math). An engine writes its signal into

@@ -11,7 +11,6 @@
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
-constexpr float ln1000 = 6.9077554f;   // -ln 0.001: 60 dB
 } // namespace
 
 PluckOscEngine::PluckOscEngine (OscData* data)
@@ -177,18 +176,16 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     positionFilter.setAmpEnvelopeMode (ampEnv);
 
-    const float f = resonator.getFrequency();
     if (ampEnv)
     {
-        resonator.setLoopGain (std::exp (-ln1000 / juce::jmax (0.5f * f, 1.0e-6f)));
+        resonator.setDecayTime (0.5f);
     }
     else
     {
         const float decay = unit.pluckDecay.modulated.load (relaxed)
                                 ? clampSafe (modulated (unit.pluckDecay, modBlock, noteSources, n), 0.0f, 1.0f)
                                 : clampSafe (unit.pluckDecay.value.load (relaxed), 0.0f, 1.0f);
-        const float seconds = decay * 3.5f + 0.5f;
-        resonator.setLoopGain (std::exp (-ln1000 / juce::jmax (seconds * f, 1.0e-6f)));
+        resonator.setDecayTime (decay * 3.5f + 0.5f);
     }
 
     const float body = unit.pluckBody.modulated.load (relaxed)

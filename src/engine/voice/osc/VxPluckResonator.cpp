@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+namespace
+{
+constexpr float ln1000 = 6.9077554f;   // -ln 0.001: 60 dB
+} // namespace
+
 VxPluckResonator::VxPluckResonator() = default;
 VxPluckResonator::~VxPluckResonator() = default;
 
@@ -30,14 +35,21 @@ float VxPluckResonator::setNote (int key) noexcept
     note = juce::jlimit (0, 127, key);
     frequency = (float) (440.0 * std::pow (2.0, (note - 69) / 12.0));
     targetDelay = (float) spec.sampleRate / frequency - 1.0f;
-    updateLoopLatency();
+    updateLoopResponse();
     reset();
     return targetDelay;
 }
 
 void VxPluckResonator::setDecayTime (float seconds) noexcept
 {
-    loopGain = std::exp (-6.9077554f / juce::jmax (seconds * frequency, 1.0e-6f));
+    // Each pass loses 60 dB / (seconds x frequency) in all; the gain makes up
+    // for what the loop's filters already take at the string's frequency.
+    // The lowest frequencies pass those filters whole and keep ringing with
+    // the gain alone: it stays low enough that they lose 60 dB within
+    // `lowFrequencyTimeFactor` times the set time.
+    const float periods = juce::jmax (seconds * frequency, 1.0e-6f);
+    const float passGain = std::exp (-ln1000 / periods);
+    loopGain = juce::jmin (passGain / loopLoss, std::exp (-ln1000 / (lowFrequencyTimeFactor * periods)));
 }
 
 void VxPluckResonator::setPitchOffset (float a, float b) noexcept
@@ -49,17 +61,30 @@ void VxPluckResonator::setFrequency (float hz) noexcept
 {
     frequency = juce::jmax (finiteOr (hz, 440.0f), 1.0e-3f);
     targetDelay = (float) spec.sampleRate / frequency - 1.0f;
-    updateLoopLatency();
+    updateLoopResponse();
 }
 
-void VxPluckResonator::updateLoopLatency() noexcept
+void VxPluckResonator::updateLoopResponse() noexcept
 {
     // Phase delay of the loop's averaging low-pass 1 / (1 - 0.5 z^-1) at the
     // string's frequency (one sample towards DC).
     const double w = juce::MathConstants<double>::twoPi * (double) frequency / juce::jmax (spec.sampleRate, 1.0);
-    loopLatency = w > 1.0e-6 && w < juce::MathConstants<double>::pi
-                      ? (float) (std::atan2 (0.5 * std::sin (w), 1.0 - 0.5 * std::cos (w)) / w)
-                      : 1.0f;
+    const bool inBand = w > 1.0e-6 && w < juce::MathConstants<double>::pi;
+    loopLatency = inBand ? (float) (std::atan2 (0.5 * std::sin (w), 1.0 - 0.5 * std::cos (w)) / w) : 1.0f;
+
+    // What one pass keeps at that frequency: the low-pass's magnitude
+    // 0.5 / |1 - 0.5 e^-jw| times that of the delay line's linear
+    // interpolation, |1 - a + a e^-jw| for a read between two samples.
+    if (! inBand)
+    {
+        loopLoss = 1.0f;
+        return;
+    }
+    const double average = 0.5 / std::sqrt (1.25 - std::cos (w));
+    const double delay = (double) clampSafe (targetDelay - loopLatency, 0.0f, (float) juce::jmax (0, capacity - 1));
+    const double a = delay - std::floor (delay);
+    const double interpolation = std::sqrt (juce::jmax (0.0, 1.0 - 2.0 * a * (1.0 - a) * (1.0 - std::cos (w))));
+    loopLoss = (float) juce::jmax (average * interpolation, 1.0e-3);
 }
 
 void VxPluckResonator::process (const juce::dsp::ProcessContextReplacing<float>& context)

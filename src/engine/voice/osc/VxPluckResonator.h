@@ -9,6 +9,8 @@
 class VxPluckResonator : public juce::dsp::ProcessorBase
 {
 public:
+    static constexpr float lowFrequencyTimeFactor = 8.0f;
+
     VxPluckResonator();
     ~VxPluckResonator() override;
 
@@ -20,7 +22,10 @@ public:
 
     // Tunes the string to a key (0..127) and clears it; returns the new target delay.
     float setNote (int key) noexcept;
-    // The loop loses 60 dB in `seconds` at the current frequency.
+    // The loop loses 60 dB in `seconds` at the current frequency, counting
+    // the loss of its low-pass and interpolation. Where that would need a
+    // gain near 1 (high notes with long times) the gain is held lower and the
+    // string decays sooner.
     void setDecayTime (float seconds) noexcept;
     // Frequency of the current note moved by a + b semitones.
     void setPitchOffset (float a, float b) noexcept;
@@ -36,7 +41,7 @@ public:
     int getNote() const noexcept { return note; }
 
 private:
-    void updateLoopLatency() noexcept;
+    void updateLoopResponse() noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
     std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> delayLine;
@@ -48,4 +53,5 @@ private:
     float feedback = 0.0f;
     float lastOutput = 0.0f;
     float loopLatency = 1.0f;
+    float loopLoss = 1.0f;   // magnitude of one pass at the string's frequency, without the gain
 };

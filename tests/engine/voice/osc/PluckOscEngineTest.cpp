@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -137,32 +139,89 @@ TEST (PluckOsc, TuneAndFineMoveTheString)
     EXPECT_NEAR (rig.plucks[0].getStringFrequency(), osctest::midiHz (72.5), 0.01);   // at most 12 semitones
 }
 
-TEST (PluckOsc, DecayTimesOfTheLoop)
+namespace
 {
-    struct Case { float decay; bool ampEnv; double seconds; };
-    const Case cases[] = { { 0.0f, false, 0.5 }, { 1.0f, false, 4.0 }, { 0.5f, false, 2.25 }, { 1.0f, true, 0.5 } };
-    for (const auto& c : cases)
+// Seconds for the string's fundamental to fall by 60 dB: the level at the
+// string frequency in Hann-windowed 20 ms frames, a straight line fitted to
+// its fall from 10 to 40 dB below the loudest frame.
+double sixtyDecibelTime (const std::vector<float>& x, double rate, double hz)
+{
+    const int frame = (int) (0.02 * rate);
+    std::vector<double> times, levels;
+    for (int start = 0; start + frame <= (int) x.size(); start += frame / 2)
     {
-        PluckRig rig (48000.0);
-        rig.data.units[0].pluckDecay.value = c.decay;
-        rig.data.units[0].pluckAmpEnv = c.ampEnv;
-        rig.start (57.0f);
-        rig.render (256);
-        // 60 dB over the decay time: gain^(seconds x frequency) = 0.001.
-        const double periods = c.seconds * rig.plucks[0].getStringFrequency();
-        EXPECT_NEAR (std::pow ((double) rig.plucks[0].getLoopGain(), periods), 0.001, 1.0e-5) << c.decay;
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < frame; ++i)
+        {
+            const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / frame);
+            const double phase = juce::MathConstants<double>::twoPi * hz * (start + i) / rate;
+            re += w * x[(size_t) (start + i)] * std::cos (phase);
+            im += w * x[(size_t) (start + i)] * std::sin (phase);
+        }
+        times.push_back ((start + frame / 2) / rate);
+        levels.push_back (10.0 * std::log10 (re * re + im * im + 1.0e-300));
     }
 
-    auto decayOver = [] (float decay)
+    const auto loudest = (size_t) (std::max_element (levels.begin(), levels.end()) - levels.begin());
+    double n = 0.0, st = 0.0, sl = 0.0, stt = 0.0, stl = 0.0;
+    for (size_t k = loudest; k < levels.size(); ++k)
     {
-        PluckRig rig (48000.0);
-        rig.data.units[0].pluckDecay.value = decay;
-        rig.start (57.0f);
-        const auto x = rig.render (60000);
-        return 20.0 * std::log10 (PluckRig::rms (x, 52800, 57600) / PluckRig::rms (x, 4800, 9600));
+        const double below = levels[loudest] - levels[k];
+        if (below > 40.0)
+            break;
+        if (below < 10.0)
+            continue;
+        n += 1.0; st += times[k]; sl += levels[k]; stt += times[k] * times[k]; stl += times[k] * levels[k];
+    }
+    if (n < 4.0)
+        return 0.0;
+    const double slope = (n * stl - st * sl) / (n * stt - st * st);   // dB per second
+    return slope < 0.0 ? -60.0 / slope : std::numeric_limits<double>::infinity();
+}
+} // namespace
+
+TEST (PluckOsc, StringFallsSixtyDecibelsInTheSetDecayTime)
+{
+    struct Case { double rate; float note; float decay; bool ampEnv; double seconds; };
+    const Case cases[] = {
+        { 48000.0, 69.0f, 0.0f, false, 0.5 },  { 48000.0, 69.0f, 0.5f, false, 2.25 },
+        { 48000.0, 69.0f, 1.0f, false, 4.0 },  { 48000.0, 45.0f, 0.0f, false, 0.5 },
+        { 48000.0, 45.0f, 1.0f, false, 4.0 },  { 48000.0, 57.0f, 0.3f, false, 1.55 },
+        { 48000.0, 81.0f, 0.0f, false, 0.5 },  { 44100.0, 57.0f, 1.0f, false, 4.0 },
+        { 96000.0, 76.0f, 1.0f, false, 4.0 },  { 48000.0, 69.0f, 1.0f, true, 0.5 },
     };
-    EXPECT_LT (decayOver (0.0f), -60.0);   // gone after a second
-    EXPECT_GT (decayOver (1.0f), -25.0);   // still ringing
+    for (const auto& c : cases)
+    {
+        PluckRig rig (c.rate);
+        rig.data.units[0].pluckDecay.value = c.decay;
+        rig.data.units[0].pluckAmpEnv = c.ampEnv;
+        rig.start (c.note);
+        auto x = rig.render (rig.blockSize);
+        // In amplitude-envelope mode the noise goes on under the envelope:
+        // closing it after the first block leaves the string to ring out.
+        rig.env.fill (0.0f);
+        const auto rest = rig.render ((int) (c.rate * (c.seconds * 1.2 + 0.2)));
+        x.insert (x.end(), rest.begin(), rest.end());
+
+        const double measured = sixtyDecibelTime (x, c.rate, rig.plucks[0].getStringFrequency());
+        EXPECT_NEAR (measured, c.seconds, 0.12 * c.seconds)
+            << c.rate << " Hz, note " << c.note << ", decay " << c.decay << (c.ampEnv ? ", envelope mode" : "");
+    }
+}
+
+TEST (PluckOsc, HighNotesWithLongDecaysStayBoundedAndDieAway)
+{
+    // The loop gain stays below 1 where the set time is out of reach.
+    for (const float note : { 93.0f, 108.0f, 127.0f })
+    {
+        PluckRig rig (44100.0);
+        rig.data.units[0].pluckDecay.value = 1.0f;
+        rig.start (note);
+        const auto x = rig.render (4 * 44100);
+        EXPECT_LT (rig.plucks[0].getLoopGain(), 1.0f);
+        EXPECT_TRUE (OscModeRig::allFinite (x, 4.0f)) << note;
+        EXPECT_LT (PluckRig::rms (x, 3 * 44100, 4 * 44100), 0.1 * PluckRig::rms (x, 0, 4410)) << note;
+    }
 }
 
 TEST (PluckOsc, ExcitationBurstOrSteadyNoise)
@@ -322,3 +381,4 @@ TEST (PluckOsc, ExtremeSettingsStayFinite)
         }
     }
 }
+

@@ -955,7 +955,7 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
         case Action::modSource1:
         case Action::modSource2:
             (action == Action::modSource1 ? modSource1ResetPending : modSource2ResetPending).store (true);
-            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            refreshCounterHandover.raise();
             break;
         case Action::bypassAudioFx:
             fxRack.setBypass (value > 0.5f);
@@ -1294,6 +1294,23 @@ bool TorvinAudioProcessor::WheelQueue::popLast (float& value) noexcept
     value = scope.blockSize2 > 0 ? values[scope.startIndex2 + scope.blockSize2 - 1]
                                  : values[scope.startIndex1 + scope.blockSize1 - 1];
     return true;
+}
+
+void TorvinAudioProcessor::RefreshCounterHandover::raise()
+{
+    pendingSteps.fetch_add (1);
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
+}
+
+void TorvinAudioProcessor::RefreshCounterHandover::handleAsyncUpdate()
+{
+    if (const int steps = pendingSteps.exchange (0); steps > 0)
+        counter = ((int) counter.getValue() + steps) % 9000;
 }
 
 //==============================================================================

@@ -32,6 +32,23 @@ struct TreeWriteWatcher : public juce::ValueTree::Listener
     std::atomic<int> writes { 0 }, unguardedWrites { 0 };
 };
 
+// A value that counts the writes made off the message thread.
+struct ThreadCheckingSource : public juce::Value::ValueSource
+{
+    juce::var getValue() const override { return value; }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (! juce::MessageManager::existsAndIsCurrentThread())
+            ++offThreadWrites;
+        value = newValue;
+        sendChangeMessage (false);
+    }
+
+    juce::var value;
+    std::atomic<int> offThreadWrites { 0 };
+};
+
 // The test thread is the message thread; hosts call in from threads of their own.
 struct HostThread : public ::testing::Test
 {
@@ -46,6 +63,14 @@ struct HostThread : public ::testing::Test
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
         host.join();
+    }
+
+    static void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
 
     std::unique_ptr<TorvinAudioProcessor> processor;
@@ -91,4 +116,28 @@ TEST_F (HostThread, StateCallsKeepTheMessageThreadOutOfTheTrees)
 
     // The state is applied when the host's call returns.
     EXPECT_EQ (processor->presetName.toString(), juce::String ("From the host"));
+}
+
+TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
+{
+    auto* source = new ThreadCheckingSource();
+    processor->refreshCounter.referTo (juce::Value (source));
+    source->value = 5;
+
+    // Host automation of the two modulation-source switches, from its own thread.
+    const int rows[] = { processor->parameterTable.indexOf ("settings_modsrc1"),
+                         processor->parameterTable.indexOf ("settings_modsrc2") };
+    callFromHostThread ([&]
+    {
+        for (int row : rows)
+            processor->setParameterValue (row, 1.0f);
+    });
+    pumpMessages (50);
+
+    EXPECT_EQ (source->offThreadWrites.load(), 0);
+    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 7);
+
+    // On the message thread the counter moves at once.
+    processor->setParameterValue (rows[0], 0.0f);
+    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 8);
 }

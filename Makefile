@@ -3,6 +3,7 @@
 BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
 CLANG_BUILD_DIR ?= build-clang
+TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE     ?= RelWithDebInfo
 JOBS           ?= $(shell nproc)
 OUT_DIR        ?= out
@@ -20,7 +21,7 @@ VST3 = $(BUILD_DIR)/Torvin_artefacts/$(BUILD_TYPE)/VST3/TORVIN.vst3
 HOST = $(BUILD_DIR)/tools/torvin_host_artefacts/$(BUILD_TYPE)/torvin-host
 SNAP = $(BUILD_DIR)/tools/torvin-snapshot
 
-.PHONY: all deps configure build build-clang test test-asan demo bench clean
+.PHONY: all deps configure build build-clang test test-asan test-tsan demo bench clean
 
 all: build
 
@@ -50,6 +51,13 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200
 
+# Optimised with debug info: the sanitizer slows the signal tests down enough already.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVIN_SANITIZE_THREAD=ON -DTORVIN_BUILD_BENCH=OFF
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS)
+	TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$(abspath tests/tsan.supp)" \
+	    bash scripts/with-display ctest --test-dir $(TSAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1800
+
 demo: build
 	@mkdir -p $(OUT_DIR)
 	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8 \
@@ -61,4 +69,4 @@ bench: build
 	$(BUILD_DIR)/bench/torvin_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)

@@ -141,13 +141,18 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
 TorvinAudioProcessor::~TorvinAudioProcessor()
 {
+    // Timer callbacks and tree listeners of this instance run on the message
+    // thread: keep it out until every member and base is gone.
+    lockMessageThreadForDestruction();
+
     if (tuningClient != nullptr)
         MTS_DeregisterClient (tuningClient);
     tuningClient = nullptr;
 
     saveSettings();
 
-    for (int id = 0; id <= 22; ++id)
+    // Timer 23 too: the timer holder outlives the lock taken above.
+    for (int id = 0; id <= timerReady; ++id)
         stopTimer (id);
 
     midiFxTree.removeListener (this);
@@ -178,10 +183,16 @@ juce::AudioProcessorEditor* TorvinAudioProcessor::createEditor()
 }
 
 //==============================================================================
+// Hosts call these on threads of their own. The trees and values are also
+// written on the message thread (timers, the parameter state's flush, the
+// editor), so both hold the message manager's lock while they touch them.
 void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement element (stateType);
-    writeState (element);
+    {
+        const juce::MessageManagerLock messageThreadLock;
+        writeState (element);
+    }
     copyXmlToBinary (element, destData);
 }
 
@@ -189,7 +200,10 @@ void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     // A chunk that is not a whole state of ours changes nothing at all.
     if (auto state = PluginStateFormat::unwrapChunk (data, sizeInBytes, stateType))
+    {
+        const juce::MessageManagerLock messageThreadLock;
         restoreState (state.get());
+    }
 }
 
 juce::XmlElement TorvinAudioProcessor::createStateXml()
@@ -955,7 +969,7 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
         case Action::modSource1:
         case Action::modSource2:
             (action == Action::modSource1 ? modSource1ResetPending : modSource2ResetPending).store (true);
-            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            refreshCounterHandover.raise();
             break;
         case Action::bypassAudioFx:
             fxRack.setBypass (value > 0.5f);
@@ -1296,8 +1310,29 @@ bool TorvinAudioProcessor::WheelQueue::popLast (float& value) noexcept
     return true;
 }
 
+void TorvinAudioProcessor::RefreshCounterHandover::raise()
+{
+    pendingSteps.fetch_add (1);
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
+        handleAsyncUpdate();
+    else
+        triggerAsyncUpdate();
+}
+
+void TorvinAudioProcessor::RefreshCounterHandover::handleAsyncUpdate()
+{
+    if (const int steps = pendingSteps.exchange (0); steps > 0)
+        counter = ((int) counter.getValue() + steps) % 9000;
+}
+
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    // The wrappers may build the processor off the message thread, which runs
+    // the parameter state's flush timer from the moment it exists: no timer of
+    // the new instance may fire before its construction is complete.
+    const juce::MessageManagerLock messageThreadLock;
     return new TorvinAudioProcessor();
 }

@@ -248,7 +248,26 @@ private:
     void setFadeTargets (float target);
     void applyPendingFadeTarget();
 
+    // Raises refreshCounter on the message thread: steps taken on other threads
+    // (host automation, the audio thread) are handed over and applied there.
+    class RefreshCounterHandover : public juce::AsyncUpdater
+    {
+    public:
+        explicit RefreshCounterHandover (juce::Value& counterToRaise) : counter (counterToRaise) {}
+        ~RefreshCounterHandover() override { cancelPendingUpdate(); }
+
+        // Any thread.
+        void raise();
+
+    private:
+        void handleAsyncUpdate() override;
+
+        juce::Value& counter;
+        std::atomic<int> pendingSteps { 0 };
+    };
+
     WheelQueue pitchBendQueue, modWheelQueue;
+    RefreshCounterHandover refreshCounterHandover { refreshCounter };
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;

@@ -33,6 +33,13 @@ VxParamBase::VxParamBase (juce::AudioProcessor& processor)
 
 VxParamBase::~VxParamBase() = default;
 
+void VxParamBase::lockMessageThreadForDestruction()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager != nullptr && ! messageManager->currentThreadHasLockedMessageManager())
+        destructionLock.enter();
+}
+
 void VxParamBase::timerCallback (int) {}
 
 juce::AudioProcessorValueTreeState::ParameterLayout VxParamBase::createParameterLayout()

@@ -34,6 +34,16 @@ public:
 
     static constexpr int numParameters = ParameterTable::numRows;
 
+    // Called first thing by the owner's destructor on a thread that is not the
+    // message thread: holds the message manager's lock until the parameter
+    // state and its timer are gone.
+    void lockMessageThreadForDestruction();
+
+private:
+    // Declared first, released last.
+    juce::MessageManager::Lock destructionLock;
+
+public:
     ParameterTable parameterTable;
     // Declared before the parameter state, which keeps its address.
     juce::UndoManager undoManager { 30000, 30 };

@@ -66,7 +66,7 @@ TEST_P (StateThreadsE2e, RenderStateLoadsAndInstanceChurnRunSideBySide)
 
             plugin.processBlock (buffer, midi);
 
-            if (! torvine2e::allFiniteWithin (buffer, 20.0f))
+            if (! torvine2e::allFiniteBelow (buffer, 20.0f))
                 badBlocks.fetch_add (1);
             blocks.fetch_add (1);
         }

@@ -13,7 +13,7 @@ namespace
 int layerOf (const juce::String& path)
 {
     static const std::pair<const char*, int> layers[] = {
-        { "models", 0 }, { "engine", 0 }, { "params", 0 }, { "platform", 0 }, { "core", 1 }, { "gui", 2 },
+        { "dsp", 0 }, { "models", 1 }, { "engine", 1 }, { "params", 1 }, { "platform", 1 }, { "core", 2 }, { "gui", 3 },
     };
     const auto top = path.upToFirstOccurrenceOf ("/", false, false);
     for (const auto& [name, layer] : layers)
@@ -145,10 +145,7 @@ private:
 //==============================================================================
 // Known wrong-way includes outside the toolkit and the looks. Each must still
 // exist, so the list shrinks as they are mended.
-const char* const knownViolations[] = {
-    // createEditor builds the editor: the processor's source knows the editor class.
-    "core/TorvinAudioProcessor.cpp -> gui/editor/TorvinAudioProcessorEditor.h",
-};
+const std::vector<const char*> knownViolations {};
 
 TEST (Layering, NoLowerLayerIncludesAHigherOneAndToolkitAndLooksStayOffTheEditor)
 {
@@ -161,6 +158,28 @@ TEST (Layering, NoLowerLayerIncludesAHigherOneAndToolkitAndLooksStayOffTheEditor
     for (const auto* known : knownViolations)
         found.removeString (known);
 
+    EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
+}
+
+// The DSP layer builds on the framework's core, audio and DSP modules only.
+TEST (Layering, DspLayerUsesNoGuiOrPluginModules)
+{
+    const juce::File dsp = juce::File (TORVIN_SOURCE_DIR).getChildFile ("dsp");
+    ASSERT_TRUE (dsp.isDirectory());
+
+    juce::StringArray found;
+    for (const auto& entry : juce::RangedDirectoryIterator (dsp, true, "*.h;*.cpp", juce::File::findFiles))
+    {
+        juce::StringArray lines;
+        entry.getFile().readLines (lines);
+        for (const auto& line : lines)
+        {
+            const auto text = line.trimStart();
+            if (text.startsWith ("#") && text.contains ("include") && text.contains ("<juce_")
+                && ! (text.contains ("<juce_core/") || text.contains ("<juce_audio_basics/") || text.contains ("<juce_dsp/")))
+                found.add (entry.getFile().getFileName() + ": " + text);
+        }
+    }
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
 
@@ -219,8 +238,10 @@ const TreeCase treeCases[] = {
       { { "engine/E.cpp", "#include \"core/C.h\"\n" },
         { "params/P.h", "  #  include \"gui/G.h\"\n" },
         { "core/C.h", "#include \"gui/G.h\"\n" },
+        { "dsp/D.h", "#include \"engine/E.h\"\n" },
+        { "engine/E.h", "" },
         { "gui/G.h", "" } },
-      { "engine/E.cpp -> core/C.h", "params/P.h -> gui/G.h", "core/C.h -> gui/G.h" } },
+      { "engine/E.cpp -> core/C.h", "params/P.h -> gui/G.h", "core/C.h -> gui/G.h", "dsp/D.h -> engine/E.h" } },
     { "ToolkitAndLooksIncludingTheEditorOrTheProcessor",
       { { "gui/toolkit/A.cpp", "#include \"gui/editor/Ed.h\"\n" },
         { "gui/laf/L.cpp", "#include \"core/TorvinAudioProcessor.h\"\n#include \"core/Other.h\"\n" },

@@ -1,6 +1,5 @@
 #include "core/TorvinAudioProcessor.h"
 
-#include "gui/editor/TorvinAudioProcessorEditor.h"
 
 #include "core/PluginStateFormat.h"
 #include "models/Fft2048.h"
@@ -175,11 +174,6 @@ void TorvinAudioProcessor::changeProgramName (int, const juce::String&) {}
 bool TorvinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-juce::AudioProcessorEditor* TorvinAudioProcessor::createEditor()
-{
-    return new TorvinAudioProcessorEditor (*this);
 }
 
 //==============================================================================

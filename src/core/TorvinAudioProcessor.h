@@ -80,7 +80,7 @@ public:
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
-    juce::AudioProcessorEditor* createEditor() override;
+    juce::AudioProcessorEditor* createEditor() override; // defined with the editor
     bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;

@@ -34,7 +34,7 @@ void EnvData::initialise()
     jassert (parameterIds.size() == numIds);
 }
 
-ModulatableParam* EnvData::getStage (int group, int envelope) noexcept
+vxdsp::ModulatableParam* EnvData::getStage (int group, int envelope) noexcept
 {
     if (envelope < 0 || envelope >= numEnvelopes)
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 #include "models/VxDataModelBase.h"
 
 struct EnvelopeParams
@@ -8,10 +8,10 @@ struct EnvelopeParams
     std::atomic<float> velocity { 0.0f };
     std::atomic<float> attackShape { 0.5f };
     std::atomic<float> decayReleaseShape { 0.5f };
-    ModulatableParam attack;
-    ModulatableParam decay;
-    ModulatableParam sustain;
-    ModulatableParam release;
+    vxdsp::ModulatableParam attack;
+    vxdsp::ModulatableParam decay;
+    vxdsp::ModulatableParam sustain;
+    vxdsp::ModulatableParam release;
 };
 
 // The four ADSR envelopes of every voice: ampenv, modenv1, modenv2, modenv3.
@@ -30,7 +30,7 @@ public:
     // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
     void updateModulationFlags (int group, int unit) override;
 
-    ModulatableParam* getStage (int group, int envelope) noexcept;
+    vxdsp::ModulatableParam* getStage (int group, int envelope) noexcept;
 
     EnvelopeParams envelopes[numEnvelopes];
 

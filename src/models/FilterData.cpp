@@ -18,12 +18,12 @@ namespace
         "synth_filter_cflink_moddep1", "synth_filter_cflink_moddep2"
     };
 
-    void setSource (ModulatableParam& p, int slot, int32_t source) noexcept
+    void setSource (vxdsp::ModulatableParam& p, int slot, int32_t source) noexcept
     {
         (slot == 0 ? p.source1 : p.source2) = source;
     }
 
-    void setDepth (ModulatableParam& p, int slot, float depth) noexcept
+    void setDepth (vxdsp::ModulatableParam& p, int slot, float depth) noexcept
     {
         (slot == 0 ? p.depth1 : p.depth2) = depth;
     }
@@ -125,7 +125,7 @@ void FilterData::updateModulationFlags (int group, int unit)
 
             for (int s = 0; s < FilterCutoffParam::numSlots; ++s)
             {
-                const bool active = ModulatableParam::isSlotActive (cutoff.sources[s].load(), cutoff.depths[s].load());
+                const bool active = vxdsp::ModulatableParam::isSlotActive (cutoff.sources[s].load(), cutoff.depths[s].load());
                 cutoff.slotActive[s] = active;
                 any = any || active;
             }

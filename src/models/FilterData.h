@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 #include "models/VxDataModelBase.h"
 
 #include <juce_events/juce_events.h>
@@ -40,8 +40,8 @@ struct FilterSlotParams
     std::atomic<int32_t> type { 0 };
     std::atomic<int32_t> pole { 0 };
     FilterCutoffParam cutoff;
-    ModulatableParam resonance;
-    ModulatableParam envDepth;
+    vxdsp::ModulatableParam resonance;
+    vxdsp::ModulatableParam envDepth;
     std::atomic<float> keyTrack { 0.0f };
     std::atomic<float> drive { 0.0f };
     std::atomic<int32_t> envSource { 0 };
@@ -97,8 +97,8 @@ public:
 
     std::atomic<int32_t> route { 0 };
     std::atomic<bool> displayRefreshDue { false };
-    ModulatableParam cutoffLink;   // its slotMask holds the active flag of each slot
-    ModulatableParam parallelBalance;
+    vxdsp::ModulatableParam cutoffLink;   // its slotMask holds the active flag of each slot
+    vxdsp::ModulatableParam parallelBalance;
     FilterSlotParams filters[2];
     std::atomic<bool> displayChanged { true };
     juce::CriticalSection displayLock;

@@ -53,7 +53,7 @@ void FxDataModelBase::writeModulatedParam (const juce::String& id, float value,
     writeModSlots (id, source1, source2, depth1, depth2);
 }
 
-void FxDataModelBase::writeModulatedParam (const juce::String& id, const ModulatableParam& param)
+void FxDataModelBase::writeModulatedParam (const juce::String& id, const vxdsp::ModulatableParam& param)
 {
     writeModulatedParam (id,
                          param.value.load (std::memory_order_relaxed),
@@ -105,7 +105,7 @@ void FxDataModelBase::storeOnOff (float value) noexcept
     onOffChanged.store (true, std::memory_order_release);
 }
 
-void FxDataModelBase::storeGroupEntry (ModulatableParam& param, int group, int offset, float value)
+void FxDataModelBase::storeGroupEntry (vxdsp::ModulatableParam& param, int group, int offset, float value)
 {
     switch (offset)
     {
@@ -120,7 +120,7 @@ void FxDataModelBase::storeGroupEntry (ModulatableParam& param, int group, int o
     updateModulationFlags (group, 0);
 }
 
-bool FxDataModelBase::storeInGroupRun (ModulatableParam* groups, int index,
+bool FxDataModelBase::storeInGroupRun (vxdsp::ModulatableParam* groups, int index,
                                        int firstIndex, int firstGroup, int count, float value)
 {
     const int offset = index - firstIndex;

@@ -8,7 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 
 // Base of every audio-effect data model. The processor offers parameter
 // changes through handlesParameter; a model stores each value it holds as a
@@ -48,7 +48,7 @@ public:
     // Sets id (double), then its four slot properties.
     void writeModulatedParam (const juce::String& id, float value,
                               int32_t source1, int32_t source2, float depth1, float depth2);
-    void writeModulatedParam (const juce::String& id, const ModulatableParam& param);
+    void writeModulatedParam (const juce::String& id, const vxdsp::ModulatableParam& param);
 
     // Sets id_modsrc1 (int), id_moddep1 (double), id_modsrc2, id_moddep2.
     void writeModSlots (const juce::String& id, int32_t source1, int32_t source2, float depth1, float depth2);
@@ -81,13 +81,13 @@ protected:
     // Stores entry `offset` of a modulatable parameter: 0 the value,
     // 1 source 1, 2 source 2, 3 depth 1, 4 depth 2. A slot write is
     // followed by updateModulationFlags (group, 0).
-    void storeGroupEntry (ModulatableParam& param, int group, int offset, float value);
+    void storeGroupEntry (vxdsp::ModulatableParam& param, int group, int offset, float value);
 
     // Stores a write to a run of `count` modulatable groups laid out five ids
     // a group from firstIndex in parameterIds, the first being group
     // firstGroup of groups. Returns false when index lies outside the run.
     template <size_t N>
-    bool storeInGroupRun (std::array<ModulatableParam, N>& groups, int index,
+    bool storeInGroupRun (std::array<vxdsp::ModulatableParam, N>& groups, int index,
                           int firstIndex, int firstGroup, int count, float value)
     {
         jassert (firstGroup >= 0 && (size_t) (firstGroup + count) <= N);
@@ -96,7 +96,7 @@ protected:
 
     // Recomputes the flags of groups[group]; other group numbers are ignored.
     template <size_t N>
-    static void updateGroupFlags (std::array<ModulatableParam, N>& groups, int group) noexcept
+    static void updateGroupFlags (std::array<vxdsp::ModulatableParam, N>& groups, int group) noexcept
     {
         if (juce::isPositiveAndBelow (group, (int) N))
             groups[(size_t) group].updateModulationFlags();
@@ -104,7 +104,7 @@ protected:
 
     // Sets the value of each group from the first on, in order.
     template <size_t N>
-    static void setGroupValues (std::array<ModulatableParam, N>& groups, std::initializer_list<float> values) noexcept
+    static void setGroupValues (std::array<vxdsp::ModulatableParam, N>& groups, std::initializer_list<float> values) noexcept
     {
         jassert (values.size() <= N);
         size_t group = 0;
@@ -118,7 +118,7 @@ protected:
     // firstGroup on.
     template <size_t N>
     void writeModulatedParams (const juce::String& prefix, std::initializer_list<const char*> suffixes,
-                               const std::array<ModulatableParam, N>& groups, size_t firstGroup = 0)
+                               const std::array<vxdsp::ModulatableParam, N>& groups, size_t firstGroup = 0)
     {
         jassert (firstGroup + suffixes.size() <= N);
         size_t group = firstGroup;
@@ -134,7 +134,7 @@ protected:
     // For units whose ids are "<prefix>onoff" followed by nothing but their
     // modulatable groups: index 0 is the on/off switch, the rest the groups.
     template <size_t N>
-    void storeOnOffOrGroup (std::array<ModulatableParam, N>& groups, int index, float value)
+    void storeOnOffOrGroup (std::array<vxdsp::ModulatableParam, N>& groups, int index, float value)
     {
         if (index == 0)
             storeOnOff (value);
@@ -151,7 +151,7 @@ protected:
     static int32_t toSource (float value) noexcept;
 
 private:
-    bool storeInGroupRun (ModulatableParam* groups, int index, int firstIndex, int firstGroup, int count, float value);
+    bool storeInGroupRun (vxdsp::ModulatableParam* groups, int index, int firstIndex, int firstGroup, int count, float value);
 
     JUCE_DECLARE_NON_COPYABLE (FxDataModelBase)
 };

@@ -103,7 +103,7 @@ void OscData::initialise()
     jassert (parameterIds.size() == numIds);
 }
 
-ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
+vxdsp::ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
 {
     if (unit < 0 || unit >= numUnits)
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 #include "models/TraceBuffer.h"
 #include "models/VxDataModelBase.h"
 
@@ -17,29 +17,29 @@ struct OscUnitParams
     std::atomic<int32_t> unisonCount { 0 };
     std::atomic<float> phaseStart { -1.0f };
     std::atomic<float> tuneRange { 0.0f };
-    ModulatableParam tune;
-    ModulatableParam fine;
-    ModulatableParam pulseWidth;
-    ModulatableParam detune;
-    ModulatableParam width;
-    ModulatableParam waveMorph;
-    ModulatableParam edge;
+    vxdsp::ModulatableParam tune;
+    vxdsp::ModulatableParam fine;
+    vxdsp::ModulatableParam pulseWidth;
+    vxdsp::ModulatableParam detune;
+    vxdsp::ModulatableParam width;
+    vxdsp::ModulatableParam waveMorph;
+    vxdsp::ModulatableParam edge;
     std::atomic<bool> displayChanged { true };
     std::atomic<float> displayShape { 0.5f };
     std::atomic<float> displayEdge { 1.0f };
     std::atomic<int32_t> displayWave { 0 };
-    ModulatableParam pdX;
-    ModulatableParam pdY;
+    vxdsp::ModulatableParam pdX;
+    vxdsp::ModulatableParam pdY;
     std::atomic<float> pdDisplayYRange { 1.0f };
     std::atomic<float> pdDisplayY { 0.5f };
     std::atomic<float> pdDisplayX { 0.5f };
-    ModulatableParam pdYRange;
+    vxdsp::ModulatableParam pdYRange;
     std::atomic<bool> pluckAmpEnv { false };
     std::atomic<float> pluckVelocity { 0.0f };
-    ModulatableParam pluckTreble;
-    ModulatableParam pluckPosition;
-    ModulatableParam pluckBody;
-    ModulatableParam pluckDecay;
+    vxdsp::ModulatableParam pluckTreble;
+    vxdsp::ModulatableParam pluckPosition;
+    vxdsp::ModulatableParam pluckBody;
+    vxdsp::ModulatableParam pluckDecay;
 
     OscUnitParams();
 };
@@ -97,7 +97,7 @@ public:
     void updateModulationFlags (int group, int unit) override;
 
     // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.
-    ModulatableParam* getModulationRecord (int group, int unit) noexcept;
+    vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // User wavetables. ---------------------------------------------------
 

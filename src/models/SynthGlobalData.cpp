@@ -170,7 +170,7 @@ void SynthGlobalData::initialise()
     jassert (parameterIds.size() == numIds);
 }
 
-ModulatableParam* SynthGlobalData::getModulationRecord (int group, int unit) noexcept
+vxdsp::ModulatableParam* SynthGlobalData::getModulationRecord (int group, int unit) noexcept
 {
     const bool unitValid = unit >= 0 && unit < 4;
 
@@ -356,9 +356,9 @@ void SynthGlobalData::updateModulationFlags (int group, int unit)
     if (record == nullptr)
         return;
 
-    const bool slot1 = ModulatableParam::isSlotActive (record->source1.load (std::memory_order_relaxed),
+    const bool slot1 = vxdsp::ModulatableParam::isSlotActive (record->source1.load (std::memory_order_relaxed),
                                                        record->depth1.load (std::memory_order_relaxed));
-    const bool slot2 = ModulatableParam::isSlotActive (record->source2.load (std::memory_order_relaxed),
+    const bool slot2 = vxdsp::ModulatableParam::isSlotActive (record->source2.load (std::memory_order_relaxed),
                                                        record->depth2.load (std::memory_order_relaxed));
     record->modulated = slot1 || slot2;
 
@@ -375,7 +375,7 @@ void SynthGlobalData::updateModulationFlags (int group, int unit)
 
 void SynthGlobalData::setSlotMask (bool slot1Active, bool slot2Active, int maskIndex) noexcept
 {
-    ModulatableParam* record = nullptr;
+    vxdsp::ModulatableParam* record = nullptr;
 
     if (maskIndex >= 0 && maskIndex <= 2)
         record = &mixerLevels[maskIndex];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 #include "models/VxDataModelBase.h"
 
 #include <juce_core/juce_core.h>
@@ -12,10 +12,10 @@ struct VectorOscParams
     std::atomic<float> octave { 0.0f };
     std::atomic<int32_t> phasePosition { 0 };
     std::atomic<bool> phaseLink { true };
-    ModulatableParam tune;
-    ModulatableParam fine;
-    ModulatableParam volume;
-    ModulatableParam pan;
+    vxdsp::ModulatableParam tune;
+    vxdsp::ModulatableParam fine;
+    vxdsp::ModulatableParam volume;
+    vxdsp::ModulatableParam pan;
 };
 
 struct VectorPathPoint
@@ -56,7 +56,7 @@ public:
     void setSlotMask (bool slot1Active, bool slot2Active, int maskIndex) noexcept;
 
     // The record of a modulation group (nullptr for an unknown group).
-    ModulatableParam* getModulationRecord (int group, int unit) noexcept;
+    vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // Path points from and to the state attributes "rm_p1x" .. "rm_p5y". The
     // points are read only when the element has "rm_p1x"; a missing or
@@ -79,12 +79,12 @@ public:
     std::atomic<float> pressureCopy { 0.0f };
 
     // Mixer (slot masks in each record's slotMask).
-    ModulatableParam mixerLevels[3];
-    ModulatableParam mixerPans[3];
-    ModulatableParam noiseLevel;
-    ModulatableParam noisePan;
+    vxdsp::ModulatableParam mixerLevels[3];
+    vxdsp::ModulatableParam mixerPans[3];
+    vxdsp::ModulatableParam noiseLevel;
+    vxdsp::ModulatableParam noisePan;
 
-    ModulatableParam portamento;
+    vxdsp::ModulatableParam portamento;
     std::atomic<int32_t> portamentoMode { 1 };
     std::atomic<int32_t> stepSeqModes[3] { { 0 }, { 0 }, { 0 } };
     std::atomic<int32_t> voiceMode { 0 };
@@ -109,15 +109,15 @@ public:
     std::atomic<int32_t> modOscSyncMode { 0 };
     std::atomic<int32_t> modOscFmOption { 0 };
     std::atomic<bool> modOscFmPunch { false };
-    ModulatableParam modOscControl;
-    ModulatableParam modOscControl2;
+    vxdsp::ModulatableParam modOscControl;
+    vxdsp::ModulatableParam modOscControl2;
 
     // Vibrato.
     std::atomic<float> vibratoRateHz { 0.0f };
-    ModulatableParam vibratoRate;
-    ModulatableParam vibratoDelay;
-    ModulatableParam vibratoFade;
-    ModulatableParam vibratoDepths[4];
+    vxdsp::ModulatableParam vibratoRate;
+    vxdsp::ModulatableParam vibratoDelay;
+    vxdsp::ModulatableParam vibratoFade;
+    vxdsp::ModulatableParam vibratoDepths[4];
 
     std::atomic<bool> globalModulatorActive[numGlobalModulators] {};
     std::atomic<float> modulationDisplay[numModulationDisplayChannels] {};
@@ -129,12 +129,12 @@ public:
     VectorOscParams vectorOscs[4];
     std::atomic<int32_t> soloOscillator { -1 };
     std::atomic<int32_t> vectorControlMode { 0 };
-    ModulatableParam vectorX;
-    ModulatableParam vectorY;
+    vxdsp::ModulatableParam vectorX;
+    vxdsp::ModulatableParam vectorY;
     std::atomic<int32_t> pathMode { 0 };
     VectorPathPoint pathPoints[numPathPoints];
     std::atomic<bool> pathTimeIndividual { false };
-    ModulatableParam pathGlobalTime;
+    vxdsp::ModulatableParam pathGlobalTime;
     std::atomic<float> pathGlobalTimeMultiplier { 1.0f };
     VectorPathSegment pathSegments[5];
     std::atomic<bool> rotationEnabled { false };
@@ -144,8 +144,8 @@ public:
     std::atomic<int32_t> rotationSyncType { 0 };
     std::atomic<int32_t> rotationSyncSpeed { 0 };
     std::atomic<float> rotationSpeedMultiplier { 5.009f };
-    ModulatableParam rotationFreeSpeed;
-    ModulatableParam rotationWidth;
+    vxdsp::ModulatableParam rotationFreeSpeed;
+    vxdsp::ModulatableParam rotationWidth;
 
 private:
     void applyModulatable (int group, int unit, int offset, float value);

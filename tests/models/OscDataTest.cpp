@@ -127,21 +127,21 @@ TEST_F (OscDataTest, ModulationFlagsPerUnitAndGroup)
     model.handlesParameter ("synth_osc1_tune_moddep2", 0.0f);
     EXPECT_FALSE (model.units[0].tune.modulated.load());
 
-    struct Case { const char* base; std::function<ModulatableParam&()> record; };
+    struct Case { const char* base; std::function<vxdsp::ModulatableParam&()> record; };
     auto& u = model.units;
     const Case cases[] = {
-        { "synth_osc2_pw", [&]() -> ModulatableParam& { return u[1].pulseWidth; } },
-        { "synth_osc3_detune", [&]() -> ModulatableParam& { return u[2].detune; } },
-        { "synth_osc1_wid", [&]() -> ModulatableParam& { return u[0].width; } },
-        { "synth_osc2_wmorph", [&]() -> ModulatableParam& { return u[1].waveMorph; } },
-        { "synth_osc3_edge", [&]() -> ModulatableParam& { return u[2].edge; } },
-        { "synth_pdosc_x1", [&]() -> ModulatableParam& { return u[0].pdX; } },
-        { "synth_pdosc_y2", [&]() -> ModulatableParam& { return u[1].pdY; } },
-        { "synth_pdosc1_yrange", [&]() -> ModulatableParam& { return u[0].pdYRange; } },
-        { "plk_osc2_treble", [&]() -> ModulatableParam& { return u[1].pluckTreble; } },
-        { "plk_osc1_pos", [&]() -> ModulatableParam& { return u[0].pluckPosition; } },
-        { "plk_osc2_body", [&]() -> ModulatableParam& { return u[1].pluckBody; } },
-        { "plk_osc1_dec", [&]() -> ModulatableParam& { return u[0].pluckDecay; } },
+        { "synth_osc2_pw", [&]() -> vxdsp::ModulatableParam& { return u[1].pulseWidth; } },
+        { "synth_osc3_detune", [&]() -> vxdsp::ModulatableParam& { return u[2].detune; } },
+        { "synth_osc1_wid", [&]() -> vxdsp::ModulatableParam& { return u[0].width; } },
+        { "synth_osc2_wmorph", [&]() -> vxdsp::ModulatableParam& { return u[1].waveMorph; } },
+        { "synth_osc3_edge", [&]() -> vxdsp::ModulatableParam& { return u[2].edge; } },
+        { "synth_pdosc_x1", [&]() -> vxdsp::ModulatableParam& { return u[0].pdX; } },
+        { "synth_pdosc_y2", [&]() -> vxdsp::ModulatableParam& { return u[1].pdY; } },
+        { "synth_pdosc1_yrange", [&]() -> vxdsp::ModulatableParam& { return u[0].pdYRange; } },
+        { "plk_osc2_treble", [&]() -> vxdsp::ModulatableParam& { return u[1].pluckTreble; } },
+        { "plk_osc1_pos", [&]() -> vxdsp::ModulatableParam& { return u[0].pluckPosition; } },
+        { "plk_osc2_body", [&]() -> vxdsp::ModulatableParam& { return u[1].pluckBody; } },
+        { "plk_osc1_dec", [&]() -> vxdsp::ModulatableParam& { return u[0].pluckDecay; } },
     };
 
     for (const auto& c : cases)

@@ -1,7 +1,7 @@
 #include "engine/voice/TorvinVoice.h"
 
 #include "engine/voice/TorvinSynthesiser.h"
-#include "engine/voice/mod/ModulationRouting.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/ModelOrOwn.h"
 #include "models/LfoData.h"
 #include "models/MathData.h"
@@ -457,7 +457,7 @@ float TorvinVoice::portamentoAmount() const noexcept
     float g = portamento.value.load (std::memory_order_relaxed);
 
     if (portamento.modulated.load (std::memory_order_relaxed))
-        g = juce::jlimit (1.0e-8f, 1.0f, g + getModulationAmount (modBlock, sourceView, portamento, *sCurveTables, 0));
+        g = juce::jlimit (1.0e-8f, 1.0f, g + vxdsp::getModulationAmount (modBlock, sourceView, portamento, *sCurveTables, 0));
 
     return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/voice/VoiceDcBlocker.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
@@ -135,7 +135,7 @@ private:
     bool usesTwoOscEngines() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
 
-    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     double tailOff = 0.0;
     int ownNote = -1;
@@ -171,7 +171,7 @@ private:
 
     VoiceDcBlocker dcBlocker;
     VoiceFilterSection filterSection;
-    LfoPhasor vibratoPhase;
+    vxdsp::LfoPhasor vibratoPhase;
 
     // Per-voice modulators (run when their unit is not shared) and the math
     // units. A model the voice was built without is replaced by a default

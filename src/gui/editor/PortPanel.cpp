@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
 #include "gui/editor/TileDrawing.h"
 
 namespace
@@ -59,7 +59,7 @@ juce::String PortPanel::portamentoText (double value, bool timeMode)
     if (! timeMode)
         return juce::String ((int) std::floor (x * 100.0)) + " %";
 
-    static const juce::SharedResourcePointer<SharedCurveTables> curves;
+    static const juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
     const double t = (double) curves->lookup (portamentoTimeCurve, (float) x);
     if (t < 1.0)
         return shortNumber (std::floor (t * 100000.0) * 0.01) + " ms";

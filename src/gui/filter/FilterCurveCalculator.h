@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "models/FilterData.h"
 
 #include <array>
@@ -34,7 +34,7 @@ public:
     // Level in dB (-24 .. 27.57) to a y position within a height of h.
     static float yForMagnitude (float magnitude, float h) noexcept;
 
-    juce::SharedResourcePointer<SharedSCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> curves;
     FilterDisplayValues last { 0, 0.0f, 0.0f, 0 };
     std::vector<float> stage1, stage2;
     juce::dsp::IIR::Coefficients<float>::Ptr coefficients;

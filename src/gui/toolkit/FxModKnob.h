@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/laf/VxCLAF_ModKnob.h"
 #include "gui/toolkit/ModSourceNames.h"
@@ -78,7 +78,7 @@ public:
     juce::SharedResourcePointer<ModSourceNames> sourceNames;
     juce::SharedResourcePointer<GuiColourPalette> palette;
     juce::SharedResourcePointer<VxCLAF_ModKnob> look;
-    juce::SharedResourcePointer<SharedSCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> curves;
     int slotIndex = 0;
     bool linked = false;
     int themeIndex = 0;

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/laf/VxCLAF_Knob2.h"
 #include "gui/laf/VxCLAF_Label.h"
@@ -48,7 +48,7 @@ public:
     juce::SharedResourcePointer<GuiColourPalette> palette;
     juce::SharedResourcePointer<VxCLAF_Knob2> knobLook;
     juce::SharedResourcePointer<VxCLAF_ModKnob> slotLook;
-    juce::SharedResourcePointer<SharedSCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> curves;
     juce::SharedResourcePointer<VxCLAF_WaveMorphSlider> morphSliderLook;
     juce::SharedResourcePointer<VxCLAF_PwHoriSlider> pwSliderLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

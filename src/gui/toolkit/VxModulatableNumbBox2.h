@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_ModKnob.h"
 #include "gui/laf/VxCLAF_RackFxNumbBox.h"
@@ -39,7 +39,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_ModKnob> slotLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::SharedResourcePointer<VxCLAF_FtypeButton> curveButtonLook;
-    juce::SharedResourcePointer<SharedCurveTables> dryWetCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> dryWetCurves;
     juce::Label caption;
     FxKnob mainKnob;
     FxModKnob slots[2];

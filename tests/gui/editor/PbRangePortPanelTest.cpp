@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/LookPainting.h"
@@ -67,7 +67,7 @@ TEST (PortamentoText, RateAndTimeModes)
     EXPECT_EQ (PortPanel::portamentoText (std::numeric_limits<double>::quiet_NaN(), false), "0 %");
 
     // Milliseconds truncated to two decimals, from the shared portamento-time curve.
-    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
     const double t = curves->lookup (7, 0.3f);
     ASSERT_LT (t, 1.0);
     const auto text = PortPanel::portamentoText (0.3, true);

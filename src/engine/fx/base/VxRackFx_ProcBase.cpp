@@ -1,10 +1,10 @@
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 
 #include "engine/fx/base/AddModSource.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/mod/ModulationRouting.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/FxDataModelBase.h"
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 
 #include <cmath>
 
@@ -94,20 +94,20 @@ void VxRackFx_ProcBase::mixDry (const juce::dsp::AudioBlock<float>& output, cons
 
 float VxRackFx_ProcBase::modDepthCurve (float depth, int curve) const noexcept
 {
-    if (! juce::isPositiveAndBelow (curve, SharedSCurveTables::numFloatCurves))
+    if (! juce::isPositiveAndBelow (curve, vxdsp::SharedSCurveTables::numFloatCurves))
         curve = 0;
-    return lookupSymmetric (sCurves->curve (curve), depth);
+    return vxdsp::lookupSymmetric (sCurves->curve (curve), depth);
 }
 
 float VxRackFx_ProcBase::addBlockModulation (float value, int source1, float depth1,
                                              int source2, float depth2, int curve) const noexcept
 {
-    return value + getModulationAmount (modSources, modScalars,
+    return value + vxdsp::getModulationAmount (modSources, modScalars,
                                         source1, modDepthCurve (depth1, curve),
                                         source2, modDepthCurve (depth2, curve));
 }
 
-float VxRackFx_ProcBase::blockModulation (const ModulatableParam& param, int curve) const noexcept
+float VxRackFx_ProcBase::blockModulation (const vxdsp::ModulatableParam& param, int curve) const noexcept
 {
     if (! param.modulated.load (std::memory_order_relaxed))
         return 0.0f;
@@ -138,7 +138,7 @@ void VxRackFx_ProcBase::buildModBlock (const juce::dsp::AudioBlock<float>& block
         data[i] = std::isnan (data[i]) ? 0.0f : juce::jlimit (-0.9999999f, 1.0f, data[i]);
 }
 
-void VxRackFx_ProcBase::buildModBlock (const juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
+void VxRackFx_ProcBase::buildModBlock (const juce::dsp::AudioBlock<float>& block, const vxdsp::ModulatableParam& param,
                                        int numSamples, int curve) const noexcept
 {
     buildModBlock (block,

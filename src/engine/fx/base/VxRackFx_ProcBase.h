@@ -2,11 +2,11 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 
 class FxDataModelBase;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // Base of every audio-effect engine of the rack and of the rack host. Holds
 // the shared curve banks, the process spec, the 50 ms on/off crossfade, the views of
@@ -45,13 +45,13 @@ public:
     // value + the block-rate amount of the two slots, depths shaped by the curve.
     float addBlockModulation (float value, int source1, float depth1, int source2, float depth2, int curve) const noexcept;
     // The block-rate amount of a model parameter's slots; 0 when not modulated.
-    float blockModulation (const ModulatableParam& param, int curve) const noexcept;
+    float blockModulation (const vxdsp::ModulatableParam& param, int curve) const noexcept;
 
     // Fills channel 0 of block with the per-sample amount of two slots,
     // clipped to -0.9999999 .. 1 over numSamples.
     void buildModBlock (const juce::dsp::AudioBlock<float>& block, int source1, float depth1,
                         int source2, float depth2, int numSamples, int curve) const noexcept;
-    void buildModBlock (const juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
+    void buildModBlock (const juce::dsp::AudioBlock<float>& block, const vxdsp::ModulatableParam& param,
                         int numSamples, int curve) const noexcept;
 
     // Views handed over by the rack host.
@@ -83,8 +83,8 @@ protected:
 
     static int rampLength (double seconds, double sampleRate) noexcept;
 
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
-    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     bool needsRefresh = true;
     bool active = false;

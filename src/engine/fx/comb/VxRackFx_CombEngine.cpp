@@ -1,13 +1,10 @@
 #include "engine/fx/comb/VxRackFx_CombEngine.h"
 
 #include "engine/fx/models/FxCombData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-namespace
-{
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
-} // namespace
 
 VxRackFx_CombEngine::VxRackFx_CombEngine (FxCombData* m)
     : model (*m)
@@ -87,23 +84,23 @@ void VxRackFx_CombEngine::updateBlockParameters()
 {
     using G = FxCombData::Group;
 
-    rateRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (modulated (G::Rate), 0.5f)));
+    rateRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (modulated (G::Rate), 0.5f)));
     if (rateRamp.isSmoothing() || needsRefresh)
     {
         const float v = rateRamp.getNextValue();
         lfo.rate.setTargetValue (std::abs (0.05f + 19.95f * (std::exp (std::log (32.0f) * v) - 1.0f) / 31.0f));
     }
 
-    depthRamp.setTargetValue (juce::jlimit (0.0000001f, 0.99f, finiteOr (modulated (G::Depth), 0.5f)));
+    depthRamp.setTargetValue (juce::jlimit (0.0000001f, 0.99f, vxdsp::finiteOr (modulated (G::Depth), 0.5f)));
 
-    const float d = juce::jlimit (0.0000001f, 0.999999f, finiteOr (modulated (G::Delay), 0.5f));
+    const float d = juce::jlimit (0.0000001f, 0.999999f, vxdsp::finiteOr (modulated (G::Delay), 0.5f));
     delayRamp.setTargetValue (0.01f + 0.49f * d);
 
-    stereoRamp.setTargetValue (juce::jlimit (0.00001f, 0.99999f, finiteOr (modulated (G::Stereo), 0.5f)));
+    stereoRamp.setTargetValue (juce::jlimit (0.00001f, 0.99999f, vxdsp::finiteOr (modulated (G::Stereo), 0.5f)));
 
     feedbackRamp.setTargetValue (feedbackCoefficient (modulated (G::Feedback)));
 
-    const float u = juce::jlimit (0.00000001f, 1.0f, finiteOr (modulated (G::Mix), 0.5f));
+    const float u = juce::jlimit (0.00000001f, 1.0f, vxdsp::finiteOr (modulated (G::Mix), 0.5f));
     wetGain.setTargetValue (0.707f * std::sqrt (u));
     dryGain.setTargetValue (0.707f + 0.293f * std::sqrt (1.0f - u));
 
@@ -150,7 +147,7 @@ void VxRackFx_CombEngine::processComb (const juce::dsp::AudioBlock<float>& block
     lfo.stereoOffset = 0.5f * stereoRamp.getNextValue();
 
     auto lfoBlock = scratch3.getSubBlock (0, (size_t) numSamples);
-    fillStereoLfoPhaseBlock (lfo, lfoBlock, numSamples);
+    vxdsp::fillStereoLfoPhaseBlock (lfo, lfoBlock, numSamples);
 
     float* l[2] { lfoBlock.getChannelPointer (0), lfoBlock.getChannelPointer (1) };
     for (auto* channel : l)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/ModDelayLine.h"
-#include "engine/fx/dsp/ToneFilter.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/kernels/ModDelayLine.h"
+#include "dsp/kernels/ToneFilter.h"
+#include "dsp/phase/LfoPhasor.h"
 
 class FxCombData;
 
@@ -41,9 +41,9 @@ private:
 
     FxCombData& model;
     juce::dsp::LookupTableTransform<float> shapeTable;
-    LfoPhasor lfo;
-    ModDelayLine lines[2];
-    ToneFilter toneFilter;
+    vxdsp::LfoPhasor lfo;
+    vxdsp::ModDelayLine lines[2];
+    vxdsp::ToneFilter toneFilter;
     float pendingFeedback[2] {};
     float modSpan = 0.05f * 44100.0f;
     float delaySpan = 0.03f * 44100.0f;

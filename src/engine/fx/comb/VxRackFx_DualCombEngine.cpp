@@ -1,14 +1,11 @@
 #include "engine/fx/comb/VxRackFx_DualCombEngine.h"
 
 #include "engine/fx/models/FxDualCombData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-namespace
-{
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
-} // namespace
 
 VxRackFx_DualCombEngine::VxRackFx_DualCombEngine (FxDualCombData* m)
     : model (*m)
@@ -21,17 +18,17 @@ float VxRackFx_DualCombEngine::baseDelayTime (float x, bool isLong) noexcept
 {
     const float lo = 0.001f;
     const float hi = isLong ? 0.3f : 0.035f;
-    return lo + exp20Curve (juce::jlimit (0.0f, 1.0f, finiteOr (x, 0.3f))) * (hi - lo);
+    return lo + vxdsp::exp20Curve (juce::jlimit (0.0f, 1.0f, vxdsp::finiteOr (x, 0.3f))) * (hi - lo);
 }
 
 float VxRackFx_DualCombEngine::feedbackCoefficient (float f) noexcept
 {
-    return 0.3f + 0.699f * std::pow (juce::jlimit (0.01f, 0.999999f, finiteOr (f, 0.5f)), 0.3f);
+    return 0.3f + 0.699f * std::pow (juce::jlimit (0.01f, 0.999999f, vxdsp::finiteOr (f, 0.5f)), 0.3f);
 }
 
 float VxRackFx_DualCombEngine::toneCoefficient (float tone, float modulation) noexcept
 {
-    return juce::jlimit (0.01f, 0.9f, finiteOr (1.0f - (0.01f + 0.89f * tone + modulation), 0.545f));
+    return juce::jlimit (0.01f, 0.9f, vxdsp::finiteOr (1.0f - (0.01f + 0.89f * tone + modulation), 0.545f));
 }
 
 void VxRackFx_DualCombEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -74,8 +71,8 @@ void VxRackFx_DualCombEngine::buildTimeSignal (int group, bool isLong, float* ti
 {
     const auto& param = model.mod[(size_t) group];
     const Range range = isLong ? longRange : shortRange;
-    const float x = juce::jlimit (0.0f, 1.0f, finiteOr (param.value.load (std::memory_order_relaxed), 0.3f));
-    const float u = range.lo + exp20Curve (x) * (range.hi - range.lo);
+    const float x = juce::jlimit (0.0f, 1.0f, vxdsp::finiteOr (param.value.load (std::memory_order_relaxed), 0.3f));
+    const float u = range.lo + vxdsp::exp20Curve (x) * (range.hi - range.lo);
 
     if (! param.modulated.load (std::memory_order_relaxed))
     {
@@ -105,14 +102,14 @@ void VxRackFx_DualCombEngine::updateBlockParameters (int numSamples)
     auto timeBlock = scratch2.getSubBlock (0, (size_t) numSamples);
     buildTimeSignal (G::Delay1, model.delay1Long.load (std::memory_order_relaxed), timeBlock.getChannelPointer (0), 0, numSamples);
     buildTimeSignal (G::Delay2, model.delay2Long.load (std::memory_order_relaxed), timeBlock.getChannelPointer (1), 1, numSamples);
-    dynamicSmoothBlock (smoother, timeBlock);
+    vxdsp::dynamicSmoothBlock (smoother, timeBlock);
 
-    feedbackRamp.setTargetValue (juce::jlimit (0.01f, 0.999999f, finiteOr (modulated (G::Feedback), 0.5f)));
+    feedbackRamp.setTargetValue (juce::jlimit (0.01f, 0.999999f, vxdsp::finiteOr (modulated (G::Feedback), 0.5f)));
 
     const auto& tone = model.mod[G::Tone];
     toneRamp.setTargetValue (toneCoefficient (tone.value.load (std::memory_order_relaxed), blockModulation (tone, 0)));
 
-    const float mix = juce::jlimit (0.00001f, 1.0f, finiteOr (modulated (G::Mix), 0.5f));
+    const float mix = juce::jlimit (0.00001f, 1.0f, vxdsp::finiteOr (modulated (G::Mix), 0.5f));
     wetGain.setTargetValue (mix);
     dryGain.setTargetValue (1.0f - mix);
 

@@ -2,8 +2,8 @@
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "engine/fx/comb/DualCombDelayLine.h"
-#include "engine/fx/dsp/DynamicSmoother.h"
-#include "engine/fx/dsp/ToneFilter.h"
+#include "dsp/smoothing/DynamicSmoother.h"
+#include "dsp/kernels/ToneFilter.h"
 
 class FxDualCombData;
 
@@ -49,8 +49,8 @@ private:
     Range shortRange { 0.001f, 0.035f }, longRange { 0.001f, 0.3f };
     bool crossFeedback = false;
     float z[2] {}, w[2] {};
-    ToneFilter feedbackFilter;
-    DynamicSmoother smoother;
+    vxdsp::ToneFilter feedbackFilter;
+    vxdsp::DynamicSmoother smoother;
     LinearRamp feedbackRamp, toneRamp, wetGain, dryGain;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_DualCombEngine)

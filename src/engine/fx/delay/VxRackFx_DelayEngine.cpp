@@ -1,7 +1,8 @@
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
 
-#include "engine/fx/dsp/FxDelayHelpers.h"
+#include "dsp/kernels/FxDelayHelpers.h"
 #include "engine/fx/models/FxDelayData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -9,9 +10,8 @@ namespace
 {
 using Group = FxDelayFamilyData::SharedGroup;
 
-float loadValue (const ModulatableParam& p) noexcept { return p.value.load (std::memory_order_relaxed); }
+float loadValue (const vxdsp::ModulatableParam& p) noexcept { return p.value.load (std::memory_order_relaxed); }
 
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
 } // namespace
 
 VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayData* delayModel)
@@ -19,7 +19,7 @@ VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayData* delayModel)
 {
 }
 
-VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayFamilyData& m, ModulatableParam* g, double seconds)
+VxRackFx_DelayEngine::VxRackFx_DelayEngine (FxDelayFamilyData& m, vxdsp::ModulatableParam* g, double seconds)
     : model (m), groups (g), lineSeconds (seconds)
 {
     feedbackRamp.setCurrentAndTargetValue (0.5f);
@@ -61,9 +61,9 @@ void VxRackFx_DelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     toneFilter.setCutoff (0, 25.0f);
     toneFilter.setCutoff (1, 12000.0f);
 
-    lineLength = FxDelayHelpers::delayLineLength (lineSeconds, rate);
+    lineLength = vxdsp::FxDelayHelpers::delayLineLength (lineSeconds, rate);
     float* secondLast[2] {};
-    FxDelayHelpers::allocDelayScratch (line, lineStorage, lineStart, lineEnd, secondLast, lineLength);
+    vxdsp::FxDelayHelpers::allocDelayScratch (line, lineStorage, lineStart, lineEnd, secondLast, lineLength);
     writePosition[0] = secondLast[0];
     writePosition[1] = secondLast[1];
 
@@ -90,7 +90,7 @@ float VxRackFx_DelayEngine::groupModulation (int group, int curve) const noexcep
 void VxRackFx_DelayEngine::updateTimeParameters()
 {
     const auto& lr = groups[Group::LrRatio];
-    float r = finiteOr (loadValue (lr), 0.5f);
+    float r = vxdsp::finiteOr (loadValue (lr), 0.5f);
     stereoTime = r != 0.5f;
 
     const bool lrModulated = lr.modulated.load (std::memory_order_relaxed);
@@ -100,19 +100,19 @@ void VxRackFx_DelayEngine::updateTimeParameters()
         stereoTime = true;
     }
 
-    r = juce::jlimit (0.0000001f, 0.9999999f, finiteOr (r, 0.5f));
+    r = juce::jlimit (0.0000001f, 0.9999999f, vxdsp::finiteOr (r, 0.5f));
     const float ratio = curves->lookup (9, r);
 
-    const float time = finiteOr (loadValue (groups[Group::Time]), 0.5f);
+    const float time = vxdsp::finiteOr (loadValue (groups[Group::Time]), 0.5f);
     const int sync = model.syncMode.load (std::memory_order_relaxed);
     float t;
 
     if (sync == 0)
-        t = FxDelayHelpers::logInterpolate (juce::jlimit (0.0f, 1.0f, time), 0.03f, 1.0f);
+        t = vxdsp::FxDelayHelpers::logInterpolate (juce::jlimit (0.0f, 1.0f, time), 0.03f, 1.0f);
     else
-        t = FxDelayHelpers::delaySyncTime (sync - 1, time, model.inverseBpm.load (std::memory_order_relaxed));
+        t = vxdsp::FxDelayHelpers::delaySyncTime (sync - 1, time, model.inverseBpm.load (std::memory_order_relaxed));
 
-    t = juce::jlimit (0.03f, 1.0f, finiteOr (t, 0.03f));
+    t = juce::jlimit (0.03f, 1.0f, vxdsp::finiteOr (t, 0.03f));
 
     if (t != timeLeft)
     {
@@ -139,7 +139,7 @@ void VxRackFx_DelayEngine::updateBlockParameters()
     auto target = [this] (int group, float low, float high)
     {
         const float v = loadValue (groups[group]) + groupModulation (group, 0);
-        return juce::jlimit (low, high, finiteOr (v, low));
+        return juce::jlimit (low, high, vxdsp::finiteOr (v, low));
     };
 
     feedbackRamp.setTargetValue (target (Group::Feedback, 0.00001f, 0.999999f));
@@ -163,7 +163,7 @@ void VxRackFx_DelayEngine::updateBlockParameters()
     }
 
     const float p = target (Group::Mix, 0.000001f, 1.0f);
-    FxDelayHelpers::setMixGainsFromCurve (*curves, p, model.mixCurve.load (std::memory_order_relaxed), wetGain, dryGain);
+    vxdsp::FxDelayHelpers::setMixGainsFromCurve (*curves, p, model.mixCurve.load (std::memory_order_relaxed), wetGain, dryGain);
 
     needsRefresh = false;
 }
@@ -202,7 +202,7 @@ void VxRackFx_DelayEngine::fillTimeBlock (int numSamples)
 void VxRackFx_DelayEngine::buildTimeBlock (int numSamples)
 {
     fillTimeBlock (numSamples);
-    smoothDelayTime (timeSmoother, scratch2.getSubBlock (0, (size_t) numSamples), delayTimeStage1, delayTimeStage2);
+    vxdsp::smoothDelayTime (timeSmoother, scratch2.getSubBlock (0, (size_t) numSamples), delayTimeStage1, delayTimeStage2);
 }
 
 void VxRackFx_DelayEngine::delayOfTime (float t, int& delay, float& fraction) const noexcept

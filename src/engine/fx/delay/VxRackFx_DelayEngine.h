@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/DelayTimeSmoother.h"
-#include "engine/fx/dsp/ToneFilter.h"
+#include "dsp/smoothing/DelayTimeSmoother.h"
+#include "dsp/kernels/ToneFilter.h"
 #include "engine/fx/models/FxDelayFamilyData.h"
 
 #include <cmath>
 
 class FxDelayData;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // The stereo feedback delay of the rack (type 10): free or tempo-synced time
 // with an L/R ratio, cross feedback or ping-pong, a saturating feedback path
@@ -37,7 +37,7 @@ public:
     float getFeedbackTarget() const noexcept { return feedbackRamp.getTargetValue(); }
 
 protected:
-    VxRackFx_DelayEngine (FxDelayFamilyData& model, ModulatableParam* groups, double lineSeconds);
+    VxRackFx_DelayEngine (FxDelayFamilyData& model, vxdsp::ModulatableParam* groups, double lineSeconds);
 
     // The time smoother: set up in prepare, and started at the current times
     // after a reset.
@@ -173,7 +173,7 @@ protected:
     }
 
     FxDelayFamilyData& model;
-    ModulatableParam* groups;
+    vxdsp::ModulatableParam* groups;
     const double lineSeconds;
 
     int delaySamples[2] {};
@@ -191,10 +191,10 @@ protected:
     float* writePosition[2] {};
 
     LinearRamp feedbackRamp, crossFeedbackRamp, inputDuck, highPassRamp, lowPassRamp, dryGain, wetGain;
-    ToneFilter toneFilter;
+    vxdsp::ToneFilter toneFilter;
     float lowPassMin = 200.0f, lowPassMax = 16000.0f;
     float highPassMin = 20.0f, highPassMax = 1500.0f;
-    DelayTimeSmoother timeSmoother;
+    vxdsp::DelayTimeSmoother timeSmoother;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_DelayEngine)

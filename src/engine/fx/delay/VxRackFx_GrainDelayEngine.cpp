@@ -1,13 +1,10 @@
 #include "engine/fx/delay/VxRackFx_GrainDelayEngine.h"
 
 #include "engine/fx/models/FxGrainDelayData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-namespace
-{
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
-} // namespace
 
 VxRackFx_GrainDelayEngine::VxRackFx_GrainDelayEngine (FxGrainDelayData* m)
     : VxRackFx_DelayEngine (*m, m->mod.data(), 1.5), grainModel (*m)
@@ -61,7 +58,7 @@ float VxRackFx_GrainDelayEngine::tuneHeadroom (float semitones, float amount) no
 void VxRackFx_GrainDelayEngine::updateExtraParameters()
 {
     using G = FxGrainDelayData::Group;
-    auto value = [this] (int g, float fallback) { return finiteOr (grainModel.mod[(size_t) g].value.load (std::memory_order_relaxed), fallback); };
+    auto value = [this] (int g, float fallback) { return vxdsp::finiteOr (grainModel.mod[(size_t) g].value.load (std::memory_order_relaxed), fallback); };
     auto modulated = [this] (int g) { return grainModel.mod[(size_t) g].modulated.load (std::memory_order_relaxed); };
 
     // Pitch.
@@ -69,7 +66,7 @@ void VxRackFx_GrainDelayEngine::updateExtraParameters()
     float r = randomness * randomness * randomness;
     if (modulated (G::PitchRandom))
         r += groupModulation (G::PitchRandom, 0);
-    r = juce::jlimit (0.0000001f, 1.0f, finiteOr (r, 0.0f));
+    r = juce::jlimit (0.0000001f, 1.0f, vxdsp::finiteOr (r, 0.0f));
 
     float semis = juce::jlimit (-12.0f, 12.0f, value (G::Tune, 0.0f)) + r;
     if (modulated (G::Tune))
@@ -86,7 +83,7 @@ void VxRackFx_GrainDelayEngine::updateExtraParameters()
         c = juce::jlimit (-0.999999f, 0.999999f, m >= 0.0f ? c + m * (1.0f - c) : c + m * (1.0f + c));
     }
 
-    const float p = juce::jlimit (-12.0f, 12.0f, finiteOr (semis + 0.5f * c, 0.0f));
+    const float p = juce::jlimit (-12.0f, 12.0f, vxdsp::finiteOr (semis + 0.5f * c, 0.0f));
     pitchRamp.setTargetValue (std::pow (2.0f, p * 0.083333f) - 1.0f);
 
     // Grain length.
@@ -96,7 +93,7 @@ void VxRackFx_GrainDelayEngine::updateExtraParameters()
         const float m = groupModulation (G::GrainLength, 0);
         g = juce::jmin (0.999999f, m >= 0.0f ? g + m * (1.0f - g) : g + m * g);
     }
-    grainLengthRamp.setTargetValue (juce::jlimit (0.0001f, 1.0f, finiteOr (g, 0.5f)));
+    grainLengthRamp.setTargetValue (juce::jlimit (0.0001f, 1.0f, vxdsp::finiteOr (g, 0.5f)));
 }
 
 void VxRackFx_GrainDelayEngine::processDelayLine (const juce::dsp::AudioBlock<float>& block)

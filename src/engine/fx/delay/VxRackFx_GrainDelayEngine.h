@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
-#include "engine/fx/dsp/BipolarPhasor.h"
+#include "dsp/phase/BipolarPhasor.h"
 
 class FxGrainDelayData;
 
@@ -51,7 +51,7 @@ private:
     juce::dsp::LookupTableTransform<float> grainWindow;
     juce::HeapBlock<char> phaseStorage;
     juce::dsp::AudioBlock<float> phaseBlock;
-    BipolarPhasor phasor;
+    vxdsp::BipolarPhasor phasor;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_GrainDelayEngine)
 };

@@ -2,7 +2,7 @@
 
 #include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxLofiDelayData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -65,7 +65,7 @@ void VxRackFx_LofiDelayEngine::updateExtraParameters()
     if (lofiLowPassRamp.isSmoothing() || needsRefresh)
     {
         u = juce::jlimit (0.00001f, 0.999999f, lofiLowPassRamp.getNextValue());
-        lowPass.cutoff = lofiLowPassMin + exp20Curve (u) * (lofiLowPassMax - lofiLowPassMin);
+        lowPass.cutoff = lofiLowPassMin + vxdsp::exp20Curve (u) * (lofiLowPassMax - lofiLowPassMin);
         lowPass.updateCoefficients();
     }
 }
@@ -77,7 +77,7 @@ void VxRackFx_LofiDelayEngine::processWet (const juce::dsp::AudioBlock<float>& b
     const float a = 0.5f * bitRamp.getNextValue();
 
     if (quantised && a > 0.0f)
-        quantiseBlock (quantiser, block, a, 1.0f / a, noiseAmplitude, lofiModel.mode.load (std::memory_order_relaxed));
+        vxdsp::quantiseBlock (quantiser, block, a, 1.0f / a, noiseAmplitude, lofiModel.mode.load (std::memory_order_relaxed));
 
     lowPass.process (block);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
-#include "engine/fx/dsp/QuantiserState.h"
-#include "engine/fx/dsp/SvfLowPass.h"
+#include "dsp/kernels/QuantiserState.h"
+#include "dsp/kernels/SvfLowPass.h"
 
 class FxLofiDelayData;
 
@@ -32,9 +32,9 @@ private:
     LinearRamp bitRamp, lofiLowPassRamp;
     float noiseAmplitude = 0.0001f;
     float lofiLowPassMin = 500.0f, lofiLowPassMax = 19000.0f;
-    QuantiserState quantiser;
+    vxdsp::QuantiserState quantiser;
     juce::HeapBlock<char> noiseStorage;
-    SvfLowPass lowPass;
+    vxdsp::SvfLowPass lowPass;
     bool quantised = false;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_LofiDelayEngine)

@@ -95,7 +95,7 @@ void VxRackFx_ModDelayEngine::buildTimeBlock (int numSamples)
 
     if (modModel.modWave.load (std::memory_order_relaxed) != 1)
     {
-        fillStereoLfoPhaseBlock (lfo, lfoBlock, numSamples);
+        vxdsp::fillStereoLfoPhaseBlock (lfo, lfoBlock, numSamples);
         for (auto* channel : { l0, l1 })
             for (int i = 0; i < numSamples; ++i)
                 channel[i] = shapeTable.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, channel[i]));
@@ -128,7 +128,7 @@ void VxRackFx_ModDelayEngine::buildTimeBlock (int numSamples)
     }
 
     auto timeBlock = scratch2.getSubBlock (0, (size_t) numSamples);
-    dynamicSmoothBlock (dynamicSmoother, timeBlock);
+    vxdsp::dynamicSmoothBlock (dynamicSmoother, timeBlock);
 
     auto* t0 = timeBlock.getChannelPointer (0);
     auto* t1 = timeBlock.getChannelPointer (1);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/fx/delay/VxRackFx_DelayEngine.h"
-#include "engine/fx/dsp/DynamicSmoother.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/smoothing/DynamicSmoother.h"
+#include "dsp/phase/LfoPhasor.h"
 
 class FxModDelayData;
 
@@ -29,9 +29,9 @@ private:
     void buildTimeBlock (int numSamples) override;
 
     FxModDelayData& modModel;
-    DynamicSmoother dynamicSmoother;
+    vxdsp::DynamicSmoother dynamicSmoother;
     juce::dsp::LookupTableTransform<float> shapeTable;
-    LfoPhasor lfo;
+    vxdsp::LfoPhasor lfo;
     LinearRamp rateRamp, depthRamp, randomRamp;
     int randomCounter = 0;
     int randomPeriod = 0;

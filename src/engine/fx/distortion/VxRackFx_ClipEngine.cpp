@@ -1,14 +1,14 @@
 #include "engine/fx/distortion/VxRackFx_ClipEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
+#include "dsp/smoothing/FxRampHelpers.h"
 #include "engine/fx/models/FxClipData.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-using namespace FxRampHelpers;
+using namespace vxdsp::FxRampHelpers;
 
 namespace
 {
@@ -61,10 +61,10 @@ float VxRackFx_ClipEngine::cubicClip (float x) noexcept
 float VxRackFx_ClipEngine::sineClip (float x) const noexcept
 {
     // The angle in cycles, negative ones wrapped into the table's 0..1.
-    float phase = clampSafe (1.570796f * x, -3.236068f, 3.236068f) / juce::MathConstants<float>::twoPi;
+    float phase = vxdsp::clampSafe (1.570796f * x, -3.236068f, 3.236068f) / juce::MathConstants<float>::twoPi;
     if (phase < 0.0f)
         phase += 1.0f;
-    return sineTable.processSampleUnchecked (clampSafe (phase, 0.0f, 1.0f));
+    return sineTable.processSampleUnchecked (vxdsp::clampSafe (phase, 0.0f, 1.0f));
 }
 
 float VxRackFx_ClipEngine::hardClip (float x, float p) noexcept
@@ -97,18 +97,18 @@ void VxRackFx_ClipEngine::updateParameters()
     auto value = [this] (int group, float fallback)
     {
         const auto& p = model.mod[(size_t) group];
-        return finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
+        return vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
     };
 
-    const float t = clampSafe (value (G::Threshold, 1.0f), 1.0e-7f, 0.999999f);
+    const float t = vxdsp::clampSafe (value (G::Threshold, 1.0f), 1.0e-7f, 0.999999f);
     const float drive = decibelsToGain (24.0f * (1.0f - t));
     driveGain.setTargetValue (drive);
     compensationGain.setTargetValue (1.0f / juce::jmax (drive, 1.0f));
 
-    const float o = clampSafe (value (G::Output, 0.0f), -0.999999f, 0.999999f);
+    const float o = vxdsp::clampSafe (value (G::Output, 0.0f), -0.999999f, 0.999999f);
     outputGain.setTargetValue (decibelsToGain (24.0f * o));
 
-    const float w = clampSafe (value (G::DryWet, 1.0f), 1.0e-6f, 1.0f);
+    const float w = vxdsp::clampSafe (value (G::DryWet, 1.0f), 1.0e-6f, 1.0f);
     wetGain.setTargetValue (w);
     dryGain.setTargetValue (1.0f - w);
     blendNeeded = wetGain.getTargetValue() != 1.0f;

@@ -1,13 +1,13 @@
 #include "engine/fx/distortion/VxRackFx_OdDistEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
-#include "engine/fx/dsp/ShapeDistortionBlock.h"
+#include "dsp/smoothing/FxRampHelpers.h"
+#include "dsp/kernels/ShapeDistortionBlock.h"
 #include "engine/fx/models/FxOdDistData.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-using namespace FxRampHelpers;
+using namespace vxdsp::FxRampHelpers;
 
 VxRackFx_OdDistEngine::VxRackFx_OdDistEngine (FxOdDistData* m) : model (*m)
 {
@@ -23,7 +23,7 @@ VxRackFx_OdDistEngine::~VxRackFx_OdDistEngine() = default;
 
 float VxRackFx_OdDistEngine::shapeOverdrive (float x) noexcept
 {
-    const float u = clampSafe (x + 0.03f, -0.38f, 0.38f);
+    const float u = vxdsp::clampSafe (x + 0.03f, -0.38f, 0.38f);
     return u - 0.33f * u * u * u;
 }
 
@@ -40,7 +40,7 @@ void VxRackFx_OdDistEngine::shapeOverdriveBlock (const juce::dsp::AudioBlock<flo
 
 float VxRackFx_OdDistEngine::driveGain (float x, int mode) noexcept
 {
-    x = clampSafe (x, 0.0f, 1.0f);
+    x = vxdsp::clampSafe (x, 0.0f, 1.0f);
     return mode <= 0 ? 1.0f + 5.0f * std::pow (x, 2.1f) : 0.13f + 7.87f * x * x * x;
 }
 
@@ -72,9 +72,9 @@ void VxRackFx_OdDistEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         r->reset (length);
 }
 
-void VxRackFx_OdDistEngine::updateTilt (LinearRamp& ramp, ToneFilter& filter, float value) noexcept
+void VxRackFx_OdDistEngine::updateTilt (LinearRamp& ramp, vxdsp::ToneFilter& filter, float value) noexcept
 {
-    const float target = clampSafe (value, 0.000001f, 1.0f);
+    const float target = vxdsp::clampSafe (value, 0.000001f, 1.0f);
 
     // The first block puts the filters at their positions without a glide.
     if (needsRefresh)
@@ -85,7 +85,7 @@ void VxRackFx_OdDistEngine::updateTilt (LinearRamp& ramp, ToneFilter& filter, fl
     if (! ramp.isSmoothing() && ! needsRefresh)
         return;
 
-    const float g = clampSafe (ramp.getNextValue(), 0.00001f, 0.999999f);
+    const float g = vxdsp::clampSafe (ramp.getNextValue(), 0.00001f, 0.999999f);
 
     if (g > 0.5f)
     {
@@ -106,17 +106,17 @@ void VxRackFx_OdDistEngine::updateParameters()
     auto value = [this] (int group, float fallback)
     {
         const auto& p = model.mod[(size_t) group];
-        return finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
+        return vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
     };
 
-    retarget (drive, clampSafe (value (G::Drive, 0.0f), 0.000001f, 1.0f));
+    retarget (drive, vxdsp::clampSafe (value (G::Drive, 0.0f), 0.000001f, 1.0f));
     updateTilt (preTilt, preFilter, value (G::PreFilter, 0.5f));
     updateTilt (postTilt, postFilter, value (G::PostFilter, 0.5f));
 
-    const float out = clampSafe (value (G::Output, 0.0f), -0.999999f, 0.999999f) * 12.0f;
+    const float out = vxdsp::clampSafe (value (G::Output, 0.0f), -0.999999f, 0.999999f) * 12.0f;
     outputGain.setTargetValue (decibelsToGain (out));
 
-    const float wet = clampSafe (value (G::Mix, 1.0f), 0.000001f, 1.0f);
+    const float wet = vxdsp::clampSafe (value (G::Mix, 1.0f), 0.000001f, 1.0f);
     wetGain.setTargetValue (wet);
     dryGain.setTargetValue (1.0f - wet);
     mixNeeded = wetGain.getTargetValue() != 1.0f;
@@ -155,7 +155,7 @@ void VxRackFx_OdDistEngine::process (const juce::dsp::ProcessContextReplacing<fl
     if (mode == 0)
         shapeOverdriveBlock (up, (int) up.getNumSamples());
     else
-        shapeDistortionBlock (up, 0.5f, (int) up.getNumSamples());
+        vxdsp::shapeDistortionBlock (up, 0.5f, (int) up.getNumSamples());
     oversampler->processSamplesDown (io);
 
     if (mode == 1)

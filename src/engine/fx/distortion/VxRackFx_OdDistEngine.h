@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/ToneFilter.h"
+#include "dsp/kernels/ToneFilter.h"
 
 class FxOdDistData;
 
@@ -28,19 +28,19 @@ public:
     // Input gain of a drive position in a mode (0 overdrive, 1 distortion).
     static float driveGain (float drive, int mode) noexcept;
 
-    const ToneFilter& getPreFilter() const noexcept { return preFilter; }
-    const ToneFilter& getPostFilter() const noexcept { return postFilter; }
+    const vxdsp::ToneFilter& getPreFilter() const noexcept { return preFilter; }
+    const vxdsp::ToneFilter& getPostFilter() const noexcept { return postFilter; }
     int getLatencySamples() const noexcept;
 
 private:
     void updateParameters();
-    void updateTilt (LinearRamp& ramp, ToneFilter& filter, float value) noexcept;
+    void updateTilt (LinearRamp& ramp, vxdsp::ToneFilter& filter, float value) noexcept;
 
     FxOdDistData& model;
     float highestFrequency = 22050.0f;
     LinearRamp drive, preTilt, postTilt, outputGain, dryGain, wetGain;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-    ToneFilter preFilter, postFilter;
+    vxdsp::ToneFilter preFilter, postFilter;
     bool mixNeeded = false;
 
     static constexpr float lowPassMin = 300.0f, lowPassMax = 19000.0f;

@@ -1,18 +1,18 @@
 #include "engine/fx/dynamics/VxRackFx_CompEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
+#include "dsp/smoothing/FxRampHelpers.h"
 #include "engine/fx/models/FxCompData.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
 namespace
 {
-using namespace FxRampHelpers;
+using namespace vxdsp::FxRampHelpers;
 
-float loadValue (const ModulatableParam& p, float fallback) noexcept
+float loadValue (const vxdsp::ModulatableParam& p, float fallback) noexcept
 {
-    return finiteOr (p.value.load (std::memory_order_relaxed), fallback);
+    return vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), fallback);
 }
 } // namespace
 
@@ -40,7 +40,7 @@ float VxRackFx_CompEngine::padeExp (float d) noexcept
 
 float VxRackFx_CompEngine::curve (float x) const noexcept
 {
-    return tanSqrtTables->lookup (SharedTanSqrtTables::exp20, clampSafe (x, 0.0f, 1.0f));
+    return tanSqrtTables->lookup (vxdsp::SharedTanSqrtTables::exp20, vxdsp::clampSafe (x, 0.0f, 1.0f));
 }
 
 float VxRackFx_CompEngine::rate() const noexcept
@@ -113,7 +113,7 @@ void VxRackFx_CompEngine::updateParameters()
 
     // A changed target with a ramp length of 0 jumps, so it counts as a move too.
     bool thresholdMoved = false;
-    if (retarget (threshold, clampSafe (value (G::Threshold, 0.8728f), 0.00001f, 0.999999f)) || threshold.isSmoothing())
+    if (retarget (threshold, vxdsp::clampSafe (value (G::Threshold, 0.8728f), 0.00001f, 0.999999f)) || threshold.isSmoothing())
     {
         const float x = threshold.getNextValue();
         const float db = 66.0f * std::pow (x, 0.7f) - 60.0f;
@@ -121,19 +121,19 @@ void VxRackFx_CompEngine::updateParameters()
         thresholdMoved = true;
     }
 
-    if (retarget (ratioRamp, clampSafe (value (G::Ratio, 0.552f), 0.0f, 0.999999f)) || ratioRamp.isSmoothing() || thresholdMoved)
+    if (retarget (ratioRamp, vxdsp::clampSafe (value (G::Ratio, 0.552f), 0.0f, 0.999999f)) || ratioRamp.isSmoothing() || thresholdMoved)
         setRatio (ratioRamp.getNextValue());
 
-    if (retarget (attack, clampSafe (value (G::Attack, 0.15f), 0.00001f, 0.999999f)) || attack.isSmoothing())
+    if (retarget (attack, vxdsp::clampSafe (value (G::Attack, 0.15f), 0.00001f, 0.999999f)) || attack.isSmoothing())
         setAttack (attack.getNextValue());
 
-    if (retarget (release, clampSafe (value (G::Release, 0.43f), 0.00001f, 0.999999f)) || release.isSmoothing())
+    if (retarget (release, vxdsp::clampSafe (value (G::Release, 0.43f), 0.00001f, 0.999999f)) || release.isSmoothing())
         setRelease (release.getNextValue());
 
-    const float gain = clampSafe (value (G::Gain, 0.5f), 0.00001f, 0.999999f);
+    const float gain = vxdsp::clampSafe (value (G::Gain, 0.5f), 0.00001f, 0.999999f);
     outputGain.setTargetValue (decibelsToGain (24.0f * gain - 12.0f));
 
-    const float wet = clampSafe (value (G::DryWet, 1.0f), 0.000001f, 1.0f);
+    const float wet = vxdsp::clampSafe (value (G::DryWet, 1.0f), 0.000001f, 1.0f);
     wetGain.setTargetValue (wet);
     dryGain.setTargetValue (1.0f - wet);
     mixNeeded = wetGain.getTargetValue() != 1.0f;
@@ -142,7 +142,7 @@ void VxRackFx_CompEngine::updateParameters()
     if (model.makeup.load (std::memory_order_relaxed))
     {
         const float inverseT = thresholdGain > 0.0f ? 1.0f / thresholdGain : 100.0f;
-        makeup = clampSafe ((1.0f - inverseRatio) * inverseT * 0.5f, 1.0f, 100.0f);
+        makeup = vxdsp::clampSafe ((1.0f - inverseRatio) * inverseT * 0.5f, 1.0f, 100.0f);
     }
     makeupGain.setTargetValue (makeup);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/voice/dsp/tables/SharedTanSqrtTables.h"
+#include "dsp/tables/SharedTanSqrtTables.h"
 
 class FxCompData;
 
@@ -43,7 +43,7 @@ private:
     float rate() const noexcept;
 
     FxCompData& model;
-    juce::SharedResourcePointer<SharedTanSqrtTables> tanSqrtTables;
+    juce::SharedResourcePointer<vxdsp::SharedTanSqrtTables> tanSqrtTables;
 
     LinearRamp threshold, outputGain, attack, release, ratioRamp, makeupGain, dryGain, wetGain;
 

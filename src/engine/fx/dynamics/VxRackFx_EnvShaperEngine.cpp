@@ -1,12 +1,12 @@
 #include "engine/fx/dynamics/VxRackFx_EnvShaperEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
+#include "dsp/smoothing/FxRampHelpers.h"
 #include "engine/fx/models/FxEnvShaperData.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-using namespace FxRampHelpers;
+using namespace vxdsp::FxRampHelpers;
 
 VxRackFx_EnvShaperEngine::VxRackFx_EnvShaperEngine (FxEnvShaperData* m) : model (*m)
 {
@@ -105,19 +105,19 @@ void VxRackFx_EnvShaperEngine::updateParameters()
     auto value = [this] (int group, float fallback)
     {
         const auto& p = model.mod[(size_t) group];
-        return finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
+        return vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
     };
 
     // A target change with a ramp length of 0 jumps; it still sets the coefficients.
-    const bool attackJumped = retarget (attackPosition, clampSafe (value (G::Attack, 0.5f), 0.00001f, 0.999999f)) && positionRampLength == 0;
+    const bool attackJumped = retarget (attackPosition, vxdsp::clampSafe (value (G::Attack, 0.5f), 0.00001f, 0.999999f)) && positionRampLength == 0;
     if (attackPosition.isSmoothing() || attackJumped)
         setAttackCoefficients (attackPosition.getNextValue());
 
-    const bool sustainJumped = retarget (sustainPosition, clampSafe (value (G::Sustain, 0.5f), 0.00001f, 0.999999f)) && positionRampLength == 0;
+    const bool sustainJumped = retarget (sustainPosition, vxdsp::clampSafe (value (G::Sustain, 0.5f), 0.00001f, 0.999999f)) && positionRampLength == 0;
     if (sustainPosition.isSmoothing() || sustainJumped)
         setSustainCoefficients (sustainPosition.getNextValue());
 
-    const float w = clampSafe (value (G::Mix, 1.0f), 0.000001f, 1.0f);
+    const float w = vxdsp::clampSafe (value (G::Mix, 1.0f), 0.000001f, 1.0f);
     wetGain.setTargetValue (w);
     dryGain.setTargetValue (1.0f - w);
 }

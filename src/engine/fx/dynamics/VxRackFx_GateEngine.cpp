@@ -1,8 +1,8 @@
 #include "engine/fx/dynamics/VxRackFx_GateEngine.h"
 
 #include "engine/fx/models/FxGateData.h"
-#include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ VxRackFx_GateEngine::~VxRackFx_GateEngine() = default;
 
 float VxRackFx_GateEngine::closedGain (float v) noexcept
 {
-    return v == 1.0f ? 0.00000001f : 1.0f / (1.0f + 9.0f * exp20Curve (v));
+    return v == 1.0f ? 0.00000001f : 1.0f / (1.0f + 9.0f * vxdsp::exp20Curve (v));
 }
 
 float VxRackFx_GateEngine::attackSeconds (float a) noexcept
@@ -44,7 +44,7 @@ void VxRackFx_GateEngine::buildLookupTables()
 
 float VxRackFx_GateEngine::floorDecibels (float v) const noexcept
 {
-    const float g = closedGainTable.processSample (clampSafe (v, 0.0f, 1.0f));
+    const float g = closedGainTable.processSample (vxdsp::clampSafe (v, 0.0f, 1.0f));
     return g > 0.0f ? juce::jmax (20.0f * std::log10 (g), -100.0f) : -100.0f;
 }
 
@@ -76,13 +76,13 @@ void VxRackFx_GateEngine::updateParameters()
     auto value = [this] (int group, float fallback)
     {
         const auto& p = model.mod[(size_t) group];
-        return finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
+        return vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), fallback) + blockModulation (p, 0);
     };
 
-    threshold.setTargetValue (clampSafe (value (G::Threshold, 0.5f), 0.00001f, 0.999999f));
-    ratio.setTargetValue (clampSafe (value (G::Ratio, 0.5f), 0.0f, 0.999999f));
-    attack.setTargetValue (clampSafe (value (G::Attack, 0.03f), 0.00001f, 0.999999f));
-    release.setTargetValue (clampSafe (value (G::Release, 0.5f), 0.00001f, 0.999999f));
+    threshold.setTargetValue (vxdsp::clampSafe (value (G::Threshold, 0.5f), 0.00001f, 0.999999f));
+    ratio.setTargetValue (vxdsp::clampSafe (value (G::Ratio, 0.5f), 0.0f, 0.999999f));
+    attack.setTargetValue (vxdsp::clampSafe (value (G::Attack, 0.03f), 0.00001f, 0.999999f));
+    release.setTargetValue (vxdsp::clampSafe (value (G::Release, 0.5f), 0.00001f, 0.999999f));
 }
 
 void VxRackFx_GateEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)

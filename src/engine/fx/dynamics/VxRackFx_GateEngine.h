@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/voice/dsp/smoothing/RiseFallSmoother.h"
+#include "dsp/smoothing/RiseFallSmoother.h"
 
 class FxGateData;
 
@@ -45,7 +45,7 @@ private:
     juce::dsp::LookupTableTransform<float> decibelTable, closedGainTable;
     float rmsCoefficient = 0.0f;
     float rmsState = 0.0f;
-    RiseFallSmoother smoother;
+    vxdsp::RiseFallSmoother smoother;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_GateEngine)
 };

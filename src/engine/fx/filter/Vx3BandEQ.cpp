@@ -1,6 +1,7 @@
 #include "engine/fx/filter/Vx3BandEQ.h"
 
 #include "engine/fx/models/EqData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -8,7 +9,6 @@ namespace
 {
 using ArrayCoefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
 
 // First-order high-pass (b 1, -1; a 1 + w, w - 1) and low-pass (b w, w; a 1 + w, w - 1).
 std::array<float, 4> firstOrder (bool high, float w) noexcept
@@ -102,8 +102,8 @@ void Vx3BandEQ::updateCoefficients()
     bool moved = false;
     const float pi = juce::MathConstants<float>::pi;
 
-    const float modelHighPass = finiteOr (model.highPass.load (std::memory_order_relaxed), 0.0f);
-    const float modelLowPass = finiteOr (model.lowPass.load (std::memory_order_relaxed), 1.0f);
+    const float modelHighPass = vxdsp::finiteOr (model.highPass.load (std::memory_order_relaxed), 0.0f);
+    const float modelLowPass = vxdsp::finiteOr (model.lowPass.load (std::memory_order_relaxed), 1.0f);
 
     highPassPos.setTargetValue (juce::jlimit (0.0f, 1.0f, modelHighPass));
     if (highPassPos.isSmoothing())
@@ -148,8 +148,8 @@ void Vx3BandEQ::updateCoefficients()
 
     for (auto& band : bands)
     {
-        band.gain.setTargetValue (juce::jlimit (-0.999999f, 0.999999f, finiteOr (modulated (band.gainGroup), 0.0f)));
-        band.freq.setTargetValue (juce::jlimit (0.00000001f, 0.999999f, finiteOr (modulated (band.freqGroup), 0.5f)));
+        band.gain.setTargetValue (juce::jlimit (-0.999999f, 0.999999f, vxdsp::finiteOr (modulated (band.gainGroup), 0.0f)));
+        band.freq.setTargetValue (juce::jlimit (0.00000001f, 0.999999f, vxdsp::finiteOr (modulated (band.freqGroup), 0.5f)));
 
         if (! band.gain.isSmoothing() && ! band.freq.isSmoothing())
             continue;

@@ -1,13 +1,10 @@
 #include "engine/fx/filter/VxRackFx_FormantEngine.h"
 
 #include "engine/fx/models/FxFormantData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-namespace
-{
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
-} // namespace
 
 VxRackFx_FormantEngine::VxRackFx_FormantEngine (FxFormantData* m)
     : model (*m)
@@ -76,12 +73,12 @@ void VxRackFx_FormantEngine::updateBlockParameters()
     if (vowel != model.currentVowel.load (std::memory_order_relaxed))
         model.reportVowel (vowel);
 
-    smooth.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (modulated (G::Smooth), 0.5f)));
+    smooth.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (modulated (G::Smooth), 0.5f)));
 
-    const float gain = juce::jlimit (-0.999999f, 0.999999f, finiteOr (modulated (G::Gain), 0.0f));
+    const float gain = juce::jlimit (-0.999999f, 0.999999f, vxdsp::finiteOr (modulated (G::Gain), 0.0f));
     outputGain.setTargetValue (std::pow (10.0f, gain * 12.0f / 20.0f));
 
-    const float w = juce::jlimit (0.00000001f, 0.999999f, finiteOr (modulated (G::DryWet), 1.0f));
+    const float w = juce::jlimit (0.00000001f, 0.999999f, vxdsp::finiteOr (modulated (G::DryWet), 1.0f));
     wetGain.setTargetValue (w);
     dryGain.setTargetValue (1.0f - w);
 }

@@ -1,7 +1,8 @@
 #include "engine/fx/filter/VxRackFx_SvfEngine.h"
 
 #include "engine/fx/models/FxSvfData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace
 {
 using Fast = juce::dsp::FastMathApproximations;
 
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
 
 // Just below the Pade tangent's pole at pi / 2, where it turns negative.
 constexpr float maxTanArgument = 1.57f;
@@ -78,26 +78,26 @@ void VxRackFx_SvfEngine::updateBlockParameters (int numSamples)
     using G = FxSvfData::Group;
     const auto value = [this] (int group) { return model.mod[(size_t) group].value.load (std::memory_order_relaxed); };
 
-    cutoffBase = finiteOr (value (G::Cutoff), 0.9f);
+    cutoffBase = vxdsp::finiteOr (value (G::Cutoff), 0.9f);
 
     auto modBlock = scratch4.getSingleChannelBlock (0).getSubBlock (0, (size_t) numSamples);
     modBlock.clear();
     if (model.mod[G::Cutoff].modulated.load (std::memory_order_relaxed))
         buildModBlock (modBlock, model.mod[G::Cutoff], numSamples, 1);
 
-    const float reso = juce::jlimit (0.00000001f, 0.999999f, finiteOr (modulated (G::Resonance, value (G::Resonance)), 0.0f));
+    const float reso = juce::jlimit (0.00000001f, 0.999999f, vxdsp::finiteOr (modulated (G::Resonance, value (G::Resonance)), 0.0f));
     displayResonance = reso;
     resoRamp.setTargetValue (reso);
 
-    attackRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (modulated (G::EnvAttack, value (G::EnvAttack)), 0.3f)));
+    attackRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (modulated (G::EnvAttack, value (G::EnvAttack)), 0.3f)));
     if (attackRamp.isSmoothing())
-        follower.setAttackTime (0.0001f + 0.0999f * exp20Curve (attackRamp.getNextValue()));
+        follower.setAttackTime (0.0001f + 0.0999f * vxdsp::exp20Curve (attackRamp.getNextValue()));
 
-    releaseRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (modulated (G::EnvRelease, value (G::EnvRelease)), 0.15f)));
+    releaseRamp.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (modulated (G::EnvRelease, value (G::EnvRelease)), 0.15f)));
     if (releaseRamp.isSmoothing())
-        follower.setReleaseTime (0.001f + 0.599f * exp20Curve (releaseRamp.getNextValue()));
+        follower.setReleaseTime (0.001f + 0.599f * vxdsp::exp20Curve (releaseRamp.getNextValue()));
 
-    const float depth = juce::jlimit (-1.0f, 1.0f, finiteOr (modulated (G::EnvDepth, value (G::EnvDepth)), 0.0f));
+    const float depth = juce::jlimit (-1.0f, 1.0f, vxdsp::finiteOr (modulated (G::EnvDepth, value (G::EnvDepth)), 0.0f));
     depthRamp.setTargetValue (depthTable.processSample (depth));
 
     const int type = model.filterType.load (std::memory_order_relaxed);
@@ -202,7 +202,7 @@ void VxRackFx_SvfEngine::processFilter (const juce::dsp::AudioBlock<float>& bloc
 
 std::array<float, 3> VxRackFx_SvfEngine::modeGains (float m) const noexcept
 {
-    const auto& S = tanSqrt->table (SharedTanSqrtTables::squareRoot);
+    const auto& S = tanSqrt->table (vxdsp::SharedTanSqrtTables::squareRoot);
     const auto unit = [] (float x) { return juce::jlimit (0.0f, 1.0f, x); };
 
     if (! (m > 0.0f))

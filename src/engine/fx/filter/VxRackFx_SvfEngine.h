@@ -2,7 +2,7 @@
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "engine/fx/filter/MonoEnvelopeFollower.h"
-#include "engine/voice/dsp/tables/SharedTanSqrtTables.h"
+#include "dsp/tables/SharedTanSqrtTables.h"
 
 #include <array>
 
@@ -52,7 +52,7 @@ private:
     float modulated (int group, float value) const noexcept;
 
     FxSvfData& model;
-    juce::SharedResourcePointer<SharedTanSqrtTables> tanSqrt;
+    juce::SharedResourcePointer<vxdsp::SharedTanSqrtTables> tanSqrt;
     MonoEnvelopeFollower follower;
     juce::dsp::LookupTableTransform<float> cutoffTable, resoTable, depthTable;
 

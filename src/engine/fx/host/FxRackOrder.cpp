@@ -1,6 +1,6 @@
 #include "engine/fx/host/FxRackOrder.h"
 
-#include "engine/common/LeadingInteger.h"
+#include "dsp/kernels/LeadingInteger.h"
 
 FxRackOrder::FxRackOrder()
 {
@@ -18,7 +18,7 @@ juce::Array<int> FxRackOrder::parseOrderText (const juce::String& text)
     tokens.addTokens (text.substring (8), " \t\r\n", "");
 
     for (const auto& token : tokens)
-        types.add (leadingInteger (token) / 10);
+        types.add (vxdsp::leadingInteger (token) / 10);
 
     return types;
 }

@@ -2,19 +2,19 @@
 
 #include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxLofiData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
 namespace
 {
-float valueOf (const ModulatableParam& p, float fallback) noexcept
+float valueOf (const vxdsp::ModulatableParam& p, float fallback) noexcept
 {
     const float v = p.value.load (std::memory_order_relaxed);
     return std::isfinite (v) ? v : fallback;
 }
 
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
 } // namespace
 
 void VxRackFx_LofiEngine::IntegerRamp::setTarget (int newTarget) noexcept
@@ -71,18 +71,18 @@ VxRackFx_LofiEngine::~VxRackFx_LofiEngine() = default;
 
 int VxRackFx_LofiEngine::bitsFor (float position) noexcept
 {
-    const float b = juce::jlimit (0.000001f, 1.0f, finiteOr (position, 1.0f));
+    const float b = juce::jlimit (0.000001f, 1.0f, vxdsp::finiteOr (position, 1.0f));
     return juce::jlimit (2, 16, (int) std::round (2.0f + 14.5f * b));
 }
 
 int VxRackFx_LofiEngine::holdRateFor (float position) noexcept
 {
-    const float s = juce::jlimit (0.000001f, 1.0f, finiteOr (position, 1.0f));
+    const float s = juce::jlimit (0.000001f, 1.0f, vxdsp::finiteOr (position, 1.0f));
     // The curve's rational exp ends slightly below 20 at 1; the top of the
     // range is the full rate, so that the hold stage passes the signal there.
     if (s >= 1.0f)
         return 44100;
-    return juce::jlimit (100, 44100, (int) std::nearbyint (100.0f + 44000.0f * exp20Curve (s)));
+    return juce::jlimit (100, 44100, (int) std::nearbyint (100.0f + 44000.0f * vxdsp::exp20Curve (s)));
 }
 
 void VxRackFx_LofiEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -143,13 +143,13 @@ bool VxRackFx_LofiEngine::updateParameters()
         model.publishDisplaySampleRate (holdRate.target);
 
     // Quality.
-    const float q = juce::jlimit (0.000001f, 1.0f, finiteOr (param (G::Quality, 1.0f), 1.0f));
+    const float q = juce::jlimit (0.000001f, 1.0f, vxdsp::finiteOr (param (G::Quality, 1.0f), 1.0f));
     const float g = juce::jmax (0.2f + 0.8f * std::pow (q, 1.5f), 0.2f);
     preGain.setTargetValue (g);
     postGain.setTargetValue (1.0f / g);
 
     // High-pass.
-    highPassPosition.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (param (G::HighPass, 0.0f), 0.0f)));
+    highPassPosition.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (param (G::HighPass, 0.0f), 0.0f)));
     if (highPassPosition.isSmoothing() || needsRefresh)
     {
         const float v = highPassPosition.getNextValue();
@@ -158,7 +158,7 @@ bool VxRackFx_LofiEngine::updateParameters()
     }
 
     // Low-pass.
-    lowPassPosition.setTargetValue (juce::jlimit (0.00001f, 0.999999f, finiteOr (param (G::LowPass, 1.0f), 1.0f)));
+    lowPassPosition.setTargetValue (juce::jlimit (0.00001f, 0.999999f, vxdsp::finiteOr (param (G::LowPass, 1.0f), 1.0f)));
     if (lowPassPosition.isSmoothing() || needsRefresh)
     {
         const float v = lowPassPosition.getNextValue();
@@ -181,7 +181,7 @@ bool VxRackFx_LofiEngine::updateParameters()
     }
 
     // Dry/wet.
-    const float d = juce::jlimit (0.000001f, 1.0f, finiteOr (param (G::DryWet, 1.0f), 1.0f));
+    const float d = juce::jlimit (0.000001f, 1.0f, vxdsp::finiteOr (param (G::DryWet, 1.0f), 1.0f));
     wetGain.setTargetValue (d);
     dryGain.setTargetValue (1.0f - d);
     return wetGain.getTargetValue() != 1.0f;
@@ -268,13 +268,13 @@ void VxRackFx_LofiEngine::process (const juce::dsp::ProcessContextReplacing<floa
                 s[i] = 0.5f * levelCount.getNextValue();
                 r[i] = 1.0f / juce::jmax (s[i], 0.5f);
             }
-            quantiseBlockModulated (quantiser, block, control.getSingleChannelBlock (0).getSubBlock (0, numSamples),
+            vxdsp::quantiseBlockModulated (quantiser, block, control.getSingleChannelBlock (0).getSubBlock (0, numSamples),
                                     control.getSingleChannelBlock (1).getSubBlock (0, numSamples), noiseAmount, mode);
         }
         else
         {
             const float s = juce::jmax (0.5f * levelCount.getCurrentValue(), 0.5f);
-            quantiseBlock (quantiser, block, s, 1.0f / s, noiseAmount, mode);
+            vxdsp::quantiseBlock (quantiser, block, s, 1.0f / s, noiseAmount, mode);
         }
 
         applyRamp (block, postGain);

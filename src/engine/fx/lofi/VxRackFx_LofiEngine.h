@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/QuantiserState.h"
+#include "dsp/kernels/QuantiserState.h"
 
 class FxLofiData;
 
@@ -65,7 +65,7 @@ private:
     static constexpr float highPassMin = 20.0f, highPassMax = 1500.0f;
     static constexpr float lowPassMin = 100.0f, lowPassMax = 21000.0f;
 
-    QuantiserState quantiser;
+    vxdsp::QuantiserState quantiser;
     juce::HeapBlock<char> noiseStorage, controlStorage;
     juce::dsp::AudioBlock<float> control;
 

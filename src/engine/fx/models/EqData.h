@@ -55,7 +55,7 @@ public:
     std::atomic<float> highPass { 0.0f }; // "fx_eq3_hp"
     std::atomic<float> lowPass { 1.0f };  // "fx_eq3_lp"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     std::atomic<bool> responseUpdated { true };
 

@@ -32,7 +32,7 @@ public:
 
     std::atomic<int32_t> mode { 0 }; // "fx_clip_mode"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     // Curve display, exchanged without a lock.
     std::atomic<bool> displayChanged { true };

@@ -38,7 +38,7 @@ public:
     std::atomic<bool> makeup { false }; // "fx_comp_makeup"
     std::atomic<bool> sideChain { false }; // "fx_comp_sc"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxCompData)

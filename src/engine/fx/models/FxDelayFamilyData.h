@@ -42,7 +42,7 @@ protected:
     // Stores sync (index 1), xfb (2) or an entry of the shared groups (3..32);
     // returns false for any other index.
     template <size_t N>
-    bool storeSharedParam (std::array<ModulatableParam, N>& groups, int index, float value)
+    bool storeSharedParam (std::array<vxdsp::ModulatableParam, N>& groups, int index, float value)
     {
         static_assert (N >= (size_t) NumSharedGroups, "a delay keeps the shared groups first");
 
@@ -57,7 +57,7 @@ protected:
     }
 
     template <size_t N>
-    static void setSharedDefaults (std::array<ModulatableParam, N>& groups) noexcept
+    static void setSharedDefaults (std::array<vxdsp::ModulatableParam, N>& groups) noexcept
     {
         setGroupValues (groups, { 0.5f, 0.0f, 0.5f, 0.0f, 1.0f, 0.5f });
     }
@@ -66,7 +66,7 @@ protected:
     void writeSharedSwitches();
 
     template <size_t N>
-    void writeSharedGroups (const std::array<ModulatableParam, N>& groups)
+    void writeSharedGroups (const std::array<vxdsp::ModulatableParam, N>& groups)
     {
         writeModulatedParams (idPrefix, { "time", "lr", "fb", "hp", "lp", "mix" }, groups);
     }

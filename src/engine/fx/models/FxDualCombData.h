@@ -36,7 +36,7 @@ public:
     std::atomic<bool> delay2Long { false }; // "fx_dualcomb_delay2long"
     std::atomic<bool> crossFeedback { false }; // "fx_dualcomb_xfb"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxDualCombData)

@@ -35,7 +35,7 @@ public:
 
     std::atomic<bool> invert { false }; // "fx_flanger_inv"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxFlangerData)

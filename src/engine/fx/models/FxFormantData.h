@@ -33,7 +33,7 @@ public:
 
     std::atomic<int32_t> character { 0 }; // "fx_formant_char"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     // Vowel in use, reported by the engine for the panel.
     void reportVowel (int32_t vowel) noexcept;

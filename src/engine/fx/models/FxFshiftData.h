@@ -31,7 +31,7 @@ public:
     void updateModulationFlags (int group, int unit) override;
     void writeToState() override;
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxFshiftData)

@@ -35,7 +35,7 @@ public:
 
     std::atomic<int32_t> mode { 0 }; // "fx_lofi_mode"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     // Display values: written by the engine on the audio thread (never
     // waiting: a busy display lock skips the update for that block).

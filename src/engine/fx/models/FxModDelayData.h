@@ -31,7 +31,7 @@ public:
 
     std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxModDelayData)

@@ -34,7 +34,7 @@ public:
 
     std::atomic<int32_t> mode { 0 }; // "fx_oddist_mode"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxOdDistData)

@@ -35,7 +35,7 @@ public:
 
     std::atomic<int32_t> wave { 0 }; // "fx_phaser_wave"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxPhaserData)

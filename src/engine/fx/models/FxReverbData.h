@@ -38,7 +38,7 @@ public:
 
     std::atomic<bool> mixCurve { false }; // "fx_reverb_mix_exp"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (FxReverbData)

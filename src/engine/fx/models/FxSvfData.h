@@ -37,7 +37,7 @@ public:
     std::atomic<bool> sideChain { false }; // "fx_svf_sc"
     std::atomic<int32_t> filterType { 0 }; // "fx_svf_ftype"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     // Response display: the six biquad coefficients of the filter's current
     // setting (or an empty list); the panel takes them.

@@ -35,7 +35,7 @@ public:
     std::atomic<int32_t> wave { 0 }; // "fx_trepan_wave"
     std::atomic<int32_t> syncMode { 0 }; // "fx_trepan_sync"
 
-    std::array<ModulatableParam, NumGroups> mod;
+    std::array<vxdsp::ModulatableParam, NumGroups> mod;
 
     // Host position in quarter notes in the block where the transport
     // starts; -1 in every other block. Written by the processor.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/fx/dsp/BiquadSection.h"
+#include "dsp/kernels/BiquadSection.h"
 
 // Two all-pass branches, two sections each, whose outputs stay about 90
 // degrees apart over most of the audio band (branch 1 lagging).
@@ -17,8 +17,8 @@ public:
 
     void reset() noexcept;
 
-    const BiquadSection& section (int index) const noexcept { return sections[index & 3]; }
+    const vxdsp::BiquadSection& section (int index) const noexcept { return sections[index & 3]; }
 
 private:
-    BiquadSection sections[4]; // branch 1: 0, 1; branch 2: 2, 3
+    vxdsp::BiquadSection sections[4]; // branch 1: 0, 1; branch 2: 2, 3
 };

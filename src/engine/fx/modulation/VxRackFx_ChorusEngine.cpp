@@ -1,9 +1,9 @@
 #include "engine/fx/modulation/VxRackFx_ChorusEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
-#include "engine/fx/dsp/ModFxTables.h"
+#include "dsp/smoothing/FxRampHelpers.h"
+#include "dsp/tables/ModFxTables.h"
 #include "engine/fx/models/FxChorusData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -20,7 +20,7 @@ constexpr float maxDepthSamples = 384.0f;
 VxRackFx_ChorusEngine::VxRackFx_ChorusEngine (FxChorusData* m)
     : model (*m)
 {
-    ModFxTables::buildChorusSine (sineTable);
+    vxdsp::ModFxTables::buildChorusSine (sineTable);
     rateRamp.setCurrentAndTargetValue (0.5f);
     depthRamp.setCurrentAndTargetValue (0.5f);
     crossRamp.setCurrentAndTargetValue (0.0f);
@@ -80,7 +80,7 @@ void VxRackFx_ChorusEngine::updateParameters()
     };
 
     const float x = clampValue (1.0e-8f, 0.9999999f, valueOf (G::Rate));
-    rateRamp.setTargetValue (0.31f + 2.49f * exp20Curve (x));
+    rateRamp.setTargetValue (0.31f + 2.49f * vxdsp::exp20Curve (x));
 
     const float d = clampValue (1.0e-8f, 0.99999f, valueOf (G::Depth));
     depthRamp.setTargetValue (0.1f + 0.89f * d);
@@ -117,7 +117,7 @@ void VxRackFx_ChorusEngine::processPart (const juce::dsp::AudioBlock<float>& blo
     renderWet (block, (int) n);
     block.multiplyBy (1.1f);
 
-    FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
+    vxdsp::FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }
@@ -140,7 +140,7 @@ void VxRackFx_ChorusEngine::renderWet (const juce::dsp::AudioBlock<float>& block
     auto* depth = depthBlock.getChannelPointer (0);
     for (int i = 0; i < n; ++i)
         depth[i] = depthRamp.getNextValue();
-    dynamicSmoothBlock (depthSmoother, depthBlock);
+    vxdsp::dynamicSmoothBlock (depthSmoother, depthBlock);
 
     block.multiplyBy (0.707f);
 

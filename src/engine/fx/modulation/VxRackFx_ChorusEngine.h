@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/DynamicSmoother.h"
-#include "engine/fx/dsp/ModDelayLine.h"
-#include "engine/fx/dsp/OnePoleHighPass.h"
+#include "dsp/smoothing/DynamicSmoother.h"
+#include "dsp/kernels/ModDelayLine.h"
+#include "dsp/kernels/OnePoleHighPass.h"
 
 class FxChorusData;
 
@@ -27,7 +27,7 @@ public:
     float getWetTarget() const noexcept { return wetGain.getTargetValue(); }
     float getDryTarget() const noexcept { return dryGain.getTargetValue(); }
     float getPhase (int channel) const noexcept { return phase[channel & 1]; }
-    const OnePoleHighPass& getCrossHighPass() const noexcept { return crossHighPass; }
+    const vxdsp::OnePoleHighPass& getCrossHighPass() const noexcept { return crossHighPass; }
 
     // Shortest ring that holds the longest tap (1200 + 384 samples) and the
     // older sample its all-pass read needs.
@@ -40,13 +40,13 @@ private:
 
     FxChorusData& model;
     float rateScale = 1.0f;
-    ModDelayLine lines[2];
+    vxdsp::ModDelayLine lines[2];
     float tapState[2][2] {};
     LinearRamp rateRamp, depthRamp, crossRamp, dryGain, wetGain;
     float phase[2] {};
     juce::dsp::LookupTableTransform<float> sineTable;
-    OnePoleHighPass crossHighPass;
-    DynamicSmoother depthSmoother;
+    vxdsp::OnePoleHighPass crossHighPass;
+    vxdsp::DynamicSmoother depthSmoother;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_ChorusEngine)
 };

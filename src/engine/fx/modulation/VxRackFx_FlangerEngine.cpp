@@ -1,7 +1,7 @@
 #include "engine/fx/modulation/VxRackFx_FlangerEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
-#include "engine/fx/dsp/ModFxTables.h"
+#include "dsp/smoothing/FxRampHelpers.h"
+#include "dsp/tables/ModFxTables.h"
 #include "engine/fx/models/FxFlangerData.h"
 
 #include <cmath>
@@ -17,7 +17,7 @@ float clampValue (float low, float high, float v) noexcept
 VxRackFx_FlangerEngine::VxRackFx_FlangerEngine (FxFlangerData* m)
     : model (*m)
 {
-    ModFxTables::buildFlangerShape (sweepTable);
+    vxdsp::ModFxTables::buildFlangerShape (sweepTable);
     rateRamp.setCurrentAndTargetValue (0.5f);
     depthRamp.setCurrentAndTargetValue (0.5f);
     offsetRamp.setCurrentAndTargetValue (100.0f);
@@ -135,7 +135,7 @@ void VxRackFx_FlangerEngine::processPart (const juce::dsp::AudioBlock<float>& bl
 
     renderWet (block, (int) n);
 
-    FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
+    vxdsp::FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }
@@ -145,7 +145,7 @@ void VxRackFx_FlangerEngine::renderWet (const juce::dsp::AudioBlock<float>& bloc
     lfo.stereoOffset = 0.5f * stereoRamp.getNextValue();
 
     auto sweep = scratch3.getSubBlock (0, (size_t) n);
-    fillStereoLfoPhaseBlock (lfo, sweep, n);
+    vxdsp::fillStereoLfoPhaseBlock (lfo, sweep, n);
     auto* sw0 = sweep.getChannelPointer (0);
     auto* sw1 = sweep.getChannelPointer (1);
     for (int i = 0; i < n; ++i)

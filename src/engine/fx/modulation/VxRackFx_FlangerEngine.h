@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/ModDelayLine.h"
-#include "engine/fx/dsp/ToneFilter.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/kernels/ModDelayLine.h"
+#include "dsp/kernels/ToneFilter.h"
+#include "dsp/phase/LfoPhasor.h"
 
 class FxFlangerData;
 
@@ -36,13 +36,13 @@ private:
 
     FxFlangerData& model;
     float offsetScale = 0.0017f * 44100.0f;
-    ModDelayLine lines[2];
+    vxdsp::ModDelayLine lines[2];
     float allpassState[2] {};
     LinearRamp rateRamp, depthRamp, offsetRamp, feedbackRamp, stereoRamp, dryGain, wetGain;
     juce::dsp::LookupTableTransform<float> sweepTable;
     float feedback[2] {};
-    LfoPhasor lfo;
-    ToneFilter tone;
+    vxdsp::LfoPhasor lfo;
+    vxdsp::ToneFilter tone;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_FlangerEngine)
 };

@@ -1,7 +1,7 @@
 #include "engine/fx/modulation/VxRackFx_FreqShifterEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
-#include "engine/fx/dsp/ModFxTables.h"
+#include "dsp/smoothing/FxRampHelpers.h"
+#include "dsp/tables/ModFxTables.h"
 #include "engine/fx/models/FxFshiftData.h"
 
 #include <cmath>
@@ -20,8 +20,8 @@ VxRackFx_FreqShifterEngine::VxRackFx_FreqShifterEngine (FxFshiftData* m)
     for (auto* ramp : { &shift, &sideband, &dryGain, &wetGain })
         ramp->setCurrentAndTargetValue (0.0f);
     outputGain.setCurrentAndTargetValue (1.0f);
-    ModFxTables::buildShifterCosine (cosineTable);
-    ModFxTables::buildShifterSine (sineTable);
+    vxdsp::ModFxTables::buildShifterCosine (cosineTable);
+    vxdsp::ModFxTables::buildShifterSine (sineTable);
 }
 
 VxRackFx_FreqShifterEngine::~VxRackFx_FreqShifterEngine() = default;
@@ -120,7 +120,7 @@ void VxRackFx_FreqShifterEngine::processPart (const juce::dsp::AudioBlock<float>
     // that the dry part fades instead of dropping out.
     if (wetGain.getTargetValue() != 1.0f || wetGain.isSmoothing())
     {
-        FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
+        vxdsp::FxRampHelpers::blendDryWet (block, dry, n, dryGain, wetGain);
     }
 
     mixDry (block, scratch1);

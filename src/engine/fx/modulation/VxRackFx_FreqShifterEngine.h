@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/BipolarPhasor.h"
+#include "dsp/phase/BipolarPhasor.h"
 #include "engine/fx/modulation/HilbertPair.h"
 
 class FxFshiftData;
@@ -40,7 +40,7 @@ private:
     juce::dsp::LookupTableTransform<float> cosineTable, sineTable;
     juce::HeapBlock<char> workStorage[2];
     juce::dsp::AudioBlock<float> work[2];
-    BipolarPhasor phasor;
+    vxdsp::BipolarPhasor phasor;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_FreqShifterEngine)
 };

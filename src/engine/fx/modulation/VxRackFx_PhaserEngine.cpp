@@ -1,7 +1,7 @@
 #include "engine/fx/modulation/VxRackFx_PhaserEngine.h"
 
-#include "engine/fx/dsp/FxRampHelpers.h"
-#include "engine/fx/dsp/ModFxTables.h"
+#include "dsp/smoothing/FxRampHelpers.h"
+#include "dsp/tables/ModFxTables.h"
 #include "engine/fx/models/FxPhaserData.h"
 
 #include <cmath>
@@ -24,7 +24,7 @@ float onePoleCoefficient (float hz, float rate) noexcept
 VxRackFx_PhaserEngine::VxRackFx_PhaserEngine (FxPhaserData* m)
     : model (*m)
 {
-    ModFxTables::buildPhaserShape (shapeTable);
+    vxdsp::ModFxTables::buildPhaserShape (shapeTable);
     ratePosition.setCurrentAndTargetValue (0.5f);
     centerRamp.setCurrentAndTargetValue (0.5f);
     depthRamp.setCurrentAndTargetValue (1.0f);
@@ -151,7 +151,7 @@ void VxRackFx_PhaserEngine::processPart (const juce::dsp::AudioBlock<float>& blo
 
     renderWet (block, (int) n);
 
-    FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
+    vxdsp::FxRampHelpers::blendDryWet (block, input, n, dryGain, wetGain);
 
     mixDry (block, scratch1);
 }
@@ -168,7 +168,7 @@ void VxRackFx_PhaserEngine::renderWet (const juce::dsp::AudioBlock<float>& block
     lfo.stereoOffset = 0.5f * widthRamp.getNextValue();
 
     auto lfoBlock = scratch3.getSubBlock (0, (size_t) n);
-    fillStereoLfoPhaseBlock (lfo, lfoBlock, n);
+    vxdsp::fillStereoLfoPhaseBlock (lfo, lfoBlock, n);
     auto* lfo0 = lfoBlock.getChannelPointer (0);
     auto* lfo1 = lfoBlock.getChannelPointer (1);
     for (int i = 0; i < n; ++i)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/TwoPole_Alp.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/kernels/TwoPole_Alp.h"
+#include "dsp/phase/LfoPhasor.h"
 
 class FxPhaserData;
 
@@ -42,10 +42,10 @@ private:
 
     FxPhaserData& model;
     LinearRamp ratePosition, centerRamp, depthRamp, widthRamp, feedbackRamp, dryGain, wetGain;
-    TwoPole_Alp<float> stages[2];
+    vxdsp::TwoPole_Alp<float> stages[2];
     float feedback[2] {};
     juce::dsp::LookupTableTransform<float> shapeTable;
-    LfoPhasor lfo;
+    vxdsp::LfoPhasor lfo;
     juce::HeapBlock<float> centerBlock;
     int centerBlockSize = 0;
     float highPassG = 0.0f, lowPassG = 0.0f;

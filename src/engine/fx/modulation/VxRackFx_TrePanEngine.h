@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/LfoWaveTables.h"
-#include "engine/voice/dsp/tempo/TempoPhasor.h"
+#include "dsp/tables/LfoWaveTables.h"
+#include "dsp/phase/TempoPhasor.h"
 
 class FxTrePanData;
 
@@ -34,8 +34,8 @@ private:
 
     FxTrePanData& model;
     LinearRamp rateSmoother, shapeSmoother, depthSmoother, phaseOffsetSmoother, startSmoother;
-    TempoPhasor lfo;
-    LfoWaveTables waves; // sine, triangle and falling saw by wave index
+    vxdsp::TempoPhasor lfo;
+    vxdsp::LfoWaveTables waves; // sine, triangle and falling saw by wave index
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_TrePanEngine)
 };

@@ -1,15 +1,12 @@
 #include "engine/fx/pitch/VxRackFx_GrainShifterEngine.h"
 
-#include "engine/fx/dsp/FxDelayHelpers.h"
+#include "dsp/kernels/FxDelayHelpers.h"
 #include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxGshiftData.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
-namespace
-{
-float finiteOr (float x, float fallback) noexcept { return std::isfinite (x) ? x : fallback; }
-} // namespace
 
 VxRackFx_GrainShifterEngine::VxRackFx_GrainShifterEngine (FxGshiftData* m)
     : model (*m), random (vxdsp::nextRandomSeed())
@@ -44,7 +41,7 @@ void VxRackFx_GrainShifterEngine::prepare (const juce::dsp::ProcessSpec& newSpec
 
     delayLength = juce::jmax (4, (int) (rate * 0.25));
     float* secondLast[2] {};
-    FxDelayHelpers::allocDelayScratch (line, lineStorage, lineStart, lineEnd, secondLast, delayLength);
+    vxdsp::FxDelayHelpers::allocDelayScratch (line, lineStorage, lineStart, lineEnd, secondLast, delayLength);
     writePosition[0] = secondLast[0];
     writePosition[1] = secondLast[1];
 
@@ -66,7 +63,7 @@ void VxRackFx_GrainShifterEngine::prepare (const juce::dsp::ProcessSpec& newSpec
 bool VxRackFx_GrainShifterEngine::updateParameters()
 {
     using G = FxGshiftData::Group;
-    auto value = [this] (int g, float fallback) { return finiteOr (model.mod[(size_t) g].value.load (std::memory_order_relaxed), fallback); };
+    auto value = [this] (int g, float fallback) { return vxdsp::finiteOr (model.mod[(size_t) g].value.load (std::memory_order_relaxed), fallback); };
     auto modulated = [this] (int g) { return model.mod[(size_t) g].modulated.load (std::memory_order_relaxed); };
     auto amount = [this] (int g) { return blockModulation (model.mod[(size_t) g], 0); };
 
@@ -76,7 +73,7 @@ bool VxRackFx_GrainShifterEngine::updateParameters()
     if (modulated (G::PitchRandom))
     {
         const float m = amount (G::PitchRandom);
-        const float v = juce::jlimit (0.000001f, 0.999999f, finiteOr (a + m * (m >= 0.0f ? 1.0f - a : a), 0.0f));
+        const float v = juce::jlimit (0.000001f, 0.999999f, vxdsp::finiteOr (a + m * (m >= 0.0f ? 1.0f - a : a), 0.0f));
         a = (random.nextFloat() - 0.5f) * 2.0f * v * 12.0f;
     }
 
@@ -97,7 +94,7 @@ bool VxRackFx_GrainShifterEngine::updateParameters()
         b = juce::jlimit (-0.999999f, 0.999999f, headroom (b, m) * m + b);
     }
 
-    const float semitones = juce::jlimit (-12.0f, 12.0f, finiteOr (a, 0.0f)) + 0.5f * b;
+    const float semitones = juce::jlimit (-12.0f, 12.0f, vxdsp::finiteOr (a, 0.0f)) + 0.5f * b;
     const float shift = std::pow (2.0f, semitones * 0.083333f) - 1.0f;
     if (shift != pitch.getTargetValue())
         pitch.setTargetValue (shift);
@@ -110,13 +107,13 @@ bool VxRackFx_GrainShifterEngine::updateParameters()
         const float v = e + m * (m >= 0.0f ? 1.0f - e : e);
         e = v < 0.000001f ? 0.0f : juce::jmin (v, 0.999999f);
     }
-    grainSize.setTargetValue (juce::jlimit (0.0001f, 1.0f, finiteOr (e, 0.5f)));
+    grainSize.setTargetValue (juce::jlimit (0.0001f, 1.0f, vxdsp::finiteOr (e, 0.5f)));
 
     // Dry/wet.
     float w = value (G::DryWet, 1.0f);
     if (modulated (G::DryWet))
         w += amount (G::DryWet);
-    w = juce::jlimit (0.000001f, 1.0f, finiteOr (w, 1.0f));
+    w = juce::jlimit (0.000001f, 1.0f, vxdsp::finiteOr (w, 1.0f));
     wetGain.setTargetValue (w);
     dryGain.setTargetValue (1.0f - w);
 

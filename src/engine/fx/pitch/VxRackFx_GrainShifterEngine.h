@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/BipolarPhasor.h"
+#include "dsp/phase/BipolarPhasor.h"
 
 class FxGshiftData;
 
@@ -61,7 +61,7 @@ private:
     float* lineStart[2] {};
     float* lineEnd[2] {};
     float* writePosition[2] {};
-    BipolarPhasor phasor;
+    vxdsp::BipolarPhasor phasor;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_GrainShifterEngine)
 };

@@ -1,6 +1,6 @@
 #include "engine/fx/reverb/DattoroDiffuser.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -41,7 +41,7 @@ void DattoroDiffuser::setPreDelay (float x) noexcept
         return;
 
     lastPreDelayParameter = x;
-    preDelay.setDelayTime (juce::jmax (0.5f * exp20Curve (x), 0.0f));
+    preDelay.setDelayTime (juce::jmax (0.5f * vxdsp::exp20Curve (x), 0.0f));
 }
 
 void DattoroDiffuser::process (const juce::dsp::ProcessContextReplacing<float>& context)

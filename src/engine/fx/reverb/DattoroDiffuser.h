@@ -4,7 +4,7 @@
 
 #include "engine/fx/reverb/ReverbAllpass.h"
 #include "engine/fx/reverb/ReverbPreDelay.h"
-#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
 
 // The reverb's input stage: the stereo input summed to mono, pre-delayed,
 // band-limited at 12 kHz and diffused by four all-passes; the result is
@@ -30,6 +30,6 @@ private:
     float lastPreDelayParameter = -1.0f;
     // Declared 277, 379, 107, 139 samples; run in reverse order.
     ReverbAllpass allpasses[4];
-    StereoOnePoleSmoother bandFilter;
+    vxdsp::StereoOnePoleSmoother bandFilter;
     ReverbPreDelay preDelay;
 };

@@ -1,6 +1,6 @@
 #include "engine/fx/reverb/DattoroTank.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -104,7 +104,7 @@ void DattoroTank::setDamping (float h) noexcept
 
 void DattoroTank::setModulation (float rate, float depth) noexcept
 {
-    lfoRateRamp.setTargetValue (0.08f + 7.92f * exp20Curve (rate));
+    lfoRateRamp.setTargetValue (0.08f + 7.92f * vxdsp::exp20Curve (rate));
     lfoDepthRamp.setTargetValue (depth);
 }
 
@@ -135,8 +135,8 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
     auto* l1 = lfoBlock.getChannelPointer (0);
     auto* l2 = lfoBlock.getChannelPointer (1);
-    fillLfoPhaseBlock (lfo1, lfoBlock.getSingleChannelBlock (0), numSamples);
-    fillLfoPhaseBlock (lfo2, lfoBlock.getSingleChannelBlock (1), numSamples);
+    vxdsp::fillLfoPhaseBlock (lfo1, lfoBlock.getSingleChannelBlock (0), numSamples);
+    vxdsp::fillLfoPhaseBlock (lfo2, lfoBlock.getSingleChannelBlock (1), numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {

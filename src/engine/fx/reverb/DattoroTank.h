@@ -6,7 +6,7 @@
 #include "engine/fx/reverb/ReverbAllpass.h"
 #include "engine/fx/reverb/TankDelayLine.h"
 #include "engine/fx/reverb/TankModDelayLine.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/phase/LfoPhasor.h"
 
 // The reverb's figure-eight tank: two cross-coupled branches of a swept
 // all-pass, a tapped delay, a damping low-pass, a second all-pass and an
@@ -52,7 +52,7 @@ private:
     float dampingCutoff = 8000.0f;
     float u = 0.0f, v = 0.0f;
     juce::dsp::LookupTableTransform<float> lfoShape;
-    LfoPhasor lfo1, lfo2;
+    vxdsp::LfoPhasor lfo1, lfo2;
     juce::HeapBlock<char> lfoStorage;
     juce::dsp::AudioBlock<float> lfoBlock;
     LinearRamp decayRamp, dampingRamp, lfoRateRamp, lfoDepthRamp;

@@ -1,6 +1,6 @@
 #include "engine/fx/reverb/VxRackFx_ReverbEngine.h"
 
-#include "engine/fx/dsp/FxDelayHelpers.h"
+#include "dsp/kernels/FxDelayHelpers.h"
 #include "engine/fx/models/FxReverbData.h"
 
 #include <cmath>
@@ -83,7 +83,7 @@ void VxRackFx_ReverbEngine::updateParameters()
     }
 
     const float mix = clamped (G::Mix, 0.0000001f, 0.9999999f);
-    FxDelayHelpers::setMixGainsFromCurve (*curves, mix, model.mixCurve.load (std::memory_order_relaxed), wetGain, dryGain);
+    vxdsp::FxDelayHelpers::setMixGainsFromCurve (*curves, mix, model.mixCurve.load (std::memory_order_relaxed), wetGain, dryGain);
 
     needsRefresh = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
-#include "engine/fx/dsp/ToneFilter.h"
+#include "dsp/kernels/ToneFilter.h"
 #include "engine/fx/reverb/DattoroDiffuser.h"
 #include "engine/fx/reverb/DattoroTank.h"
 
@@ -33,7 +33,7 @@ private:
 
     DattoroTank tank;
     DattoroDiffuser diffuser;
-    ToneFilter toneFilter;
+    vxdsp::ToneFilter toneFilter;
     static constexpr float lowPassMin = 300.0f, lowPassMax = 19900.0f;
     static constexpr float highPassMin = 20.0f, highPassMax = 1300.0f;
     float lowPassCeiling = 22050.0f;

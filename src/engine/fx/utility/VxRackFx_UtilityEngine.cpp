@@ -1,7 +1,7 @@
 #include "engine/fx/utility/VxRackFx_UtilityEngine.h"
 
 #include "engine/fx/models/FxUtilData.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -38,8 +38,8 @@ void VxRackFx_UtilityEngine::updateParameters()
     auto value = [this] (int group)
     {
         const auto& p = model.mod[(size_t) group];
-        const float v = finiteOr (p.value.load (std::memory_order_relaxed), 0.5f) + blockModulation (p, 0);
-        return clampSafe (v, 1.0e-7f, 0.9999999f);
+        const float v = vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), 0.5f) + blockModulation (p, 0);
+        return vxdsp::clampSafe (v, 1.0e-7f, 0.9999999f);
     };
 
     const float g = gainTable.processSample (value (G::Gain));

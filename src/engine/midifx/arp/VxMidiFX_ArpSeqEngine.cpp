@@ -2,7 +2,7 @@
 
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/models/MidiFxArpData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
 
@@ -451,7 +451,7 @@ void VxMidiFX_ArpSeqEngine::updateStepRate() noexcept
 
     if (u.syncMode.load() == 0)
     {
-        f = 0.1 + 19.9 * (double) exp20Curve (juce::jlimit (0.0f, 1.0f, u.rate.load()));
+        f = 0.1 + 19.9 * (double) vxdsp::exp20Curve (juce::jlimit (0.0f, 1.0f, u.rate.load()));
     }
     else
     {

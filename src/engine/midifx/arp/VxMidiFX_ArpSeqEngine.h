@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/midifx/host/VxMidiFxProcBase.h"
-#include "engine/voice/dsp/tempo/SwingWarpTable.h"
-#include "engine/voice/dsp/tempo/TempoPhasor.h"
+#include "dsp/phase/SwingWarpTable.h"
+#include "dsp/phase/TempoPhasor.h"
 
 #include <array>
 #include <vector>
@@ -112,9 +112,9 @@ private:
     std::array<std::pair<int, int>, 30> speedTable {};
 
     juce::Random random;
-    TempoPhasor phasor;
+    vxdsp::TempoPhasor phasor;
     juce::AudioBuffer<float> phaseBlock;
     juce::dsp::LookupTableTransform<float> shuffleCurve;
-    SwingWarpTable swingWarp;
+    vxdsp::SwingWarpTable swingWarp;
     int inputLow = 0, inputHigh = 127;
 };

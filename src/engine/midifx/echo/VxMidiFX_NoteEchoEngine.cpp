@@ -1,7 +1,7 @@
 #include "engine/midifx/echo/VxMidiFX_NoteEchoEngine.h"
 
 #include "engine/midifx/models/MidiFxNoteEchoData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ int VxMidiFX_NoteEchoEngine::delaySamples (double samplesPerBeat) const noexcept
     else
     {
         const auto freeTime = juce::jlimit (0.0f, 1.0f, data->freeTime.load());
-        d = (300.0 + 9711.0 * (double) exp20Curve (freeTime)) * 0.0001 * spec.sampleRate;
+        d = (300.0 + 9711.0 * (double) vxdsp::exp20Curve (freeTime)) * 0.0001 * spec.sampleRate;
     }
 
     if (! std::isfinite (d) || d > 1.0e9)

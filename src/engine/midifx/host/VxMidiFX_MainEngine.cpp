@@ -1,6 +1,6 @@
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 
-#include "engine/common/LeadingInteger.h"
+#include "dsp/kernels/LeadingInteger.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/models/MidiFxModels.h"
 
@@ -100,7 +100,7 @@ juce::Array<int> VxMidiFX_MainEngine::parseOrderText (const juce::String& text)
     tokens.addTokens (text.substring (7), " \t\r\n", "");
 
     for (const auto& token : tokens)
-        kinds.add (juce::jlimit (0, (int) numUnitKinds, leadingInteger (token) / 10 - 1));
+        kinds.add (juce::jlimit (0, (int) numUnitKinds, vxdsp::leadingInteger (token) / 10 - 1));
 
     return kinds;
 }

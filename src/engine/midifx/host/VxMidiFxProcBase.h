@@ -4,7 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/midifx/host/MidiFxNoteRecords.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 
 class NoteOutputTracker;
 
@@ -40,5 +40,5 @@ public:
 
 protected:
     juce::dsp::ProcessSpec spec { 44100.0, 0, 0 };
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/midifx/dsp/InterpolatedTable.h"
+#include "dsp/tables/InterpolatedTable.h"
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 #include "engine/midifx/models/MidiFxVeloData.h"
 
@@ -16,7 +16,7 @@ public:
                        MidiFxHeldKeyList& heldKeys, ArpNoteList& arpNotes, AddedNoteList& harmonyNotes,
                        AddedNoteList& echoNotes, double samplesPerBeat, int channel, int numSamples) override;
 
-    const InterpolatedTable& getCurve() const noexcept { return curve; }
+    const vxdsp::InterpolatedTable& getCurve() const noexcept { return curve; }
 
     // Reseeds the generator (tests use it for repeatable draws).
     void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
@@ -25,7 +25,7 @@ private:
     float shape (float v, float amount) noexcept;
 
     MidiFxVeloData* data;
-    InterpolatedTable curve { MidiFxVeloData::curveSize, true };
+    vxdsp::InterpolatedTable curve { MidiFxVeloData::curveSize, true };
     MidiFxVeloData::Curve receive {};
     juce::Random random;
 };

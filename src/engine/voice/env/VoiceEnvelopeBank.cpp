@@ -1,6 +1,6 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "models/EnvData.h"
 #include "models/SynthGlobalData.h"
 
@@ -34,7 +34,7 @@ void VoiceEnvelopeBank::startNote (float velocity) noexcept
 {
     reset();
 
-    const float vel = finiteOr (velocity, 1.0f);
+    const float vel = vxdsp::finiteOr (velocity, 1.0f);
 
     for (int i = 0; i < numEnvelopes; ++i)
     {
@@ -43,7 +43,7 @@ void VoiceEnvelopeBank::startNote (float velocity) noexcept
         if (envData != nullptr)
         {
             const auto& p = envData->envelopes[i];
-            amount = finiteOr (p.velocity.load (std::memory_order_relaxed), 0.0f);
+            amount = vxdsp::finiteOr (p.velocity.load (std::memory_order_relaxed), 0.0f);
             attackShape = p.attackShape.load (std::memory_order_relaxed);
             drShape = p.decayReleaseShape.load (std::memory_order_relaxed);
         }

@@ -1,8 +1,8 @@
 #include "engine/voice/env/VxADSR_base.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/mod/ModulationRouting.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/EnvData.h"
 
 #include <cmath>
@@ -75,14 +75,14 @@ void VxADSR_base::setSustainLevel (float level) noexcept
 
 void VxADSR_base::setTargetRatioA (float ratio) noexcept
 {
-    targetRatioA = juce::jmax (1.0e-8f, finiteOr (ratio, 0.3f));
+    targetRatioA = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
     attackCoef = calcCoef (attackRate, targetRatioA);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
 }
 
 void VxADSR_base::setTargetRatioDR (float ratio) noexcept
 {
-    targetRatioDR = juce::jmax (1.0e-8f, finiteOr (ratio, 0.3f));
+    targetRatioDR = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
     decayCoef = calcCoef (decayRate, targetRatioDR);
     releaseCoef = calcCoef (releaseRate, targetRatioDR);
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
@@ -140,28 +140,28 @@ float VxADSR_base::stageTime (float x, float minTime, float maxTimeSeconds) noex
 
 float VxADSR_base::targetRatioForShape (float shape) noexcept
 {
-    float s = 1.0f - finiteOr (shape, 0.5f);
+    float s = 1.0f - vxdsp::finiteOr (shape, 0.5f);
     if (s == 0.0f)
         s = 100.0f;
-    return 1.9999f * exp20Curve (s) + 0.0001f;
+    return 1.9999f * vxdsp::exp20Curve (s) + 0.0001f;
 }
 
-float VxADSR_base::modulatedValue (const ModulatableParam& p,
+float VxADSR_base::modulatedValue (const vxdsp::ModulatableParam& p,
                                    const juce::dsp::AudioBlock<const float>& modStore,
                                    const juce::dsp::AudioBlock<const float>& sources) const noexcept
 {
-    const float v = finiteOr (p.value.load (std::memory_order_relaxed), 0.0f);
+    const float v = vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), 0.0f);
 
     if (! p.modulated.load (std::memory_order_relaxed))
         return v;
 
     const int s1 = juce::jlimit (0, 23, (int) p.source1.load (std::memory_order_relaxed));
     const int s2 = juce::jlimit (0, 23, (int) p.source2.load (std::memory_order_relaxed));
-    const float d1 = shapeModDepth (*sCurves, p.depth1.load (std::memory_order_relaxed), 0);
-    const float d2 = shapeModDepth (*sCurves, p.depth2.load (std::memory_order_relaxed), 0);
-    const float amount = getModulationAmount (modStore, sources, s1, d1, s2, d2);
+    const float d1 = vxdsp::shapeModDepth (*sCurves, p.depth1.load (std::memory_order_relaxed), 0);
+    const float d2 = vxdsp::shapeModDepth (*sCurves, p.depth2.load (std::memory_order_relaxed), 0);
+    const float amount = vxdsp::getModulationAmount (modStore, sources, s1, d1, s2, d2);
 
-    return clampSafe (v + amount, 1.0e-8f, 1.0f);
+    return vxdsp::clampSafe (v + amount, 1.0e-8f, 1.0f);
 }
 
 void VxADSR_base::processBlock (float* output,

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 class EnvData;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // One exponential-segment ADSR. Every stage is a one-pole recursion towards a
 // target beyond its end point; the target ratios set the curvature. The
@@ -62,11 +62,11 @@ public:
     static float targetRatioForShape (float shape) noexcept;
 
 private:
-    float modulatedValue (const ModulatableParam& p,
+    float modulatedValue (const vxdsp::ModulatableParam& p,
                           const juce::dsp::AudioBlock<const float>& modStore,
                           const juce::dsp::AudioBlock<const float>& sources) const noexcept;
 
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
 
     bool quickReleaseActive = false;
     float quickReleaseUnitStep = 1000.0f;

@@ -1,8 +1,8 @@
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/mod/ModulationRouting.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
@@ -75,16 +75,16 @@ void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
 
     const auto& p = filterData->filters[slotIndex];
 
-    const float start = clampSafe (finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f)
-                                       + finiteOr (filterData->cutoffLink.value.load (std::memory_order_relaxed), 0.0f),
+    const float start = vxdsp::clampSafe (vxdsp::finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f)
+                                       + vxdsp::finiteOr (filterData->cutoffLink.value.load (std::memory_order_relaxed), 0.0f),
                                    0.0f, 1.0f);
     cutoffSmoother.state0 = cutoffSmoother.state1 = start;
 
-    const float drive = finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f;
+    const float drive = vxdsp::finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f;
     driveSmoother.setCurrentAndTargetValue (drive);
     core.setDrive (drive);
 
-    resonanceSmoother.setCurrentAndTargetValue (finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f));
+    resonanceSmoother.setCurrentAndTargetValue (vxdsp::finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f));
 
     {
         const juce::ScopedTryLock sl (filterData->displayLock);
@@ -158,7 +158,7 @@ void Torvin_Synth_FilterEngine::updateModeAndDrive() noexcept
     modeForTypeAndPole (p.type.load (std::memory_order_relaxed), p.pole.load (std::memory_order_relaxed), mode, displayTypeCode);
     core.setMode (mode);
 
-    driveSmoother.setTargetValue (finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f);
+    driveSmoother.setTargetValue (vxdsp::finiteOr (p.drive.load (std::memory_order_relaxed), 0.0f) * 4.0f + 1.0f);
     core.setDrive (driveSmoother.getNextValue());
 }
 
@@ -171,7 +171,7 @@ void Torvin_Synth_FilterEngine::addCutoffModulation (float* cutoff, int numSampl
 
     if (source < 8)
     {
-        juce::FloatVectorOperations::add (cutoff, getModulationSlotValue (modStore, sources, source, depth), numSamples);
+        juce::FloatVectorOperations::add (cutoff, vxdsp::getModulationSlotValue (modStore, sources, source, depth), numSamples);
         return;
     }
 
@@ -190,41 +190,41 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
     const auto& p = filterData->filters[slotIndex];
     float* cb = cutoffBuffer.getWritePointer (0);
 
-    juce::FloatVectorOperations::fill (cb, finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+    juce::FloatVectorOperations::fill (cb, vxdsp::finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f), numSamples);
 
     for (int j = 0; j < FilterCutoffParam::numSlots; ++j)
     {
         const int s = p.cutoff.sources[j].load (std::memory_order_relaxed);
         if (p.cutoff.slotActive[j].load (std::memory_order_relaxed) && s > 0)
-            addCutoffModulation (cb, numSamples, s, shapeModDepth (*sCurves, p.cutoff.depths[j].load (std::memory_order_relaxed), 0),
+            addCutoffModulation (cb, numSamples, s, vxdsp::shapeModDepth (*sCurves, p.cutoff.depths[j].load (std::memory_order_relaxed), 0),
                                  modStore, sources);
     }
 
     const auto& link = filterData->cutoffLink;
-    juce::FloatVectorOperations::add (cb, finiteOr (link.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+    juce::FloatVectorOperations::add (cb, vxdsp::finiteOr (link.value.load (std::memory_order_relaxed), 0.0f), numSamples);
 
     const int linkMask = link.slotMask.load (std::memory_order_relaxed);
     if ((linkMask & 1) != 0)
         addCutoffModulation (cb, numSamples, link.source1.load (std::memory_order_relaxed),
-                             shapeModDepth (*sCurves, link.depth1.load (std::memory_order_relaxed), 0), modStore, sources);
+                             vxdsp::shapeModDepth (*sCurves, link.depth1.load (std::memory_order_relaxed), 0), modStore, sources);
     if ((linkMask & 2) != 0)
         addCutoffModulation (cb, numSamples, link.source2.load (std::memory_order_relaxed),
-                             shapeModDepth (*sCurves, link.depth2.load (std::memory_order_relaxed), 0), modStore, sources);
+                             vxdsp::shapeModDepth (*sCurves, link.depth2.load (std::memory_order_relaxed), 0), modStore, sources);
 
-    const float key = finiteOr (p.keyTrack.load (std::memory_order_relaxed), 0.0f);
+    const float key = vxdsp::finiteOr (p.keyTrack.load (std::memory_order_relaxed), 0.0f);
     if (key > 0.0f)
         juce::FloatVectorOperations::add (cb, (float) (juce::jlimit (0, 127, note) - 64) * 0.00833333f * key, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
-        cb[i] = clampSafe (cb[i], 1.0e-8f, 1.0f);
+        cb[i] = vxdsp::clampSafe (cb[i], 1.0e-8f, 1.0f);
 
-    float g = curves->lookup (envAmountCurve, finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
+    float g = curves->lookup (envAmountCurve, vxdsp::finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
 
     if (p.envDepth.modulated.load (std::memory_order_relaxed))
     {
-        const float d1 = shapeModDepth (*sCurves, p.envDepth.depth1.load (std::memory_order_relaxed), 0);
-        const float d2 = shapeModDepth (*sCurves, p.envDepth.depth2.load (std::memory_order_relaxed), 0);
-        g = juce::jlimit (-1.0f, 1.0f, g + getModulationAmount (modStore, sources,
+        const float d1 = vxdsp::shapeModDepth (*sCurves, p.envDepth.depth1.load (std::memory_order_relaxed), 0);
+        const float d2 = vxdsp::shapeModDepth (*sCurves, p.envDepth.depth2.load (std::memory_order_relaxed), 0);
+        g = juce::jlimit (-1.0f, 1.0f, g + vxdsp::getModulationAmount (modStore, sources,
                                                                  juce::jlimit (0, 23, (int) p.envDepth.source1.load (std::memory_order_relaxed)), d1,
                                                                  juce::jlimit (0, 23, (int) p.envDepth.source2.load (std::memory_order_relaxed)), d2));
     }
@@ -234,21 +234,21 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
         juce::FloatVectorOperations::addWithMultiply (cb, envelope, 1.08f * g, numSamples);
 
         for (int i = 0; i < numSamples; ++i)
-            cb[i] = clampSafe (cb[i], 1.0e-8f, 1.0f);
+            cb[i] = vxdsp::clampSafe (cb[i], 1.0e-8f, 1.0f);
     }
 
-    float res = finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f);
+    float res = vxdsp::finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f);
 
     if (p.resonance.modulated.load (std::memory_order_relaxed))
     {
-        const float d1 = shapeModDepth (*sCurves, p.resonance.depth1.load (std::memory_order_relaxed), 0);
-        const float d2 = shapeModDepth (*sCurves, p.resonance.depth2.load (std::memory_order_relaxed), 0);
-        res += getModulationAmount (modStore, sources,
+        const float d1 = vxdsp::shapeModDepth (*sCurves, p.resonance.depth1.load (std::memory_order_relaxed), 0);
+        const float d2 = vxdsp::shapeModDepth (*sCurves, p.resonance.depth2.load (std::memory_order_relaxed), 0);
+        res += vxdsp::getModulationAmount (modStore, sources,
                                     juce::jlimit (0, 23, (int) p.resonance.source1.load (std::memory_order_relaxed)), d1,
                                     juce::jlimit (0, 23, (int) p.resonance.source2.load (std::memory_order_relaxed)), d2);
     }
 
-    res = clampSafe (res, 1.0e-7f, 1.0f);
+    res = vxdsp::clampSafe (res, 1.0e-7f, 1.0f);
 
     if (res != resonanceSmoother.getTargetValue())
         resonanceSmoother.setTargetValue (res);
@@ -262,7 +262,7 @@ void Torvin_Synth_FilterEngine::setCoreCutoffFromNormalised (float x) noexcept
 void Torvin_Synth_FilterEngine::stepResonance() noexcept
 {
     const float r = resonanceSmoother.getNextValue();
-    core.setResonance (shapeModDepth (*sCurves, r, 4));
+    core.setResonance (vxdsp::shapeModDepth (*sCurves, r, 4));
 }
 
 void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio,
@@ -357,7 +357,7 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
         {
             const float last = cb[n - 1];
             const float shown = displayHistory.cutoff < 0.0f ? last
-                                                             : clampSafe (0.5f * displayHistory.cutoff + 0.5f * last, 0.0f, 1.0f);
+                                                             : vxdsp::clampSafe (0.5f * displayHistory.cutoff + 0.5f * last, 0.0f, 1.0f);
 
             FilterDisplayValues values;
             values.slot = slotIndex;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/LadderCore.h"
 #include "models/FilterData.h"
 
@@ -71,7 +71,7 @@ private:
     int slotIndex;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     LadderCore core;
-    StereoOnePoleSmoother cutoffSmoother;
+    vxdsp::StereoOnePoleSmoother cutoffSmoother;
     juce::AudioBuffer<float> cutoffBuffer;
     std::unique_ptr<juce::dsp::Oversampling<float>> audioOversampler, cutoffOversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
@@ -82,8 +82,8 @@ private:
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
-    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
     juce::dsp::LookupTableTransform<float> cutoffTable;
     float maxCutoffHz = highestCutoffHz;
 

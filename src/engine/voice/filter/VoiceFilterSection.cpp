@@ -1,8 +1,8 @@
 #include "engine/voice/filter/VoiceFilterSection.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/mod/ModulationRouting.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/FilterData.h"
 
 #include <cmath>
@@ -125,13 +125,13 @@ void VoiceFilterSection::process (const juce::dsp::AudioBlock<const float>& sour
         return;
 
     const auto& balance = filterData->parallelBalance;
-    float b = finiteOr (balance.value.load (std::memory_order_relaxed), 0.5f);
+    float b = vxdsp::finiteOr (balance.value.load (std::memory_order_relaxed), 0.5f);
 
     if (balance.modulated.load (std::memory_order_relaxed))
     {
-        const float d1 = shapeModDepth (*sCurves, balance.depth1.load (std::memory_order_relaxed), 0);
-        const float d2 = shapeModDepth (*sCurves, balance.depth2.load (std::memory_order_relaxed), 0);
-        b = clampSafe (b + getModulationAmount (modStore, sources,
+        const float d1 = vxdsp::shapeModDepth (*sCurves, balance.depth1.load (std::memory_order_relaxed), 0);
+        const float d2 = vxdsp::shapeModDepth (*sCurves, balance.depth2.load (std::memory_order_relaxed), 0);
+        b = vxdsp::clampSafe (b + vxdsp::getModulationAmount (modStore, sources,
                                                 juce::jlimit (0, 23, (int) balance.source1.load (std::memory_order_relaxed)), d1,
                                                 juce::jlimit (0, 23, (int) balance.source2.load (std::memory_order_relaxed)), d2),
                        1.0e-7f, 0.9999999f);

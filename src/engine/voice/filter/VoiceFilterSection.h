@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -45,7 +45,7 @@ private:
     const float* envelopeFor (const Torvin_Synth_FilterEngine& slot,
                               const juce::dsp::AudioBlock<const float>& envelopes, int numSamples) const noexcept;
 
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     Gain gain1 { 0.5f }, gain2 { 0.5f };
     juce::dsp::LookupTableTransform<float> sqrtTable;
     FilterData* filterData;

@@ -1,8 +1,8 @@
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 
-#include "engine/voice/dsp/tempo/TempoSync.h"
-#include "engine/voice/mod/LfoShapes.h"
-#include "engine/voice/mod/ModulatorTiming.h"
+#include "dsp/phase/TempoSync.h"
+#include "dsp/mod/LfoShapes.h"
+#include "dsp/mod/ModulatorTiming.h"
 #include "models/LfoData.h"
 #include "models/SynthGlobalData.h"
 
@@ -25,7 +25,7 @@ Torvin_LfoEngine::Torvin_LfoEngine (LfoData& lfo, SynthGlobalData& global, int u
 void Torvin_LfoEngine::updateShape()
 {
     for (int w = 0; w < numWaves; ++w)
-        waveTables[(size_t) w].initialise (makeLfoShape (lfoShapeTypeForWave (w)), 0.0f, 1.0f, (size_t) tablePoints);
+        waveTables[(size_t) w].initialise (vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (w)), 0.0f, 1.0f, (size_t) tablePoints);
 
     const float norm = std::tanh (1.5f);
     saturationTable.initialise ([norm] (float x) { return std::tanh (1.5f * x) / norm; }, -1.0f, 1.0f,
@@ -75,7 +75,7 @@ void Torvin_LfoEngine::updateRate() noexcept
     phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
     bpm = phasor.bpm;
 
-    const float rate = lfoStyleRate (sync, knob, phasor.bpm, *curveTables);
+    const float rate = vxdsp::lfoStyleRate (sync, knob, phasor.bpm, *curveTables);
 
     if (rate != phasor.rate.getTargetValue())
         phasor.setRate (rate);
@@ -92,8 +92,8 @@ void Torvin_LfoEngine::noteOn (int)
     // so the restarted phase runs at the current rate without a glide.
     updateRate();
     phasor.restart();
-    delayCounter = retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
-    startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
+    delayCounter = vxdsp::retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
+    vxdsp::startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
 }
 
 void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
@@ -131,7 +131,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
 
         // Samples beyond the prepared block size hold the block's last value.
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        fillLfoPhaseBlock (phasor, scratch, rendered);
+        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
 
         const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
         const float* phases = scratch.getChannelPointer (0);
@@ -166,7 +166,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
             juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
 
         juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
-        applyFadeIn (fadeGain, out, n);
+        vxdsp::applyFadeIn (fadeGain, out, n);
     }
 
     publishDisplayValue (*globalData, displayIndex, output, shared);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 #include <array>
@@ -29,7 +29,7 @@ public:
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
 
-    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     int getDelayCounter() const noexcept { return delayCounter; }
     int getDisplayIndex() const noexcept { return displayIndex; }
 
@@ -41,8 +41,8 @@ private:
 
     LfoData* lfoData;
     SynthGlobalData* globalData;
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    LfoPhasor phasor;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    vxdsp::LfoPhasor phasor;
     std::array<juce::dsp::LookupTableTransform<float>, numWaves> waveTables;
     juce::dsp::LookupTableTransform<float> saturationTable;
     int delayCounter = 0;

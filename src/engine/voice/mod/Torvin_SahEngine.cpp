@@ -1,7 +1,7 @@
 #include "engine/voice/mod/Torvin_SahEngine.h"
 
-#include "engine/voice/dsp/tempo/TempoSync.h"
-#include "engine/voice/mod/ModulatorTiming.h"
+#include "dsp/phase/TempoSync.h"
+#include "dsp/mod/ModulatorTiming.h"
 #include "models/SahData.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
@@ -64,7 +64,7 @@ void Torvin_SahEngine::updateRate() noexcept
     phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
     bpm = phasor.bpm;
 
-    const float rate = lfoStyleRate (sync, knob, phasor.bpm, *curveTables);
+    const float rate = vxdsp::lfoStyleRate (sync, knob, phasor.bpm, *curveTables);
 
     if (rate != phasor.rate.getTargetValue())
         phasor.setRate (rate);
@@ -82,8 +82,8 @@ void Torvin_SahEngine::noteOn (int)
     updateRate();
     phasor.restart();
     follower.reset();
-    delayCounter = retriggerDelaySamples (sahData->delay.load (std::memory_order_relaxed), spec.sampleRate);
-    startFadeIn (fadeGain, sahData->fade.load (std::memory_order_relaxed), spec.sampleRate);
+    delayCounter = vxdsp::retriggerDelaySamples (sahData->delay.load (std::memory_order_relaxed), spec.sampleRate);
+    vxdsp::startFadeIn (fadeGain, sahData->fade.load (std::memory_order_relaxed), spec.sampleRate);
     lastPhase = -1.0f;
     triggerNow = true;
     heldValue = 0.5f;
@@ -148,7 +148,7 @@ void Torvin_SahEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         phasor.oneShot = retrigger && sahData->oneShot.load (std::memory_order_relaxed);
 
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        fillLfoPhaseBlock (phasor, scratch, rendered);
+        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
         const float* phases = scratch.getChannelPointer (0);
         const bool glideMode = sahData->mode.load (std::memory_order_relaxed) == 1;
 
@@ -207,7 +207,7 @@ void Torvin_SahEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
             juce::FloatVectorOperations::clip (out, out, bipolar ? -1.0f : unipolarFloor, 1.0f, n);
         }
 
-        applyFadeIn (fadeGain, out, n);
+        vxdsp::applyFadeIn (fadeGain, out, n);
 
         const float smooth = sahData->smooth.load (std::memory_order_relaxed);
         if (smooth > 0.0f)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/voice/dsp/smoothing/RiseFallSmoother.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/smoothing/RiseFallSmoother.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 class SahData;
@@ -28,7 +28,7 @@ public:
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
 
-    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     float getHeldValue() const noexcept { return heldValue; }
     int getDelayCounter() const noexcept { return delayCounter; }
     // Seeds the value generator (deterministic tests).
@@ -40,15 +40,15 @@ private:
 
     SahData* sahData;
     SynthGlobalData* globalData;
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    LfoPhasor phasor;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    vxdsp::LfoPhasor phasor;
     int delayCounter = 0;
     bool triggerNow = false;
     float heldValue = 0.0f;
     float lastPhase = 1.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> glide { 0.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
-    RiseFallSmoother follower;
+    vxdsp::RiseFallSmoother follower;
     juce::Random valueRandom;
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;

@@ -1,8 +1,8 @@
 #include "engine/voice/mod/Torvin_StepSeqEngine.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/tempo/TempoSync.h"
-#include "engine/voice/mod/ModulatorTiming.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/phase/TempoSync.h"
+#include "dsp/mod/ModulatorTiming.h"
 #include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 
@@ -105,9 +105,9 @@ void Torvin_StepSeqEngine::updateRate() noexcept
     phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
     bpm = phasor.bpm;
 
-    const float rate = sync != 0 ? tempoSyncRate (knob, tempoSyncTypeForSync (sync), phasor.bpm) * 0.0625f
-                                 : stepClockRate (knob);
-    const float hz = finiteRate (rate);
+    const float rate = sync != 0 ? vxdsp::tempoSyncRate (knob, vxdsp::tempoSyncTypeForSync (sync), phasor.bpm) * 0.0625f
+                                 : vxdsp::stepClockRate (knob);
+    const float hz = vxdsp::finiteRate (rate);
 
     if (hz != phasor.rate.getTargetValue())
         phasor.setRate (hz);
@@ -133,8 +133,8 @@ void Torvin_StepSeqEngine::noteOn (int)
     forwardList.clear();
     backwardList.clear();
     unit.currentStep.store (-1, std::memory_order_relaxed);
-    delayCounter = retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
-    startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
+    delayCounter = vxdsp::retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
+    vxdsp::startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
     finished = false;
     phasor.phase = 0.0f;
 }
@@ -300,7 +300,7 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     }
 
     const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-    fillLfoPhaseBlock (phasor, scratch, rendered);
+    vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
     if (swingActive)
         swingTable.warpBlock (scratch, rendered);
 
@@ -342,13 +342,13 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     const float smooth = unit.smooth.load (std::memory_order_relaxed);
     if (smooth > 0.0001f)
     {
-        const float cutoff = exp20Curve (1.0f - juce::jmin (smooth, 1.0f)) * 49.5f + 0.5f;
+        const float cutoff = vxdsp::exp20Curve (1.0f - juce::jmin (smooth, 1.0f)) * 49.5f + 0.5f;
         if (cutoff != smoother.cutoff)
             smoother.setup (smoother.sampleRate, cutoff);
         smoother.process (output.getSingleChannelBlock (0).getSubBlock (0, (size_t) n));
     }
 
-    applyFadeIn (fadeGain, out, n);
+    vxdsp::applyFadeIn (fadeGain, out, n);
 
     if (isDisplayed (shared))
         globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);

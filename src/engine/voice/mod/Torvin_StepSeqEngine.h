@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
-#include "engine/voice/dsp/tempo/SwingWarpTable.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
+#include "dsp/phase/LfoPhasor.h"
+#include "dsp/phase/SwingWarpTable.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 #include <array>
@@ -35,7 +35,7 @@ public:
     int getCurrentStep() const noexcept { return currentStep; }
     int getStepCounter() const noexcept { return stepCounter; }
     bool isFinished() const noexcept { return finished; }
-    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     // Swing of a shuffle knob 0..1 (1 = straight; exactly 0.5 gives 1).
     float swingFor (float shuffleKnob) const noexcept;
 
@@ -61,7 +61,7 @@ private:
 
     StepSeqData* stepSeqData;
     SynthGlobalData* globalData;
-    LfoPhasor phasor;
+    vxdsp::LfoPhasor phasor;
     int delayCounter = 0;
     bool finished = false;
     bool wasOn = false;
@@ -70,8 +70,8 @@ private:
     int lastClockPosition = -1;
     int currentStep = -1;
     juce::dsp::LookupTableTransform<float> shuffleTable;
-    SwingWarpTable swingTable;
-    StereoOnePoleSmoother smoother;
+    vxdsp::SwingWarpTable swingTable;
+    vxdsp::StereoOnePoleSmoother smoother;
     OffsetList forwardList, backwardList;
     std::array<int, numSteps> shuffleBag {};
     int shuffleBagSize = 0;

@@ -1,8 +1,8 @@
 #include "engine/voice/mod/VxMod_MpeEngine.h"
 
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/tempo/TempoSync.h"
-#include "engine/voice/mod/ModulatorTiming.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/phase/TempoSync.h"
+#include "dsp/mod/ModulatorTiming.h"
 #include "models/StepSeqData.h"
 #include "models/SynthGlobalData.h"
 
@@ -68,8 +68,8 @@ void VxMod_MpeEngine::updateRate() noexcept
     const int sync = unit.sync.load (std::memory_order_relaxed);
     const float knob = unit.rate.load (std::memory_order_relaxed);
 
-    const float rate = sync != 0 ? tempoSyncRate (knob, tempoSyncTypeForSync (sync), phasor.bpm) : stepClockRate (knob);
-    const float hz = finiteRate (rate);
+    const float rate = sync != 0 ? vxdsp::tempoSyncRate (knob, vxdsp::tempoSyncTypeForSync (sync), phasor.bpm) : vxdsp::stepClockRate (knob);
+    const float hz = vxdsp::finiteRate (rate);
 
     if (hz != phasor.rate.getTargetValue())
         phasor.setRate (hz);
@@ -141,8 +141,8 @@ void VxMod_MpeEngine::noteOn (int)
     refreshTable();
     refreshCounter = 0;
     copiedVersion = -1;
-    delayCounter = retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
-    startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
+    delayCounter = vxdsp::retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
+    vxdsp::startFadeIn (fadeGain, unit.fade.load (std::memory_order_relaxed), spec.sampleRate);
     elapsed = 0;
     finished = sustainReached = released = false;
 }
@@ -251,7 +251,7 @@ void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, 
         phasor.oneShot = retrigger && oneShot;
 
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        fillLfoPhaseBlock (phasor, scratch, rendered);
+        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
         const float* phases = scratch.getChannelPointer (0);
 
         for (int i = 0; i < rendered; ++i)
@@ -296,13 +296,13 @@ void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, 
     const float smooth = unit.smooth.load (std::memory_order_relaxed);
     if (smooth > 0.0001f)
     {
-        const float cutoff = exp20Curve (1.0f - juce::jmin (smooth, 1.0f)) * 49.5f + 0.5f;
+        const float cutoff = vxdsp::exp20Curve (1.0f - juce::jmin (smooth, 1.0f)) * 49.5f + 0.5f;
         if (cutoff != smoother.cutoff)
             smoother.setup (smoother.sampleRate, cutoff);
         smoother.process (output.getSingleChannelBlock (0).getSubBlock (0, (size_t) n));
     }
 
-    applyFadeIn (fadeGain, out, n);
+    vxdsp::applyFadeIn (fadeGain, out, n);
 
     if (displayed)
         globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 #include <array>
@@ -36,7 +36,7 @@ public:
     int64_t samplesToPosition (float p) const noexcept;
     float curveValue (float phase) const noexcept;
 
-    const LfoPhasor& getPhasor() const noexcept { return phasor; }
+    const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     int getHeldNotes() const noexcept { return heldNotes; }
     bool isFinished() const noexcept { return finished; }
     bool isSustainReached() const noexcept { return sustainReached; }
@@ -48,7 +48,7 @@ private:
     float sustainPosition() const noexcept;
     bool isDisplayed (bool shared) const noexcept;
 
-    LfoPhasor phasor;
+    vxdsp::LfoPhasor phasor;
     std::array<float, tableSize + 1> table {};
     std::array<float, tableSize> copyBuffer {};
     int32_t copiedVersion = -1;
@@ -66,7 +66,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
-    StereoOnePoleSmoother smoother;
+    vxdsp::StereoOnePoleSmoother smoother;
     StepSeqData* stepSeqData;
     SynthGlobalData* globalData;
     int displayIndex;

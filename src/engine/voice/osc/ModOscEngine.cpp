@@ -1,6 +1,6 @@
 #include "engine/voice/osc/ModOscEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscKernels.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
@@ -17,14 +17,14 @@ constexpr int displayInterval = 4;
 
 inline float mappedPulseWidth (float pw) noexcept
 {
-    return 0.8f * clampSafe (pw, 1.0e-8f, 1.0f) + 0.1f;
+    return 0.8f * vxdsp::clampSafe (pw, 1.0e-8f, 1.0f) + 0.1f;
 }
 
 float syncRatioOf (float x) noexcept
 {
     const float xs = 0.9f * x + 0.05f;
-    const float r = (std::log (xs / clampSafe (1.0f - xs, 1.0e-8f, 1.0f)) * 0.25f + 0.5f) * 7.875f + 0.125f;
-    return clampSafe (r, 0.125f, 8.0f);
+    const float r = (std::log (xs / vxdsp::clampSafe (1.0f - xs, 1.0e-8f, 1.0f)) * 0.25f + 0.5f) * 7.875f + 0.125f;
+    return vxdsp::clampSafe (r, 0.125f, 8.0f);
 }
 
 // Carrier increment of "Ring Pitch": notes 16 up to 16 + span of the
@@ -102,7 +102,7 @@ void ModOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     float start = random.nextFloat();
     const float phaseStart = unit.phaseStart.load (relaxed);
     if (phaseStart >= 0.0f)
-        start = clampSafe (phaseStart, 0.0f, 1.0f);
+        start = vxdsp::clampSafe (phaseStart, 0.0f, 1.0f);
     if (! (start < 1.0f))
         start = 0.0f;
 
@@ -112,7 +112,7 @@ void ModOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
 
     const float pw = mappedPulseWidth (unit.pulseWidth.value.load (relaxed));
     kernel.reset (start, pw);
-    edgeSmoother.setCurrentAndTargetValue (clampSafe (unit.edge.value.load (relaxed), 0.0f, 1.0f));
+    edgeSmoother.setCurrentAndTargetValue (vxdsp::clampSafe (unit.edge.value.load (relaxed), 0.0f, 1.0f));
     pwSmoother.setCurrentAndTargetValue (pw);
     fadeLeft.setCurrentAndTargetValue (1.0f);
     fadeRight.setCurrentAndTargetValue (1.0f);
@@ -134,8 +134,8 @@ void ModOscEngine::buildControlBlock (float* block, const juce::dsp::AudioBlock<
                                       const SynthGlobalData& globalData, int numSamples, float& holdState,
                                       bool useCtrl2, float scale, int depthCurve, bool smooth) noexcept
 {
-    const ModulatableParam& control = useCtrl2 ? globalData.modOscControl2 : globalData.modOscControl;
-    juce::FloatVectorOperations::fill (block, scale * clampSafe (control.value.load (relaxed), 0.0f, 1.0f),
+    const vxdsp::ModulatableParam& control = useCtrl2 ? globalData.modOscControl2 : globalData.modOscControl;
+    juce::FloatVectorOperations::fill (block, scale * vxdsp::clampSafe (control.value.load (relaxed), 0.0f, 1.0f),
                                        numSamples);
 
     if (control.modulated.load (relaxed))
@@ -144,7 +144,7 @@ void ModOscEngine::buildControlBlock (float* block, const juce::dsp::AudioBlock<
         juce::dsp::AudioBlock<float> view (channels, 1, (size_t) numSamples);
         oscmod::addModSlots (view, control, *sCurveTables, noteSources, modBlock, depthCurve);
         for (int i = 0; i < numSamples; ++i)
-            block[i] = clampSafe (block[i], 1.0e-8f, scale);
+            block[i] = vxdsp::clampSafe (block[i], 1.0e-8f, scale);
     }
 
     if (smooth)
@@ -163,7 +163,7 @@ void ModOscEngine::buildControlBlock (float* block, const juce::dsp::AudioBlock<
 
 float ModOscEngine::nextEdge() noexcept
 {
-    return clampSafe (edgeSmoother.getNextValue(), 0.0f, 1.0f);
+    return vxdsp::clampSafe (edgeSmoother.getNextValue(), 0.0f, 1.0f);
 }
 
 //==============================================================================
@@ -248,7 +248,7 @@ void ModOscEngine::renderFmWave (float* out, const float* increments, const floa
     for (int i = 0; i < n; ++i)
     {
         const float e = nextEdge();
-        const float m1 = finiteOr (wave1[i], 0.0f);
+        const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
         switch (waveType)
         {
             case 0: out[i] = kernel.fmWaveSaw (increments[i], m1, increments1[i], depths[i], e); break;
@@ -292,11 +292,11 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
 
     if (firstBlock)
     {
-        const float plainControl = clampSafe (globalData.modOscControl.value.load (relaxed), 0.0f, 1.0f);
+        const float plainControl = vxdsp::clampSafe (globalData.modOscControl.value.load (relaxed), 0.0f, 1.0f);
         for (auto& h : holdStates)
             h = plainControl;
         if (mode == modeFeedbackFm)
-            holdStates[0] = clampSafe (globalData.modOscControl2.value.load (relaxed), 0.0f, 1.0f);
+            holdStates[0] = vxdsp::clampSafe (globalData.modOscControl2.value.load (relaxed), 0.0f, 1.0f);
     }
 
     auto control1 = [&] (float& hold, int curve, bool smooth)
@@ -402,7 +402,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 const juce::dsp::AudioBlock<float>& noteSources,
                                 juce::dsp::AudioBlock<float>& scratch,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
-                                LfoPhasor& vibratoPhase,
+                                vxdsp::LfoPhasor& vibratoPhase,
                                 juce::dsp::AudioBlock<float> waveA,
                                 juce::dsp::AudioBlock<float> waveB,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
@@ -471,8 +471,8 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     const auto& s = *sCurveTables;
     float edge = unit.edge.value.load (relaxed);
     if (unit.edge.modulated.load (relaxed))
-        edge = clampSafe (edge + oscmod::modulationOf (unit.edge, s, 0, modBlock, noteSources, numSamples), 1.0e-8f, 1.0f);
-    edgeSmoother.setTargetValue (clampSafe (edge, 0.0f, 1.0f));
+        edge = vxdsp::clampSafe (edge + oscmod::modulationOf (unit.edge, s, 0, modBlock, noteSources, numSamples), 1.0e-8f, 1.0f);
+    edgeSmoother.setTargetValue (vxdsp::clampSafe (edge, 0.0f, 1.0f));
 
     float* left = out.getChannelPointer (0);
     float* right = out.getChannelPointer (1);
@@ -490,7 +490,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
     else
     {
-        const int wave = juce::jlimit (0, 2, (int) finiteOr (unit.wave2.load (relaxed), 0.0f));
+        const int wave = juce::jlimit (0, 2, (int) vxdsp::finiteOr (unit.wave2.load (relaxed), 0.0f));
         if (wave != waveType)
         {
             waveType = wave;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/ModOscKernel.h"
 #include "engine/voice/osc/OscPitchCore.h"
 
@@ -11,7 +11,7 @@
 
 class OscData;
 class SynthGlobalData;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // One oscillator of the "Mod OSC" mode for one voice: index 0 is osc 1 (its
 // own wave), index 1 osc 2 (alone, synced, ring-modulated, FM or feedback FM
@@ -45,7 +45,7 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float>& scratch,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
-                      LfoPhasor& vibratoPhase,
+                      vxdsp::LfoPhasor& vibratoPhase,
                       juce::dsp::AudioBlock<float> waveA,
                       juce::dsp::AudioBlock<float> waveB,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
@@ -108,8 +108,8 @@ private:
                             int numSamples) noexcept;
     void updateDisplay (const SynthGlobalData& globalData, int index) noexcept;
 
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::Random random;
     ModOscKernel kernel;
     int waveType = -1;

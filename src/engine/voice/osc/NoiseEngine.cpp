@@ -1,6 +1,6 @@
 #include "engine/voice/osc/NoiseEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
@@ -40,10 +40,10 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         return;
     }
 
-    const SharedCurveTables& t = *curves;
-    const SharedSCurveTables& s = *sCurves;
-    const ModulatableParam& level = globalData.noiseLevel;
-    const ModulatableParam& pan = globalData.noisePan;
+    const vxdsp::SharedCurveTables& t = *curves;
+    const vxdsp::SharedSCurveTables& s = *sCurves;
+    const vxdsp::ModulatableParam& level = globalData.noiseLevel;
+    const vxdsp::ModulatableParam& pan = globalData.noisePan;
 
     float* gainLeft = workBlock.getChannelPointer (0);
     float* gainRight = workBlock.getChannelPointer (1);
@@ -57,11 +57,11 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         oscmod::addModSlots (levelBlock, level, s, noteSources, modBlock);
         levelBlock.add (level.value.load (relaxed));
         for (size_t i = 0; i < n; ++i)
-            gainLeft[i] = t[oscmod::levelCurve].processSampleUnchecked (clampSafe (gainLeft[i], 1.0e-8f, 1.0f)) * noiseScale;
+            gainLeft[i] = t[oscmod::levelCurve].processSampleUnchecked (vxdsp::clampSafe (gainLeft[i], 1.0e-8f, 1.0f)) * noiseScale;
     }
     else
     {
-        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale);
+        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale);
     }
     juce::FloatVectorOperations::copy (gainRight, gainLeft, numSamples);
 
@@ -82,7 +82,7 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         oscmod::addModSlots (panBlock, pan, s, noteSources, modBlock);
     for (size_t i = 0; i < n; ++i)
     {
-        const float p = clampSafe (panRight[i], 1.0e-8f, 1.0f);
+        const float p = vxdsp::clampSafe (panRight[i], 1.0e-8f, 1.0f);
         panLeft[i] = t[oscmod::sqrtCurve].processSampleUnchecked (1.0f - p);
         panRight[i] = t[oscmod::sqrtCurve].processSampleUnchecked (p);
     }

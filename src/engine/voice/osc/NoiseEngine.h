@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -25,7 +25,7 @@ public:
                       const SynthGlobalData& globalData, int numSamples) noexcept;
 
 private:
-    juce::SharedResourcePointer<SharedCurveTables> curves;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     juce::Random random;
 };

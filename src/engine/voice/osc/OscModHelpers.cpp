@@ -1,12 +1,12 @@
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 
 #include "engine/fx/base/AddModSource.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
-#include "engine/voice/mod/ModulationRouting.h"
-#include "models/ModulatableParam.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
+#include "dsp/mod/ModulationRouting.h"
+#include "dsp/mod/ModulatableParam.h"
 #include "models/SynthGlobalData.h"
 
 namespace oscmod
@@ -16,32 +16,32 @@ namespace
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
-float modulationOf (const ModulatableParam& param, const SharedSCurveTables& sCurves, int depthCurve,
+float modulationOf (const vxdsp::ModulatableParam& param, const vxdsp::SharedSCurveTables& sCurves, int depthCurve,
                     const juce::dsp::AudioBlock<float>& modBlock,
                     const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept
 {
     const auto n = (size_t) juce::jlimit (0, (int) modBlock.getNumSamples(), numSamples);
     const auto head = n > 0 ? modBlock.getSubBlock (0, n) : juce::dsp::AudioBlock<float>();
-    return getModulationAmount (head, noteSources, param, sCurves, depthCurve);
+    return vxdsp::getModulationAmount (head, noteSources, param, sCurves, depthCurve);
 }
 
-void addModSlots (juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
-                  const SharedSCurveTables& sCurves,
+void addModSlots (juce::dsp::AudioBlock<float>& block, const vxdsp::ModulatableParam& param,
+                  const vxdsp::SharedSCurveTables& sCurves,
                   const juce::dsp::AudioBlock<float>& noteSources,
                   const juce::dsp::AudioBlock<float>& modBlock, int depthCurve) noexcept
 {
     const int mask = param.slotMask.load (relaxed);
     if ((mask & 1) != 0)
         addModSource (block, noteSources, modBlock, param.source1.load (relaxed),
-                      shapeModDepth (sCurves, param.depth1.load (relaxed), depthCurve));
+                      vxdsp::shapeModDepth (sCurves, param.depth1.load (relaxed), depthCurve));
     if ((mask & 2) != 0)
         addModSource (block, noteSources, modBlock, param.source2.load (relaxed),
-                      shapeModDepth (sCurves, param.depth2.load (relaxed), depthCurve));
+                      vxdsp::shapeModDepth (sCurves, param.depth2.load (relaxed), depthCurve));
 }
 
 float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBlock<float>& pans,
-                         const ModulatableParam& level, const ModulatableParam& pan, float levelScale,
-                         const SharedCurveTables& curves, const SharedSCurveTables& sCurves,
+                         const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
+                         const vxdsp::SharedCurveTables& curves, const vxdsp::SharedSCurveTables& sCurves,
                          const juce::dsp::AudioBlock<float>& modBlock,
                          const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept
 {
@@ -63,11 +63,11 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
         levelBlock.add (level.value.load (relaxed));
         float* data = levelBlock.getChannelPointer (0);
         for (size_t i = 0; i < n; ++i)
-            data[i] = levelTable.processSampleUnchecked (clampSafe (data[i], 1.0e-8f, 1.0f)) * levelScale;
+            data[i] = levelTable.processSampleUnchecked (vxdsp::clampSafe (data[i], 1.0e-8f, 1.0f)) * levelScale;
     }
     else
     {
-        levelBlock.fill (levelTable.processSampleUnchecked (clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
+        levelBlock.fill (levelTable.processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
                          * levelScale);
     }
 
@@ -80,7 +80,7 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
     float* left = pans.getChannelPointer (0);
     for (size_t i = 0; i < n; ++i)
     {
-        const float p = clampSafe (right[i], 1.0e-8f, 1.0f);
+        const float p = vxdsp::clampSafe (right[i], 1.0e-8f, 1.0f);
         left[i] = sqrtTable.processSampleUnchecked (1.0f - p);
         right[i] = sqrtTable.processSampleUnchecked (p);
     }
@@ -97,8 +97,8 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
     return largest;
 }
 
-void fillVibratoLfo (LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
-                     const SharedCurveTables& curves, const SynthGlobalData& globalData,
+void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
+                     const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
                      int numSamples) noexcept
 {
     if (vibratoLfo.getNumChannels() < 1 || numSamples <= 0 || (int) vibratoLfo.getNumSamples() < numSamples)
@@ -106,7 +106,7 @@ void fillVibratoLfo (LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibr
 
     const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
+    vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
     float* lfo = vibratoLfo.getChannelPointer (0);
     const auto& sine = curves[sineCurve];
     for (int i = 0; i < numSamples; ++i)

@@ -2,10 +2,10 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-struct ModulatableParam;
-struct LfoPhasor;
-class SharedCurveTables;
-class SharedSCurveTables;
+namespace vxdsp { struct ModulatableParam; }
+namespace vxdsp { struct LfoPhasor; }
+namespace vxdsp { class SharedCurveTables; }
+namespace vxdsp { class SharedSCurveTables; }
 class SynthGlobalData;
 
 // How the oscillator engines apply the shared modulation helpers.
@@ -23,14 +23,14 @@ enum Curve : int
 // The modulation amount of a parameter's two slots with both depths shaped by
 // S-curve `depthCurve`, taking the block maximum of a signal source over the
 // first numSamples samples of modBlock only; 0 when not modulated.
-float modulationOf (const ModulatableParam& param, const SharedSCurveTables& sCurves, int depthCurve,
+float modulationOf (const vxdsp::ModulatableParam& param, const vxdsp::SharedSCurveTables& sCurves, int depthCurve,
                     const juce::dsp::AudioBlock<float>& modBlock,
                     const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept;
 
 // Adds the active slots of a parameter (bit 0 slot 1, bit 1 slot 2 of its slot
 // mask) to block, with depths shaped by S-curve `depthCurve`.
-void addModSlots (juce::dsp::AudioBlock<float>& block, const ModulatableParam& param,
-                  const SharedSCurveTables& sCurves,
+void addModSlots (juce::dsp::AudioBlock<float>& block, const vxdsp::ModulatableParam& param,
+                  const vxdsp::SharedSCurveTables& sCurves,
                   const juce::dsp::AudioBlock<float>& noteSources,
                   const juce::dsp::AudioBlock<float>& modBlock, int depthCurve = 0) noexcept;
 
@@ -39,15 +39,15 @@ void addModSlots (juce::dsp::AudioBlock<float>& block, const ModulatableParam& p
 // sqrt (1 - pan) and x sqrt (pan), the pan clamped to 1e-8..1 when modulated.
 // pans is two-channel work storage. Returns the largest gain of the block.
 float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBlock<float>& pans,
-                         const ModulatableParam& level, const ModulatableParam& pan, float levelScale,
-                         const SharedCurveTables& curves, const SharedSCurveTables& sCurves,
+                         const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
+                         const vxdsp::SharedCurveTables& curves, const vxdsp::SharedSCurveTables& sCurves,
                          const juce::dsp::AudioBlock<float>& modBlock,
                          const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept;
 
 // The voice's vibrato LFO for one block: the phasor takes the synthesiser's
 // vibrato rate, its phase ramp fills channel 0 of vibratoLfo and the sine
 // curve turns it into sin (2 pi phase).
-void fillVibratoLfo (LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
-                     const SharedCurveTables& curves, const SynthGlobalData& globalData,
+void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
+                     const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
                      int numSamples) noexcept;
 } // namespace oscmod

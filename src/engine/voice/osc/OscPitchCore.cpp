@@ -1,6 +1,6 @@
 #include "engine/voice/osc/OscPitchCore.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -81,7 +81,7 @@ void OscPitchCore::setOversamplingFactor (float factor) noexcept
 
 float OscPitchCore::cents (float x) const noexcept
 {
-    return centsTable.processSample (clampSafe (x, -1.0f, 1.0f));
+    return centsTable.processSample (vxdsp::clampSafe (x, -1.0f, 1.0f));
 }
 
 void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globalData, float newNote,
@@ -112,14 +112,14 @@ void OscPitchCore::startNote (const OscData& units, const SynthGlobalData& globa
     {
         const VectorOscParams& v = globalData.vectorOscs[juce::jlimit (0, 3, unitIndex)];
         detune.setCurrentAndTargetValue (1.0e-8f);
-        fine.setCurrentAndTargetValue (clampSafe (v.fine.value.load (relaxed), -1.0f, 1.0f));
-        tuneLog.setCurrentAndTargetValue (clampSafe (v.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+        fine.setCurrentAndTargetValue (vxdsp::clampSafe (v.fine.value.load (relaxed), -1.0f, 1.0f));
+        tuneLog.setCurrentAndTargetValue (vxdsp::clampSafe (v.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
     }
     else
     {
-        detune.setCurrentAndTargetValue (clampSafe (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
-        fine.setCurrentAndTargetValue (clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f));
-        tuneLog.setCurrentAndTargetValue (clampSafe (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
+        detune.setCurrentAndTargetValue (vxdsp::clampSafe (unit.detune.value.load (relaxed), 1.0e-8f, 1.0f));
+        fine.setCurrentAndTargetValue (vxdsp::clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f));
+        tuneLog.setCurrentAndTargetValue (vxdsp::clampSafe (unit.tune.value.load (relaxed), -48.0f, 48.0f) * ln2 / 12.0f);
     }
 
     noteStarted = true;
@@ -139,7 +139,7 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
                                                          int unitIndex, bool followsMaster, bool vectorUnit,
                                                          int numSamples) const noexcept
 {
-    const SharedSCurveTables& s = *sCurves;
+    const vxdsp::SharedSCurveTables& s = *sCurves;
     PitchFields p;
 
     if (vectorUnit)
@@ -163,17 +163,17 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
         p.tune = unit.tune.value.load (relaxed);
         if (unit.tune.modulated.load (relaxed))
         {
-            const int range = (int) clampSafe (unit.tuneRange.load (relaxed), 0.0f, 3.0f);
+            const int range = (int) vxdsp::clampSafe (unit.tuneRange.load (relaxed), 0.0f, 3.0f);
             p.tune += oscmod::modulationOf (unit.tune, s, 1, modBlock, noteSources, numSamples) * 12.0f * (float) (range + 1);
         }
         p.fine = unit.fine.value.load (relaxed) + oscmod::modulationOf (unit.fine, s, 0, modBlock, noteSources, numSamples);
         p.detune = unit.detune.value.load (relaxed) + oscmod::modulationOf (unit.detune, s, 0, modBlock, noteSources, numSamples);
     }
 
-    p.octave = clampSafe (p.octave, -2.0f, 2.0f);
-    p.tune = clampSafe (p.tune, -48.0f, 48.0f);
-    p.fine = clampSafe (p.fine, -1.0f, 1.0f);
-    p.detune = clampSafe (p.detune, 1.0e-8f, 1.0f);
+    p.octave = vxdsp::clampSafe (p.octave, -2.0f, 2.0f);
+    p.tune = vxdsp::clampSafe (p.tune, -48.0f, 48.0f);
+    p.fine = vxdsp::clampSafe (p.fine, -1.0f, 1.0f);
+    p.detune = vxdsp::clampSafe (p.detune, 1.0e-8f, 1.0f);
     return p;
 }
 
@@ -200,16 +200,16 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     if (followsMaster)
         octaveOffset -= 12.0f * (float) juce::jlimit (0, 2, (int) globalData.subOctave.load (relaxed));
 
-    const float bend = clampSafe (globalData.pitchBendValue.load (relaxed), -1.0f, 1.0f);
-    const float bendSemitones = bend > 0.0f ? bend * clampSafe (globalData.pitchBendUp.load (relaxed), 0.0f, 48.0f)
-                                            : bend * clampSafe (globalData.pitchBendDown.load (relaxed), 0.0f, 48.0f);
+    const float bend = vxdsp::clampSafe (globalData.pitchBendValue.load (relaxed), -1.0f, 1.0f);
+    const float bendSemitones = bend > 0.0f ? bend * vxdsp::clampSafe (globalData.pitchBendUp.load (relaxed), 0.0f, 48.0f)
+                                            : bend * vxdsp::clampSafe (globalData.pitchBendDown.load (relaxed), 0.0f, 48.0f);
 
     tuneLog.setTargetValue (p.tune * ln2 / 12.0f);
-    const float transpose = clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
+    const float transpose = vxdsp::clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
     const float tuneWithTranspose = p.tune + transpose;
 
     fine.setTargetValue (p.fine);
-    const float m = fine.getNextValue() + 0.01f * clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
+    const float m = fine.getNextValue() + 0.01f * vxdsp::clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
 
     detune.setTargetValue (p.detune);
     const float spreadAmount = std::pow (detune.getNextValue(), 2.1f) * 0.34f + 0.05f;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscVibrato.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -104,8 +104,8 @@ private:
     static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
     float cents (float x) const noexcept;
 
-    juce::SharedResourcePointer<SharedCurveTables> curves;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     double sampleRate = 44100.0;
     float ln2 = 0.6931472f;
     float sampleRateF = 44100.0f;

@@ -1,6 +1,6 @@
 #include "engine/voice/osc/OscVibrato.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/SynthGlobalData.h"
 
@@ -24,7 +24,7 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
                          const juce::dsp::AudioBlock<float>& noteSources,
                          const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
 {
-    const SharedSCurveTables& s = *sCurves;
+    const vxdsp::SharedSCurveTables& s = *sCurves;
 
     if (rearm)
     {
@@ -32,12 +32,12 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
 
         float c = globalData.vibratoDelay.value.load (std::memory_order_relaxed)
                 + oscmod::modulationOf (globalData.vibratoDelay, s, 0, modBlock, noteSources, numSamples);
-        c = c < 1.0e-8f ? 0.0f : clampSafe (c, 0.0f, 1.0f);
+        c = c < 1.0e-8f ? 0.0f : vxdsp::clampSafe (c, 0.0f, 1.0f);
         delaySamplesLeft = c > 0.0001f ? (int) std::lround (std::pow (c, 6.0f) * 10.0 * sampleRate) : 0;
 
-        float e = juce::jmax (clampSafe (globalData.vibratoFade.value.load (std::memory_order_relaxed), 0.0f, 1.0f), 0.0015f)
+        float e = juce::jmax (vxdsp::clampSafe (globalData.vibratoFade.value.load (std::memory_order_relaxed), 0.0f, 1.0f), 0.0015f)
                 + oscmod::modulationOf (globalData.vibratoFade, s, 0, modBlock, noteSources, numSamples);
-        e = clampSafe (e, 0.0015f, 1.0f);
+        e = vxdsp::clampSafe (e, 0.0015f, 1.0f);
         const int fadeLength = (int) (std::pow (e, 6.0f) * 10.0 * sampleRate);
         fadeIn.reset (fadeLength);
         fadeIn.setCurrentAndTargetValue (0.0f);
@@ -50,11 +50,11 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
     float amount = 0.0f;
     if (depthIndex >= 0 && depthIndex < 4)
     {
-        const ModulatableParam& p = globalData.vibratoDepths[depthIndex];
+        const vxdsp::ModulatableParam& p = globalData.vibratoDepths[depthIndex];
         amount = p.value.load (std::memory_order_relaxed)
                + oscmod::modulationOf (p, s, 0, modBlock, noteSources, numSamples);
     }
-    amount = clampSafe (amount, 1.0e-8f, 1.0f);
+    amount = vxdsp::clampSafe (amount, 1.0e-8f, 1.0f);
     depth.setTargetValue (depthCurve.processSample (amount) * 0.15f);
 }
 

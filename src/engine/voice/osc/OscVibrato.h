@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -33,7 +33,7 @@ public:
     float getDepthTarget() const noexcept { return depth.getTargetValue(); }
 
 private:
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     double sampleRate = 44100.0;
     int delaySamplesLeft = 0;
     bool rearm = false;

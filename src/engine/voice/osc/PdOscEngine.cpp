@@ -1,6 +1,6 @@
 #include "engine/voice/osc/PdOscEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
@@ -105,7 +105,7 @@ void PdOscEngine::startNote (const SynthGlobalData& globalData, float note, floa
         phase[i] = 0.01f + 0.98f * random.nextFloat();
         const float start = oscData->units[i].phaseStart.load (relaxed);
         if (start >= 0.0f)
-            phase[i] = clampSafe (start, 0.0f, 1.0f);
+            phase[i] = vxdsp::clampSafe (start, 0.0f, 1.0f);
         if (phase[i] >= 1.0f)
             phase[i] = 0.0f;
         increment[i] = 0.0001f;
@@ -131,9 +131,9 @@ void PdOscEngine::updateShapeTargets (const juce::dsp::AudioBlock<float>& modBlo
 
     const int i = juce::jlimit (0, 1, index);
     OscUnitParams& unit = oscData->units[i];
-    const SharedSCurveTables& s = *sCurveTables;
+    const vxdsp::SharedSCurveTables& s = *sCurveTables;
 
-    auto modulated = [&] (const ModulatableParam& p, float scale)
+    auto modulated = [&] (const vxdsp::ModulatableParam& p, float scale)
     {
         float v = p.value.load (relaxed);
         if (p.modulated.load (relaxed))
@@ -141,9 +141,9 @@ void PdOscEngine::updateShapeTargets (const juce::dsp::AudioBlock<float>& modBlo
         return v;
     };
 
-    const float x = clampSafe (modulated (unit.pdX, 1.0f), 1.0e-6f, 0.999999f);
-    const float y = clampSafe (modulated (unit.pdY, 1.0f), 0.001f, 0.999f);
-    const float r = clampSafe (modulated (unit.pdYRange, 4.0f), 1.0f, 5.0f);
+    const float x = vxdsp::clampSafe (modulated (unit.pdX, 1.0f), 1.0e-6f, 0.999999f);
+    const float y = vxdsp::clampSafe (modulated (unit.pdY, 1.0f), 0.001f, 0.999f);
+    const float r = vxdsp::clampSafe (modulated (unit.pdYRange, 4.0f), 1.0f, 5.0f);
 
     const float xTarget = 0.018f + 0.964f * x;
     const float yTarget = y * r;
@@ -182,12 +182,12 @@ float PdOscEngine::transfer (float p, float x, float y) noexcept
     return -(v + 0.225f * v * (std::abs (v) - 1.0f));
 }
 
-void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, LfoPhasor& vibratoPhase,
+void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
                                const SynthGlobalData& globalData, int highCount) noexcept
 {
     const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
+    vxdsp::fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
     float* lfo = highRateVibrato.getChannelPointer (0);
     const auto& sine = (*curveTables)[oscmod::sineCurve];
     for (int k = 0; k < highCount; ++k)
@@ -199,7 +199,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
                                const juce::dsp::AudioBlock<float>& modBlock,
                                const juce::dsp::AudioBlock<float>& noteSources,
                                juce::dsp::AudioBlock<float> sharedScratch,
-                               juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                               juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                                const SynthGlobalData& globalData, float glideTime, int count) noexcept
 {
     juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
@@ -259,7 +259,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         float* phases = phaseUp.getChannelPointer (0);
         core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
                                    firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);
-        increment[i] = finiteOr (firstIncrements[0], 0.0f);
+        increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -42,7 +42,7 @@ public:
                       const juce::dsp::AudioBlock<float>& modBlock,
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float> sharedScratch,
-                      juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                      juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int count) noexcept;
 
     // Level and pan gains of mixer slot index + 1 into the gain block; true
@@ -69,11 +69,11 @@ public:
 
 private:
     std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
-    void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, LfoPhasor& vibratoPhase,
+    void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, int highCount) noexcept;
 
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::Random random;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     bool firstBlock = false;

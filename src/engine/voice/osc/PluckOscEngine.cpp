@@ -1,6 +1,6 @@
 #include "engine/voice/osc/PluckOscEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -64,8 +64,8 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept
 {
-    const float octave = oscData != nullptr ? clampSafe (oscData->units[h].octave.load (relaxed), -2.0f, 2.0f) : 0.0f;
-    const float key = octave * 12.0f + finiteOr (note, 0.0f) + clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
+    const float octave = oscData != nullptr ? vxdsp::clampSafe (oscData->units[h].octave.load (relaxed), -2.0f, 2.0f) : 0.0f;
+    const float key = octave * 12.0f + vxdsp::finiteOr (note, 0.0f) + vxdsp::clampSafe (globalData.transpose.load (relaxed), -24.0f, 24.0f);
     return juce::jlimit (0, 127, (int) key);
 }
 
@@ -74,12 +74,12 @@ void PluckOscEngine::startNote (const SynthGlobalData& globalData, float note, f
 {
     h = juce::jlimit (0, 1, h);
     unitIndex = h;
-    noteVelocity = clampSafe (velocity, 0.0f, 1.0f);
+    noteVelocity = vxdsp::clampSafe (velocity, 0.0f, 1.0f);
     released = false;
     // A fresh sequence per note without touching the system clock on the audio thread.
     random.setSeed (random.nextInt64());
 
-    masterFine = clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f) * 0.01f;
+    masterFine = vxdsp::clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f) * 0.01f;
 
     if (oscData != nullptr)
         pitchCore.startNote (*oscData, globalData, note, previousNote, tuningRatio, h);
@@ -95,7 +95,7 @@ void PluckOscEngine::startNote (const SynthGlobalData& globalData, float note, f
     {
         const float start = oscData->units[h].phaseStart.load (relaxed);
         if (start >= 0.0f)
-            startPhase = clampSafe (start, 0.0f, 1.0f);
+            startPhase = vxdsp::clampSafe (start, 0.0f, 1.0f);
     }
     if (startPhase >= 1.0f)
         startPhase = 0.0f;
@@ -120,13 +120,13 @@ void PluckOscEngine::release (float seconds) noexcept
         return;
 
     released = true;
-    const double length = std::floor (juce::jmax (0.0, (double) finiteOr (seconds, 0.0f)) * spec.sampleRate);
+    const double length = std::floor (juce::jmax (0.0, (double) vxdsp::finiteOr (seconds, 0.0f)) * spec.sampleRate);
     releaseFade.reset ((int) juce::jmin (length, 2.0e9));
     releaseFade.setCurrentAndTargetValue (1.0f);
     releaseFade.setTargetValue (0.0f);
 }
 
-float PluckOscEngine::modulated (const ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
+float PluckOscEngine::modulated (const vxdsp::ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept
 {
     return p.value.load (relaxed) + oscmod::modulationOf (p, *sCurveTables, 0, modBlock, noteSources, n);
@@ -150,27 +150,27 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     const OscUnitParams& unit = oscData->units[juce::jlimit (0, 1, h)];
 
     const float treble = unit.pluckTreble.modulated.load (relaxed)
-                             ? clampSafe (modulated (unit.pluckTreble, modBlock, noteSources, n), 1.0e-5f, 0.99999f)
-                             : clampSafe (unit.pluckTreble.value.load (relaxed), 0.0f, 1.0f);
+                             ? vxdsp::clampSafe (modulated (unit.pluckTreble, modBlock, noteSources, n), 1.0e-5f, 0.99999f)
+                             : vxdsp::clampSafe (unit.pluckTreble.value.load (relaxed), 0.0f, 1.0f);
     trebleFilter.setGainDecibels (10.0f * treble);
     trebleFilter.updateCoefficients();
 
-    float tune = clampSafe (unit.tune.value.load (relaxed), -12.0f, 12.0f);
+    float tune = vxdsp::clampSafe (unit.tune.value.load (relaxed), -12.0f, 12.0f);
     if (unit.tune.modulated.load (relaxed))
-        tune = clampSafe (std::floor (oscmod::modulationOf (unit.tune, *sCurveTables, 0, modBlock, noteSources, n) * 12.5f + tune),
+        tune = vxdsp::clampSafe (std::floor (oscmod::modulationOf (unit.tune, *sCurveTables, 0, modBlock, noteSources, n) * 12.5f + tune),
                           -12.0f, 12.0f);
 
-    float fine = clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f);
+    float fine = vxdsp::clampSafe (unit.fine.value.load (relaxed), -1.0f, 1.0f);
     if (unit.fine.modulated.load (relaxed))
-        fine = clampSafe (modulated (unit.fine, modBlock, noteSources, n), -1.0f, 1.0f);
+        fine = vxdsp::clampSafe (modulated (unit.fine, modBlock, noteSources, n), -1.0f, 1.0f);
 
     const float frequency = 440.0f * std::pow (2.0f, (fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune)) * 0.08333333f);
     resonator.setFrequency (frequency);
     stringDelay = resonator.getTargetDelay();
 
     const float position = unit.pluckPosition.modulated.load (relaxed)
-                               ? clampSafe (modulated (unit.pluckPosition, modBlock, noteSources, n), 0.0f, 1.0f)
-                               : clampSafe (unit.pluckPosition.value.load (relaxed), 0.0f, 1.0f);
+                               ? vxdsp::clampSafe (modulated (unit.pluckPosition, modBlock, noteSources, n), 0.0f, 1.0f)
+                               : vxdsp::clampSafe (unit.pluckPosition.value.load (relaxed), 0.0f, 1.0f);
     positionFilter.setDelay (stringDelay / juce::jmax (20.0f - 18.0f * position, 1.0f));
 
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
@@ -183,14 +183,14 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     else
     {
         const float decay = unit.pluckDecay.modulated.load (relaxed)
-                                ? clampSafe (modulated (unit.pluckDecay, modBlock, noteSources, n), 0.0f, 1.0f)
-                                : clampSafe (unit.pluckDecay.value.load (relaxed), 0.0f, 1.0f);
+                                ? vxdsp::clampSafe (modulated (unit.pluckDecay, modBlock, noteSources, n), 0.0f, 1.0f)
+                                : vxdsp::clampSafe (unit.pluckDecay.value.load (relaxed), 0.0f, 1.0f);
         resonator.setDecayTime (decay * 3.5f + 0.5f);
     }
 
     const float body = unit.pluckBody.modulated.load (relaxed)
-                           ? clampSafe (modulated (unit.pluckBody, modBlock, noteSources, n), 0.0f, 1.0f)
-                           : clampSafe (unit.pluckBody.value.load (relaxed), 0.0f, 1.0f);
+                           ? vxdsp::clampSafe (modulated (unit.pluckBody, modBlock, noteSources, n), 0.0f, 1.0f)
+                           : vxdsp::clampSafe (unit.pluckBody.value.load (relaxed), 0.0f, 1.0f);
     bodyFilter.setGainDecibels (6.0f * body);
     bodyFilter.updateCoefficients();
 }
@@ -200,7 +200,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   juce::dsp::AudioBlock<float>& incrementBlock,
                                   const juce::dsp::AudioBlock<float>& modBlock,
                                   const juce::dsp::AudioBlock<float>& noteSources,
-                                  juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                                  juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                                   juce::dsp::AudioBlock<float> ampEnvelope,
                                   const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
 {
@@ -218,7 +218,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        fillLfoPhaseBlock (vibratoPhase, vibratoBlock, n);
+        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoBlock, n);
         float* lfo = vibratoBlock.getChannelPointer (0);
         const auto& sine = (*curveTables)[oscmod::sineCurve];
         for (size_t i = 0; i < ns; ++i)
@@ -236,7 +236,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
                             *oscData, globalData, glideTime, 1, n, h, false, h == 0);
-    increment = finiteOr (firstIncrements[0], 0.0f);
+    increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.
     if (increment == 0.0f)
@@ -281,7 +281,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     juce::FloatVectorOperations::copy (out.getChannelPointer (1), string, n);
 
-    const float sensitivity = clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
+    const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
     if (! ampEnv && sensitivity > 0.0f)
         gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
@@ -13,7 +13,7 @@
 
 class OscData;
 class SynthGlobalData;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // One plucked string of the "Pluck OSC" mode (pluck 1 or 2 of a voice): a
 // noise burst (or, in amplitude-envelope mode, noise under the amplitude
@@ -45,7 +45,7 @@ public:
                       juce::dsp::AudioBlock<float>& incrementBlock,
                       const juce::dsp::AudioBlock<float>& modBlock,
                       const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float>& vibratoBlock, LfoPhasor& vibratoPhase,
+                      juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                       juce::dsp::AudioBlock<float> ampEnvelope,
                       const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
 
@@ -69,12 +69,12 @@ public:
     int getExcitationLength() const noexcept { return excitationLength; }
 
 private:
-    float modulated (const ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
+    float modulated (const vxdsp::ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
                      const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept;
     int keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept;
 
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 0.0, 512, 2 };   // sample rate 0 until prepare
     float sampleRate = 44100.0f;
     juce::Random random;

@@ -1,6 +1,6 @@
 #include "engine/voice/osc/ThreeOscEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscKernels.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
@@ -17,7 +17,7 @@ constexpr float twoPi = 6.2831855f;
 // A larger pulse width gives a shorter high part: threshold 0.06..0.94.
 inline float mappedPulseWidth (float pw) noexcept
 {
-    return (1.0f - clampSafe (pw, 1.0e-8f, 1.0f)) * 0.88f + 0.06f;
+    return (1.0f - vxdsp::clampSafe (pw, 1.0e-8f, 1.0f)) * 0.88f + 0.06f;
 }
 
 inline float nextUnitFloat (juce::Random& r) noexcept
@@ -82,12 +82,12 @@ void ThreeOscEngine::startNote (const SynthGlobalData& globalData, float note, f
     const float start = unit.phaseStart.load (relaxed);
     if (start >= 0.0f)
     {
-        const float p = clampSafe (start, 0.0f, 1.0f);
+        const float p = vxdsp::clampSafe (start, 0.0f, 1.0f);
         phases[0] = p < 1.0f ? p : 0.0f;
     }
 
     firstIncrements[0] = 0.0001f;
-    width.setCurrentAndTargetValue (clampSafe (unit.width.value.load (relaxed), 1.0e-8f, 1.0f));
+    width.setCurrentAndTargetValue (vxdsp::clampSafe (unit.width.value.load (relaxed), 1.0e-8f, 1.0f));
     pulseWidth.setCurrentAndTargetValue (mappedPulseWidth (unit.pulseWidth.value.load (relaxed)));
 }
 
@@ -112,15 +112,15 @@ void ThreeOscEngine::updateUnisonPans (const juce::dsp::AudioBlock<float>& modBl
     float w = unit.width.value.load (relaxed);
     if (unit.width.modulated.load (relaxed))
         w += oscmod::modulationOf (unit.width, *sCurves, 0, modBlock, noteSources, numSamples);
-    width.setTargetValue (clampSafe (w, 1.0e-8f, 1.0f));
+    width.setTargetValue (vxdsp::clampSafe (w, 1.0e-8f, 1.0f));
 
     const auto& sqrtTable = (*curves)[oscmod::sqrtCurve];
     for (int i = 1; i < voiceCount; ++i)
     {
         const float d = width.getNextValue();
         const float pos = d * unisonPanPositions[i] + (1.0f - d) * 0.5f;
-        voiceGains[i][0] = sqrtTable.processSample (clampSafe (1.0f - pos, 0.0f, 1.0f));
-        voiceGains[i][1] = sqrtTable.processSample (clampSafe (pos, 0.0f, 1.0f));
+        voiceGains[i][0] = sqrtTable.processSample (vxdsp::clampSafe (1.0f - pos, 0.0f, 1.0f));
+        voiceGains[i][1] = sqrtTable.processSample (vxdsp::clampSafe (pos, 0.0f, 1.0f));
     }
 }
 
@@ -171,7 +171,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   const juce::dsp::AudioBlock<float>& noteSources,
                                   juce::dsp::AudioBlock<float>& incrementBlock,
                                   juce::dsp::AudioBlock<float>& vibratoLfo,
-                                  LfoPhasor& vibratoPhase,
+                                  vxdsp::LfoPhasor& vibratoPhase,
                                   const SynthGlobalData& globalData, float glideTime, int numSamples,
                                   int unitIndex) noexcept
 {
@@ -220,7 +220,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         pw += oscmod::modulationOf (unit.pulseWidth, *sCurves, 0, modBlock, noteSources, numSamples);
     pulseWidth.setTargetValue (mappedPulseWidth (pw));
 
-    const int wave = juce::jlimit (0, 3, (int) finiteOr (unit.wave.load (relaxed), 0.0f));
+    const int wave = juce::jlimit (0, 3, (int) vxdsp::finiteOr (unit.wave.load (relaxed), 0.0f));
     float* mono = monoScratch.getChannelPointer (0);
     float* widths = pulseScratch.getChannelPointer (0);
     float* left = out.getChannelPointer (0);
@@ -233,7 +233,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         if (dt == 0.0f)
             continue;
 
-        renderWave (mono, phaseBlock.getChannelPointer ((size_t) v), clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
+        renderWave (mono, phaseBlock.getChannelPointer ((size_t) v), vxdsp::clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
                     numSamples);
 
         if (v == 0)

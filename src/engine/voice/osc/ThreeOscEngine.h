@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -40,7 +40,7 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float>& incrementBlock,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
-                      LfoPhasor& vibratoPhase,
+                      vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int unitIndex) noexcept;
 
@@ -65,8 +65,8 @@ public:
 private:
     void renderWave (float* out, const float* phases, float dt, int wave, float* widths, int numSamples) noexcept;
 
-    juce::SharedResourcePointer<SharedCurveTables> curves;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     juce::Random random;
     OscPitchCore pitch;
     int voiceCount = 1;

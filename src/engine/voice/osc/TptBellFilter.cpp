@@ -1,6 +1,6 @@
 #include "engine/voice/osc/TptBellFilter.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ TptBellFilter::TptBellFilter()
 
 void TptBellFilter::setSampleRate (float rate) noexcept
 {
-    sampleRate = juce::jmax (finiteOr (rate, 44100.0f), 1000.0f);
+    sampleRate = juce::jmax (vxdsp::finiteOr (rate, 44100.0f), 1000.0f);
     inverseSampleRate = 1.0f / sampleRate;
 }
 
@@ -24,11 +24,11 @@ void TptBellFilter::reset() noexcept
 
 void TptBellFilter::updateCoefficients() noexcept
 {
-    const float A = std::pow (10.0f, finiteOr (gainDecibels, 0.0f) * 0.025f);
-    const float s = sqrtTable.processSample (clampSafe (A, 0.0f, 1.0f));
-    const float t = tanTable.processSample (clampSafe (juce::MathConstants<float>::pi * cutoff * inverseSampleRate, 0.0f, 1.0f));
+    const float A = std::pow (10.0f, vxdsp::finiteOr (gainDecibels, 0.0f) * 0.025f);
+    const float s = sqrtTable.processSample (vxdsp::clampSafe (A, 0.0f, 1.0f));
+    const float t = tanTable.processSample (vxdsp::clampSafe (juce::MathConstants<float>::pi * cutoff * inverseSampleRate, 0.0f, 1.0f));
     const float g = t * s;
-    const float k = 1.0f / juce::jmax (finiteOr (Q, 1.0f), 1.0e-3f);
+    const float k = 1.0f / juce::jmax (vxdsp::finiteOr (Q, 1.0f), 1.0e-3f);
 
     a1 = 1.0f / (1.0f + g * (g + k));
     a2 = g * a1;

@@ -1,7 +1,7 @@
 #include "engine/voice/osc/TwoOscEngine.h"
 
 #include "engine/voice/osc/OscKernels.h"
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -16,7 +16,7 @@ constexpr float outputScale = 0.3f;
 
 inline float mappedPulseWidth (float pw) noexcept
 {
-    return clampSafe (pw, 1.0e-8f, 1.0f) * 0.8f + 0.1f;
+    return vxdsp::clampSafe (pw, 1.0e-8f, 1.0f) * 0.8f + 0.1f;
 }
 } // namespace
 
@@ -58,7 +58,7 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
         phase = 0.9999999f;
     const float start = unit.phaseStart.load (relaxed);
     if (start >= 0.0f)
-        phase = clampSafe (start, 0.0f, 1.0f);
+        phase = vxdsp::clampSafe (start, 0.0f, 1.0f);
     if (phase >= 1.0f)
         phase = 0.0f;
 
@@ -67,7 +67,7 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     const float pw = mappedPulseWidth (unit.pulseWidth.value.load (relaxed));
     morph.reset (phase, pw);
     pulseWidth.setCurrentAndTargetValue (pw);
-    waveMorph.setCurrentAndTargetValue (clampSafe (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
+    waveMorph.setCurrentAndTargetValue (vxdsp::clampSafe (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
 }
 
 void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
@@ -86,7 +86,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 const juce::dsp::AudioBlock<float>& noteSources,
                                 juce::dsp::AudioBlock<float>& incrementBlock,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
-                                LfoPhasor& vibratoPhase,
+                                vxdsp::LfoPhasor& vibratoPhase,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
                                 int unitIndex, bool sync, bool isSub) noexcept
 {
@@ -109,7 +109,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
 
     unitIndex = juce::jlimit (0, 2, unitIndex);
-    const SharedSCurveTables& s = *sCurves;
+    const vxdsp::SharedSCurveTables& s = *sCurves;
 
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
@@ -141,7 +141,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)
                             + oscmod::modulationOf (unit.waveMorph, s, 0, modBlock, noteSources, numSamples);
-    waveMorph.setTargetValue (clampSafe (morphTarget, 1.0e-8f, 1.0f));
+    waveMorph.setTargetValue (vxdsp::clampSafe (morphTarget, 1.0e-8f, 1.0f));
 
     // No pitch (or no finite pitch): silence rather than whatever the block held.
     if (! (firstIncrement > 0.0f) || ! std::isfinite (firstIncrement))

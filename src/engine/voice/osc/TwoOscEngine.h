@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/SawPulseMorph.h"
 
@@ -38,7 +38,7 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float>& incrementBlock,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
-                      LfoPhasor& vibratoPhase,
+                      vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int unitIndex, bool sync, bool isSub) noexcept;
 
@@ -50,8 +50,8 @@ public:
     float getPhase() const noexcept { return phase; }
 
 private:
-    juce::SharedResourcePointer<SharedCurveTables> curves;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     juce::Random random;
     SawPulseMorph morph;
     float phase = 0.0f;

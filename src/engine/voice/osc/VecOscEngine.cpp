@@ -1,7 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
-#include "engine/voice/dsp/NanGuards.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/kernels/NanGuards.h"
+#include "dsp/tables/CurveFunctions.h"
 #include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
@@ -49,7 +49,7 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
                         0.0f, 1.0f, 128);
     rotationCosTable.initialise ([] (float u) { return std::cos (6.2831855f * u); }, 0.0f, 1.0f, 128);
     rotationSinTable.initialise ([] (float u) { return std::sin (6.2831855f * u); }, 0.0f, 1.0f, 128);
-    pathTimeCurve.initialise ([] (float u) { return exp20Curve (u) * 0.99f + 0.01f; }, 0.0f, 1.0f, 128);
+    pathTimeCurve.initialise ([] (float u) { return vxdsp::exp20Curve (u) * 0.99f + 0.01f; }, 0.0f, 1.0f, 128);
 
     rotationLfo.rate.setCurrentAndTargetValue (0.1f);
     rotationLfo.rate.reset (0);
@@ -148,7 +148,7 @@ void VecOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     pathBackward = false;
 
     const float rotation = globalData.rotationPhase.load (relaxed);
-    rotationLfo.phase = rotation != 0.0f ? clampSafe (rotation, 0.0f, 0.9999999f) : nextUnitFloat (random);
+    rotationLfo.phase = rotation != 0.0f ? vxdsp::clampSafe (rotation, 0.0f, 0.9999999f) : nextUnitFloat (random);
 
     pathSegmentCounter = 0;
     pathPosition = 0.0f;
@@ -169,7 +169,7 @@ void VecOscEngine::startLegatoNote (const SynthGlobalData& globalData, float not
 }
 
 //==============================================================================
-float VecOscEngine::modulatedValue (const ModulatableParam& p, int n) const noexcept
+float VecOscEngine::modulatedValue (const vxdsp::ModulatableParam& p, int n) const noexcept
 {
     float v = p.value.load (relaxed);
     if (p.modulated.load (relaxed) && currentModBlock != nullptr && currentNoteSources != nullptr)
@@ -179,8 +179,8 @@ float VecOscEngine::modulatedValue (const ModulatableParam& p, int n) const noex
 
 void VecOscEngine::mixWeightsFor (float x, float y, float* weights) const noexcept
 {
-    const float X = xyCurve.processSample (clampSafe (x, 0.0f, 1.0f));
-    const float Y = xyCurve.processSample (clampSafe (y, 0.0f, 1.0f));
+    const float X = xyCurve.processSample (vxdsp::clampSafe (x, 0.0f, 1.0f));
+    const float Y = xyCurve.processSample (vxdsp::clampSafe (y, 0.0f, 1.0f));
 
     if (X == 127.0f && Y == 127.0f)
     {
@@ -189,11 +189,11 @@ void VecOscEngine::mixWeightsFor (float x, float y, float* weights) const noexce
         return;
     }
 
-    auto scaled = [] (float v) { return clampSafe (v * 0.00155038f * 0.01f, 0.0f, 1.0f); };
+    auto scaled = [] (float v) { return vxdsp::clampSafe (v * 0.00155038f * 0.01f, 0.0f, 1.0f); };
     const float w2 = scaled (Y * X);
     const float w4 = scaled ((255.0f - Y) * X);
     const float w3 = scaled ((255.0f - X) * (255.0f - Y));
-    const float w1 = clampSafe (1.0f - w2 - w3 - w4, 0.0f, 1.0f);
+    const float w1 = vxdsp::clampSafe (1.0f - w2 - w3 - w4, 0.0f, 1.0f);
     weights[0] = w1;
     weights[1] = w2;
     weights[2] = w3;
@@ -212,8 +212,8 @@ void VecOscEngine::setMixTargets (float x, float y) noexcept
 
 void VecOscEngine::resetMixFromXy (const SynthGlobalData& globalData) noexcept
 {
-    lastX = clampSafe (globalData.vectorX.value.load (relaxed), 0.0f, 1.0f);
-    lastY = clampSafe (globalData.vectorY.value.load (relaxed), 0.0f, 1.0f);
+    lastX = vxdsp::clampSafe (globalData.vectorX.value.load (relaxed), 0.0f, 1.0f);
+    lastY = vxdsp::clampSafe (globalData.vectorY.value.load (relaxed), 0.0f, 1.0f);
     float w[numUnits];
     mixWeightsFor (lastX, lastY, w);
     for (int k = 0; k < numUnits; ++k)
@@ -226,8 +226,8 @@ void VecOscEngine::updateXyMix (const SynthGlobalData& globalData, int n) noexce
     if (globalData.rotationEnabled.load (relaxed))
         computeRotationOffset (globalData, n, dx, dy);
 
-    const float x = clampSafe (modulatedValue (globalData.vectorX, n) + dx, 1.0e-6f, 0.999999f);
-    const float y = clampSafe (modulatedValue (globalData.vectorY, n) + dy, 1.0e-6f, 0.999999f);
+    const float x = vxdsp::clampSafe (modulatedValue (globalData.vectorX, n) + dx, 1.0e-6f, 0.999999f);
+    const float y = vxdsp::clampSafe (modulatedValue (globalData.vectorY, n) + dy, 1.0e-6f, 0.999999f);
 
     if (oscData != nullptr && oscData->traceRecording.load (std::memory_order_acquire))
         oscData->appendVectorTrace (x, y);
@@ -241,8 +241,8 @@ void VecOscEngine::updatePathMix (const SynthGlobalData& globalData, float px, f
     if (globalData.rotationEnabled.load (relaxed))
         computeRotationOffset (globalData, n, dx, dy);
 
-    const float x = clampSafe (px + dx, 1.0e-7f, 0.9999999f);
-    const float y = clampSafe (py + dy, 1.0e-7f, 0.9999999f);
+    const float x = vxdsp::clampSafe (px + dx, 1.0e-7f, 0.9999999f);
+    const float y = vxdsp::clampSafe (py + dy, 1.0e-7f, 0.9999999f);
 
     if (oscData != nullptr && oscData->traceRecording.load (std::memory_order_acquire))
         oscData->appendVectorTrace (x, y);
@@ -256,7 +256,7 @@ float VecOscEngine::modulatePathTime (const SynthGlobalData& globalData, int n) 
     const auto& p = globalData.pathGlobalTime;
     if (! p.modulated.load (relaxed))
         return p.value.load (relaxed);
-    return clampSafe (modulatedValue (p, n), 1.0e-7f, 0.9999999f);
+    return vxdsp::clampSafe (modulatedValue (p, n), 1.0e-7f, 0.9999999f);
 }
 
 float VecOscEngine::segmentSeconds (const SynthGlobalData& globalData, int timeIndex, bool modulate, int n) const noexcept
@@ -264,13 +264,13 @@ float VecOscEngine::segmentSeconds (const SynthGlobalData& globalData, int timeI
     if (globalData.pathTimeIndividual.load (relaxed))
     {
         const auto& segment = globalData.pathSegments[juce::jlimit (0, 4, timeIndex)];
-        return pathTimeCurve.processSample (clampSafe (segment.time.load (relaxed), 0.0f, 1.0f))
-             * finiteOr (segment.timeMultiplier.load (relaxed), 1.0f);
+        return pathTimeCurve.processSample (vxdsp::clampSafe (segment.time.load (relaxed), 0.0f, 1.0f))
+             * vxdsp::finiteOr (segment.timeMultiplier.load (relaxed), 1.0f);
     }
 
-    const float t = modulate ? clampSafe (modulatePathTime (globalData, n), 1.0e-7f, 0.9999999f)
-                             : clampSafe (globalData.pathGlobalTime.value.load (relaxed), 0.0f, 1.0f);
-    return pathTimeCurve.processSample (t) * finiteOr (globalData.pathGlobalTimeMultiplier.load (relaxed), 1.0f);
+    const float t = modulate ? vxdsp::clampSafe (modulatePathTime (globalData, n), 1.0e-7f, 0.9999999f)
+                             : vxdsp::clampSafe (globalData.pathGlobalTime.value.load (relaxed), 0.0f, 1.0f);
+    return pathTimeCurve.processSample (t) * vxdsp::finiteOr (globalData.pathGlobalTimeMultiplier.load (relaxed), 1.0f);
 }
 
 void VecOscEngine::startPathSegment (const SynthGlobalData& globalData, int counter, bool wrap, int n) noexcept
@@ -444,14 +444,14 @@ float VecOscEngine::computeRotationRate (const SynthGlobalData& globalData, int 
 {
     float speed = globalData.rotationFreeSpeed.value.load (relaxed);
     if (globalData.rotationFreeSpeed.modulated.load (relaxed))
-        speed = clampSafe (modulatedValue (globalData.rotationFreeSpeed, n), 1.0e-7f, 0.9999999f);
+        speed = vxdsp::clampSafe (modulatedValue (globalData.rotationFreeSpeed, n), 1.0e-7f, 0.9999999f);
 
-    const float rate = curveTables->lookup (rotationSpeedCurve, clampSafe (speed, 0.0f, 1.0f))
-                     * finiteOr (globalData.rotationSpeedMultiplier.load (relaxed), 1.0f);
+    const float rate = curveTables->lookup (rotationSpeedCurve, vxdsp::clampSafe (speed, 0.0f, 1.0f))
+                     * vxdsp::finiteOr (globalData.rotationSpeedMultiplier.load (relaxed), 1.0f);
 
     const auto& width = globalData.rotationWidth;
     if (width.modulated.load (relaxed) && currentModBlock != nullptr && currentNoteSources != nullptr)
-        halfWidth = clampSafe (halfWidth + 0.5f * oscmod::modulationOf (width, *sCurveTables, 0, *currentModBlock,
+        halfWidth = vxdsp::clampSafe (halfWidth + 0.5f * oscmod::modulationOf (width, *sCurveTables, 0, *currentModBlock,
                                                                         *currentNoteSources, n),
                                1.0e-7f, 0.4999999f);
     return rate;
@@ -459,12 +459,12 @@ float VecOscEngine::computeRotationRate (const SynthGlobalData& globalData, int 
 
 void VecOscEngine::computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept
 {
-    float halfWidth = clampSafe (globalData.rotationWidth.value.load (relaxed), 0.0f, 1.0f) * 0.5f;
+    float halfWidth = vxdsp::clampSafe (globalData.rotationWidth.value.load (relaxed), 0.0f, 1.0f) * 0.5f;
     const float rate = computeRotationRate (globalData, n, halfWidth);
 
-    rotationLfo.setRate (std::abs (finiteOr (rate, 0.0f)));
-    fillLfoPhaseBlock (rotationLfo, workBlock, juce::jmin (n, (int) workBlock.getNumSamples()));
-    const float phi = clampSafe (workBlock.getSample (0, 0), 0.0f, 1.0f);
+    rotationLfo.setRate (std::abs (vxdsp::finiteOr (rate, 0.0f)));
+    vxdsp::fillLfoPhaseBlock (rotationLfo, workBlock, juce::jmin (n, (int) workBlock.getNumSamples()));
+    const float phi = vxdsp::clampSafe (workBlock.getSample (0, 0), 0.0f, 1.0f);
 
     const float g = globalData.rotationDirection.load (relaxed) > 0 ? 1.0f - phi : phi;
     dx = rotationCosTable.processSample (g) * halfWidth;
@@ -482,7 +482,7 @@ void VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit
 //==============================================================================
 void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Block monoScratch, Block stereoScratch,
                                 Block vibratoBlock, const Block& modBlock, const Block& noteSources,
-                                LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
+                                vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
 {
     pathTimeRecheck = true;
 
@@ -511,7 +511,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
+        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
         float* lfo = vibratoUp.getChannelPointer (0);
         const auto& sine = (*curveTables)[oscmod::sineCurve];
         for (int k = 0; k < highCount; ++k)
@@ -538,7 +538,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
                                     1, highCount, k, false, false, true);
-        unitIncrements[k] = finiteOr (firstIncrements[0], 0.0f);
+        unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         float* increments = incrementUp.getChannelPointer (0);
         cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
@@ -549,7 +549,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
         for (int i = 0; i < highCount; ++i)
         {
-            ph += finiteOr (increments[i], 0.0f);
+            ph += vxdsp::finiteOr (increments[i], 0.0f);
             ph -= std::floor (ph);
             if (ph >= 1.0f)
                 ph = 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/voice/osc/OscGainBlocks.h"
-#include "engine/voice/dsp/smoothing/StereoOnePoleSmoother.h"
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
+#include "dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/WavetableLevelReader.h"
 
@@ -14,7 +14,7 @@
 
 class OscData;
 class SynthGlobalData;
-struct ModulatableParam;
+namespace vxdsp { struct ModulatableParam; }
 
 // The "Vec OSC" mode for one voice: four units, each reading one user
 // wavetable at twice the voice's rate, mixed by a point on a square (XY
@@ -47,7 +47,7 @@ public:
                       juce::dsp::AudioBlock<float> vibratoBlock,
                       const juce::dsp::AudioBlock<float>& modBlock,
                       const juce::dsp::AudioBlock<float>& noteSources,
-                      LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+                      vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
 
     // The mixing law: weights of units 1..4 for the point (x, y).
     void mixWeightsFor (float x, float y, float* weights) const noexcept;
@@ -73,7 +73,7 @@ public:
 private:
     using Block = juce::dsp::AudioBlock<float>;
 
-    float modulatedValue (const ModulatableParam& p, int n) const noexcept;
+    float modulatedValue (const vxdsp::ModulatableParam& p, int n) const noexcept;
     void setMixTargets (float x, float y) noexcept;
     void updateXyMix (const SynthGlobalData& globalData, int n) noexcept;
     void runPathStep (const SynthGlobalData& globalData, int n) noexcept;
@@ -90,8 +90,8 @@ private:
     void computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept;
     std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
 
-    juce::SharedResourcePointer<SharedCurveTables> curveTables;
-    juce::SharedResourcePointer<SharedSCurveTables> sCurveTables;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     float sampleRate = 44100.0f;
     float inverseFactor = 0.5f;
@@ -114,7 +114,7 @@ private:
     int pathSegmentLength = 0;
     int pathSegmentCounter = 0;
 
-    LfoPhasor rotationLfo;
+    vxdsp::LfoPhasor rotationLfo;
     float lastX = 0.5f, lastY = 0.5f;
 
     juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
@@ -127,7 +127,7 @@ private:
 
     juce::HeapBlock<char> workMemory, pairMemory;
     Block workBlock, pairBlock;
-    StereoOnePoleSmoother unitOutputSmoothers[numUnits];
+    vxdsp::StereoOnePoleSmoother unitOutputSmoothers[numUnits];
     std::unique_ptr<juce::dsp::Oversampling<float>> unitOversamplers[numUnits];
     std::unique_ptr<juce::dsp::Oversampling<float>> unitStereoOversamplers[numUnits];
     std::unique_ptr<juce::dsp::Oversampling<float>> vibratoOversampler;

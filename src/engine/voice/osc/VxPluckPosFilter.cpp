@@ -1,6 +1,6 @@
 #include "engine/voice/osc/VxPluckPosFilter.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -36,7 +36,7 @@ void VxPluckPosFilter::setDelay (float samples) noexcept
 {
     if (delayLine == nullptr)
         return;
-    delay = clampSafe (samples, 0.0f, (float) (capacity - 1));
+    delay = vxdsp::clampSafe (samples, 0.0f, (float) (capacity - 1));
 }
 
 void VxPluckPosFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -1,6 +1,6 @@
 #include "engine/voice/osc/VxPluckResonator.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ void VxPluckResonator::setPitchOffset (float a, float b) noexcept
 
 void VxPluckResonator::setFrequency (float hz) noexcept
 {
-    frequency = juce::jmax (finiteOr (hz, 440.0f), 1.0e-3f);
+    frequency = juce::jmax (vxdsp::finiteOr (hz, 440.0f), 1.0e-3f);
     targetDelay = (float) spec.sampleRate / frequency - 1.0f;
     updateLoopResponse();
 }
@@ -81,7 +81,7 @@ void VxPluckResonator::updateLoopResponse() noexcept
         return;
     }
     const double average = 0.5 / std::sqrt (1.25 - std::cos (w));
-    const double delay = (double) clampSafe (targetDelay - loopLatency, 0.0f, (float) juce::jmax (0, capacity - 1));
+    const double delay = (double) vxdsp::clampSafe (targetDelay - loopLatency, 0.0f, (float) juce::jmax (0, capacity - 1));
     const double a = delay - std::floor (delay);
     const double interpolation = std::sqrt (juce::jmax (0.0, 1.0 - 2.0 * a * (1.0 - a) * (1.0 - std::cos (w))));
     loopLoss = (float) juce::jmax (average * interpolation, 1.0e-3);
@@ -98,8 +98,8 @@ void VxPluckResonator::process (const juce::dsp::ProcessContextReplacing<float>&
     // The feedback enters one sample late and the averaging low-pass delays
     // it further; the delay line is read shorter by the low-pass's share so
     // that the whole loop lasts sample rate / frequency samples.
-    const float delay = clampSafe (targetDelay - loopLatency, 0.0f, (float) (capacity - 1));
-    const float g = finiteOr (loopGain, 0.0f);
+    const float delay = vxdsp::clampSafe (targetDelay - loopLatency, 0.0f, (float) (capacity - 1));
+    const float g = vxdsp::finiteOr (loopGain, 0.0f);
 
     for (size_t i = 0; i < n; ++i)
     {

@@ -1,6 +1,6 @@
 #include "engine/voice/osc/WavetableLevelReader.h"
 
-#include "engine/voice/dsp/NanGuards.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ void WavetableLevelReader::readWave (float* samples, int count) const noexcept
     const float scale = (float) size;
     for (int k = 0; k < count; ++k)
     {
-        const float t = scale * clampSafe (samples[k], 0.0f, 1.0f);
+        const float t = scale * vxdsp::clampSafe (samples[k], 0.0f, 1.0f);
         const int i = juce::jmin ((int) t, size - 1);
         samples[k] = table[i] + (table[i + 1] - table[i]) * (t - (float) i);
     }

@@ -113,14 +113,14 @@ TEST (VxRackFx_ProcBaseTest, ModulationAmounts)
         { 2, 0.0f, 0, 1.0f, 0.0f },
         { 2, 1.0f, 0, 0.0f, 0.999999f },                                   // curve (1) x 1, clamped
         { 8, 1.0f, 0, 0.0f, 0.8f },                                        // the block's peak
-        { 1, 1.0f, 2, -0.5f, -0.5f - SharedSCurveTables::evaluate (0, 0.5f) },
+        { 1, 1.0f, 2, -0.5f, -0.5f - vxdsp::SharedSCurveTables::evaluate (0, 0.5f) },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (e.addBlockModulation (0.0f, c.s1, c.d1, c.s2, c.d2, 0), c.expected, 0.01f) << c.s1 << " " << c.s2;
 
     EXPECT_EQ (e.modDepthCurve (0.0f, 2), 0.0f);
-    EXPECT_NEAR (e.modDepthCurve (-0.5f, 4), -SharedSCurveTables::evaluate (4, 0.5f), 0.01f);
-    EXPECT_NEAR (e.modDepthCurve (0.5f, 17), SharedSCurveTables::evaluate (0, 0.5f), 0.01f);
+    EXPECT_NEAR (e.modDepthCurve (-0.5f, 4), -vxdsp::SharedSCurveTables::evaluate (4, 0.5f), 0.01f);
+    EXPECT_NEAR (e.modDepthCurve (0.5f, 17), vxdsp::SharedSCurveTables::evaluate (0, 0.5f), 0.01f);
 
     auto block = r.rig.scratch[4];
     e.buildModBlock (block, 0, 1.0f, 5, 0.0f, 256, 0);

@@ -3,7 +3,7 @@
 #include "engine/fx/FxUnitRig.h"
 #include "engine/fx/dynamics/VxRackFx_CompEngine.h"
 #include "engine/fx/models/FxCompData.h"
-#include "engine/voice/dsp/tables/CurveFunctions.h"
+#include "dsp/tables/CurveFunctions.h"
 
 #include <cmath>
 #include <vector>
@@ -74,7 +74,7 @@ TEST (VxRackFx_CompEngineTest, AttackMovesTheGainByItsTimeConstant)
         r.runConstant (0.3, 0.0f, 0.0f);
         auto out = r.runConstant (2.0, 1.0f, 1.0f);
 
-        const float attackMs = 1.0f + 499.0f * exp20Curve (attack);
+        const float attackMs = 1.0f + 499.0f * vxdsp::exp20Curve (attack);
         const int n = (int) std::lround (attackMs * 48.0f);
         const float steady = out.getSample (0, out.getNumSamples() - 1);
         // After the attack time the remaining distance is 0.367 of the start.

@@ -43,7 +43,7 @@ struct FxModelRow
     std::string prefix;
     int writtenProperties; // properties that writeToState sets
     int numGroups;
-    std::function<ModulatableParam& (FxDataModelBase&, int)> group;
+    std::function<vxdsp::ModulatableParam& (FxDataModelBase&, int)> group;
 };
 
 inline std::ostream& operator<< (std::ostream& os, const FxModelRow& row) { return os << row.name; }
@@ -56,7 +56,7 @@ FxModelRow fxModelRow (std::string name, std::string stateType, int idCount, std
              [] { return std::unique_ptr<FxDataModelBase> (new Model()); },
              std::move (stateType), idCount, std::move (firstId), std::move (lastId), std::move (prefix),
              writtenProperties, (int) Model::NumGroups,
-             [] (FxDataModelBase& model, int g) -> ModulatableParam& { return static_cast<Model&> (model).mod[(size_t) g]; } };
+             [] (FxDataModelBase& model, int g) -> vxdsp::ModulatableParam& { return static_cast<Model&> (model).mod[(size_t) g]; } };
 }
 
 // Listed in the processor's order.

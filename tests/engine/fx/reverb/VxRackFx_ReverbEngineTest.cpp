@@ -166,7 +166,7 @@ TEST (VxRackFx_ReverbEngineTest, ModulationMovesRateAndDepth)
     r.start();
     r.runSilence (0.01);
     EXPECT_NEAR (r.engine->getTank().getLfoRateTarget(), 0.08f + 7.92f * 0.99999f, 0.02f);
-    EXPECT_NEAR (r.engine->getTank().getLfoDepthTarget(), SharedSCurveTables::evaluate (0, 0.5f), 0.01f);
+    EXPECT_NEAR (r.engine->getTank().getLfoDepthTarget(), vxdsp::SharedSCurveTables::evaluate (0, 0.5f), 0.01f);
 }
 
 TEST (VxRackFx_ReverbEngineTest, SwitchingOffAfterTheFadeClearsTheTail)

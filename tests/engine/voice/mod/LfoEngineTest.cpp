@@ -1,4 +1,4 @@
-#include "engine/voice/mod/LfoShapes.h"
+#include "dsp/mod/LfoShapes.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 #include "models/LfoData.h"
 #include "models/SynthGlobalData.h"
@@ -59,23 +59,23 @@ TEST (LfoShapes, ShapeTypesAtKeyPhases)
     };
 
     for (const auto& c : cases)
-        EXPECT_NEAR (makeLfoShape (c.type) (c.x), c.expected, 2.0e-3f) << "type " << c.type << " at " << c.x;
+        EXPECT_NEAR (vxdsp::makeLfoShape (c.type) (c.x), c.expected, 2.0e-3f) << "type " << c.type << " at " << c.x;
 
     // Unknown types and type 18 fall back to type 0; the default shape is type 7.
     for (float x : { 0.1f, 0.37f, 0.5f, 0.81f })
     {
-        EXPECT_EQ (makeLfoShape (18) (x), makeLfoShape (0) (x));
-        EXPECT_EQ (makeLfoShape (21) (x), makeLfoShape (0) (x));
-        EXPECT_EQ (makeLfoShape (-3) (x), makeLfoShape (0) (x));
-        EXPECT_EQ (makeDefaultLfoShape() (x), makeLfoShape (7) (x));
+        EXPECT_EQ (vxdsp::makeLfoShape (18) (x), vxdsp::makeLfoShape (0) (x));
+        EXPECT_EQ (vxdsp::makeLfoShape (21) (x), vxdsp::makeLfoShape (0) (x));
+        EXPECT_EQ (vxdsp::makeLfoShape (-3) (x), vxdsp::makeLfoShape (0) (x));
+        EXPECT_EQ (vxdsp::makeDefaultLfoShape() (x), vxdsp::makeLfoShape (7) (x));
     }
 
     // Control points on the diagonal give the straight line; the shape of
     // type 8 starts at 0 and ends at 1.
     for (float x : { 0.0f, 0.2f, 0.5f, 0.9f, 1.0f })
-        EXPECT_NEAR (evalCubicBezier (x, 1.0f / 3.0f, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f), x, 1.0e-4f);
-    EXPECT_NEAR (makeLfoShape (8) (0.0f), 0.0f, 1.0e-5f);
-    EXPECT_NEAR (makeLfoShape (8) (1.0f), 1.0f, 1.0e-5f);
+        EXPECT_NEAR (vxdsp::evalCubicBezier (x, 1.0f / 3.0f, 1.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f), x, 1.0e-4f);
+    EXPECT_NEAR (vxdsp::makeLfoShape (8) (0.0f), 0.0f, 1.0e-5f);
+    EXPECT_NEAR (vxdsp::makeLfoShape (8) (1.0f), 1.0f, 1.0e-5f);
 }
 
 TEST (Torvin_LfoEngine, WaveTablesFollowTheShapes)
@@ -83,7 +83,7 @@ TEST (Torvin_LfoEngine, WaveTablesFollowTheShapes)
     LfoRig rig;
     for (int wave = 0; wave < Torvin_LfoEngine::numWaves; ++wave)
     {
-        const auto shape = makeLfoShape (lfoShapeTypeForWave (wave));
+        const auto shape = vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (wave));
         // Table points fall at multiples of 1/127; the steps of the stepped
         // waves are only tested away from their edges.
         for (float x : { 0.0f, 10.0f / 127.0f, 0.45f, 90.0f / 127.0f, 1.0f })

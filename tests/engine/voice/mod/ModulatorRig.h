@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-inline void route (ModulatableParam& param, int source, float depth)
+inline void route (vxdsp::ModulatableParam& param, int source, float depth)
 {
     param.source1.store (source);
     param.depth1.store (depth);

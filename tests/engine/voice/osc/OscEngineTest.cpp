@@ -1,4 +1,4 @@
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/NoiseEngine.h"
 #include "engine/voice/osc/OscTestRig.h"
 #include "engine/voice/osc/OscKernels.h"

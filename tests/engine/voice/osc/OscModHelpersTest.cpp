@@ -1,7 +1,7 @@
-#include "engine/voice/dsp/tables/CurveFunctions.h"
-#include "engine/voice/dsp/tables/SharedSCurveTables.h"
+#include "dsp/tables/CurveFunctions.h"
+#include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscModHelpers.h"
-#include "models/ModulatableParam.h"
+#include "dsp/mod/ModulatableParam.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct ModFixture
     juce::HeapBlock<char> modData, noteData;
     juce::dsp::AudioBlock<float> modBlock { modData, 16, 8 };
     juce::dsp::AudioBlock<float> noteSources { noteData, 1, 7 };
-    juce::SharedResourcePointer<SharedSCurveTables> sCurves;
+    juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
 
     ModFixture()
     {
@@ -28,7 +28,7 @@ struct ModFixture
     }
 };
 
-void setSlots (ModulatableParam& p, int s1, float d1, int s2, float d2)
+void setSlots (vxdsp::ModulatableParam& p, int s1, float d1, int s2, float d2)
 {
     p.source1 = s1;
     p.depth1 = d1;
@@ -41,9 +41,9 @@ void setSlots (ModulatableParam& p, int s1, float d1, int s2, float d2)
 TEST (OscModHelpers, ModulationTakesTheSignalMaximumOverTheFirstSamplesOnly)
 {
     ModFixture f;
-    ModulatableParam p;
+    vxdsp::ModulatableParam p;
     setSlots (p, 8, 1.0f, 0, 0.0f);
-    const float d = shapeModDepth (*f.sCurves, 1.0f, 0);
+    const float d = vxdsp::shapeModDepth (*f.sCurves, 1.0f, 0);
 
     struct Case { int numSamples; float expectedMax; };
     for (const Case c : { Case { 4, 0.4f }, Case { 8, 0.9f }, Case { 100, 0.9f }, Case { 0, 0.0f }, Case { -3, 0.0f } })
@@ -54,11 +54,11 @@ TEST (OscModHelpers, ModulationTakesTheSignalMaximumOverTheFirstSamplesOnly)
 TEST (OscModHelpers, ModulationShapesDepthsAndIgnoresUnmodulatedParams)
 {
     ModFixture f;
-    ModulatableParam p;
+    vxdsp::ModulatableParam p;
     EXPECT_EQ (oscmod::modulationOf (p, *f.sCurves, 0, f.modBlock, f.noteSources, 8), 0.0f);
 
     setSlots (p, 2, -0.6f, 8, 0.5f);
-    const float expected = shapeModDepth (*f.sCurves, -0.6f, 1) * 0.5f + shapeModDepth (*f.sCurves, 0.5f, 1) * 0.4f;
+    const float expected = vxdsp::shapeModDepth (*f.sCurves, -0.6f, 1) * 0.5f + vxdsp::shapeModDepth (*f.sCurves, 0.5f, 1) * 0.4f;
     EXPECT_FLOAT_EQ (oscmod::modulationOf (p, *f.sCurves, 1, f.modBlock, f.noteSources, 4), expected);
 }
 
@@ -68,12 +68,12 @@ TEST (OscModHelpers, AddModSlotsAddsOnlyTheActiveSlots)
     juce::HeapBlock<char> outData;
     juce::dsp::AudioBlock<float> out (outData, 2, 8);
 
-    ModulatableParam p;
+    vxdsp::ModulatableParam p;
     setSlots (p, 2, 1.0f, 8, 0.0f); // slot 2 has no depth: only slot 1 counts
     out.fill (0.25f);
     oscmod::addModSlots (out, p, *f.sCurves, f.noteSources, f.modBlock);
 
-    const float d = shapeModDepth (*f.sCurves, 1.0f, 0);
+    const float d = vxdsp::shapeModDepth (*f.sCurves, 1.0f, 0);
     for (size_t ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 8; ++i)
             EXPECT_FLOAT_EQ (out.getSample ((int) ch, i), 0.25f + d * 0.5f);

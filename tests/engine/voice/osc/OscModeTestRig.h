@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscTestRig.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -50,7 +50,7 @@ struct OscModeRig
     juce::dsp::ProcessSpec spec {};
     juce::HeapBlock<char> phaseMem, incMem, modMem, srcMem, lfoMem, oscMem, gainMem, panMem;
     juce::dsp::AudioBlock<float> phase, inc, mod, sources, lfo, osc, gains, pans;
-    LfoPhasor vibrato;
+    vxdsp::LfoPhasor vibrato;
     SynthGlobalData global;
     OscData data;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/voice/SpectrumPeak.h"
-#include "engine/voice/dsp/tempo/LfoPhasor.h"
+#include "dsp/phase/LfoPhasor.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
@@ -39,7 +39,7 @@ struct OscRig
     juce::dsp::ProcessSpec spec {};
     juce::HeapBlock<char> phaseMem, incMem, modMem, srcMem, lfoMem, outMem, workMem;
     juce::dsp::AudioBlock<float> phase, inc, mod, sources, lfo, out, work;
-    LfoPhasor vibrato;
+    vxdsp::LfoPhasor vibrato;
     SynthGlobalData global;
     OscData osc;
 };

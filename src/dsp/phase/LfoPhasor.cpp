@@ -1,0 +1,159 @@
+#include "dsp/phase/LfoPhasor.h"
+
+#include "dsp/phase/PhaseMath.h"
+
+#include <cmath>
+
+namespace vxdsp
+{
+
+void LfoPhasor::prepare (double newSampleRate) noexcept
+{
+    sampleRate = juce::jmax ((float) newSampleRate, 1000.0f);
+    if (! std::isfinite (sampleRate))
+        sampleRate = 48000.0f;
+    inverseSampleRate = 1.0f / sampleRate;
+    rate.reset ((int) std::floor (sampleRate * 0.0003f)); // current = target, no countdown
+    samplesPerBeat = sampleRate * 60.0f / bpm;
+    phase = 0.0f;
+    prepared = true;
+}
+
+void LfoPhasor::setRate (float hz) noexcept
+{
+    rate.setTargetValue (hz);
+}
+
+void LfoPhasor::setTempo (float newBpm) noexcept
+{
+    if (std::isfinite (newBpm))
+        bpm = juce::jmax (newBpm, 10.0f);
+    samplesPerBeat = sampleRate * 60.0f / bpm;
+}
+
+void LfoPhasor::syncToPpq (float ppq) noexcept
+{
+    if (! syncEnabled)
+        return;
+
+    const float p = wrapPhase (ppq * inverseSampleRate * rate.getTargetValue() * samplesPerBeat);
+    phase = std::isfinite (p) ? p : 0.0f;
+}
+
+void LfoPhasor::restart() noexcept
+{
+    phase = 0.0f;
+    rate.setCurrentAndTargetValue (rate.getTargetValue());
+}
+
+void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    const float r = phasor.rate.getNextValue();
+
+    const int count = block.getNumChannels() > 0 ? juce::jmin (numSamples, (int) block.getNumSamples()) : 0;
+    if (count <= 0)
+        return;
+
+    float inc = r * phasor.inverseSampleRate;
+    if (! std::isfinite (inc))
+        inc = 0.0f;
+
+    const float o = phasor.phaseOffset;
+    float phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
+    auto* out = block.getChannelPointer (0);
+
+    if (! phasor.oneShot)
+    {
+        if (o == 0.0f)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                phase = wrapPhase (phase + inc);
+                out[i] = phase;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                phase += inc;
+                out[i] = wrapPhase (phase + o);
+            }
+        }
+
+        phasor.phase = wrapPhase (phase);
+    }
+    else
+    {
+        constexpr float end = 0.9999f;
+
+        if (o == 0.0f)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                phase = juce::jmin (phase + inc, end);
+                out[i] = phase;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                phase += inc;
+                out[i] = wrapPhase (juce::jmin (phase + o, o + end));
+            }
+        }
+
+        phasor.phase = juce::jmin (phase, end);
+    }
+}
+
+void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    const float r = phasor.rate.getNextValue();
+
+    const int count = block.getNumChannels() > 0 ? juce::jlimit (0, (int) block.getNumSamples(), numSamples) : 0;
+    if (count <= 0)
+        return;
+
+    float inc = r * phasor.inverseSampleRate;
+    if (! std::isfinite (inc))
+        inc = 0.0f;
+
+    const float o = phasor.phaseOffset;
+    float phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
+    auto* out = block.getChannelPointer (0);
+
+    if (o != 0.0f)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            phase += inc;
+            out[i] = std::fmod (phase + o, 1.0f);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            phase += inc;
+            phase -= std::floor (phase);
+            out[i] = phase;
+        }
+    }
+
+    if (block.getNumChannels() == 2)
+    {
+        auto* second = block.getChannelPointer (1);
+        const float s = phasor.stereoOffset;
+
+        if (s == 0.0f)
+            juce::FloatVectorOperations::copy (second, out, count);
+        else if (s > 0.0f)
+            for (int i = 0; i < count; ++i)
+                second[i] = std::fmod (out[i] + s, 1.0f);
+    }
+
+    phasor.phase = phase - std::floor (phase);
+}
+} // namespace vxdsp

@@ -1,0 +1,142 @@
+#include "dsp/smoothing/RiseFallSmoother.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+struct StereoBuffer
+{
+    explicit StereoBuffer (int numSamples, int numChannels = 2) : buffer (numChannels, numSamples) { buffer.clear(); }
+
+    juce::dsp::AudioBlock<float> block() { return juce::dsp::AudioBlock<float> (buffer); }
+
+    juce::AudioBuffer<float> buffer;
+};
+} // namespace
+
+TEST (StereoOnePoleSmoother, CoefficientFollowsTheTangentRule)
+{
+    vxdsp::StereoOnePoleSmoother s;
+    s.setup (48000.0, 100.0f);
+    const float g = std::tan (juce::MathConstants<float>::pi * 100.0f / 48000.0f);
+    EXPECT_NEAR (s.coefficient, g / (1.0f + g), 1.0e-6f);
+    EXPECT_FLOAT_EQ (s.period, 1.0f / 48000.0f);
+
+    // A cutoff at or above Nyquist keeps the filter stable.
+    for (float cutoff : { 24000.0f, 30000.0f, 1.0e9f })
+    {
+        s.setup (48000.0, cutoff);
+        EXPECT_GE (s.coefficient, 0.0f) << cutoff;
+        EXPECT_LT (s.coefficient, 1.0f) << cutoff;
+    }
+}
+
+TEST (StereoOnePoleSmoother, ConvergesToAConstantInputPerChannel)
+{
+    vxdsp::StereoOnePoleSmoother s;
+    s.setup (48000.0, 200.0f);
+
+    StereoBuffer buf (4096);
+    for (int block = 0; block < 12; ++block)
+    {
+        juce::FloatVectorOperations::fill (buf.buffer.getWritePointer (0), 1.0f, 4096);
+        juce::FloatVectorOperations::fill (buf.buffer.getWritePointer (1), -0.5f, 4096);
+
+        auto b = buf.block();
+        if (block == 0)
+        {
+            s.process (juce::dsp::ProcessContextReplacing<float> (b));
+            // The first output of a unit step from rest is G.
+            EXPECT_NEAR (buf.buffer.getSample (0, 0), s.coefficient, 1.0e-7f);
+        }
+        else
+        {
+            s.process (b);
+        }
+    }
+
+    EXPECT_NEAR (buf.buffer.getSample (0, 4095), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (buf.buffer.getSample (1, 4095), -0.5f, 1.0e-4f);
+    EXPECT_NEAR (s.state0, 1.0f, 1.0e-4f);
+    EXPECT_NEAR (s.state1, -0.5f, 1.0e-4f);
+}
+
+TEST (StereoOnePoleSmoother, DecayedStatesBecomeExactlyZero)
+{
+    vxdsp::StereoOnePoleSmoother s;
+    s.setup (48000.0, 50.0f);
+    s.state0 = 1.0e-7f;
+    s.state1 = -1.0e-7f;
+
+    StereoBuffer buf (4096);
+    s.process (buf.block());
+
+    EXPECT_EQ (s.state0, 0.0f);
+    EXPECT_EQ (s.state1, 0.0f);
+
+    // One channel touches only the first state.
+    s.state1 = 0.25f;
+    StereoBuffer mono (16, 1);
+    s.process (mono.block());
+    EXPECT_EQ (s.state1, 0.25f);
+}
+
+TEST (StereoOnePoleSmoother, NonFiniteInputDoesNotStickInTheState)
+{
+    vxdsp::StereoOnePoleSmoother s;
+    s.setup (48000.0, 1000.0f);
+    StereoBuffer buf (8);
+    buf.buffer.setSample (0, 3, std::numeric_limits<float>::quiet_NaN());
+    s.process (buf.block());
+    EXPECT_TRUE (std::isfinite (s.state0));
+}
+
+TEST (RiseFallSmoother, FollowsRisesAndHoldsFalls)
+{
+    vxdsp::RiseFallSmoother r;
+    r.riseCoefficient = 1.0f;
+    r.fallCoefficient = 0.0f;
+
+    StereoBuffer buf (5, 1);
+    const float input[] = { 0.2f, 0.5f, 0.3f, 0.8f, 0.1f };
+    const float expected[] = { 0.2f, 0.5f, 0.5f, 0.8f, 0.8f };
+    for (int i = 0; i < 5; ++i)
+        buf.buffer.setSample (0, i, input[i]);
+
+    r.process (buf.block(), 5);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (buf.buffer.getSample (0, i), expected[i]) << i;
+    EXPECT_EQ (r.state[0], 0.8f);
+}
+
+TEST (RiseFallSmoother, SeparateCoefficientsAndFlush)
+{
+    vxdsp::RiseFallSmoother r;
+    r.riseCoefficient = 0.5f;
+    r.fallCoefficient = 0.25f;
+
+    StereoBuffer buf (2);
+    buf.buffer.setSample (0, 0, 1.0f);
+    buf.buffer.setSample (0, 1, 1.0f);
+    buf.buffer.setSample (1, 0, -1.0f);
+    buf.buffer.setSample (1, 1, -1.0f);
+    r.process (buf.block(), 2);
+
+    EXPECT_FLOAT_EQ (buf.buffer.getSample (0, 0), 0.5f);
+    EXPECT_FLOAT_EQ (buf.buffer.getSample (0, 1), 0.75f);
+    EXPECT_FLOAT_EQ (buf.buffer.getSample (1, 0), -0.25f);
+    EXPECT_FLOAT_EQ (buf.buffer.getSample (1, 1), -0.4375f);
+
+    // A sample count past the block is limited to the block.
+    r.state[0] = 1.0e-9f;
+    r.state[1] = 0.5f;
+    StereoBuffer zeros (4);
+    r.process (zeros.block(), 1000);
+    EXPECT_EQ (r.state[0], 0.0f);
+    EXPECT_NEAR (r.state[1], 0.5f * std::pow (0.75f, 4.0f), 1.0e-6f);
+}

@@ -153,7 +153,7 @@ void PluginSettingState::loadSettings()
     defaultPresetAuthor = props->getValue ("defpresetauthor");
     popupValueDisplay = props->getIntValue ("popupvaldisp", 0) == 1;
     topBarValueDisplay = props->getIntValue ("topbarvaldisp", 0) == 1;
-    modPanelPosition = juce::jlimit (0, 1, props->getIntValue ("modpanelpos", 0));
+    modPanelPosition = props->getIntValue ("modpanelpos", 0) == 1 ? 1 : 0;
 
     if (props->containsKey ("vecbookmarks"))
     {

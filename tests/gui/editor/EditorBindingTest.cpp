@@ -7,39 +7,16 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/MessagePump.h"
 
 #include <iostream>
 #include <map>
 #include <set>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-// Runs the message loop (timers, async updates) for up to `ms`, returning as
-// soon as `done` holds.
-template <typename Predicate>
-bool pumpUntil (Predicate&& done, int ms = 1000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    for (;;)
-    {
-        if (done())
-            return true;
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
-}
-
-void pumpFor (int ms)
-{
-    pumpUntil ([] { return false; }, ms);
-}
+using torvin_test::pumpFor;
+using torvin_test::pumpUntil;
 
 // A control whose state can be read and set: slider value, toggle state or
 // selected item index.

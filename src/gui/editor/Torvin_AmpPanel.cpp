@@ -2,6 +2,8 @@
 
 #include "gui/laf/VxStyleProperties.h"
 
+#include <cmath>
+
 Torvin_AmpPanel::Torvin_AmpPanel (juce::ValueTree tree) : macroTree (std::move (tree))
 {
     panelColour = themeColour (1).getARGB();
@@ -45,6 +47,8 @@ void Torvin_AmpPanel::resized()
     const int W = getWidth(), H = getHeight();
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     displayScale = display != nullptr ? (float) display->scale : 1.0f;
+    if (! std::isfinite (displayScale) || displayScale <= 0.0f)
+        displayScale = 1.0f;
     backgroundImage.setBoundingBox (juce::Rectangle<float> (0.0f, 0.0f, juce::jmax ((float) W * displayScale, 0.0f),
                                                             juce::jmax ((float) H * displayScale, 0.0f)));
 

@@ -43,13 +43,11 @@ struct EditorOnDesktop : public ::testing::Test
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
     }
 
-    // As a host closes it: off the desktop, then the processor deletes it.
+    // As a host closes it: the editor is deleted with its window.
     void closeWindow()
     {
         if (editor == nullptr)
             return;
-        editor->removeFromDesktop();
-        processor->editorBeingDeleted (editor);
         delete editor;
         editor = nullptr;
         pumpFor (50);

@@ -39,6 +39,8 @@ public:
     juce::TextButton menuButton { "Menu" };
 
 private:
+    // The macro page's tree (macro names, button modes), kept for the macro
+    // page that the empty slot stands for.
     juce::ValueTree macroTree;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_AmpPanel)

@@ -70,13 +70,14 @@ struct EditorOnDesktop : public ::testing::Test
                                              juce::MouseInputSource::defaultOrientation, clock);
     }
 
-    void click (juce::Component& c)
+    void click (juce::Component& c, bool thenRunMessages = true)
     {
         const auto where = centreOf (c);
         send (where, {});
         send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         send (where, {});
-        pumpFor (20);
+        if (thenRunMessages)
+            pumpFor (20);
     }
 
     void drag (juce::Component& c, juce::Point<float> by, int steps = 10)
@@ -174,16 +175,16 @@ TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
     auto& voices = *processor->parameters.getParameter ("synth_voicenumb");
     voices.setValueNotifyingHost (voices.convertTo0to1 (1.0f));
 
+    // The menu opens within the click. Its item is chosen at once, as
+    // assistive technology chooses it: the menu's own mouse tracking closes
+    // it as soon as another window (another test's, on a shared display)
+    // takes the keyboard focus.
     const int childrenBefore = editor->getNumChildComponents();
-    click (amp.menuButton);
-    ASSERT_TRUE (pumpUntil ([&] { return editor->getNumChildComponents() > childrenBefore; }));
+    click (amp.menuButton, false);
+    ASSERT_GT (editor->getNumChildComponents(), childrenBefore);
     auto* menu = editor->getChildComponent (editor->getNumChildComponents() - 1);
     ASSERT_NE (menu, nullptr);
-    pumpFor (300);
 
-    // The menu's one item, chosen as assistive technology chooses it (the
-    // menu's own mouse tracking needs keyboard focus, which a window under
-    // Xvfb may not get).
     juce::AccessibilityHandler* item = nullptr;
     std::function<void (juce::Component&)> findItem = [&] (juce::Component& c)
     {

@@ -9,30 +9,33 @@ MasterMathMacroButton::MasterMathMacroButton()
     hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     panelColour = themeColour (4).getARGB();
 
-    const char* labels[numButtons] = { "MASTER", "MATH", "MACRO" };
-    const char* tips[numButtons] = { "Selects Master panel", "Selects Math panel", "Selects Macro panel" };
     for (int i = 0; i < numButtons; ++i)
-    {
-        auto& b = buttons[i];
-        addAndMakeVisible (b);
-        b.setRadioGroupId (1000);
-        b.setClickingTogglesState (true);
-        b.setLookAndFeel (&buttonLook.get());
-        b.getProperties().set ("index", i);
-        b.setButtonText (labels[i]);
-        b.setTooltip (tips[i]);
-        VxStyleProperties::writeNumber (b, "fontsize", 0.8);
-        b.getProperties().set ("fontface", "SemiBold");
-        b.getProperties().set ("istextdisp", 1);
-        VxStyleProperties::writeNumber (b, "oncoloralpha", 0.0);
-        VxStyleProperties::writeColour (b, "bgcolor", themeColour (4));
-        b.setColour (juce::TextButton::buttonColourId, juce::Colour (0));
-        b.setColour (juce::TextButton::buttonOnColourId, themeColour (7));
-        b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff121212));
-        b.setColour (juce::TextButton::textColourOnId, themeColour (7));
-        b.onClick = [this, i] { buttonClicked (&buttons[i]); };
-    }
+        setupSegmentButton (i);
     hiddenSlider.addListener (this);
+}
+
+void MasterMathMacroButton::setupSegmentButton (int i)
+{
+    static const char* const labels[numButtons] = { "MASTER", "MATH", "MACRO" };
+    static const char* const tips[numButtons] = { "Selects Master panel", "Selects Math panel", "Selects Macro panel" };
+    auto& b = buttons[i];
+    addAndMakeVisible (b);
+    b.setRadioGroupId (1000);
+    b.setClickingTogglesState (true);
+    b.setLookAndFeel (&buttonLook.get());
+    b.getProperties().set ("index", i);
+    b.setButtonText (labels[i]);
+    b.setTooltip (tips[i]);
+    VxStyleProperties::writeNumber (b, "fontsize", 0.8);
+    b.getProperties().set ("fontface", "SemiBold");
+    b.getProperties().set ("istextdisp", 1);
+    VxStyleProperties::writeNumber (b, "oncoloralpha", 0.0);
+    VxStyleProperties::writeColour (b, "bgcolor", themeColour (4));
+    b.setColour (juce::TextButton::buttonColourId, juce::Colour (0));
+    b.setColour (juce::TextButton::buttonOnColourId, themeColour (7));
+    b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff121212));
+    b.setColour (juce::TextButton::textColourOnId, themeColour (7));
+    b.onClick = [this, i] { buttonClicked (&buttons[i]); };
 }
 
 MasterMathMacroButton::~MasterMathMacroButton()

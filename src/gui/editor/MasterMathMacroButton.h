@@ -34,6 +34,7 @@ public:
     juce::TextButton buttons[numButtons];
 
 private:
+    void setupSegmentButton (int index);
     void showPageOfValue();
 
     int selectedIndex = 0;

@@ -4,6 +4,13 @@
 
 MonoPolyButton::MonoPolyButton()
 {
+    setupLabel();
+    setupChoiceButton();
+    applyColours();
+}
+
+void MonoPolyButton::setupLabel()
+{
     addAndMakeVisible (caption);
     caption.setLookAndFeel (&labelLook.get());
     caption.setText ("----", juce::dontSendNotification);
@@ -11,7 +18,10 @@ MonoPolyButton::MonoPolyButton()
     caption.setEditable (false, false, false);
     VxStyleProperties::writeNumber (caption, "fontsize", 0.75);
     caption.getProperties().set ("fontface", "Medium");
+}
 
+void MonoPolyButton::setupChoiceButton()
+{
     addAndMakeVisible (switchButton);
     switchButton.setLookAndFeel (&switchLook.get());
     switchButton.setClickingTogglesState (true);
@@ -19,8 +29,6 @@ MonoPolyButton::MonoPolyButton()
     VxStyleProperties::writeNumber (switchButton, "fontsize", 0.73);
     switchButton.getProperties().set ("choice1", "Mono");
     switchButton.getProperties().set ("choice2", "Poly");
-
-    applyColours();
 }
 
 MonoPolyButton::~MonoPolyButton()

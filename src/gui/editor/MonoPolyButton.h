@@ -28,6 +28,8 @@ public:
     juce::TextButton switchButton;
 
 private:
+    void setupLabel();
+    void setupChoiceButton();
     void applyColours();
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;

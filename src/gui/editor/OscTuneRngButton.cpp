@@ -5,21 +5,8 @@
 OscTuneRngButton::OscTuneRngButton()
 {
     hiddenSlider.setName ("OscTuneRange");
-    const char* labels[numButtons] = { "+/- 12", "+/- 24", "+/- 36", "+/- 48" };
-
     for (int i = 0; i < numButtons; ++i)
-    {
-        auto& b = buttons[i];
-        addAndMakeVisible (b);
-        b.setRadioGroupId (1000);
-        b.setClickingTogglesState (true);
-        b.setLookAndFeel (&buttonLook.get());
-        b.getProperties().set ("index", i);
-        b.setButtonText (labels[i]);
-        b.setTooltip ("Sets the modulation range of oscillator tune value");
-        VxStyleProperties::writeNumber (b, "fontsize", 0.63);
-        b.onClick = [this, i] { buttonClicked (&buttons[i]); };
-    }
+        setupSegmentButton (i);
 
     buttons[0].setConnectedEdges (juce::Button::ConnectedOnBottom);
     buttons[1].setConnectedEdges (juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
@@ -28,6 +15,21 @@ OscTuneRngButton::OscTuneRngButton()
 
     applyColours();
     hiddenSlider.addListener (this);
+}
+
+void OscTuneRngButton::setupSegmentButton (int i)
+{
+    static const char* const labels[numButtons] = { "+/- 12", "+/- 24", "+/- 36", "+/- 48" };
+    auto& b = buttons[i];
+    addAndMakeVisible (b);
+    b.setRadioGroupId (1000);
+    b.setClickingTogglesState (true);
+    b.setLookAndFeel (&buttonLook.get());
+    b.getProperties().set ("index", i);
+    b.setButtonText (labels[i]);
+    b.setTooltip ("Sets the modulation range of oscillator tune value");
+    VxStyleProperties::writeNumber (b, "fontsize", 0.63);
+    b.onClick = [this, i] { buttonClicked (&buttons[i]); };
 }
 
 OscTuneRngButton::~OscTuneRngButton()

@@ -33,6 +33,7 @@ public:
     MappableButton buttons[numButtons];
 
 private:
+    void setupSegmentButton (int index);
     void applyColours();
 
     int selectedIndex = 0;

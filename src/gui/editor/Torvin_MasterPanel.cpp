@@ -17,6 +17,15 @@ Torvin_MasterPanel::Torvin_MasterPanel()
     wellFill.setInterceptsMouseClicks (false, false);
     wellOutline.setInterceptsMouseClicks (false, false);
 
+    setupVolumeKnob();
+    setupToggleButton (limitButton, "Limit", "Toggles the limiter on/off");
+    setupToggleButton (boostButton, "Boost", "Boosts the output signal by 6dB");
+
+    wellFill.toBack();
+}
+
+void Torvin_MasterPanel::setupVolumeKnob()
+{
     addAndMakeVisible (volumeKnob);
     volumeKnob.setName ("Master");
     volumeKnob.setLookAndFeel (&knobLook.get());
@@ -31,24 +40,21 @@ Torvin_MasterPanel::Torvin_MasterPanel()
     volumeKnob.setColour (juce::Slider::thumbColourId, themeColour (15));
     volumeKnob.setColour (juce::Slider::trackColourId, themeColour (15));
     volumeKnob.setColour (juce::Slider::textBoxTextColourId, themeColour (17));
+}
 
-    for (auto [button, text, tip] : { std::tuple<MappableButton*, const char*, const char*> { &limitButton, "Limit", "Toggles the limiter on/off" },
-                                      { &boostButton, "Boost", "Boosts the output signal by 6dB" } })
-    {
-        addAndMakeVisible (button);
-        button->setButtonText (text);
-        button->getProperties().set ("bgcolor", themeColour (2).toString());
-        VxStyleProperties::writeNumber (*button, "fontsize", 0.78);
-        button->setLookAndFeel (&buttonLook.get());
-        button->setClickingTogglesState (true);
-        button->setTooltip (tip);
-        button->setColour (juce::TextButton::buttonColourId, themeColour (2).darker (0.1f));
-        button->setColour (juce::TextButton::buttonOnColourId, themeColour (24));
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff606060));
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));
-    }
-
-    wellFill.toBack();
+void Torvin_MasterPanel::setupToggleButton (MappableButton& button, const juce::String& text, const juce::String& tooltip)
+{
+    addAndMakeVisible (button);
+    button.setButtonText (text);
+    button.getProperties().set ("bgcolor", themeColour (2).toString());
+    VxStyleProperties::writeNumber (button, "fontsize", 0.78);
+    button.setLookAndFeel (&buttonLook.get());
+    button.setClickingTogglesState (true);
+    button.setTooltip (tooltip);
+    button.setColour (juce::TextButton::buttonColourId, themeColour (2).darker (0.1f));
+    button.setColour (juce::TextButton::buttonOnColourId, themeColour (24));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff606060));
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff202020));
 }
 
 Torvin_MasterPanel::~Torvin_MasterPanel()

@@ -39,6 +39,9 @@ public:
     juce::DrawablePath wellFill, wellOutline;
 
 private:
+    void setupVolumeKnob();
+    void setupToggleButton (MappableButton& button, const juce::String& text, const juce::String& tooltip);
+
     juce::Rectangle<int> wellBounds;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> volumeAttachment;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;

@@ -15,40 +15,44 @@ Torvin_MasterTranspFinePanel::Torvin_MasterTranspFinePanel()
     boxDrawable.toBack();
     boxDrawable.setInterceptsMouseClicks (false, false);
 
-    for (auto [caption, text] : { std::pair<juce::Label*, const char*> { &tuneCaption, "Tune" }, { &fineCaption, "Fine" } })
-    {
-        addAndMakeVisible (caption);
-        caption->setLookAndFeel (&labelLook.get());
-        caption->setText (text, juce::dontSendNotification);
-        caption->setJustificationType (juce::Justification::centred);
-        caption->setEditable (false, false, false);
-        caption->setColour (juce::Label::backgroundColourId, juce::Colour (boxFillColour));
-        caption->setColour (juce::Label::textColourId, themeColour (24).withAlpha ((juce::uint8) 0x99));
-        VxStyleProperties::writeNumber (*caption, "fontsize", 0.69);
-        caption->getProperties().set ("fontface", "SemiBold");
-    }
+    setupLabel (tuneCaption, "Tune");
+    setupLabel (fineCaption, "Fine");
+    setupNumberBox (tuneBox, "Sets the global pitch (-12 to +12 semitones)");
+    setupNumberBox (fineBox, "Sets the global pitch (-100 to +100 cents)");
+}
 
-    for (auto [box, tip] : { std::pair<FxKnob*, const char*> { &tuneBox, "Sets the global pitch (-12 to +12 semitones)" },
-                             { &fineBox, "Sets the global pitch (-100 to +100 cents)" } })
-    {
-        addAndMakeVisible (box);
-        box->setLookAndFeel (&numbBoxLook.get());
-        box->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        box->setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-        box->setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
-        box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-        VxStyleProperties::writeNumber (*box, "fontsize", 0.75);
-        const juce::Colour fill (boxFillColour);
-        for (auto id : { juce::Slider::backgroundColourId, juce::Slider::textBoxBackgroundColourId, juce::Slider::thumbColourId,
-                         juce::Slider::trackColourId, juce::Slider::textBoxOutlineColourId })
-            box->setColour (id, fill);
-        box->setColour (juce::Slider::textBoxTextColourId, themeColour (24));
-        box->setColour (juce::Slider::textBoxHighlightColourId, themeColour (24));
-        box->setVelocityBasedMode (false);
-        box->setVelocityModeParameters (1.0, 1, knobVelocityOffset, true);
-        box->getProperties().set ("barflag", 0);
-        box->setTooltip (tip);
-    }
+void Torvin_MasterTranspFinePanel::setupLabel (juce::Label& caption, const juce::String& text)
+{
+    addAndMakeVisible (caption);
+    caption.setLookAndFeel (&labelLook.get());
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    caption.setEditable (false, false, false);
+    caption.setColour (juce::Label::backgroundColourId, juce::Colour (boxFillColour));
+    caption.setColour (juce::Label::textColourId, themeColour (24).withAlpha ((juce::uint8) 0x99));
+    VxStyleProperties::writeNumber (caption, "fontsize", 0.69);
+    caption.getProperties().set ("fontface", "SemiBold");
+}
+
+void Torvin_MasterTranspFinePanel::setupNumberBox (FxKnob& box, const juce::String& tooltip)
+{
+    addAndMakeVisible (box);
+    box.setLookAndFeel (&numbBoxLook.get());
+    box.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    box.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
+    box.setRotaryParameters (juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
+    box.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    VxStyleProperties::writeNumber (box, "fontsize", 0.75);
+    const juce::Colour fill (boxFillColour);
+    for (auto id : { juce::Slider::backgroundColourId, juce::Slider::textBoxBackgroundColourId, juce::Slider::thumbColourId,
+                     juce::Slider::trackColourId, juce::Slider::textBoxOutlineColourId })
+        box.setColour (id, fill);
+    box.setColour (juce::Slider::textBoxTextColourId, themeColour (24));
+    box.setColour (juce::Slider::textBoxHighlightColourId, themeColour (24));
+    box.setVelocityBasedMode (false);
+    box.setVelocityModeParameters (1.0, 1, knobVelocityOffset, true);
+    box.getProperties().set ("barflag", 0);
+    box.setTooltip (tooltip);
 }
 
 Torvin_MasterTranspFinePanel::~Torvin_MasterTranspFinePanel()

@@ -21,26 +21,16 @@ Torvin_SettingPanel::Torvin_SettingPanel (const juce::Value& defaultAuthor)
     backgroundLayer.toBack();
     backgroundLayer.setInterceptsMouseClicks (false, false);
 
-    modSourceCaption.setText ("Mod Source", juce::dontSendNotification);
-    monoModeCaption.setText ("Mono Mode", juce::dontSendNotification);
-    modPanelCaption.setText ("Mod Panel", juce::dontSendNotification);
-    tuneRangeCaption.setText ("OSC Tune Mod Range", juce::dontSendNotification);
+    setupLabel (modSourceCaption, "Mod Source");
+    setupLabel (monoModeCaption, "Mono Mode");
+    setupLabel (modPanelCaption, "Mod Panel");
+    setupLabel (tuneRangeCaption, "OSC Tune Mod Range");
     for (int i = 0; i < 3; ++i)
-        oscCaptions[i].setText ("OSC" + juce::String (i + 1), juce::dontSendNotification);
-    valueDisplayCaption.setText ("Value Display", juce::dontSendNotification);
-    monoPolyCaption.setText ("Mod Source Mono/Poly Setting", juce::dontSendNotification);
-    midiOutCaption.setText ("MidiOut", juce::dontSendNotification);
-    authorCaption.setText ("Default Preset Author Name", juce::dontSendNotification);
-
-    for (auto* caption : allCaptions())
-    {
-        addAndMakeVisible (caption);
-        caption->setLookAndFeel (&labelLook.get());
-        caption->setJustificationType (juce::Justification::centred);
-        caption->setEditable (false, false, false);
-        caption->getProperties().set ("fontface", "Medium");
-        VxStyleProperties::writeNumber (*caption, "fontsize", 0.8);
-    }
+        setupLabel (oscCaptions[i], "OSC" + juce::String (i + 1));
+    setupLabel (valueDisplayCaption, "Value Display");
+    setupLabel (monoPolyCaption, "Mod Source Mono/Poly Setting");
+    setupLabel (midiOutCaption, "MidiOut");
+    setupLabel (authorCaption, "Default Preset Author Name");
     VxStyleProperties::writeNumber (monoModeCaption, "fontsize", 0.68);
     VxStyleProperties::writeNumber (tuneRangeCaption, "fontsize", 0.63);
     for (auto& caption : oscCaptions)
@@ -55,19 +45,10 @@ Torvin_SettingPanel::Torvin_SettingPanel (const juce::Value& defaultAuthor)
     for (auto& b : monoPolyButtons)
         addAndMakeVisible (b);
 
-    struct Choice { juce::TextButton* button; const char* off; const char* on; const char* tip; };
-    for (const auto& c : { Choice { &modSource1Switch, "C-Pressure", "Arp Mod Unit 1", "Selects Channel Pressure or Arp Mod Unit 1 to use for a mod source" },
-                           Choice { &modSource2Switch, "ModWheel", "Arp Mod Unit 2", "Selects ModWheel or Arp Mod Unit 2 to use for a mod source" },
-                           Choice { &monoModeSwitch, "1", "2", "Selects the mode of the mono voice mode" },
-                           Choice { &modPanelSwitch, "Bottom Right", "Float Window", "Selects the appearance of mod panel" } })
-    {
-        addAndMakeVisible (c.button);
-        c.button->setLookAndFeel (&choiceLook.get());
-        c.button->setClickingTogglesState (true);
-        c.button->setTooltip (c.tip);
-        c.button->getProperties().set ("choice1", c.off);
-        c.button->getProperties().set ("choice2", c.on);
-    }
+    setupChoiceButton (modSource1Switch, "C-Pressure", "Arp Mod Unit 1", "Selects Channel Pressure or Arp Mod Unit 1 to use for a mod source");
+    setupChoiceButton (modSource2Switch, "ModWheel", "Arp Mod Unit 2", "Selects ModWheel or Arp Mod Unit 2 to use for a mod source");
+    setupChoiceButton (monoModeSwitch, "1", "2", "Selects the mode of the mono voice mode");
+    setupChoiceButton (modPanelSwitch, "Bottom Right", "Float Window", "Selects the appearance of mod panel");
     modSource1Switch.addListener (this);
     modSource2Switch.addListener (this);
 
@@ -82,12 +63,7 @@ Torvin_SettingPanel::Torvin_SettingPanel (const juce::Value& defaultAuthor)
     };
 
     for (auto* b : { &popupButton, &topBarButton, &midiOutButton })
-    {
-        addAndMakeVisible (b);
-        b->setLookAndFeel (&flatLook.get());
-        b->setClickingTogglesState (true);
-        VxStyleProperties::writeNumber (*b, "fontsize", 0.63);
-    }
+        setupFlatButton (*b);
 
     popupButton.onClick = [this]
     {
@@ -104,6 +80,42 @@ Torvin_SettingPanel::Torvin_SettingPanel (const juce::Value& defaultAuthor)
                 editor->startTimer (TorvinAudioProcessorEditor::valueDisplayTimer, 100);
     };
 
+    setupAuthorEditor (defaultAuthor);
+    applyColours();
+}
+
+void Torvin_SettingPanel::setupLabel (juce::Label& caption, const juce::String& text)
+{
+    addAndMakeVisible (caption);
+    caption.setLookAndFeel (&labelLook.get());
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    caption.setEditable (false, false, false);
+    caption.getProperties().set ("fontface", "Medium");
+    VxStyleProperties::writeNumber (caption, "fontsize", 0.8);
+}
+
+void Torvin_SettingPanel::setupChoiceButton (juce::TextButton& button, const juce::String& offText, const juce::String& onText,
+                                             const juce::String& tooltip)
+{
+    addAndMakeVisible (button);
+    button.setLookAndFeel (&choiceLook.get());
+    button.setClickingTogglesState (true);
+    button.setTooltip (tooltip);
+    button.getProperties().set ("choice1", offText);
+    button.getProperties().set ("choice2", onText);
+}
+
+void Torvin_SettingPanel::setupFlatButton (juce::TextButton& button)
+{
+    addAndMakeVisible (button);
+    button.setLookAndFeel (&flatLook.get());
+    button.setClickingTogglesState (true);
+    VxStyleProperties::writeNumber (button, "fontsize", 0.63);
+}
+
+void Torvin_SettingPanel::setupAuthorEditor (const juce::Value& defaultAuthor)
+{
     addAndMakeVisible (authorEditor);
     authorEditor.setSelectAllWhenFocused (true);
     authorEditor.setEscapeAndReturnKeysConsumed (false);
@@ -113,8 +125,6 @@ Torvin_SettingPanel::Torvin_SettingPanel (const juce::Value& defaultAuthor)
     authorEditor.setTooltip ("This name is used for default preset author name");
     authorEditor.getTextValue().referTo (defaultAuthor);
     authorEditor.onTextChange = [this] { startTimer (authorSaveTimer, authorSaveDelayMs); };
-
-    applyColours();
 }
 
 Torvin_SettingPanel::~Torvin_SettingPanel()

@@ -61,6 +61,11 @@ private:
     // them; false when there is no editor.
     template <typename Change>
     bool changeSettings (Change&& change);
+    void setupLabel (juce::Label& caption, const juce::String& text);
+    void setupChoiceButton (juce::TextButton& button, const juce::String& offText, const juce::String& onText,
+                            const juce::String& tooltip);
+    void setupFlatButton (juce::TextButton& button);
+    void setupAuthorEditor (const juce::Value& defaultAuthor);
     void applyColours();
     juce::Array<juce::Label*> allCaptions();
 

@@ -13,34 +13,10 @@ Torvin_VoicePanel::Torvin_VoicePanel()
     boxDrawable.toBack();
     boxDrawable.setInterceptsMouseClicks (false, false);
 
-    for (auto [caption, text] : { std::pair<juce::Label*, const char*> { &modeCaption, "Mode" }, { &voiceCaption, "Voice" } })
-    {
-        addAndMakeVisible (caption);
-        caption->setLookAndFeel (&labelLook.get());
-        caption->setText (text, juce::dontSendNotification);
-        caption->setJustificationType (juce::Justification::centred);
-        caption->setEditable (false, false, false);
-        caption->setColour (juce::Label::backgroundColourId, juce::Colour (boxFillColour));
-        caption->setColour (juce::Label::textColourId, themeColour (24).withAlpha ((juce::uint8) 0x99));
-        VxStyleProperties::writeNumber (*caption, "fontsize", 0.69);
-        caption->getProperties().set ("fontface", "SemiBold");
-    }
-
-    for (auto [box, tip] : { std::pair<VxComboBox*, const char*> { &modeBox, "Sets the voice mode" },
-                             { &voiceBox, "Sets the max number(16) of voices" } })
-    {
-        addAndMakeVisible (box);
-        box->setLookAndFeel (&menuLook.get());
-        box->getProperties().set ("bgcolor", juce::Colour (boxFillColour).toString());
-        VxStyleProperties::writeNumber (*box, "fontsize", 0.62);
-        box->getProperties().set ("fontface", "Medium");
-        VxStyleProperties::writeNumber (*box, "arrowsize", 0.05);
-        box->setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxFillColour));
-        box->setColour (juce::ComboBox::textColourId, themeColour (24));
-        box->setColour (juce::ComboBox::arrowColourId, juce::Colours::transparentBlack);
-        box->setColour (juce::ComboBox::outlineColourId, themeColour (24).withAlpha ((juce::uint8) 0));
-        box->setTooltip (tip);
-    }
+    setupLabel (modeCaption, "Mode");
+    setupLabel (voiceCaption, "Voice");
+    setupComboBox (modeBox, "Sets the voice mode");
+    setupComboBox (voiceBox, "Sets the max number(16) of voices");
 
     modeBox.addItem ("Poly", 1);
     modeBox.addItem ("Mono", 2);
@@ -49,6 +25,34 @@ Torvin_VoicePanel::Torvin_VoicePanel()
         voiceBox.addItem (juce::String (id + 1), id);
 
     modeBox.onChange = [this] { voiceBox.setVisible (modeBox.getSelectedItemIndex() == 0); };
+}
+
+void Torvin_VoicePanel::setupLabel (juce::Label& caption, const juce::String& text)
+{
+    addAndMakeVisible (caption);
+    caption.setLookAndFeel (&labelLook.get());
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    caption.setEditable (false, false, false);
+    caption.setColour (juce::Label::backgroundColourId, juce::Colour (boxFillColour));
+    caption.setColour (juce::Label::textColourId, themeColour (24).withAlpha ((juce::uint8) 0x99));
+    VxStyleProperties::writeNumber (caption, "fontsize", 0.69);
+    caption.getProperties().set ("fontface", "SemiBold");
+}
+
+void Torvin_VoicePanel::setupComboBox (VxComboBox& box, const juce::String& tooltip)
+{
+    addAndMakeVisible (box);
+    box.setLookAndFeel (&menuLook.get());
+    box.getProperties().set ("bgcolor", juce::Colour (boxFillColour).toString());
+    VxStyleProperties::writeNumber (box, "fontsize", 0.62);
+    box.getProperties().set ("fontface", "Medium");
+    VxStyleProperties::writeNumber (box, "arrowsize", 0.05);
+    box.setColour (juce::ComboBox::backgroundColourId, juce::Colour (boxFillColour));
+    box.setColour (juce::ComboBox::textColourId, themeColour (24));
+    box.setColour (juce::ComboBox::arrowColourId, juce::Colours::transparentBlack);
+    box.setColour (juce::ComboBox::outlineColourId, themeColour (24).withAlpha ((juce::uint8) 0));
+    box.setTooltip (tooltip);
 }
 
 Torvin_VoicePanel::~Torvin_VoicePanel()

@@ -32,6 +32,9 @@ public:
     juce::uint32 boxFillColour = 0, boxOutlineColour = 0xff000000;
 
 private:
+    void setupLabel (juce::Label& caption, const juce::String& text);
+    void setupComboBox (VxComboBox& box, const juce::String& tooltip);
+
     juce::Path boxPath;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachments;
 

@@ -63,7 +63,9 @@ demo: build
 	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8 \
 	    --set synth_masterlim=1
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
-	@echo "Wrote $(OUT_DIR)/demo.wav and $(OUT_DIR)/editor.png"
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-settings.png --set bottomwndw_sel=3
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-window.png --window --settle 1500
+	@echo "Wrote $(OUT_DIR)/demo.wav, $(OUT_DIR)/editor.png, $(OUT_DIR)/editor-settings.png and $(OUT_DIR)/editor-window.png"
 
 bench: build
 	$(BUILD_DIR)/bench/torvin_bench

@@ -5,6 +5,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "WindowCapture.h"
+
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -22,14 +24,18 @@ struct Options
     juce::String png;
     float scale = 1.0f;
     int settleMs = 500;
+    bool window = false;
+    juce::StringPairArray settings; // parameter id -> value in its own units
 };
 
 void printUsage()
 {
-    std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS]\n"
+    std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--window] [--set ID=VALUE ...]\n"
                  "  --png OUT.png   file to write\n"
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
-                 "  --settle MS     time the editor gets to set itself up before painting (default 500)\n";
+                 "  --settle MS     time the editor gets to set itself up before painting (default 500)\n"
+                 "  --window        open the editor in a real window and picture what the screen shows\n"
+                 "  --set ID=VALUE  set a parameter (in its own units) before the editor opens\n";
 }
 
 int fail (const juce::String& message)
@@ -45,6 +51,24 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
         const bool hasValue = i + 1 < argc;
         const juce::String value = hasValue ? juce::String (juce::CharPointer_UTF8 (argv[i + 1])) : juce::String();
+
+        if (arg == "--window")
+        {
+            o.window = true;
+            continue;
+        }
+
+        if (arg == "--set")
+        {
+            if (! hasValue || ! value.containsChar ('='))
+                return "--set needs ID=VALUE";
+            const auto number = value.fromFirstOccurrenceOf ("=", false, false).trim();
+            if (number.isEmpty() || ! number.containsOnly ("0123456789.eE+-"))
+                return "--set needs a number after '=', not " + number.quoted();
+            o.settings.set (value.upToFirstOccurrenceOf ("=", false, false).trim(), number);
+            ++i;
+            continue;
+        }
 
         if (arg == "--png" || arg == "--scale" || arg == "--settle")
         {
@@ -110,12 +134,58 @@ juce::Image paintPlaceholder (const juce::AudioProcessor& processor, float scale
     return image;
 }
 
+// Sets the parameter with string id `id` to `value` in its own units.
+juce::String applySetting (juce::AudioProcessor& processor, const juce::String& id, const juce::String& value)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
+        {
+            const auto v = value.getFloatValue();
+            if (! std::isfinite (v))
+                return "--set " + id + " needs a finite value";
+            const auto range = ranged->getNormalisableRange();
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (juce::jlimit (range.start, range.end, v)));
+            return {};
+        }
+    return "no parameter " + id.quoted();
+}
+
+// The pixels the screen shows of the editor's own window.
+juce::Image captureWindow (juce::Component& editor, juce::String& error)
+{
+    auto* peer = editor.getPeer();
+    if (peer == nullptr)
+    {
+        error = "the editor has no window";
+        return {};
+    }
+
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string message;
+    if (! captureX11Window ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle(), w, h, pixels, message))
+    {
+        error = message;
+        return {};
+    }
+
+    juce::Image image (juce::Image::RGB, w, h, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelAt (x, y, juce::Colour (pixels[(size_t) y * (size_t) w + (size_t) x]));
+    return image;
+}
+
 int run (const Options& o)
 {
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
 
     if (processor == nullptr)
         return fail ("createPluginFilter returned no processor");
+
+    for (const auto& id : o.settings.getAllKeys())
+        if (const auto error = applySetting (*processor, id, o.settings[id]); error.isNotEmpty())
+            return fail (error);
 
     juce::Image image;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -128,31 +198,46 @@ int run (const Options& o)
         if (editor->getWidth() <= 0 || editor->getHeight() <= 0)
             editor->setSize (designWidth, designHeight);
 
+        if (o.window)
+        {
+            editor->setTopLeftPosition (0, 0);
+            editor->addToDesktop (0);
+        }
+
         editor->setVisible (true);
 
         // Let the editor's timers and asynchronous updates run before painting.
         struct Painter final : public juce::Timer
         {
-            Painter (juce::Component& c, float s) : component (c), scale (s) {}
+            Painter (juce::Component& c, float s, bool w) : component (c), scale (s), window (w) {}
 
             void timerCallback() override
             {
                 stopTimer();
-                image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+                if (window)
+                    image = captureWindow (component, error);
+                else
+                    image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
                 juce::MessageManager::getInstance()->stopDispatchLoop();
             }
 
             juce::Component& component;
             float scale;
+            bool window;
             juce::Image image;
+            juce::String error;
         };
 
-        Painter painter (*editor, o.scale);
+        Painter painter (*editor, o.scale, o.window);
         painter.startTimer (juce::jmax (1, o.settleMs));
         juce::MessageManager::getInstance()->runDispatchLoop();
 
         std::cout << "editor " << editor->getWidth() << " x " << editor->getHeight() << std::endl;
+        if (painter.error.isNotEmpty())
+            return fail (painter.error);
         image = painter.image;
+        if (o.window)
+            editor->removeFromDesktop();
     }
     else
     {

@@ -153,7 +153,7 @@ void PluginSettingState::loadSettings()
     defaultPresetAuthor = props->getValue ("defpresetauthor");
     popupValueDisplay = props->getIntValue ("popupvaldisp", 0) == 1;
     topBarValueDisplay = props->getIntValue ("topbarvaldisp", 0) == 1;
-    modPanelPosition = props->getIntValue ("modpanelpos", 0);
+    modPanelPosition = props->getIntValue ("modpanelpos", 0) == 1 ? 1 : 0;
 
     if (props->containsKey ("vecbookmarks"))
     {
@@ -175,15 +175,15 @@ void PluginSettingState::loadSettings()
     }
 }
 
-void PluginSettingState::saveSettings()
+bool PluginSettingState::saveSettings()
 {
     // Nothing to write to before the load has given the file its options.
     if (appProperties.getStorageParameters().applicationName.isEmpty())
-        return;
+        return false;
 
     auto* props = appProperties.getUserSettings();
     if (props == nullptr)
-        return;
+        return false;
 
     props->setValue ("presetLocation", presetLocation.toString());
     props->setValue ("openglonoff", openGlOn);
@@ -222,7 +222,7 @@ void PluginSettingState::saveSettings()
             props->setValue ("vecbookmarks", xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
 
     const juce::ScopedLock sl (props->getLock());
-    props->saveIfNeeded();
+    return props->saveIfNeeded();
 }
 
 //==============================================================================

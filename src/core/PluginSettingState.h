@@ -28,8 +28,9 @@ public:
     virtual juce::String getPresetName();
 
     // The settings file: read once at start-up, written after every change.
+    // saveSettings returns false when the file could not be written.
     void loadSettings();
-    void saveSettings();
+    bool saveSettings();
     juce::File getSettingsFile();
 
     // "Vastrel" inside the user's configuration folder: $XDG_CONFIG_HOME (or

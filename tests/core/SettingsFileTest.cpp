@@ -139,6 +139,9 @@ TEST_F (SettingsFile, StoredValuesAreClampedAndInterpreted)
         { "topbarvaldisp", "2", [] (auto& s) { return ! s.topBarValueDisplay; } },
         { "topbarvaldisp", "1", [] (auto& s) { return s.topBarValueDisplay; } },
         { "modpanelpos", "1", [] (auto& s) { return s.modPanelPosition == 1; } },
+        // Only 1 means the float window; anything else is the bottom right.
+        { "modpanelpos", "5", [] (auto& s) { return s.modPanelPosition == 0; } },
+        { "modpanelpos", "-1", [] (auto& s) { return s.modPanelPosition == 0; } },
         { "openglonoff", "1", [] (auto& s) { return s.openGlOn; } },
         { "resize_rightcorner", "0", [] (auto& s) { return ! s.resizeRightCorner; } },
         { "midimap12", "synth_filter1_cf", [] (auto& s) { return s.getMidiCcEntry (11) == "synth_filter1_cf" && s.getMidiCcEntry (12).isEmpty(); } },
@@ -310,8 +313,23 @@ TEST_F (SettingsFile, SettersSaveOnlyOnChange)
 TEST_F (SettingsFile, SaveBeforeLoadWritesNothing)
 {
     PluginSettingState state;
-    state.saveSettings();
+    EXPECT_FALSE (state.saveSettings());
     EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (SettingsFile, SaveReportsWhetherTheFileWasWritten)
+{
+    auto state = loaded();
+    EXPECT_TRUE (state->saveSettings());
+
+    // A folder in the file's place cannot be replaced: the save says so
+    // (a read-only folder would not stop a test run as root).
+    ASSERT_TRUE (settingsFile().deleteFile());
+    ASSERT_TRUE (settingsFile().createDirectory());
+    state->popupValueDisplay = ! state->popupValueDisplay;
+    const bool saved = state->saveSettings();
+    EXPECT_TRUE (settingsFile().deleteRecursively());
+    EXPECT_FALSE (saved);
 }
 
 TEST_F (SettingsFile, WindowSizeFallsBackToTheDefaultWithoutAWidth)

@@ -246,7 +246,11 @@ void TorvinAudioProcessorEditor::timerCallback (int timerId)
 
         case valueDisplayTimer:
             if (mainPanel != nullptr)
+            {
                 mainPanel->header.setValueDisplayShown (torvin.topBarValueDisplay);
+                if (auto* settings = mainPanel->bottomPanel.settingsPanel.get())
+                    settings->setTopBarValueDisplay (torvin.topBarValueDisplay);
+            }
             break;
 
         case resizeRulesTimer:
@@ -254,8 +258,13 @@ void TorvinAudioProcessorEditor::timerCallback (int timerId)
             break;
 
         case modPanelPositionTimer:
-            if (mainPanel != nullptr && torvin.modPanelPosition == 1 && mainPanel->isBottomModPanelShown())
-                mainPanel->hideBottomModPanel();
+            if (mainPanel != nullptr)
+            {
+                if (auto* settings = mainPanel->bottomPanel.settingsPanel.get())
+                    settings->setModPanelPosition (torvin.modPanelPosition);
+                if (torvin.modPanelPosition == 1 && mainPanel->isBottomModPanelShown())
+                    mainPanel->hideBottomModPanel();
+            }
             break;
 
         default:
@@ -539,6 +548,11 @@ void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const j
     addAndMakeVisible (*messageWindow);
     messageWindow->toFront (false);
     messageWindow->setBounds (getLocalBounds());
+}
+
+void TorvinAudioProcessorEditor::showSettingsNotSavedMessage()
+{
+    showMessage ("Settings not saved.", "Please check the permissions of the settings folder.", 0.21f);
 }
 
 void TorvinAudioProcessorEditor::showFolderPermissionMessage()

@@ -97,6 +97,8 @@ public:
     void loadPresetFile (const juce::String& path);
     void loadPresetByIndex (int id);
     void showFolderPermissionMessage() override;
+    // "Settings not saved." over the whole editor, after a failed settings write.
+    void showSettingsNotSavedMessage();
     void closeMessageWindow();
     void performUndoRedo (int redo);
 

@@ -19,7 +19,8 @@ Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
     background.toBack();
     panelColour = themeColour (1).getARGB();
 
-    settingsPanel = std::make_unique<Torvin_SettingPanel>();
+    settingsPanel = std::make_unique<Torvin_SettingPanel> (processor.defaultPresetAuthor);
+    settingsPanel->attachParameters (processor.parameters);
     settingsViewport.setViewedComponent (settingsPanel.get(), false);
     settingsViewport.setScrollBarsShown (false, true, false, false);
 

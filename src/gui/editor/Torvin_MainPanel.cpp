@@ -3,7 +3,8 @@
 #include "core/TorvinAudioProcessor.h"
 
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
-    : bottomPanel (processor),
+    : upperPanel (processor.parameters, processor.uiStateTree),
+      bottomPanel (processor),
       header (processor.presetNameTree),
       bottomModPanel (processor.uiStateTree),
       presetFolder (presetLocation),

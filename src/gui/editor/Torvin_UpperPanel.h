@@ -1,25 +1,57 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "gui/editor/Torvin_AmpPanel.h"
+#include "gui/editor/VxBgComp.h"
 #include "gui/toolkit/VxGuiBase.h"
 
-// The upper part of the window. Holds the oscillator, filter, envelope and amp
-// sections once they exist; for now an empty area that answers the calls the
-// editor and the main panel make on it.
+// The upper part of the window: from left to right the oscillator section
+// with the vibrato strip below it, the mixer, the filter section and the
+// envelope section over one background. It also builds the amp section, which
+// the layout never places. Sections that are not built yet are empty slots of
+// their size.
 class Torvin_UpperPanel : public VxGuiBase
 {
 public:
-    Torvin_UpperPanel() = default;
+    struct Layout
+    {
+        juce::Rectangle<int> oscillator, vibrato, mixer, filter, envelope;
+        int gap = 0, header = 0;
+        bool mixerShown = true;
+    };
 
+    Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, juce::ValueTree macroTree);
+    ~Torvin_UpperPanel() override;
+
+    // The layout for a panel of width x height and an oscillator type index.
+    static Layout computeLayout (int width, int height, int oscillatorType);
+
+    void resized() override;
+    void applyColourTheme() override;
+    void setValuePopupEnabled (bool on) override;
+
+    // Mixer enabled unless "Vec OSC" (4), vibrato enabled unless "Pluck OSC" (5).
+    void oscillatorTypeChanged();
     // Refreshes the sections from the state after a preset load or "Initialize".
-    virtual void refreshFromState() {}
+    void refreshFromState();
     // Refreshes the filter units' enabled controls and pole selectors.
-    virtual void refreshFilterUnits() {}
+    void refreshFilterUnits() {}
 
-    void applyColourTheme() override { repaint(); }
-    void setValuePopupEnabled (bool on) override { valuePopupEnabled = on; }
+    int getHeaderHeight() const noexcept { return headerHeight; }
 
+    VxBgComp background;
+    juce::Component oscillatorSection, vibratoPanel, mixer, filterSection;
+    Torvin_AmpPanel ampSection;
+    juce::Component envelopeSection;
+
+    // The oscillator section's type selection (0 "2OSC + SUB" .. 5 "Pluck
+    // OSC"); -1 while no type is selected.
+    int oscillatorType = -1;
     bool valuePopupEnabled = false;
 
 private:
+    int headerHeight = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_UpperPanel)
 };

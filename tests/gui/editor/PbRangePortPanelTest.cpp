@@ -111,6 +111,6 @@ TEST_F (PbRangePort, ThemeAndValuePopupReachTheTiles)
 
     processor->popupValueDisplay = true;
     editor->timerCallback (TorvinAudioProcessorEditor::valuePopupTimer);
-    EXPECT_TRUE (editor->getMainPanel()->bottomPanel.settingsPanel->valuePopupEnabled);
+    EXPECT_TRUE (editor->getMainPanel()->bottomPanel.settingsPanel->popupButton.getToggleState());
 }
 } // namespace

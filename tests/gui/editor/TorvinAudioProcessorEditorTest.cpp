@@ -218,7 +218,7 @@ TEST_F (EditorWindow, SettingsTimersApplyValueDisplayAndModPanelPosition)
     editor->timerCallback (TorvinAudioProcessorEditor::valuePopupTimer);
     EXPECT_TRUE (main->upperPanel.valuePopupEnabled);
     
-    EXPECT_TRUE (main->bottomPanel.settingsPanel->valuePopupEnabled);
+    EXPECT_TRUE (main->bottomPanel.settingsPanel->popupButton.getToggleState());
 }
 
 TEST_F (EditorWindow, KeysGoOnToTheHost)

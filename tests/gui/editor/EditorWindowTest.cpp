@@ -1,0 +1,225 @@
+// The editor in a real top-level window, opened as a host opens it, driven
+// by mouse events sent through the window's peer (the same road the window
+// system's events take): choice buttons, a knob drag, a section's
+// "Initialize" menu, page switching, and a clean close.
+
+#include <gtest/gtest.h>
+
+#include "core/TorvinAudioProcessor.h"
+#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/editor/Torvin_MainPanel.h"
+#include "gui/support/MessagePump.h"
+
+namespace
+{
+using torvin_test::pumpFor;
+using torvin_test::pumpUntil;
+
+struct EditorOnDesktop : public ::testing::Test
+{
+    std::unique_ptr<TorvinAudioProcessor> processor;
+    juce::AudioProcessorEditor* editor = nullptr;
+    juce::int64 clock = 0;
+
+    void SetUp() override
+    {
+        PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+        processor = std::make_unique<TorvinAudioProcessor>();
+        editor = processor->createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
+        editor->setVisible (true);
+        ASSERT_NE (editor->getPeer(), nullptr);
+        clock = juce::Time::currentTimeMillis();
+        pumpFor (300);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        closeWindow();
+        processor.reset();
+        PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+    }
+
+    // As a host closes it: the editor is deleted with its window.
+    void closeWindow()
+    {
+        if (editor == nullptr)
+            return;
+        delete editor;
+        editor = nullptr;
+        pumpFor (50);
+    }
+
+    Torvin_MainPanel& main() { return *dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel(); }
+
+    float value (const char* id) { return processor->parameters.getRawParameterValue (id)->load(); }
+
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+
+    void send (juce::Point<float> where, juce::ModifierKeys mods)
+    {
+        clock += 40;
+        editor->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, mods,
+                                             juce::MouseInputSource::defaultPressure,
+                                             juce::MouseInputSource::defaultOrientation, clock);
+    }
+
+    void click (juce::Component& c, bool thenRunMessages = true)
+    {
+        const auto where = centreOf (c);
+        send (where, {});
+        send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (where, {});
+        if (thenRunMessages)
+            pumpFor (20);
+    }
+
+    void drag (juce::Component& c, juce::Point<float> by, int steps = 10)
+    {
+        const auto from = centreOf (c);
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        send (from, {});
+        send (from, left);
+        for (int i = 1; i <= steps; ++i)
+            send (from + by * ((float) i / (float) steps), left);
+        send (from + by, {});
+        pumpFor (20);
+    }
+
+    // What a click at the component's centre reaches in the window.
+    juce::Component* hitAt (juce::Component& c)
+    {
+        const auto p = centreOf (c).roundToInt();
+        return editor->getComponentAt (p);
+    }
+};
+} // namespace
+
+TEST_F (EditorOnDesktop, PageSwitchAndChoiceButtonsOnTheSettingsPage)
+{
+    auto& bottom = main().bottomPanel;
+    ASSERT_EQ (bottom.selector.segments.size(), 4);
+
+    click (*bottom.selector.segments[3]);
+    EXPECT_EQ (value ("bottomwndw_sel"), 3.0f);
+    auto& page = *bottom.settingsPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing(); }));
+    page.setTopLeftPosition (0, 0);
+
+    auto& range = page.tuneRangeButtons[1].buttons[2];
+    ASSERT_EQ (hitAt (range), &range);
+    click (range);
+    EXPECT_EQ (value ("synth_osc2_tunerng"), 2.0f);
+    EXPECT_TRUE (range.getToggleState());
+    EXPECT_FALSE (page.tuneRangeButtons[1].buttons[0].getToggleState());
+
+    auto& monoPoly = page.monoPolyButtons[3].switchButton;
+    click (monoPoly);
+    EXPECT_EQ (value ("settings_modsrcmpstate7"), 0.0f);
+    click (page.monoModeSwitch);
+    EXPECT_EQ (value ("settings_monomode"), 1.0f);
+
+    click (*bottom.selector.segments[0]);
+    EXPECT_EQ (value ("bottomwndw_sel"), 0.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return main().bottomPanel.keyboardPage.isShowing(); }));
+    EXPECT_FALSE (page.isShowing());
+}
+
+TEST_F (EditorOnDesktop, DraggingTheMasterKnobAndClickingLimit)
+{
+    auto& master = main().bottomPanel.keyboardPage.keyboardPanel.masterPanel;
+    ASSERT_TRUE (master.isShowing());
+    ASSERT_EQ (hitAt (master.volumeKnob), &master.volumeKnob);
+
+    const float before = value ("synth_mastervol");
+    drag (master.volumeKnob, { 0.0f, -40.0f });
+    EXPECT_GT (value ("synth_mastervol"), before + 0.05f);
+
+    const float up = value ("synth_mastervol");
+    drag (master.volumeKnob, { 0.0f, 80.0f });
+    EXPECT_LT (value ("synth_mastervol"), up - 0.05f);
+
+    EXPECT_EQ (value ("synth_masterlim"), 0.0f);
+    click (master.limitButton);
+    EXPECT_EQ (value ("synth_masterlim"), 1.0f);
+    EXPECT_TRUE (master.limitButton.getToggleState());
+}
+
+TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
+{
+    // The layout gives the amp section no place; put it where the filter
+    // slot is so its header can be clicked like any section's.
+    auto& upper = main().upperPanel;
+    auto& amp = upper.ampSection;
+    amp.headerHeight = upper.getHeaderHeight();
+    amp.setBounds (upper.filterSection.getBounds());
+    amp.toFront (false);
+    pumpFor (50);
+    ASSERT_EQ (hitAt (amp.menuButton), &amp.menuButton);
+
+    click (amp.selector.buttons[2]);
+    EXPECT_EQ (value ("synth_master_mastermathmacro"), 2.0f);
+    EXPECT_TRUE (amp.pages.macroPage.isVisible());
+    EXPECT_FALSE (amp.pages.masterPage.isVisible());
+    click (amp.selector.buttons[0]);
+    EXPECT_TRUE (amp.pages.masterPage.isVisible());
+
+    auto& vol = *processor->parameters.getParameter ("synth_mastervol");
+    vol.setValueNotifyingHost (0.9f);
+    auto& voices = *processor->parameters.getParameter ("synth_voicenumb");
+    voices.setValueNotifyingHost (voices.convertTo0to1 (1.0f));
+
+    // The menu opens within the click. Its item is chosen at once, as
+    // assistive technology chooses it: the menu's own mouse tracking closes
+    // it as soon as another window (another test's, on a shared display)
+    // takes the keyboard focus.
+    const int childrenBefore = editor->getNumChildComponents();
+    click (amp.menuButton, false);
+    ASSERT_GT (editor->getNumChildComponents(), childrenBefore);
+    auto* menu = editor->getChildComponent (editor->getNumChildComponents() - 1);
+    ASSERT_NE (menu, nullptr);
+
+    juce::AccessibilityHandler* item = nullptr;
+    std::function<void (juce::Component&)> findItem = [&] (juce::Component& c)
+    {
+        if (auto* h = c.getAccessibilityHandler(); h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
+            item = h;
+        for (auto* child : c.getChildren())
+            findItem (*child);
+    };
+    findItem (*menu);
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->getTitle(), "Initialize");
+    EXPECT_TRUE (item->getActions().invoke (juce::AccessibilityActionType::press));
+    EXPECT_TRUE (pumpUntil ([&] { return value ("synth_voicenumb") == 6.0f; }));
+    EXPECT_FLOAT_EQ (value ("synth_mastervol"), 0.5f);
+}
+
+TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
+{
+    // Start what the window runs on its own: the settings page's save delay,
+    // the choice buttons' relight timers and a value popup.
+    auto& page = *main().bottomPanel.settingsPanel;
+    page.startTimer (Torvin_SettingPanel::authorSaveTimer, 300);
+    processor->parameters.getParameter ("synth_osc1_tunerng")->setValueNotifyingHost (1.0f);
+    main().setValuePopupEnabled (true);
+    pumpFor (50);
+
+    closeWindow();
+    EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    pumpFor (400);
+
+    // A new window opens on the same processor and shows the current values.
+    editor = processor->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpFor (200);
+    EXPECT_TRUE (main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState());
+}

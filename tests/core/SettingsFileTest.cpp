@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TemporaryHome.h"
+#include "support/TemporaryHome.h"
 #include "core/PluginSettingState.h"
 
 #include <cstdlib>

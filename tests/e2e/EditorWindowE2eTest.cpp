@@ -121,7 +121,7 @@ TEST_P (EditorWindowE2e, OpensAndClosesTwiceAndKeepsRendering)
     midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0.3);
     torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
     const auto out = host->render (midi, 0.5);
-    EXPECT_TRUE (torvine2e::allFiniteWithin (out, 1.0f));
+    EXPECT_TRUE (torvine2e::allFiniteBelow (out, 1.0f));
     EXPECT_TRUE (torvine2e::hasSignal (out));
 }
 

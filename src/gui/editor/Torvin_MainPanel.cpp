@@ -3,7 +3,7 @@
 #include "core/TorvinAudioProcessor.h"
 
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
-    : upperPanel (processor.parameters, processor.uiStateTree),
+    : upperPanel (processor.parameters, processor.filterData, processor.uiStateTree),
       bottomPanel (processor),
       header (processor.presetNameTree),
       bottomModPanel (processor.uiStateTree),

@@ -1,7 +1,8 @@
 #include "gui/editor/Torvin_UpperPanel.h"
 
-Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, juce::ValueTree macroTree)
-    : ampSection (std::move (macroTree))
+Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, FilterData& filterData,
+                                      juce::ValueTree macroTree)
+    : filterSection (filterData), ampSection (std::move (macroTree)), envelopeSection (state)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);
@@ -14,7 +15,9 @@ Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state,
     addAndMakeVisible (oscillatorSection);
     addAndMakeVisible (vibratoPanel);
     addAndMakeVisible (mixer);
+    vibratoPanel.attachParameters (state);
     addAndMakeVisible (filterSection);
+    filterSection.attachParameters (state);
     addAndMakeVisible (ampSection);
     ampSection.attachParameters (state);
     addAndMakeVisible (envelopeSection);
@@ -66,6 +69,10 @@ void Torvin_UpperPanel::resized()
     const auto l = computeLayout (getWidth(), getHeight(), oscillatorType);
     headerHeight = l.header;
 
+    filterSection.headerHeight = l.header;
+    envelopeSection.headerHeight = l.header;
+    vibratoPanel.oscillatorTypeIndex = oscillatorType;
+
     oscillatorSection.setBounds (l.oscillator);
     vibratoPanel.setBounds (l.vibrato);
     mixer.setVisible (l.mixerShown);
@@ -79,6 +86,16 @@ void Torvin_UpperPanel::oscillatorTypeChanged()
 {
     mixer.setEnabled (oscillatorType != 4);
     vibratoPanel.setEnabled (oscillatorType != 5);
+    vibratoPanel.oscillatorTypeIndex = oscillatorType;
+    filterSection.setFourthInputLabel (oscillatorType);
+    resized();
+}
+
+void Torvin_UpperPanel::refreshFilterUnits()
+{
+    filterSection.updateUnitEnablement();
+    filterSection.updatePoleVisibility (0);
+    filterSection.updatePoleVisibility (1);
 }
 
 void Torvin_UpperPanel::applyColourTheme()
@@ -86,16 +103,21 @@ void Torvin_UpperPanel::applyColourTheme()
     panelColour = themeColour (1).getARGB();
     background.fillColour = panelColour;
     background.repaint();
-    ampSection.themeIndex = themeIndex;
-    ampSection.applyColourTheme();
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &vibratoPanel, &filterSection, &ampSection, &envelopeSection })
+    {
+        section->themeIndex = themeIndex;
+        section->applyColourTheme();
+    }
 }
 
 void Torvin_UpperPanel::setValuePopupEnabled (bool on)
 {
     valuePopupEnabled = on;
-    ampSection.setValuePopupEnabled (on);
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &vibratoPanel, &filterSection, &ampSection, &envelopeSection })
+        section->setValuePopupEnabled (on);
 }
 
 void Torvin_UpperPanel::refreshFromState()
 {
+    filterSection.refreshAfterDelay();
 }

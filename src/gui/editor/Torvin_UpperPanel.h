@@ -4,7 +4,12 @@
 
 #include "gui/editor/Torvin_AmpPanel.h"
 #include "gui/editor/VxBgComp.h"
+#include "gui/envelope/Torvin_EnvPanel.h"
+#include "gui/filter/Torvin_FilterPanel.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/vibrato/Torvin_2VcoVibPanel.h"
+
+class FilterData;
 
 // The upper part of the window: from left to right the oscillator section
 // with the vibrato strip below it, the mixer, the filter section and the
@@ -21,7 +26,7 @@ public:
         bool mixerShown = true;
     };
 
-    Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, juce::ValueTree macroTree);
+    Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, FilterData& filterData, juce::ValueTree macroTree);
     ~Torvin_UpperPanel() override;
 
     // The layout for a panel of width x height and an oscillator type index.
@@ -36,14 +41,17 @@ public:
     // Refreshes the sections from the state after a preset load or "Initialize".
     void refreshFromState();
     // Refreshes the filter units' enabled controls and pole selectors.
-    void refreshFilterUnits() {}
+    void refreshFilterUnits();
 
     int getHeaderHeight() const noexcept { return headerHeight; }
 
     VxBgComp background;
-    juce::Component oscillatorSection, vibratoPanel, mixer, filterSection;
+    juce::Component oscillatorSection;
+    Torvin_2VcoVibPanel vibratoPanel;
+    juce::Component mixer;
+    Torvin_FilterPanel filterSection;
     Torvin_AmpPanel ampSection;
-    juce::Component envelopeSection;
+    Torvin_EnvPanel envelopeSection;
 
     // The oscillator section's type selection (0 "2OSC + SUB" .. 5 "Pluck
     // OSC"); -1 while no type is selected.

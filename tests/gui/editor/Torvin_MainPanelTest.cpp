@@ -151,8 +151,12 @@ TEST_F (MainPanel, ThemeRepaintsBackgroundAndReachesTheChildren)
         juce::Graphics g (image);
         m.paintEntireComponent (g, false);
     }
-    // The content band shows role 1, the header band role 0.
-    EXPECT_EQ (image.getPixelAt (600, 300).getARGB(), m.palette->getColour (1, 18).getARGB());
+    // The content band shows role 1 (here in the gap between the filter and
+    // envelope columns), the header band role 0.
+    const auto& up = m.upperPanel;
+    const auto l = Torvin_UpperPanel::computeLayout (up.getWidth(), up.getHeight(), up.oscillatorType);
+    const auto gap = up.getPosition() + juce::Point<int> (l.filter.getRight(), l.filter.getCentreY());
+    EXPECT_EQ (image.getPixelAt (gap.x, gap.y).getARGB(), m.palette->getColour (1, 18).getARGB());
     EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), m.palette->getColour (0, 18).getARGB());
 }
 } // namespace

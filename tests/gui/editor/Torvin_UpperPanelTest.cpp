@@ -10,7 +10,7 @@ using R = juce::Rectangle<int>;
 struct UpperPanel : public ::testing::Test
 {
     TorvinAudioProcessor processor;
-    Torvin_UpperPanel panel { processor.parameters, processor.uiStateTree };
+    Torvin_UpperPanel panel { processor.parameters, processor.filterData, processor.uiStateTree };
 
     void layOut (int type, int w = 1200, int h = 397)
     {

@@ -161,6 +161,32 @@ TEST (Layering, NoLowerLayerIncludesAHigherOneAndToolkitAndLooksStayOffTheEditor
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
 
+// The voice, the MIDI-effect chain and the effect rack share their building
+// blocks through the dsp layer and never include each other's folders.
+TEST (Layering, EnginesDoNotIncludeEachOthersFolders)
+{
+    const juce::File engine = juce::File (TORVIN_SOURCE_DIR).getChildFile ("engine");
+    ASSERT_TRUE (engine.isDirectory());
+
+    juce::StringArray found;
+    for (const auto& entry : juce::RangedDirectoryIterator (engine, true, "*.h;*.cpp", juce::File::findFiles))
+    {
+        const auto own = entry.getFile().getRelativePathFrom (engine).upToFirstOccurrenceOf ("/", false, false);
+        juce::StringArray lines;
+        entry.getFile().readLines (lines);
+        for (const auto& line : lines)
+        {
+            const auto text = line.trimStart();
+            if (! (text.startsWith ("#") && text.contains ("include \"engine/")))
+                continue;
+            const auto target = text.fromFirstOccurrenceOf ("\"engine/", false, false).upToFirstOccurrenceOf ("/", false, false);
+            if (target != own)
+                found.add (entry.getFile().getRelativePathFrom (engine) + ": " + text);
+        }
+    }
+    EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
+}
+
 // The DSP layer builds on the framework's core, audio and DSP modules only.
 TEST (Layering, DspLayerUsesNoGuiOrPluginModules)
 {

@@ -87,7 +87,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
       VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
       tuningClient (MTS_RegisterClient()),
       fxRack (&fxRackOrder, fxModels, &scope),
-      synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData, &fxRack),
+      synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData),
       midiFxModels (scaleTree),
       midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
@@ -569,7 +569,13 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     if (modSource2ResetPending.exchange (false) && modValueBlock.getNumSamples() > 1)
         modValueBlock.setSample (0, 1, 0.0f);
 
+    // Voices, then the effects rack over the whole block, then the master section.
     synthesiser.renderNextBlock (buffer, blockMidi, 0, n);
+    {
+        auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) n);
+        fxRack.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+    synthesiser.renderMasterSection (buffer, 0, n);
     synthGlobalData.transportRestarted.store (false);
 
     if (outputFade[0].isSmoothing())
@@ -602,6 +608,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         buffer.clear();
         synthesiser.resetSound();
+        fxRack.requestClear();
         nonFiniteBlocks.fetch_add (1, std::memory_order_relaxed);
     }
 

@@ -1,6 +1,5 @@
 #include "engine/voice/TorvinSynthesiser.h"
 
-#include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/voice/TorvinVoice.h"
 #include "models/ModelOrOwn.h"
 #include "models/FilterData.h"
@@ -53,8 +52,7 @@ TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
                                       LfoData* lfoDataIn,
                                       StepSeqData* stepSeqDataIn,
                                       SahData* sahDataIn,
-                                      MacroData* macroDataIn,
-                                      VxRackFx_MainEngine* rackHostIn)
+                                      MacroData* macroDataIn)
     : globalData (globalDataIn),
       filterData (filterDataIn),
       lfoData (lfoDataIn),
@@ -62,7 +60,6 @@ TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
       sahData (sahDataIn),
       oscData (oscDataIn),
       macroData (macroDataIn),
-      rackHost (rackHostIn),
       lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
                    Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0) },
       stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
@@ -840,9 +837,6 @@ void TorvinSynthesiser::updateDisplayVoice() noexcept
 
 void TorvinSynthesiser::resetSound() noexcept
 {
-    if (rackHost != nullptr)
-        rackHost->requestClear();
-
     const juce::ScopedTryLock sl (lock);
     if (! sl.isLocked())
     {
@@ -935,30 +929,6 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         if (auto* v = voiceAt (juce::jmin (d, usableVoices - 1)))
             displayModBlock.copyFrom (v->getModBlock());
 
-    if (n > 0 && output.getNumChannels() > 0)
-    {
-        juce::dsp::AudioBlock<float> block (output.getArrayOfWritePointers(), (size_t) output.getNumChannels(),
-                                            (size_t) startSample, (size_t) n);
-
-        if (rackHost != nullptr)
-            rackHost->process (juce::dsp::ProcessContextReplacing<float> (block));
-
-        const float volume = globalData != nullptr ? globalData->masterVolume.load (std::memory_order_relaxed) : 0.5f;
-        const float volumeGain = volumeCurve.gainAt (volume);
-        for (auto& smoother : volumeSmoothers)
-            smoother.setTargetValue (volumeGain);
-        applyMasterGain (output, startSample, n, volumeSmoothers);
-
-        if (globalData == nullptr || globalData->masterBoostChanged.exchange (false))
-        {
-            const float target = globalData != nullptr && globalData->masterBoost.load (std::memory_order_relaxed) ? boostFactor : 1.0f;
-            for (auto& smoother : boostSmoothers)
-                smoother.setTargetValue (target);
-        }
-        applyMasterGain (output, startSample, n, boostSmoothers);
-
-        applyLimiter (output, startSample, n);
-    }
 
     if (globalData != nullptr)
     {
@@ -990,5 +960,27 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
             stepSeqData->endTraceBlock();
         if (oscData != nullptr)
             oscData->endTraceBlock();
+    }
+}
+
+void TorvinSynthesiser::renderMasterSection (juce::AudioBuffer<float>& output, int startSample, int n) noexcept
+{
+    if (n > 0 && output.getNumChannels() > 0)
+    {
+        const float volume = globalData != nullptr ? globalData->masterVolume.load (std::memory_order_relaxed) : 0.5f;
+        const float volumeGain = volumeCurve.gainAt (volume);
+        for (auto& smoother : volumeSmoothers)
+            smoother.setTargetValue (volumeGain);
+        applyMasterGain (output, startSample, n, volumeSmoothers);
+
+        if (globalData == nullptr || globalData->masterBoostChanged.exchange (false))
+        {
+            const float target = globalData != nullptr && globalData->masterBoost.load (std::memory_order_relaxed) ? boostFactor : 1.0f;
+            for (auto& smoother : boostSmoothers)
+                smoother.setTargetValue (target);
+        }
+        applyMasterGain (output, startSample, n, boostSmoothers);
+
+        applyLimiter (output, startSample, n);
     }
 }

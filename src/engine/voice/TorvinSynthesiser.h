@@ -22,7 +22,6 @@ class LfoData;
 class StepSeqData;
 class SahData;
 class MacroData;
-class VxRackFx_MainEngine;
 class TorvinVoice;
 
 // The instrument's note handler: plays Poly, Mono or Legato over the usable
@@ -43,8 +42,7 @@ public:
                        LfoData* lfoData,
                        StepSeqData* stepSeqData,
                        SahData* sahData,
-                       MacroData* macroData,
-                       VxRackFx_MainEngine* rackHost);
+                       MacroData* macroData);
     ~TorvinSynthesiser() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec);
@@ -55,11 +53,15 @@ public:
     void releaseAllVoices();
 
     // After a sample that was not a finite number: stops every voice at once
-    // with its state cleared, empties the note lists, resets the limiter and
-    // has the effects rack clear its engines before its next block. When the
+    // with its state cleared, empties the note lists and resets the limiter
+    // (the processor clears the effects rack alongside). When the
     // voices are busy elsewhere (the try-lock fails) they are reset at the
     // start of the next render instead.
     void resetSound() noexcept;
+
+    // The master section after the effects rack: master volume, boost and the
+    // limiter, over a whole block.
+    void renderMasterSection (juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
 
     // How many voices, from the front of the voice list, notes may use.
     void setUsableVoices (int numVoices) noexcept;
@@ -162,7 +164,6 @@ private:
     SahData* sahData;
     OscData* oscData;
     MacroData* macroData;
-    VxRackFx_MainEngine* rackHost;
 
     // Models the synthesiser was built without are replaced by default ones
     // of its own, so the shared engines always have data to read.

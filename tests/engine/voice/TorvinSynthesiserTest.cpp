@@ -546,9 +546,8 @@ struct StretchRecorder : public TorvinSynthesiser
 
 TEST (TorvinSynthesiserStretches, BlockIsSplitAtMidiEventsAtLeast32Apart)
 {
-    FxRackOrder order;
     SynthGlobalData global;
-    StretchRecorder synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    StretchRecorder synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     for (int k = 0; k < 4; ++k)
         synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     synth.addSound (new TorvinSound());

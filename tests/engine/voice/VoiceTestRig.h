@@ -1,8 +1,5 @@
 #pragma once
 
-#include "engine/fx/host/FxRackOrder.h"
-#include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/fx/models/FxModels.h"
 #include "engine/voice/SpectrumPeak.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
@@ -23,7 +20,7 @@
 #include <vector>
 
 // A synthesiser with 20 voices and one sound on real global and envelope
-// models in front of a pass-through rack, prepared the way the processor
+// models with its master section, prepared the way the processor
 // prepares it. The boost is applied once (as the start-up report does) and
 // the amplitude envelope holds at full level; oscillator 1 of the 2OSC + SUB
 // engines plays through the filter section. With modulator models the
@@ -35,10 +32,9 @@ struct VoiceTestRig
 
     explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool modulatorModels = false)
         : blockSize (blockSizeIn),
-          rack (&order, fxModels, nullptr),
           synth (&global, &osc, &filter,
                  modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
-                 modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr, &rack)
+                 modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr)
     {
         for (auto& s : global.modSourceMapState)
             s.store (1);
@@ -65,9 +61,6 @@ struct VoiceTestRig
         synth.addSound (new TorvinSound());
 
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
-        rack.prepare (spec);
-        // The rack stays empty: no order change, so no rebuild fade.
-        order.pending = false;
         synth.prepare (spec);
         synth.setCurrentPlaybackSampleRate (sampleRate);
 
@@ -114,6 +107,7 @@ struct VoiceTestRig
     {
         buffer.clear();
         synth.renderNextBlock (buffer, midi, 0, blockSize);
+        synth.renderMasterSection (buffer, 0, blockSize);
         return buffer.getMagnitude (0, blockSize);
     }
 
@@ -204,9 +198,6 @@ struct VoiceTestRig
     SahData sah;
     MathData math;
     MacroData macros;
-    FxRackOrder order;
-    FxModels fxModels;
-    VxRackFx_MainEngine rack;
     TorvinSynthesiser synth;
     juce::HeapBlock<char> globalStorage, sourceStorage, displayStorage;
     juce::dsp::AudioBlock<float> globalBlock, sourceBlock, displayBlock;

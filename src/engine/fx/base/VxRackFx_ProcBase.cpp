@@ -1,6 +1,6 @@
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 
-#include "engine/fx/base/AddModSource.h"
+#include "dsp/mod/AddModSource.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/mod/ModulationRouting.h"
 #include "models/FxDataModelBase.h"
@@ -129,9 +129,9 @@ void VxRackFx_ProcBase::buildModBlock (const juce::dsp::AudioBlock<float>& block
     channel.clear();
 
     if (source1 > 0 && depth1 != 0.0f)
-        addModSource (channel, modScalars, modSources, source1, modDepthCurve (depth1, curve));
+        vxdsp::addModSource (channel, modScalars, modSources, source1, modDepthCurve (depth1, curve));
     if (source2 > 0 && depth2 != 0.0f)
-        addModSource (channel, modScalars, modSources, source2, modDepthCurve (depth2, curve));
+        vxdsp::addModSource (channel, modScalars, modSources, source2, modDepthCurve (depth2, curve));
 
     auto* data = channel.getChannelPointer (0);
     for (size_t i = 0; i < count; ++i)

@@ -1,7 +1,7 @@
 #include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
 
-#include "engine/fx/base/AddModSource.h"
+#include "dsp/mod/AddModSource.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
@@ -32,10 +32,10 @@ void addModSlots (juce::dsp::AudioBlock<float>& block, const vxdsp::ModulatableP
 {
     const int mask = param.slotMask.load (relaxed);
     if ((mask & 1) != 0)
-        addModSource (block, noteSources, modBlock, param.source1.load (relaxed),
+        vxdsp::addModSource (block, noteSources, modBlock, param.source1.load (relaxed),
                       vxdsp::shapeModDepth (sCurves, param.depth1.load (relaxed), depthCurve));
     if ((mask & 2) != 0)
-        addModSource (block, noteSources, modBlock, param.source2.load (relaxed),
+        vxdsp::addModSource (block, noteSources, modBlock, param.source2.load (relaxed),
                       vxdsp::shapeModDepth (sCurves, param.depth2.load (relaxed), depthCurve));
 }
 

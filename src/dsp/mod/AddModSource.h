@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+namespace vxdsp
+{
 // Adds one modulation slot, scaled by depth, to every channel of block:
 // a source 1..7 as depth x sample (source - 1) of the 1 x 7 scalar block
 // (one constant for the whole block); a source 8..23 as depth x channel
@@ -17,3 +19,4 @@ void addModSource (const juce::dsp::AudioBlock<float>& block,
                    const juce::dsp::AudioBlock<float>& scalarSources,
                    const juce::dsp::AudioBlock<float>& modBlock,
                    int source, float depth) noexcept;
+} // namespace vxdsp

@@ -1,4 +1,4 @@
-#include "engine/fx/base/AddModSource.h"
+#include "dsp/mod/AddModSource.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct AddModSourceFixture : ::testing::Test
 
     void add (int source, float depth, int numTargetSamples = 8)
     {
-        addModSource (juce::dsp::AudioBlock<float> (target).getSubBlock (0, (size_t) numTargetSamples),
+        vxdsp::addModSource (juce::dsp::AudioBlock<float> (target).getSubBlock (0, (size_t) numTargetSamples),
                       juce::dsp::AudioBlock<float> (scalars),
                       juce::dsp::AudioBlock<float> (sources), source, depth);
     }
@@ -61,7 +61,7 @@ TEST_F (AddModSourceFixture, ShorterSourceBlockLimitsTheSamples)
 {
     juce::AudioBuffer<float> longTarget (1, 16);
     longTarget.clear();
-    addModSource (juce::dsp::AudioBlock<float> (longTarget), juce::dsp::AudioBlock<float> (scalars),
+    vxdsp::addModSource (juce::dsp::AudioBlock<float> (longTarget), juce::dsp::AudioBlock<float> (scalars),
                   juce::dsp::AudioBlock<float> (sources), 8, 1.0f);
     EXPECT_EQ (longTarget.getSample (0, 7), 7.0f);
     EXPECT_EQ (longTarget.getSample (0, 8), 0.0f);

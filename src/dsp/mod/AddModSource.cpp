@@ -1,5 +1,7 @@
-#include "engine/fx/base/AddModSource.h"
+#include "dsp/mod/AddModSource.h"
 
+namespace vxdsp
+{
 void addModSource (const juce::dsp::AudioBlock<float>& block,
                    const juce::dsp::AudioBlock<const float>& scalarSources,
                    const juce::dsp::AudioBlock<const float>& modBlock,
@@ -43,3 +45,4 @@ void addModSource (const juce::dsp::AudioBlock<float>& block,
     addModSource (block, juce::dsp::AudioBlock<const float> (scalarSources),
                   juce::dsp::AudioBlock<const float> (modBlock), source, depth);
 }
+} // namespace vxdsp

@@ -448,7 +448,7 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 
     midiFxHost.prepare (processSpec);
 
-    samplesPerBeat = lastBpm > 0.0 ? sampleRate / (lastBpm / 60.0) : sampleRate / 2.0;
+    transport.prepare (sampleRate);
     heldNotes.clearQuick();
 
     stopKeyDownVoices();
@@ -530,7 +530,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (auto* playHead = getPlayHead())
         if (auto position = playHead->getPosition())
-            renderTransport (*position, n);
+            transport.follow (*position, processSpec.sampleRate, n);
 
     const int channel = midiChannel;
     float wheel = 0.0f;
@@ -559,7 +559,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     midiMessages.clear();
 
     numberNoteEvents();
-    midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, samplesPerBeat, n);
+    midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, transport.samplesPerBeat, n);
     noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
     timedScratch.clearQuick();
     midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
@@ -626,83 +626,6 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     blockMidi.clear();
 }
 
-void TorvinAudioProcessor::renderTransport (juce::AudioPlayHead::PositionInfo position, int n)
-{
-    const double rate = processSpec.sampleRate;
-    bool inLoop = false;
-
-    synthGlobalData.positionJumped.store (false);
-
-    const double tempo = position.getBpm().orFallback (lastBpm);
-    if (! (tempo == lastBpm))
-    {
-        lastBpm = tempo;
-        beatsPerSample = 1.0 / ((60.0 / juce::jmax (tempo, 5.0)) * juce::jmax (rate, 8000.0));
-        samplesPerBeat = (60.0 / juce::jmax (tempo, 10.0)) * rate;
-        midiFxHost.setTempo (tempo);
-
-        fxModels.setTempo (tempo);
-        synthGlobalData.bpm.store ((float) tempo);
-    }
-
-    const double P = position.getPpqPosition().orFallback (ppqPosition);
-
-    if (position.getIsLooping())
-    {
-        if (auto loop = position.getLoopPoints())
-        {
-            loopStart = loop->ppqStart;
-            loopEnd = juce::jmax (loopStart, loop->ppqEnd);
-            loopStart = juce::jmin (loopStart, loopEnd);
-        }
-        inLoop = loopStart <= P && P < loopEnd;
-    }
-
-    double arpPosition = -1.0;
-    if (position.getIsPlaying())
-    {
-        wasPlaying = true;
-        ppqPosition = P;
-
-        if (transportStartPending)
-        {
-            transportStartPending = false;
-            fxRack.clearBuffers();
-            synthGlobalData.transportRestarted.store (true);
-        }
-
-        if (inLoop)
-            synthGlobalData.positionJumped.store ((loopEnd - (P + n * (juce::jmax (tempo, 10.0) / 60.0) / rate) < 0.05) && P != 0.0);
-
-        if (P >= 0.0 && trePanSyncPending)
-        {
-            trePanSyncPending = false;
-            fxModels.trePan.transportStartPosition.store (P);
-        }
-        else
-        {
-            fxModels.trePan.transportStartPosition.store (-1.0);
-        }
-        arpPosition = P;
-    }
-    else
-    {
-        if (wasPlaying)
-        {
-            wasPlaying = false;
-            midiFxModels.arp.signalTransportStopped();
-        }
-        trePanSyncPending = true;
-        transportStartPending = true;
-        ppqPosition = std::fmod (ppqPosition + n * beatsPerSample, 4098.0);
-        fxModels.trePan.transportStartPosition.store (-1.0);
-    }
-
-    synthGlobalData.ppqPosition.store ((float) ppqPosition);
-
-    if (! (inLoop && loopEnd <= arpPosition + 5.0 * n * beatsPerSample))
-        midiFxModels.arp.hostPosition.store ((float) arpPosition);
-}
 
 //==============================================================================
 void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& out, int n)

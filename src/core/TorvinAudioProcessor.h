@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ParameterRouteTable.h"
+#include "core/HostTransport.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetBrowserState.h"
 #include "core/VxParamBase.h"
@@ -145,8 +146,6 @@ public:
     // Blocks whose output held a sample that was not a finite number; each
     // came out silent and reset the sound engines.
     std::atomic<int> nonFiniteBlocks { 0 };
-    bool transportStartPending = false;
-    bool trePanSyncPending = false;
     std::atomic<bool> readyForOutput { false };
     int numVoices = maxVoices;
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
@@ -176,17 +175,11 @@ public:
     juce::TimeSliceThread scopeThread { "Scope Thread" };
     TriggeredScope scope { scopeThread };
 
-    // Transport tracking.
-    double loopStart = 0.0, loopEnd = 0.0;
-    double beatsPerSample = 0.0;
-    double ppqPosition = 0.0;
-    double lastBpm = 5.123456789;
-    double samplesPerBeat = 0.0;
-    bool wasPlaying = false;
 
     NoteOutputTracker noteOutputTracker;
     MidiFxNoteEventList noteEvents;
     VxMidiFX_MainEngine midiFxHost;
+    HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
     MidiFxHeldKeyList heldNotes;
 
     juce::Value displayPulse;
@@ -241,7 +234,6 @@ private:
     };
 
     void buildParameterRoutes();
-    void renderTransport (juce::AudioPlayHead::PositionInfo position, int numSamples);
     void stopKeyDownVoices();
     void clearMidiFxState();
     void postEditorCommand (int commandId);

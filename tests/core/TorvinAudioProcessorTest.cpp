@@ -219,8 +219,8 @@ TEST_F (Processor, TransportArithmetic)
     playHead.info.setIsPlaying (false);
     playHead.info.setPpqPosition (0.0);
     render ({}, 1, 512);
-    EXPECT_NEAR (processor->beatsPerSample, 1.0 / ((60.0 / 5.0) * 48000.0), 1e-15);
-    EXPECT_NEAR (processor->samplesPerBeat, (60.0 / 10.0) * 48000.0, 1e-9);
+    EXPECT_NEAR (processor->transport.beatsPerSample, 1.0 / ((60.0 / 5.0) * 48000.0), 1e-15);
+    EXPECT_NEAR (processor->transport.samplesPerBeat, (60.0 / 10.0) * 48000.0, 1e-9);
     EXPECT_FLOAT_EQ (processor->fxModels.delay.inverseBpm.load(), 1.0f / 3.0f);
     EXPECT_FLOAT_EQ (processor->synthGlobalData.bpm.load(), 3.0f);
 
@@ -228,13 +228,13 @@ TEST_F (Processor, TransportArithmetic)
     playHead.info.setBpm (120.0);
     render ({}, 1, 512);
     const double perBlock = 512 * (1.0 / ((60.0 / 120.0) * 48000.0));
-    const double before = processor->ppqPosition;
+    const double before = processor->transport.ppqPosition;
     render ({}, 3, 512);
-    EXPECT_NEAR (processor->ppqPosition, before + 3 * perBlock, 1e-9);
+    EXPECT_NEAR (processor->transport.ppqPosition, before + 3 * perBlock, 1e-9);
     EXPECT_FLOAT_EQ (processor->midiFxModels.arp.hostPosition.load(), -1.0f);
-    processor->ppqPosition = 4098.0 - perBlock / 2;
+    processor->transport.ppqPosition = 4098.0 - perBlock / 2;
     render ({}, 1, 512);
-    EXPECT_NEAR (processor->ppqPosition, perBlock / 2, 1e-9);
+    EXPECT_NEAR (processor->transport.ppqPosition, perBlock / 2, 1e-9);
 
     // Start: the tremolo/pan gets the start position for one block only.
     playHead.info.setIsPlaying (true);

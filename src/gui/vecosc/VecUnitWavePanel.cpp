@@ -42,7 +42,7 @@ VecUnitWavePanel::VecUnitWavePanel()
     messageLabel.setLookAndFeel (&labelLook.get());
     messageLabel.setJustificationType (juce::Justification::centred);
     messageLabel.setInterceptsMouseClicks (false, false);
-    messageLabel.getProperties().set ("fontsize", 0.8);
+    messageLabel.getProperties().set ("fontsize", 0.75);
     messageLabel.getProperties().set ("fontface", "Medium");
     messageLabel.setColour (juce::Label::backgroundColourId, juce::Colour (0xdd101010));
     messageLabel.setColour (juce::Label::textColourId, juce::Colour (0xffe0a070));
@@ -309,7 +309,9 @@ void VecUnitWavePanel::resized()
     area = area.withWidth (area.getHeight() * 1.1f).withCentre ({ (float) loadButton.getBounds().getCentreX(), area.getCentreY() });
     displayArea = area;
 
-    messageLabel.setBounds (box.toNearestInt());
+    // The refusal reads as one line across the middle of the box.
+    const float messageHeight = juce::jmin (box.getHeight(), juce::jmax (12.0f, box.getHeight() * 0.24f));
+    messageLabel.setBounds (box.withSizeKeepingCentre (box.getWidth(), messageHeight).toNearestInt());
 
     fitWave();
 }

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "WaveFileMaker.h"
+#include "gui/laf/VxCLAF_Base.h"
+#include "gui/support/LookPainting.h"
+#include "gui/support/ProcessorStateFixture.h"
+#include "gui/vecosc/Torvin_VecOscPanel.h"
+
+// Paints the Vec OSC page with loaded waveforms and leaves PNGs in the build
+// folder for a look.
+namespace
+{
+struct VecOscSnapshots : public torvin_test::ProcessorStateFixture
+{
+    void SetUp() override
+    {
+        ProcessorStateFixture::SetUp();
+        juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
+    }
+
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        ProcessorStateFixture::TearDown();
+    }
+
+    static void save (const juce::Image& image, const juce::String& name)
+    {
+        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        if (out.openedOk())
+            juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    juce::SharedResourcePointer<VxCLAF_Base> baseLook;
+};
+
+TEST_F (VecOscSnapshots, VecOscPage)
+{
+    const std::pair<const char*, float> values[] = {
+        { "vec_osc1_tune", 7 }, { "vec_osc2_fine", -0.3f }, { "vec_osc3_pan", 0.2f }, { "vec_osc4_vol", 0.6f },
+        { "vec_osc1_oct", 3 }, { "vec_osc2_phlink", 0 }, { "vec_osc2_ph", 91 }, { "vec_osc1_ph", 180 },
+        { "vec_osc1_tune_moddep1", 0.5f },
+    };
+    for (const auto& [id, v] : values)
+        setParameter (id, v);
+
+    torvin_test::WaveFileMaker maker;
+    for (int theme : { 0, 5 })
+    {
+        Torvin_VecOscPanel panel (&processor->synthGlobalData, &processor->oscData, juce::ValueTree ("VecBookmarks"));
+        panel.setSize (820, 440);
+        panel.attachParameters (state());
+        panel.themeIndex = theme;
+        panel.applyColourTheme();
+        panel.refreshWaveDisplays();
+        panel.waveStrips[1].loadWaveFile (maker.write ("sine.wav", 44100.0, 2048));
+        panel.waveStrips[2].loadWaveFile (maker.write ("sq.wav", 44100.0, 600, 1,
+                                                       [] (int i, int) { return torvin_test::WaveFileMaker::square (i, 600); }));
+        panel.waveStrips[3].loadWaveFile (maker.folder.getChildFile ("missing.wav"));
+
+        const auto image = lookpaint::paint (panel);
+        save (image, "vecosc-theme" + juce::String (theme));
+        EXPECT_GT (lookpaint::countNear (image, panel.waveStrips[1].waveLine.getFill().colour, 6), 100) << theme;
+    }
+}
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "gui/vecosc/WaveLoader.h"
 #include "models/OscData.h"
 
 namespace
@@ -50,7 +51,6 @@ VecUnitWavePanel::VecUnitWavePanel()
 
 VecUnitWavePanel::~VecUnitWavePanel()
 {
-    chooser.reset();
     for (auto* b : { &loadButton, &prevButton, &nextButton })
         b->setLookAndFeel (nullptr);
     messageLabel.setLookAndFeel (nullptr);
@@ -146,19 +146,18 @@ void VecUnitWavePanel::openWaveLoader()
         return;
     }
 
-    if (findEditorServices() == nullptr)
+    auto* services = findEditorServices();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
         return;
 
-    auto start = stepFolder();
-    chooser = std::make_unique<juce::FileChooser> ("Load a single cycle waveform", start.isDirectory() ? start : juce::File(),
-                                                   "*.wav;*.WAV;*.bwf;*.BWF;*.aif;*.AIF;*.aiff;*.AIFF");
-    juce::Component::SafePointer<VecUnitWavePanel> safe (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safe] (const juce::FileChooser& fc)
-                          {
-                              if (safe != nullptr && fc.getResult().existsAsFile())
-                                  safe->loadWaveFile (fc.getResult());
-                          });
+    auto loader = std::make_unique<WaveLoader> (themeIndex, settingsTree, this);
+    loader->setSize ((int) (0.5 * editor.getWidth()), (int) (0.55 * editor.getHeight()));
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (loader), editor.getLocalArea (this, getLocalBounds()), &editor);
+    box.setColour (juce::BubbleComponent::backgroundColourId, juce::Colour (0xff101010));
+    box.setColour (juce::BubbleComponent::outlineColourId, juce::Colour (0xffa0a0a0));
 }
 
 void VecUnitWavePanel::setWaveDisplay (const double* table)

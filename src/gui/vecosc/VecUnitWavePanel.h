@@ -57,7 +57,7 @@ public:
     juce::DrawablePath frameFill, frameOutline, boxOutline, waveLine;
     std::array<double, tableSize> waveTable {};
     juce::ValueTree settingsTree;
-    // Overrides the Load button's browser (tests, hosts without an editor).
+    // Replaces the browser the Load button opens.
     std::function<void()> onOpenLoader;
 
 private:
@@ -69,7 +69,6 @@ private:
     juce::Colour waveColour() const;
 
     juce::String message;
-    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecUnitWavePanel)
 };

@@ -5,6 +5,7 @@
 #include "gui/support/LookPainting.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "gui/vecosc/WaveLoader.h"
 
 // Paints the Vec OSC page with loaded waveforms and leaves PNGs in the build
 // folder for a look.
@@ -66,5 +67,28 @@ TEST_F (VecOscSnapshots, VecOscPage)
         save (image, "vecosc-theme" + juce::String (theme));
         EXPECT_GT (lookpaint::countNear (image, panel.waveStrips[1].waveLine.getFill().colour, 6), 100) << theme;
     }
+}
+
+TEST_F (VecOscSnapshots, WaveBrowser)
+{
+    torvin_test::WaveFileMaker maker;
+    maker.folder.getChildFile ("Basic").createDirectory();
+    const auto saw = maker.write ("Saw Bright.wav", 44100.0, 2048, 1, [] (int i, int) { return (float) (i / 1024.0 - 1.0) * 0.9f; });
+    maker.write ("Square.wav", 44100.0, 2048, 1, [] (int i, int) { return torvin_test::WaveFileMaker::square (i, 2048); });
+    juce::ValueTree settings ("VecBookmarks");
+    settings.setProperty ("lastdir", maker.folder.getFullPathName(), nullptr);
+
+    Torvin_VecOscPanel panel (&processor->synthGlobalData, &processor->oscData, settings);
+    panel.attachParameters (state());
+    WaveLoader browser (0, settings, &panel.waveStrips[0]);
+    browser.setSize (600, 330);
+    for (int i = 0; i < 200 && browser.directoryList.isStillLoading(); ++i)
+        torvin_test::pumpMessages (5);
+    torvin_test::pumpMessages (50);
+    browser.highlightedFile = saw;
+    browser.updateFileInfo();
+
+    save (lookpaint::paint (browser), "vecosc-browser");
+    EXPECT_TRUE (browser.loadButton.isVisible());
 }
 } // namespace

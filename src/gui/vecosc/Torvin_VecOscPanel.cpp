@@ -10,7 +10,7 @@ int roundOf (float v) { return juce::roundToInt (v); }
 } // namespace
 
 Torvin_VecOscPanel::Torvin_VecOscPanel (SynthGlobalData* synth, OscData* osc, juce::ValueTree tree)
-    : synthData (synth), oscData (osc), settingsTree (tree)
+    : centre (synth, osc), synthData (synth), oscData (osc), settingsTree (tree)
 {
     background.fillColour = themeColour (2).getARGB();
     background.setOpaque (true);
@@ -19,6 +19,7 @@ Torvin_VecOscPanel::Torvin_VecOscPanel (SynthGlobalData* synth, OscData* osc, ju
     addAndMakeVisible (divider);
     divider.toBack();
 
+    addAndMakeVisible (centre);
     for (auto& r : octaveRows)
         addAndMakeVisible (r);
     for (auto& r : knobRows)
@@ -55,6 +56,7 @@ void Torvin_VecOscPanel::attachParameters (juce::AudioProcessorValueTreeState& s
         octaveRows[j].attachParameters (state, j);
     for (int j = 0; j < 4; ++j)
         phaseRows[j].attachParameters (state, j);
+    centre.attachParameters (state);
     // The tune and fine labels need the octave rows bound first.
     for (auto& k : knobRows)
     {
@@ -95,6 +97,7 @@ void Torvin_VecOscPanel::resized()
     const int W = getWidth(), H = getHeight();
     background.setBounds (0, 0, W, H);
     updateDividerShape();
+    centre.setBounds (centreBounds());
 
     const int A = roundOf (0.24f * (float) W);
     const int T = roundOf (0.18f * (float) H);
@@ -163,6 +166,7 @@ void Torvin_VecOscPanel::applyColourTheme()
         child.themeIndex = themeIndex;
         child.applyColourTheme();
     };
+    apply (centre);
     for (auto& r : knobRows)
         apply (r);
     for (auto& s : waveStrips)

@@ -6,6 +6,7 @@
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vecosc/OctTuneFinePanel.h"
 #include "gui/vecosc/PhasePanel.h"
+#include "gui/vecosc/VecOsc_CenterPanel.h"
 #include "gui/vecosc/VecUnitPanel.h"
 #include "gui/vecosc/VecUnitWavePanel.h"
 
@@ -25,6 +26,8 @@ public:
     void attachParameters (juce::AudioProcessorValueTreeState& state);
     // Copies every user wavetable marked for redisplay into its strip.
     void refreshWaveDisplays();
+    // After a preset load: the path editor re-reads the stored points.
+    void updatePathPoints() { centre.updatePathPoints(); }
 
     void timerCallback (int id) override;
     void resized() override;
@@ -32,7 +35,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void updateDividerShape();
 
-    // The middle area left for the mixing centre, in panel coordinates.
+    // Where the mixing centre sits, in panel coordinates.
     juce::Rectangle<int> centreBounds() const;
 
     VxBgComp background;
@@ -40,6 +43,7 @@ public:
     VecUnitPanel knobRows[4];
     VecUnitWavePanel waveStrips[4];
     PhasePanel phaseRows[4];
+    VecOsc_CenterPanel centre;
     juce::DrawablePath divider;
     juce::Path dividerPath;
     SynthGlobalData* synthData = nullptr;

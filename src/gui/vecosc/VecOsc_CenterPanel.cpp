@@ -52,6 +52,7 @@ VecOsc_CenterPanel::VecOsc_CenterPanel (SynthGlobalData* synth, OscData* osc)
         b.onClick = [this, i] { soloClicked (i); };
     }
 
+    pathModeSelector.iconsOnDark = true;
     modeSelector.onIndexChanged = [this] { controlModeChanged(); };
     pathModeSelector.onIndexChanged = [this] { pathModeChanged(); };
     applyColourTheme();

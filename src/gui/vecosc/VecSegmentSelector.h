@@ -66,8 +66,8 @@ public:
         {
             b.setColour (juce::TextButton::buttonOnColourId, accent);
             b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff404040));
-            b.setColour (juce::TextButton::textColourOffId, accent.withAlpha ((juce::uint8) 178));
-            b.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff262626));
+            b.setColour (juce::TextButton::textColourOffId, iconsOnDark ? accent.darker (1.5f) : accent.withAlpha ((juce::uint8) 178));
+            b.setColour (juce::TextButton::textColourOnId, iconsOnDark ? accent.brighter (0.2f) : juce::Colour (0xff262626));
             b.getProperties().set ("focuscolor", accent.toString());
         }
         this->repaint();
@@ -75,4 +75,6 @@ public:
 
     juce::SharedResourcePointer<Look> look;
     std::function<void()> onIndexChanged;
+    // Icon segments (the path modes) light their icon rather than their body.
+    bool iconsOnDark = false;
 };

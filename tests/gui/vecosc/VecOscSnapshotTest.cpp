@@ -69,6 +69,36 @@ TEST_F (VecOscSnapshots, VecOscPage)
     }
 }
 
+TEST_F (VecOscSnapshots, PathModePage)
+{
+    const std::pair<const char*, float> values[] = {
+        { "vec_osc_ctrlmode", 1 }, { "vec_path_mode", 1 }, { "vec_rotm_onoff", 1 }, { "vec_rotm_fspd", 0.5f },
+        { "vec_rotm_fspd_moddep1", 0.4f }, { "vec_path_gtime", 0.4f }, { "vec_osc3_solo", 1 },
+    };
+    for (const auto& [id, v] : values)
+        setParameter (id, v);
+    processor->synthGlobalData.setPathPoint (2, 0.8f, 0.6f);
+
+    Torvin_VecOscPanel panel (&processor->synthGlobalData, &processor->oscData, juce::ValueTree ("VecBookmarks"));
+    panel.setSize (820, 440);
+    panel.attachParameters (state());
+    panel.themeIndex = 3;
+    panel.applyColourTheme();
+    panel.refreshWaveDisplays();
+    panel.updatePathPoints();
+
+    auto& data = processor->oscData;
+    data.beginTraceBlock();
+    for (float x : { 0.3f, 0.55f, 0.7f })
+        data.appendVectorTrace (x, 0.6f);
+    data.endTraceBlock();
+    panel.centre.pathEditor.pollTrail();
+
+    const auto image = lookpaint::paint (panel);
+    save (image, "vecosc-path");
+    EXPECT_GT (lookpaint::countNear (image, panel.centre.pathEditor.points[0]->fillColour, 6), 20);
+}
+
 TEST_F (VecOscSnapshots, WaveBrowser)
 {
     torvin_test::WaveFileMaker maker;

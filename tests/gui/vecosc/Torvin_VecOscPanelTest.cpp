@@ -310,6 +310,16 @@ TEST_F (VecOscPanelTest, RefreshDrawsChangedTablesOnly)
     EXPECT_FALSE (processor->oscData.userWavetables[1].displayDirty.load());
 }
 
+TEST_F (VecOscPanelTest, HiddenPageLeavesTheRedrawForLater)
+{
+    ASSERT_FALSE (panel->isShowing());
+    panel->timerCallback (0);
+    for (auto& slot : processor->oscData.userWavetables)
+        EXPECT_TRUE (slot.displayDirty.load()) << "the constructor asked for all four and nothing took them";
+    for (auto& s : panel->waveStrips)
+        EXPECT_TRUE (s.wavePath.isEmpty());
+}
+
 TEST_F (VecOscPanelTest, DisplayShowsTheFileSamples)
 {
     WaveFileMaker maker;

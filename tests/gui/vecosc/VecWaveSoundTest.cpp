@@ -4,7 +4,9 @@
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 // A waveform loaded through a wave strip is what the vector oscillator plays,
 // and it comes back with the plug-in state.
@@ -113,5 +115,51 @@ TEST_F (VecWaveSoundTest, LoadedSineAndSquareSoundAsThemselvesAndSurviveTheState
     soloFirstOscillator (restored);
     torvin_test::pumpMessages (20);
     EXPECT_NEAR (thirdHarmonicRatio (renderNote (restored)), squareRatio, 0.02) << "the square comes back with the state";
+}
+
+// Tables replaced over and over while another thread renders: the audio side
+// never sees a broken table, and the last load is what it plays.
+TEST_F (VecWaveSoundTest, LoadsWhileTheAudioThreadPlays)
+{
+    WaveFileMaker maker;
+    const auto sine = maker.write ("sine.wav", 44100.0, 2048, 1, [] (int i, int) { return WaveFileMaker::sine (i, 2048); });
+    const auto square = maker.write ("square.wav", 44100.0, 700, 1, [] (int i, int) { return WaveFileMaker::square (i, 700); });
+
+    prepare (*processor);
+    soloFirstOscillator (*processor);
+    Torvin_VecOscPanel panel (&processor->synthGlobalData, &processor->oscData, juce::ValueTree ("VecBookmarks"));
+    panel.attachParameters (state());
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, blockSize);
+                           int block = 0;
+                           while (! stop.load())
+                           {
+                               juce::MidiBuffer midi;
+                               if (block++ == 0)
+                                   midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+                               buffer.clear();
+                               processor->processBlock (buffer, midi);
+                               for (int c = 0; c < 2; ++c)
+                                   for (int i = 0; i < blockSize; ++i)
+                                       if (! std::isfinite (buffer.getSample (c, i)))
+                                           finite = false;
+                           }
+                       });
+    for (int n = 0; n < 40; ++n)
+    {
+        EXPECT_TRUE (panel.waveStrips[0].loadWaveFile (n % 2 == 0 ? sine : square));
+        juce::Thread::sleep (2);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (finite.load());
+
+    // The last load was the square.
+    const double ratio = thirdHarmonicRatio (renderNote (*processor));
+    EXPECT_GT (ratio, 0.2);
+    EXPECT_LT (ratio, 0.45);
 }
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -181,6 +185,47 @@ TEST_F (CenterPanelTest, TrailTakesOneBatchAndAnEmptyOneClears)
     EXPECT_NE (padTook, pathTook) << "a batch goes to one of the two";
     if (padTook)
         EXPECT_EQ (pad.trail.size(), 2u);
+}
+
+// The audio side publishes voice positions without allocating while both
+// displays take batches; every batch they take lies in the square.
+TEST_F (CenterPanelTest, PublishingPositionsNeverAllocatesWhileTheDisplaysPoll)
+{
+    auto& data = processor->oscData;
+    std::atomic<bool> done { false };
+    std::atomic<int> allocations { -1 };
+    std::thread audio ([&]
+    {
+        AllocationCounter::start();
+        for (int i = 0; i < 20000; ++i)
+        {
+            data.beginTraceBlock();
+            for (int v = 0; v < 20; ++v)
+                data.appendVectorTrace ((float) ((i + v) % 100) / 100.0f, (float) (v % 10) / 10.0f);
+            data.endTraceBlock();
+        }
+        allocations = AllocationCounter::stop();
+        done = true;
+    });
+    int batches = 0;
+    bool inside = true;
+    auto check = [&] (bool taken, const std::vector<VectorTracePoint>& trail)
+    {
+        if (! taken)
+            return;
+        ++batches;
+        for (const auto& p : trail)
+            inside = inside && p.x >= 0.0f && p.x <= 1.0f && p.y >= 0.0f && p.y <= 1.0f;
+    };
+    while (! done)
+    {
+        check (centre().xyPad.pollTrail(), centre().xyPad.trail);
+        check (centre().pathEditor.pollTrail(), centre().pathEditor.trail);
+    }
+    audio.join();
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_GT (batches, 0);
+    EXPECT_TRUE (inside);
 }
 
 TEST_F (CenterPanelTest, PathTimingTextsAndVisibility)

@@ -310,6 +310,36 @@ TEST_F (VecOscPanelTest, RefreshDrawsChangedTablesOnly)
     EXPECT_FALSE (processor->oscData.userWavetables[1].displayDirty.load());
 }
 
+TEST_F (VecOscPanelTest, StripAndRowLayouts)
+{
+    auto& strip = panel->waveStrips[0];
+    strip.setBounds (0, 0, 180, 100);
+    EXPECT_EQ (strip.prevButton.getBounds(), juce::Rectangle<int> (27, 76, 22, 17));
+    EXPECT_EQ (strip.nextButton.getBounds(), juce::Rectangle<int> (131, 76, 22, 17));
+    EXPECT_EQ (strip.loadButton.getBounds(), juce::Rectangle<int> (51, 76, 78, 17));
+    EXPECT_NEAR (strip.displayArea.getCentreX(), 90.0f, 0.01f) << "centred over Load";
+    EXPECT_NEAR (strip.displayArea.getWidth(), 1.1f * strip.displayArea.getHeight(), 0.01f);
+
+    struct Case
+    {
+        int unit;
+        juce::Rectangle<int> label, box, link;
+    };
+    const Case rows[] = {
+        { 0, { 1, 1, 60, 18 }, { 62, 1, 62, 18 }, {} },
+        { 1, { 1, 1, 60, 18 }, { 62, 1, 62, 18 }, { 135, 2, 60, 16 } },
+    };
+    for (const auto& c : rows)
+    {
+        auto& row = panel->phaseRows[c.unit];
+        row.setBounds (0, 0, 202, 20);
+        EXPECT_EQ (row.label.getBounds(), c.label) << c.unit;
+        EXPECT_EQ (row.phaseBox.getBounds(), c.box) << c.unit;
+        if (! c.link.isEmpty())
+            EXPECT_EQ (row.linkButton.getBounds(), c.link) << c.unit;
+    }
+}
+
 TEST_F (VecOscPanelTest, HiddenPageLeavesTheRedrawForLater)
 {
     ASSERT_FALSE (panel->isShowing());

@@ -97,6 +97,24 @@ TEST_F (CenterPanelTest, KnobsPlaceThePointAndDraggingSetsThem)
     EXPECT_FALSE (pad.isDragging());
 }
 
+TEST_F (CenterPanelTest, LayoutAroundTheSquare)
+{
+    auto& c = centre();
+    c.setBounds (0, 0, 426, 282);
+    // s = min(0.78 * 424, 0.65 * 280) = 182: the square at (122, 50), pad and path editor inside it.
+    EXPECT_EQ (c.xyPad.getBounds(), juce::Rectangle<int> (123, 51, 180, 180));
+    EXPECT_EQ (c.pathEditor.getBounds(), c.xyPad.getBounds());
+    EXPECT_EQ (c.rotaryMotion.getBounds(), juce::Rectangle<int> (10, 60, 104, 162));
+    EXPECT_EQ (c.pathTiming.getBounds(), juce::Rectangle<int> (312, 58, 104, 166));
+    EXPECT_EQ (c.cornerLabels[0].getBounds(), juce::Rectangle<int> (7, 7, 20, 20));
+    EXPECT_EQ (c.soloButtons[3].getBounds(), juce::Rectangle<int> (370, 255, 20, 20));
+    EXPECT_EQ (c.modeSelector.getBounds(), juce::Rectangle<int> (110, 12, 206, 26));
+    EXPECT_EQ (c.xKnob.getBounds(), juce::Rectangle<int> (89, 241, 119, 32));
+    EXPECT_EQ (c.yKnob.getBounds(), juce::Rectangle<int> (218, 241, 119, 32));
+    for (auto* child : c.getChildren())
+        EXPECT_TRUE (c.getLocalBounds().contains (child->getBounds())) << child->getName();
+}
+
 TEST_F (CenterPanelTest, XyKnobTexts)
 {
     const std::pair<double, const char*> cases[] = { { 0.0, "-100" }, { 0.25, "-50" }, { 0.5, "0" }, { 0.75, "+50" }, { 1.0, "+100" } };

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "WaveFileMaker.h"
+#include "gui/support/ProcessorStateFixture.h"
+#include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "gui/vecosc/WaveLoader.h"
+
+// The browser as the Load button opens it: in a call-out box over an editor
+// on the desktop, loading by mouse and key, and gone with its thread after Close.
+namespace
+{
+using torvin_test::pumpMessages;
+using torvin_test::WaveFileMaker;
+
+struct StubEditor : public juce::Component,
+                    public EditorServices
+{
+    juce::Component& getEditorComponent() noexcept override { return *this; }
+    juce::String getMidiLearnCcText (const juce::String&) const override { return "--"; }
+    void armMidiLearn (const juce::String&) override {}
+    void clearMidiMapEntry (const juce::String&) override {}
+    std::atomic<float>* getRawParameterValue (const juce::String&) const override { return nullptr; }
+    bool isModSourceIndexBipolar (int) const override { return false; }
+    juce::Value& getDisplayRefreshValue() const noexcept override { return value; }
+    juce::Value& getSourceSwitchValue() const noexcept override { return value; }
+    juce::String getScalerPresetFolder() const override { return {}; }
+    juce::String getArpPresetFolder() const override { return {}; }
+    void setScalerPresetFolder (const juce::String&) override {}
+    void setArpPresetFolder (const juce::String&) override {}
+    void showFolderPermissionMessage() override {}
+
+    mutable juce::Value value;
+};
+
+struct WaveLoaderWindowTest : public torvin_test::ProcessorStateFixture
+{
+    void SetUp() override
+    {
+        ProcessorStateFixture::SetUp();
+        settings.setProperty ("lastdir", maker.folder.getFullPathName(), nullptr);
+        panel = std::make_unique<Torvin_VecOscPanel> (&processor->synthGlobalData, &processor->oscData, settings);
+        panel->attachParameters (state());
+        editor.setSize (1000, 640);
+        editor.addAndMakeVisible (*panel);
+        panel->setBounds (0, 0, 820, 440);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        editor.removeFromDesktop();
+        ProcessorStateFixture::TearDown();
+    }
+
+    juce::CallOutBox* openBox()
+    {
+        panel->waveStrips[1].loadButton.triggerClick();
+        pumpMessages (100);
+        for (int i = 0; i < editor.getNumChildComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)))
+                return box;
+        return nullptr;
+    }
+
+    static WaveLoader* loaderIn (juce::CallOutBox& box)
+    {
+        for (int i = 0; i < box.getNumChildComponents(); ++i)
+            if (auto* w = dynamic_cast<WaveLoader*> (box.getChildComponent (i)))
+                return w;
+        return nullptr;
+    }
+
+    WaveFileMaker maker;
+    juce::ValueTree settings { "VecBookmarks" };
+    StubEditor editor;
+    std::unique_ptr<Torvin_VecOscPanel> panel;
+};
+
+TEST_F (WaveLoaderWindowTest, OpensLoadsAndClosesCleanly)
+{
+    const auto file = maker.write ("tri.wav", 44100.0, 2048, 1, [] (int i, int) { return i < 1024 ? i / 1024.0f - 0.5f : 1.5f - i / 1024.0f; });
+    auto* box = openBox();
+    ASSERT_NE (box, nullptr) << "Load opens the browser";
+    auto* browser = loaderIn (*box);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getWidth(), 500);
+    EXPECT_EQ (browser->getHeight(), 352);
+    EXPECT_EQ (browser->owner.getComponent(), &panel->waveStrips[1]);
+
+    for (int i = 0; i < 200 && browser->directoryList.isStillLoading(); ++i)
+        pumpMessages (5);
+    browser->highlightedFile = file;
+    browser->updateFileInfo();
+    EXPECT_TRUE (browser->loadButton.isVisible());
+    browser->loadButton.triggerClick();
+    pumpMessages (5);
+    std::array<double, 2048> t {};
+    processor->oscData.copyUserWavetable (t.data(), 1);
+    EXPECT_NEAR (t[1024], 0.5, 1e-3) << "loaded into strip 2's slot";
+
+    juce::Component::SafePointer<WaveLoader> watch (browser);
+    juce::Component::SafePointer<juce::CallOutBox> watchBox (box);
+    browser->closeButton.triggerClick();
+    pumpMessages (200);
+    EXPECT_EQ (watch.getComponent(), nullptr) << "Close deletes the browser";
+    EXPECT_EQ (watchBox.getComponent(), nullptr);
+}
+
+TEST_F (WaveLoaderWindowTest, NothingOpensWithoutAnEditor)
+{
+    Torvin_VecOscPanel loose (&processor->synthGlobalData, &processor->oscData, settings);
+    loose.setBounds (0, 0, 820, 440);
+    loose.waveStrips[0].openWaveLoader();
+    pumpMessages (20);
+    for (int i = 0; i < editor.getNumChildComponents(); ++i)
+        EXPECT_EQ (dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)), nullptr);
+}
+} // namespace

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/voice/dsp/tables/SharedCurveTables.h"
+#include "dsp/tables/SharedCurveTables.h"
 #include "gui/laf/VxCLAF_VecXyNumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
@@ -24,7 +24,7 @@ public:
     static juce::String widthText (double v);
 
     juce::SharedResourcePointer<VxCLAF_VecXyNumbBox> look;
-    juce::SharedResourcePointer<SharedCurveTables> curves;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
     const bool isSpeed;
     FxKnob knob;
     VxPairOfModKnobs slots;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WaveFileMaker.h"
-#include "core/TemporaryHome.h"
+#include "support/TemporaryHome.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
 #include "gui/vecosc/WaveLoader.h"

@@ -47,7 +47,8 @@ void ModOscWaveButton::selectIndex (float value)
 
 void ModOscWaveButton::resized()
 {
-    OscUnitControls::layoutSegments (buttons, buttonCount, getWidth(), 3, 0.33f, 0, 3, getHeight() - 6);
+    for (int i = 0; i < buttonCount; ++i)
+        buttons[i].setBounds (OscUnitControls::segmentBounds (i, buttonCount, getWidth(), 3, 0.33f, 0, 3, getHeight() - 6));
 }
 
 void ModOscWaveButton::applyColourTheme()

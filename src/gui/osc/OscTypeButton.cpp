@@ -47,7 +47,8 @@ void OscTypeButton::selectIndex (float value)
 
 void OscTypeButton::resized()
 {
-    OscUnitControls::layoutSegments (buttons, buttonCount, getWidth(), 3, 0.25f, 0, 3, getHeight() - 6);
+    for (int i = 0; i < buttonCount; ++i)
+        buttons[i].setBounds (OscUnitControls::segmentBounds (i, buttonCount, getWidth(), 3, 0.25f, 0, 3, getHeight() - 6));
 }
 
 void OscTypeButton::applyColourTheme()

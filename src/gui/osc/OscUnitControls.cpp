@@ -184,12 +184,11 @@ void OscUnitControls::setFramedBox (juce::DrawablePath& fill, juce::DrawablePath
     outline.setFill (outlineColour);
 }
 
-void OscUnitControls::layoutSegments (juce::Button* segments, int count, int width, int m, float f, int g, int y, int h)
+juce::Rectangle<int> OscUnitControls::segmentBounds (int i, int count, int width, int m, float f, int g, int y, int h)
 {
     const int inner = juce::jmax (width - 2 * m, 0);
     const int c = (int) ((float) inner * f);
     const int left = inner - count * c - g;
     const int x0 = m + left / 2;
-    for (int i = 0; i < count; ++i)
-        segments[i].setBounds (x0 + i * c, y, c, juce::jmax (0, h));
+    return { x0 + i * c, y, c, juce::jmax (0, h) };
 }

@@ -49,9 +49,9 @@ public:
     static void setFramedBox (juce::DrawablePath& fill, juce::DrawablePath& outline, juce::Rectangle<float> box,
                               juce::Colour fillColour, juce::Colour outlineColour = juce::Colour (0xff161616));
 
-    // Lays out `count` adjoining segments: margin m, width fraction f of the
-    // inner width, centring allowance g, rows from y with height h.
-    static void layoutSegments (juce::Button* segments, int count, int width, int m, float f, int g, int y, int h);
+    // Bounds of segment i of `count` adjoining segments: margin m, width
+    // fraction f of the inner width, centring allowance g, rows from y with height h.
+    static juce::Rectangle<int> segmentBounds (int i, int count, int width, int m, float f, int g, int y, int h);
 
     // Nearest integer, ties to even.
     static int nint (double x);

@@ -41,7 +41,8 @@ int PdDispSelectButton::getSelectedIndex() const
 
 void PdDispSelectButton::resized()
 {
-    OscUnitControls::layoutSegments (buttons, buttonCount, getWidth(), 2, 0.49f, 0, 2, getHeight() - 4);
+    for (int i = 0; i < buttonCount; ++i)
+        buttons[i].setBounds (OscUnitControls::segmentBounds (i, buttonCount, getWidth(), 2, 0.49f, 0, 2, getHeight() - 4));
 }
 
 void PdDispSelectButton::applyColourTheme()

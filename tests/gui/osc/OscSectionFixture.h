@@ -42,7 +42,7 @@ struct OscSectionFixture : public ProcessorStateFixture
     void setAndSettle (const juce::String& id, float v)
     {
         setParameter (id, v);
-        pumpMessages (150);
+        pumpMessages (300);
     }
 
     static void click (juce::Button& b) { b.triggerClick(); pumpMessages (5); }

@@ -19,7 +19,6 @@ Torvin_2VcoPanel::Torvin_2VcoPanel()
     syncButton.setButtonText ("Osc Sync");
     syncButton.setLookAndFeel (&syncLook.get());
     syncButton.setClickingTogglesState (true);
-    syncButton.setTooltip ("Syncs oscillator 2 to oscillator 1");
     VxStyleProperties::writeColour (syncButton, "bgcolor", themeColour (2));
     syncButton.setColour (juce::TextButton::buttonColourId, themeColour (2).darker (0.1f));
     syncButton.setColour (juce::TextButton::buttonOnColourId, themeColour (24));

@@ -1,0 +1,81 @@
+// The oscillator section in a real top-level window, driven by mouse events
+// sent through the window's peer (the road the window system's events take):
+// a waveform segment click, a knob drag and a phase-shape handle drag.
+
+#include "gui/osc/OscSectionFixture.h"
+
+namespace
+{
+struct OscSectionOnDesktop : public torvin_test::OscSectionFixture
+{
+    void SetUp() override
+    {
+        OscSectionFixture::SetUp();
+        section->setTopLeftPosition (0, 0);
+        section->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        section->setVisible (true);
+        ASSERT_NE (section->getPeer(), nullptr);
+        clock = juce::Time::currentTimeMillis();
+        torvin_test::pumpMessages (200);
+    }
+
+    void TearDown() override
+    {
+        if (section != nullptr)
+            section->removeFromDesktop();
+        torvin_test::pumpMessages (30);
+        OscSectionFixture::TearDown();
+    }
+
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return section->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    }
+
+    void send (juce::Point<float> where, juce::ModifierKeys mods)
+    {
+        clock += 40;
+        section->getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, mods,
+                                              juce::MouseInputSource::defaultPressure,
+                                              juce::MouseInputSource::defaultOrientation, clock);
+    }
+
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+        send (from, {});
+        send (from, left);
+        for (int step = 1; step <= 8; ++step)
+            send (from + (to - from) * ((float) step / 8.0f), left);
+        send (to, {});
+        torvin_test::pumpMessages (60);
+    }
+
+    juce::int64 clock = 0;
+};
+
+TEST_F (OscSectionOnDesktop, SegmentClickKnobDragAndHandleDragMoveTheParameters)
+{
+    showMode (1);
+    torvin_test::pumpMessages (100);
+    auto& tri = section->threeOscPanel.units[0].waveform.buttons[2];
+    const auto at = centreOf (tri);
+    drag (at, at);
+    EXPECT_EQ ((int) value ("synth_osc1_wave"), 2);
+
+    auto& tune = section->threeOscPanel.units[0].tune.mainKnob;
+    const auto knobCentre = centreOf (tune);
+    drag (knobCentre, knobCentre + juce::Point<float> (0.0f, -60.0f));
+    EXPECT_GT (value ("synth_osc1_tune"), 0.5f);
+
+    showMode (3);
+    torvin_test::pumpMessages (100);
+    auto& handle = section->pdOscPanel.units[1].shape.pad.point;
+    auto& pad = section->pdOscPanel.units[1].shape.pad;
+    const auto start = centreOf (handle);
+    const auto padTopRight = section->getLocalPoint (&pad, juce::Point<int> (pad.getWidth() - 3, 3)).toFloat();
+    drag (start, padTopRight);
+    EXPECT_GT (value ("synth_pdosc_x2"), 0.85f);
+    EXPECT_GT (value ("synth_pdosc_y2"), 0.85f);
+}
+} // namespace

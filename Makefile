@@ -65,7 +65,10 @@ demo: build
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-settings.png --set bottomwndw_sel=3
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-window.png --window --settle 1500
-	@echo "Wrote $(OUT_DIR)/demo.wav, $(OUT_DIR)/editor.png, $(OUT_DIR)/editor-settings.png and $(OUT_DIR)/editor-window.png"
+	for mode in 1 2 3 4 5; do \
+	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
+	done
+	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png"
 
 bench: build
 	$(BUILD_DIR)/bench/torvin_bench

@@ -3,7 +3,8 @@
 #include "core/TorvinAudioProcessor.h"
 
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
-    : upperPanel (processor.parameters, processor.filterData, processor.uiStateTree),
+    : upperPanel (processor.parameters, processor.synthGlobalData, processor.oscData, processor.filterData,
+                  processor.uiStateTree, processor.vecBookmarksTree),
       bottomPanel (processor),
       header (processor.presetNameTree),
       bottomModPanel (processor.uiStateTree),

@@ -1,8 +1,13 @@
 #include "gui/editor/Torvin_UpperPanel.h"
 
-Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, FilterData& filterData,
-                                      juce::ValueTree macroTree)
-    : filterSection (filterData), ampSection (std::move (macroTree)), envelopeSection (state)
+Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, SynthGlobalData& globalData,
+                                      OscData& oscData, FilterData& filterData, juce::ValueTree uiStateTree,
+                                      juce::ValueTree vecBookmarksTree)
+    : oscillatorSection (&globalData, &oscData, uiStateTree, vecBookmarksTree),
+      vecOscPanel (&globalData, &oscData, vecBookmarksTree),
+      filterSection (filterData),
+      ampSection (uiStateTree),
+      envelopeSection (state)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);
@@ -13,8 +18,19 @@ Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state,
     addAndMakeVisible (background);
     background.toBack();
     addAndMakeVisible (oscillatorSection);
+    oscillatorSection.vecOscSlot.setContent (&vecOscPanel);
+    vecOscPanel.attachParameters (state);
+    oscillatorSection.resetVecOscControls = [this] { vecOscPanel.centre.resetToDefaults(); };
+    oscillatorSection.onOscillatorTypeChanged = [this]
+    {
+        oscillatorType = oscillatorSection.modeBox.getSelectedItemIndex();
+        oscillatorTypeChanged();
+    };
+    oscillatorSection.attachParameters (state);
+    oscillatorType = oscillatorSection.modeBox.getSelectedItemIndex();
     addAndMakeVisible (vibratoPanel);
     addAndMakeVisible (mixer);
+    mixer.attachParameters (state);
     vibratoPanel.attachParameters (state);
     addAndMakeVisible (filterSection);
     filterSection.attachParameters (state);
@@ -69,6 +85,9 @@ void Torvin_UpperPanel::resized()
     const auto l = computeLayout (getWidth(), getHeight(), oscillatorType);
     headerHeight = l.header;
 
+    oscillatorSection.titleHeight = l.header;
+    oscillatorSection.background.titleHeight = l.header;
+    mixer.titleHeight = l.header;
     filterSection.headerHeight = l.header;
     envelopeSection.headerHeight = l.header;
     vibratoPanel.oscillatorTypeIndex = oscillatorType;
@@ -103,7 +122,8 @@ void Torvin_UpperPanel::applyColourTheme()
     panelColour = themeColour (1).getARGB();
     background.fillColour = panelColour;
     background.repaint();
-    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &vibratoPanel, &filterSection, &ampSection, &envelopeSection })
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, &vecOscPanel, &vibratoPanel, &mixer,
+                                                                  &filterSection, &ampSection, &envelopeSection })
     {
         section->themeIndex = themeIndex;
         section->applyColourTheme();
@@ -113,11 +133,14 @@ void Torvin_UpperPanel::applyColourTheme()
 void Torvin_UpperPanel::setValuePopupEnabled (bool on)
 {
     valuePopupEnabled = on;
-    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &vibratoPanel, &filterSection, &ampSection, &envelopeSection })
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, &vecOscPanel, &vibratoPanel, &mixer,
+                                                                  &filterSection, &ampSection, &envelopeSection })
         section->setValuePopupEnabled (on);
 }
 
 void Torvin_UpperPanel::refreshFromState()
 {
     filterSection.refreshAfterDelay();
+    vecOscPanel.updatePathPoints();
+    vecOscPanel.refreshWaveDisplays();
 }

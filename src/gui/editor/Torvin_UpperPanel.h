@@ -6,10 +6,15 @@
 #include "gui/editor/VxBgComp.h"
 #include "gui/envelope/Torvin_EnvPanel.h"
 #include "gui/filter/Torvin_FilterPanel.h"
+#include "gui/osc/Torvin_MixerPanel.h"
+#include "gui/osc/Torvin_OscillatorMainPanel.h"
+#include "gui/vecosc/Torvin_VecOscPanel.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vibrato/Torvin_2VcoVibPanel.h"
 
 class FilterData;
+class OscData;
+class SynthGlobalData;
 
 // The upper part of the window: from left to right the oscillator section
 // with the vibrato strip below it, the mixer, the filter section and the
@@ -26,7 +31,8 @@ public:
         bool mixerShown = true;
     };
 
-    Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, FilterData& filterData, juce::ValueTree macroTree);
+    Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state, SynthGlobalData& globalData, OscData& oscData,
+                       FilterData& filterData, juce::ValueTree uiStateTree, juce::ValueTree vecBookmarksTree);
     ~Torvin_UpperPanel() override;
 
     // The layout for a panel of width x height and an oscillator type index.
@@ -46,9 +52,10 @@ public:
     int getHeaderHeight() const noexcept { return headerHeight; }
 
     VxBgComp background;
-    juce::Component oscillatorSection;
+    Torvin_OscillatorMainPanel oscillatorSection;
+    Torvin_VecOscPanel vecOscPanel;
     Torvin_2VcoVibPanel vibratoPanel;
-    juce::Component mixer;
+    Torvin_MixerPanel mixer;
     Torvin_FilterPanel filterSection;
     Torvin_AmpPanel ampSection;
     Torvin_EnvPanel envelopeSection;

@@ -10,7 +10,8 @@ using R = juce::Rectangle<int>;
 struct UpperPanel : public ::testing::Test
 {
     TorvinAudioProcessor processor;
-    Torvin_UpperPanel panel { processor.parameters, processor.filterData, processor.uiStateTree };
+    Torvin_UpperPanel panel { processor.parameters, processor.synthGlobalData, processor.oscData, processor.filterData,
+                             processor.uiStateTree, processor.vecBookmarksTree };
 
     void layOut (int type, int w = 1200, int h = 397)
     {

@@ -523,6 +523,30 @@ void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)
     handler.loadPresetFile (juce::File (path));
 }
 
+void TorvinAudioProcessorEditor::loadPresetFile (const juce::File& file, int refreshDelayMs)
+{
+    PresetFileHandler handler (torvin);
+    if (handler.loadPresetFile (file))
+        startTimer (refreshAfterLoadTimer, juce::jmax (1, refreshDelayMs));
+}
+
+juce::String TorvinAudioProcessorEditor::getCurrentPresetFile() const { return torvin.currentPresetFile; }
+
+void TorvinAudioProcessorEditor::setCurrentPresetFile (const juce::String& path) { torvin.setCurrentPresetFile (path); }
+
+juce::String TorvinAudioProcessorEditor::getPresetLocation() const { return torvin.getPresetLocation(); }
+
+void TorvinAudioProcessorEditor::applyPresetInfoName()
+{
+    const auto& info = torvin.presetInfoTree;
+    torvin.setPresetName (info.hasProperty ("preset_name") ? info["preset_name"].toString() : juce::String ("----"));
+}
+
+void TorvinAudioProcessorEditor::showPresetMessage (const juce::String& title, const juce::String& text)
+{
+    showMessage (title, text, 0.21f);
+}
+
 void TorvinAudioProcessorEditor::loadPresetByIndex (int id)
 {
     const auto path = getPresetFileForIndex (id, torvin.presetLocation.toString());

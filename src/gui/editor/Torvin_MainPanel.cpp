@@ -5,6 +5,7 @@
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
     : bottomPanel (processor),
       header (processor.presetNameTree),
+      presetBrowser (processor.presetInfoTree, presetLocation, &processor.presetBrowserState),
       bottomModPanel (processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)

@@ -46,8 +46,11 @@ int tagOf (const std::vector<PresetBrowserState::ColumnRow>& rows, const juce::S
     return tag;
 }
 
-void styleDialogBox (juce::Component& box)
+// A click outside only closes the box: it must not also load a preset or
+// press a button under the pointer.
+void styleDialogBox (juce::CallOutBox& box)
 {
+    box.setDismissalMouseClicksAreAlwaysConsumed (true);
     box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
     box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
 }

@@ -55,7 +55,9 @@ demo: build
 	bash scripts/with-display $(HOST) --plugin $(VST3) --render $(OUT_DIR)/demo.wav --phrase --seconds 8 \
 	    --set synth_masterlim=1
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
-	@echo "Wrote $(OUT_DIR)/demo.wav and $(OUT_DIR)/editor.png"
+	rm -rf $(OUT_DIR)/demo-presets
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
+	@echo "Wrote $(OUT_DIR)/demo.wav, $(OUT_DIR)/editor.png and $(OUT_DIR)/browser.png"
 
 bench: build
 	$(BUILD_DIR)/bench/torvin_bench

@@ -5,6 +5,11 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "core/PluginStateFormat.h"
+#include "core/TorvinAudioProcessor.h"
+#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/editor/Torvin_MainPanel.h"
+
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -22,12 +27,15 @@ struct Options
     juce::String png;
     float scale = 1.0f;
     int settleMs = 500;
+    juce::String browserFolder;
 };
 
 void printUsage()
 {
-    std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS]\n"
+    std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--browser FOLDER]\n"
                  "  --png OUT.png   file to write\n"
+                 "  --browser DIR   show the preset browser over the presets below DIR; a DIR that does\n"
+                 "                  not exist yet is created with a few sample presets\n"
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
                  "  --settle MS     time the editor gets to set itself up before painting (default 500)\n";
 }
@@ -46,7 +54,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         const bool hasValue = i + 1 < argc;
         const juce::String value = hasValue ? juce::String (juce::CharPointer_UTF8 (argv[i + 1])) : juce::String();
 
-        if (arg == "--png" || arg == "--scale" || arg == "--settle")
+        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser")
         {
             if (! hasValue)
                 return arg + " needs a value";
@@ -56,6 +64,12 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             if (arg == "--png")
             {
                 o.png = value;
+                continue;
+            }
+
+            if (arg == "--browser")
+            {
+                o.browserFolder = value;
                 continue;
             }
 
@@ -110,12 +124,79 @@ juce::Image paintPlaceholder (const juce::AudioProcessor& processor, float scale
     return image;
 }
 
+// A few presets in four folders, written only into a folder that did not
+// exist before, so no user file is ever replaced.
+juce::String writeSamplePresets (TorvinAudioProcessor& processor, const juce::File& root)
+{
+    if (root.exists())
+        return {};
+    if (! root.createDirectory().wasOk())
+        return "could not create " + root.getFullPathName();
+
+    struct Sample
+    {
+        const char* path;
+        const char* author;
+        int category, rating;
+    };
+    const Sample samples[] = {
+        { "Factory/Bass/Deep Sub", "Torvin", 100002, 400001 },   { "Factory/Bass/Rubber Pluck", "Torvin", 100002, 400002 },
+        { "Factory/Bass/Acid Line", "Mira", 100002, 400003 },    { "Factory/Pads/Glass Choir", "Mira", 100009, 400001 },
+        { "Factory/Pads/Slow Tide", "Torvin", 100009, 400002 },  { "Factory/Pads/Warm Strings", "Ola", 100013, 400003 },
+        { "Factory/Leads/Solar Lead", "Ola", 100006, 400001 },   { "Factory/Leads/Sync Saw", "Torvin", 100006, 400004 },
+        { "User/Keys/Tine Piano", "Me", 100008, 400002 },        { "User/Keys/Organ Drive", "Me", 100008, 400003 },
+        { "User/FX/Riser 8 Bars", "Me", 100011, 400005 },        { "User/FX/Metal Hit", "Mira", 100011, 400004 },
+    };
+
+    auto state = processor.createStateXml();
+    for (const auto& sample : samples)
+    {
+        const auto file = root.getChildFile (juce::String (sample.path) + ".torvin");
+        file.getParentDirectory().createDirectory();
+        state.setAttribute ("presetName", file.getFileNameWithoutExtension());
+        state.setAttribute ("preset_author", sample.author);
+        state.setAttribute ("preset_cate", sample.category);
+        state.setAttribute ("preset_rating", sample.rating);
+        if (! file.replaceWithText (PluginStateFormat::toPresetText (state)))
+            return "could not write " + file.getFullPathName();
+    }
+    return {};
+}
+
+// Opens the browser over the folder and loads one of its presets.
+void showBrowser (juce::AudioProcessorEditor& editor)
+{
+    auto* torvinEditor = dynamic_cast<TorvinAudioProcessorEditor*> (&editor);
+    auto* mainPanel = torvinEditor != nullptr ? torvinEditor->getMainPanel() : nullptr;
+    if (mainPanel == nullptr)
+        return;
+
+    mainPanel->header.browserButton.setToggleState (true, juce::sendNotificationSync);
+    mainPanel->updatePresetBrowserVisibility();
+    auto& browser = mainPanel->presetBrowser;
+    const auto& items = browser.getModel (VxPresetManager2::presetColumn).presetItems;
+    if (items.size() > 3)
+        browser.loadSelectedPreset (items[3].id);
+}
+
 int run (const Options& o)
 {
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
 
     if (processor == nullptr)
         return fail ("createPluginFilter returned no processor");
+
+    if (o.browserFolder.isNotEmpty())
+    {
+        auto* torvin = dynamic_cast<TorvinAudioProcessor*> (processor.get());
+        if (torvin == nullptr)
+            return fail ("--browser needs the TORVIN processor");
+        const auto root = juce::File::getCurrentWorkingDirectory().getChildFile (o.browserFolder);
+        if (const auto error = writeSamplePresets (*torvin, root); error.isNotEmpty())
+            return fail (error);
+        // For this run only; the settings file keeps the user's folder.
+        torvin->presetLocation = root.getFullPathName();
+    }
 
     juce::Image image;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -129,6 +210,9 @@ int run (const Options& o)
             editor->setSize (designWidth, designHeight);
 
         editor->setVisible (true);
+
+        if (o.browserFolder.isNotEmpty())
+            showBrowser (*editor);
 
         // Let the editor's timers and asynchronous updates run before painting.
         struct Painter final : public juce::Timer

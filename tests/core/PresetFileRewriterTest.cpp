@@ -29,7 +29,15 @@ struct FailingStream : public juce::OutputStream
 
 struct PresetRewrite : public ::testing::Test
 {
-    void SetUp() override { folder = root.getFile(); ASSERT_TRUE (folder.createDirectory().wasOk()); }
+    // The preset folder sits inside a folder of its own, so a name that
+    // leaves it would show up there.
+    void SetUp() override
+    {
+        folder = root.getFile().getChildFile ("presets");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+
+    void TearDown() override { root.getFile().deleteRecursively(); }
 
     juce::File preset (const juce::String& fileName, const juce::String& author = "Ann")
     {
@@ -56,7 +64,7 @@ struct PresetRewrite : public ::testing::Test
     juce::StringArray fileNames() const
     {
         juce::StringArray names;
-        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*"))
+        for (const auto& f : root.getFile().findChildFiles (juce::File::findFiles, true, "*"))
             names.add (f.getFileName());
         names.sort (false);
         return names;

@@ -15,6 +15,8 @@ struct TrashFolder : public ::testing::Test
         source.createDirectory();
     }
 
+    void TearDown() override { base.getFile().deleteRecursively(); }
+
     juce::File file (const juce::String& name, const juce::String& text = "preset")
     {
         auto f = source.getChildFile (name);

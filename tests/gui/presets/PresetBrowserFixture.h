@@ -35,6 +35,7 @@ struct PresetBrowserFixture : public ::testing::Test
             box->exitModalState (0);
         pumpMessages (20);
         browser.reset();
+        root.deleteRecursively();
     }
 
     juce::File write (const juce::String& relativePath, const Meta& meta = {}, const juce::String& text = {})

@@ -418,7 +418,7 @@ void TorvinAudioProcessorEditor::savePreset (int saveAs)
     {
         auto form = std::make_unique<VxSaveAsWndw> (this, presetInfoTree, torvin.defaultPresetAuthor.toString(),
                                                     juce::Colour (0xff303030), juce::Colour (0xffdddddd),
-                                                    juce::Colour (0xffdddddd), juce::Colour (0xff303030),
+                                                    juce::Colour (0xff303030), juce::Colour (0xffdddddd),
                                                     juce::Colour (0xffdddddd), juce::Colour (0xff303030));
         form->setSize ((int) (0.2f * (float) getWidth()), (int) (0.45f * (float) getHeight()));
         auto& box = juce::CallOutBox::launchAsynchronously (std::move (form), saveAsButtonArea(), this);

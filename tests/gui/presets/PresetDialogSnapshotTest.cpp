@@ -3,6 +3,7 @@
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/presets/VxDeletePresetWndw.h"
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/presets/VxSaveAsWndw.h"
 
 // Paints the browser and its two windows at their sizes for a 1180 x 620
 // browser and leaves PNGs in the build folder for a look.
@@ -66,4 +67,10 @@ TEST_F (PresetDialogSnapshots, BrowserAndWindows)
                                  juce::Colour (0xffdddddd), juce::Colour (0xff303030));
     question.setSize (301, 120);
     save (question.createComponentSnapshot (question.getLocalBounds(), true, 2.0f), "preset_delete_window");
+
+    VxSaveAsWndw saveAs (nullptr, presetInfo, "Me", juce::Colour (0xff303030), juce::Colour (0xffdddddd),
+                         juce::Colour (0xff303030), juce::Colour (0xffdddddd), juce::Colour (0xffdddddd),
+                         juce::Colour (0xff303030));
+    saveAs.setSize ((int) (0.2f * 1204), (int) (0.45f * 750));
+    save (saveAs.createComponentSnapshot (saveAs.getLocalBounds(), true, 2.0f), "preset_save_as_window");
 }

@@ -4,6 +4,7 @@
 #include "gui/presets/VxDeletePresetWndw.h"
 #include "gui/presets/VxPresetEditWndw.h"
 #include "gui/presets/VxSaveAsWndw.h"
+#include "gui/presets/VxMidiLearnWndw.h"
 
 // Paints the browser and its two windows at their sizes for a 1180 x 620
 // browser and leaves PNGs in the build folder for a look.
@@ -73,4 +74,9 @@ TEST_F (PresetDialogSnapshots, BrowserAndWindows)
                          juce::Colour (0xff303030));
     saveAs.setSize ((int) (0.2f * 1204), (int) (0.45f * 750));
     save (saveAs.createComponentSnapshot (saveAs.getLocalBounds(), true, 2.0f), "preset_save_as_window");
+
+    const juce::Colour learnBg (0xff393939), learnLight (0xffdddddd);
+    VxMidiLearnWndw learn (nullptr, "synth_filter1_cf", learnBg, learnLight, learnBg, learnLight, learnLight, learnBg, "74");
+    learn.setSize (156, 132);
+    save (learn.createComponentSnapshot (learn.getLocalBounds(), true, 2.0f), "midi_learn_window");
 }

@@ -557,9 +557,7 @@ void TorvinAudioProcessorEditor::loadPresetByIndex (int id)
 void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const juce::String& text, float sizeRatio)
 {
     messageWindow = std::make_unique<VxMessageWindow> (title, text, sizeRatio, juce::Colour (0xff505050),
-                                                       juce::Colour (0xffdddddd), juce::Colour (0xff000000),
-                                                       juce::Colour (0xff000000), juce::Colour (0xff000000),
-                                                       juce::Colour (0xff000000));
+                                                       juce::Colour (0xffdddddd));
     addAndMakeVisible (*messageWindow);
     messageWindow->toFront (false);
     messageWindow->setBounds (getLocalBounds());

@@ -5,6 +5,7 @@
 #include "gui/presets/VxPresetEditWndw.h"
 #include "gui/presets/VxSaveAsWndw.h"
 #include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/presets/VxMessageWindow.h"
 
 // Paints the browser and its two windows at their sizes for a 1180 x 620
 // browser and leaves PNGs in the build folder for a look.
@@ -79,4 +80,9 @@ TEST_F (PresetDialogSnapshots, BrowserAndWindows)
     VxMidiLearnWndw learn (nullptr, "synth_filter1_cf", learnBg, learnLight, learnBg, learnLight, learnLight, learnBg, "74");
     learn.setSize (156, 132);
     save (learn.createComponentSnapshot (learn.getLocalBounds(), true, 2.0f), "midi_learn_window");
+
+    VxMessageWindow message ("Folder permission denied.", "Please check the folder permissions.", 0.21f,
+                             juce::Colour (0xff505050), juce::Colour (0xffdddddd));
+    message.setSize (1204, 750);
+    save (message.createComponentSnapshot (message.getLocalBounds()), "message_window");
 }

@@ -491,22 +491,25 @@ const PresetEntry* VxPresetManager2::findEntry (int id) const
 
 void VxPresetManager2::selectCurrentPreset()
 {
-    const auto name = presetInfo["preset_name"].toString();
-    juce::String currentFile;
-    if (auto* services = findEditorServices())
-        currentFile = services->getCurrentPresetFile();
-
-    // The row of the current preset file when it is listed; otherwise the
+    // Inside an editor the row of the current preset file, which Edit and
+    // Trash act on (none when that file is not listed); without one the
     // first row of the current name.
     const auto& items = models[presetColumn]->presetItems;
     int row = -1;
-    if (currentFile.isNotEmpty())
-        for (size_t k = 0; k < items.size() && row < 0; ++k)
+    if (auto* services = findEditorServices())
+    {
+        const auto currentFile = services->getCurrentPresetFile();
+        for (size_t k = 0; k < items.size() && row < 0 && currentFile.isNotEmpty(); ++k)
             if (const auto* entry = findEntry (items[k].id); entry != nullptr && entry->file.getFullPathName() == currentFile)
                 row = (int) k;
-    for (size_t k = 0; k < items.size() && row < 0; ++k)
-        if (items[k].name == name)
-            row = (int) k;
+    }
+    else
+    {
+        const auto name = presetInfo["preset_name"].toString();
+        for (size_t k = 0; k < items.size() && row < 0; ++k)
+            if (items[k].name == name)
+                row = (int) k;
+    }
 
     if (row >= 0)
     {

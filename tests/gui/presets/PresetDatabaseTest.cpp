@@ -190,8 +190,8 @@ TEST_F (PresetDatabase, CurrentPresetIsSelectedByItsFile)
     const Case cases[] = {
         { b.getFullPathName(), "Pad", b },      // the file decides between equal names
         { a.getFullPathName(), "Pad", a },
-        { {}, "Pad", a },                       // no file: the first row of that name
-        { {}, "Gone", {} },
+        { {}, "Pad", {} },                      // no current file: no row, whatever the name
+        { root.getChildFile ("Gone.torvin").getFullPathName(), "Pad", {} },
     };
     for (const auto& c : cases)
     {
@@ -202,6 +202,14 @@ TEST_F (PresetDatabase, CurrentPresetIsSelectedByItsFile)
         EXPECT_EQ (browser->editButton.isVisible(), c.expectedRowFile != juce::File());
         EXPECT_EQ (browser->trashButton.isVisible(), c.expectedRowFile != juce::File());
     }
+
+    // Without an editor the first row of the name counts.
+    browser->setVisible (true);
+    editor.removeChildComponent (browser.get());
+    presetInfo.setProperty ("preset_name", "Pad", nullptr);
+    browser->selectCurrentPreset();
+    EXPECT_EQ (fileOfRow (selectedPresetRow()), a);
+    editor.addAndMakeVisible (*browser);
 
     // A filter that hides the current preset hides the buttons.
     editor.currentFile = b.getFullPathName();

@@ -68,7 +68,9 @@ demo: build
 	for mode in 1 2 3 4 5; do \
 	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
 	done
-	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png"
+	rm -rf $(OUT_DIR)/demo-presets
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
+	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png and $(OUT_DIR)/browser.png"
 
 bench: build
 	$(BUILD_DIR)/bench/torvin_bench

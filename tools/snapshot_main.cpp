@@ -6,6 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "WindowCapture.h"
+#include "core/PluginStateFormat.h"
+#include "core/TorvinAudioProcessor.h"
+#include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/editor/Torvin_MainPanel.h"
 
 #include <cmath>
 #include <iostream>
@@ -26,12 +30,16 @@ struct Options
     int settleMs = 500;
     bool window = false;
     juce::StringPairArray settings; // parameter id -> value in its own units
+    juce::String browserFolder;
 };
 
 void printUsage()
 {
     std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--window] [--set ID=VALUE ...]\n"
+                 "                      [--browser FOLDER]\n"
                  "  --png OUT.png   file to write\n"
+                 "  --browser DIR   show the preset browser over the presets below DIR; a DIR that does\n"
+                 "                  not exist yet is created with a few sample presets\n"
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
                  "  --settle MS     time the editor gets to set itself up before painting (default 500)\n"
                  "  --window        open the editor in a real window and picture what the screen shows\n"
@@ -70,7 +78,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             continue;
         }
 
-        if (arg == "--png" || arg == "--scale" || arg == "--settle")
+        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser")
         {
             if (! hasValue)
                 return arg + " needs a value";
@@ -80,6 +88,12 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             if (arg == "--png")
             {
                 o.png = value;
+                continue;
+            }
+
+            if (arg == "--browser")
+            {
+                o.browserFolder = value;
                 continue;
             }
 
@@ -176,6 +190,61 @@ juce::Image captureWindow (juce::Component& editor, juce::String& error)
     return image;
 }
 
+// A few presets in four folders, written only into a folder that did not
+// exist before, so no user file is ever replaced.
+juce::String writeSamplePresets (TorvinAudioProcessor& processor, const juce::File& root)
+{
+    if (root.exists())
+        return {};
+    if (! root.createDirectory().wasOk())
+        return "could not create " + root.getFullPathName();
+
+    struct Sample
+    {
+        const char* path;
+        const char* author;
+        int category, rating;
+    };
+    const Sample samples[] = {
+        { "Factory/Bass/Deep Sub", "Torvin", 100002, 400001 },   { "Factory/Bass/Rubber Pluck", "Torvin", 100002, 400002 },
+        { "Factory/Bass/Acid Line", "Mira", 100002, 400003 },    { "Factory/Pads/Glass Choir", "Mira", 100009, 400001 },
+        { "Factory/Pads/Slow Tide", "Torvin", 100009, 400002 },  { "Factory/Pads/Warm Strings", "Ola", 100013, 400003 },
+        { "Factory/Leads/Solar Lead", "Ola", 100006, 400001 },   { "Factory/Leads/Sync Saw", "Torvin", 100006, 400004 },
+        { "User/Keys/Tine Piano", "Me", 100008, 400002 },        { "User/Keys/Organ Drive", "Me", 100008, 400003 },
+        { "User/FX/Riser 8 Bars", "Me", 100011, 400005 },        { "User/FX/Metal Hit", "Mira", 100011, 400004 },
+    };
+
+    auto state = processor.createStateXml();
+    for (const auto& sample : samples)
+    {
+        const auto file = root.getChildFile (juce::String (sample.path) + ".torvin");
+        file.getParentDirectory().createDirectory();
+        state.setAttribute ("presetName", file.getFileNameWithoutExtension());
+        state.setAttribute ("preset_author", sample.author);
+        state.setAttribute ("preset_cate", sample.category);
+        state.setAttribute ("preset_rating", sample.rating);
+        if (! file.replaceWithText (PluginStateFormat::toPresetText (state)))
+            return "could not write " + file.getFullPathName();
+    }
+    return {};
+}
+
+// Opens the browser over the folder and loads one of its presets.
+void showBrowser (juce::AudioProcessorEditor& editor)
+{
+    auto* torvinEditor = dynamic_cast<TorvinAudioProcessorEditor*> (&editor);
+    auto* mainPanel = torvinEditor != nullptr ? torvinEditor->getMainPanel() : nullptr;
+    if (mainPanel == nullptr)
+        return;
+
+    mainPanel->header.browserButton.setToggleState (true, juce::sendNotificationSync);
+    mainPanel->updatePresetBrowserVisibility();
+    auto& browser = mainPanel->presetBrowser;
+    const auto& items = browser.getModel (VxPresetManager2::presetColumn).presetItems;
+    if (items.size() > 3)
+        browser.loadSelectedPreset (items[3].id);
+}
+
 int run (const Options& o)
 {
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
@@ -186,6 +255,17 @@ int run (const Options& o)
     for (const auto& id : o.settings.getAllKeys())
         if (const auto error = applySetting (*processor, id, o.settings[id]); error.isNotEmpty())
             return fail (error);
+    if (o.browserFolder.isNotEmpty())
+    {
+        auto* torvin = dynamic_cast<TorvinAudioProcessor*> (processor.get());
+        if (torvin == nullptr)
+            return fail ("--browser needs the TORVIN processor");
+        const auto root = juce::File::getCurrentWorkingDirectory().getChildFile (o.browserFolder);
+        if (const auto error = writeSamplePresets (*torvin, root); error.isNotEmpty())
+            return fail (error);
+        // For this run only; the settings file keeps the user's folder.
+        torvin->presetLocation = root.getFullPathName();
+    }
 
     juce::Image image;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
@@ -205,6 +285,9 @@ int run (const Options& o)
         }
 
         editor->setVisible (true);
+
+        if (o.browserFolder.isNotEmpty())
+            showBrowser (*editor);
 
         // Let the editor's timers and asynchronous updates run before painting.
         struct Painter final : public juce::Timer

@@ -1,35 +1,50 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "core/PresetEntry.h"
+
 #include <vector>
 
 // The preset browser's last scan and view, kept by the processor while no
 // editor exists.
 struct PresetBrowserState
 {
-    struct Entry
+    struct ColumnRow
     {
-        int number = 0;
-        juce::Array<int> browserValues;
-        juce::String name;
-        int ratingCode = 400003;
-        juce::String author;
-        int categoryCode = 100000;
-        juce::String folderName;
+        juce::String text;
+        int tag = 0;
     };
+
+    static constexpr int numFilterColumns = 4;
 
     PresetBrowserState()
     {
-        for (auto* selection : { &folderSelection, &categorySelection, &authorSelection, &ratingSelection, &rowScratch })
-            selection->addRange ({ 0, 1 });
+        for (int column = 0; column < numFilterColumns; ++column)
+            getColumnSelection (column)->addRange ({ 0, 1 });
     }
 
-    double listPosition = 0.0;
-    std::vector<Entry> entries;
-    std::vector<juce::String> folderNames;
-    std::vector<juce::String> authorNames;
-    std::vector<juce::String> extraList;
+    // The stored selection of filter column 0 to 3; nullptr for any other.
+    juce::SparseSet<int>* getColumnSelection (int column) noexcept
+    {
+        switch (column)
+        {
+            case 0: return &folderSelection;
+            case 1: return &categorySelection;
+            case 2: return &authorSelection;
+            case 3: return &ratingSelection;
+            default: return nullptr;
+        }
+    }
+
+    void setColumnSelection (int column, const juce::SparseSet<int>& rows)
+    {
+        if (auto* selection = getColumnSelection (column))
+            *selection = rows;
+    }
+
+    double scrollPosition = 0.0;
+    std::vector<PresetEntry> entries;
+    std::vector<ColumnRow> folderRows;
+    std::vector<ColumnRow> authorRows;
     juce::SparseSet<int> folderSelection, categorySelection, authorSelection, ratingSelection;
-    juce::SparseSet<int> rowScratch;
-    juce::Array<juce::File> presetFolders;
+    juce::Array<juce::File> scannedFolders;
 };

@@ -130,9 +130,9 @@ TEST (PresetBrowserStateTest, StartsEmptyWithRowZeroSelected)
 {
     PresetBrowserState browser;
     EXPECT_TRUE (browser.entries.empty());
-    EXPECT_EQ (browser.listPosition, 0.0);
+    EXPECT_EQ (browser.scrollPosition, 0.0);
     for (auto* selection : { &browser.folderSelection, &browser.categorySelection, &browser.authorSelection,
-                             &browser.ratingSelection, &browser.rowScratch })
+                             &browser.ratingSelection })
     {
         EXPECT_EQ (selection->size(), 1);
         EXPECT_TRUE (selection->contains (0));

@@ -427,7 +427,7 @@ void TorvinAudioProcessorEditor::savePreset (int saveAs)
     {
         auto form = std::make_unique<VxSaveAsWndw> (this, presetInfoTree, torvin.defaultPresetAuthor.toString(),
                                                     juce::Colour (0xff303030), juce::Colour (0xffdddddd),
-                                                    juce::Colour (0xffdddddd), juce::Colour (0xff303030),
+                                                    juce::Colour (0xff303030), juce::Colour (0xffdddddd),
                                                     juce::Colour (0xffdddddd), juce::Colour (0xff303030));
         form->setSize ((int) (0.2f * (float) getWidth()), (int) (0.45f * (float) getHeight()));
         auto& box = juce::CallOutBox::launchAsynchronously (std::move (form), saveAsButtonArea(), this);
@@ -532,6 +532,30 @@ void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)
     handler.loadPresetFile (juce::File (path));
 }
 
+void TorvinAudioProcessorEditor::loadPresetFile (const juce::File& file, int refreshDelayMs)
+{
+    PresetFileHandler handler (torvin);
+    if (handler.loadPresetFile (file))
+        startTimer (refreshAfterLoadTimer, juce::jmax (1, refreshDelayMs));
+}
+
+juce::String TorvinAudioProcessorEditor::getCurrentPresetFile() const { return torvin.currentPresetFile; }
+
+void TorvinAudioProcessorEditor::setCurrentPresetFile (const juce::String& path) { torvin.setCurrentPresetFile (path); }
+
+juce::String TorvinAudioProcessorEditor::getPresetLocation() const { return torvin.getPresetLocation(); }
+
+void TorvinAudioProcessorEditor::applyPresetInfoName()
+{
+    const auto& info = torvin.presetInfoTree;
+    torvin.setPresetName (info.hasProperty ("preset_name") ? info["preset_name"].toString() : juce::String ("----"));
+}
+
+void TorvinAudioProcessorEditor::showPresetMessage (const juce::String& title, const juce::String& text)
+{
+    showMessage (title, text, 0.21f);
+}
+
 void TorvinAudioProcessorEditor::loadPresetByIndex (int id)
 {
     const auto path = getPresetFileForIndex (id, torvin.presetLocation.toString());
@@ -542,9 +566,7 @@ void TorvinAudioProcessorEditor::loadPresetByIndex (int id)
 void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const juce::String& text, float sizeRatio)
 {
     messageWindow = std::make_unique<VxMessageWindow> (title, text, sizeRatio, juce::Colour (0xff505050),
-                                                       juce::Colour (0xffdddddd), juce::Colour (0xff000000),
-                                                       juce::Colour (0xff000000), juce::Colour (0xff000000),
-                                                       juce::Colour (0xff000000));
+                                                       juce::Colour (0xffdddddd));
     addAndMakeVisible (*messageWindow);
     messageWindow->toFront (false);
     messageWindow->setBounds (getLocalBounds());

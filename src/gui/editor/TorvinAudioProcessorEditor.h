@@ -71,6 +71,12 @@ public:
     juce::String getArpPresetFolder() const override;
     void setScalerPresetFolder (const juce::String& folder) override;
     void setArpPresetFolder (const juce::String& folder) override;
+    void loadPresetFile (const juce::File& file, int refreshDelayMs) override;
+    juce::String getCurrentPresetFile() const override;
+    void setCurrentPresetFile (const juce::String& path) override;
+    juce::String getPresetLocation() const override;
+    void applyPresetInfoName() override;
+    void showPresetMessage (const juce::String& title, const juce::String& text) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

@@ -7,6 +7,7 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
                   processor.uiStateTree, processor.vecBookmarksTree),
       bottomPanel (processor),
       header (processor.presetNameTree),
+      presetBrowser (processor.presetInfoTree, presetLocation, &processor.presetBrowserState),
       bottomModPanel (processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)

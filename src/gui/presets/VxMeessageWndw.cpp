@@ -12,7 +12,10 @@ VxMeessageWndw::~VxMeessageWndw() = default;
 void VxMeessageWndw::paint (juce::Graphics& g)
 {
     g.fillAll (background);
+    const int W = getWidth(), H = getHeight();
+    const int v = (int) ((float) H * 0.25f), h = (int) ((float) W * 0.1f);
+    const juce::Rectangle<int> area (h, v, juce::jmax (0, W - 2 * h), juce::jmax (0, H - 2 * v));
     g.setColour (textColour);
-    g.setFont (VxCLAF_Base::makeFont ("SemiBold", (float) getHeight() * 0.3f));
-    g.drawFittedText (text, getLocalBounds(), juce::Justification::centred, 1, 0.5f);
+    g.setFont (VxCLAF_Base::makeFont ("SemiBold", juce::jmax (0.1f, (float) area.getHeight() * 0.62f)).boldened());
+    g.drawFittedText (text, area, juce::Justification::centred, 1, 0.5f);
 }

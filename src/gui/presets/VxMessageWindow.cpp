@@ -1,41 +1,45 @@
 #include "gui/presets/VxMessageWindow.h"
 
 #include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/laf/VxCLAF_Base.h"
 
-VxMessageWindow::VxMessageWindow (const juce::String& t, const juce::String& x, float ratio, juce::Colour b,
-                                  juce::Colour xc, juce::Colour o, juce::Colour v, juce::Colour, juce::Colour)
-    : title (t), text (x), sizeRatio (juce::jlimit (0.05f, 1.0f, std::isfinite (ratio) ? ratio : 0.2f)),
-      box (b), textColour (xc), outline (o), veil (v)
+VxMessageWindow::VxMessageWindow (const juce::String& t, const juce::String& m, float ratio, juce::Colour frame,
+                                  juce::Colour text)
+    : title (t), text (m), titleRatio (std::isfinite (ratio) ? juce::jlimit (0.01f, 1.0f, ratio) : 0.2f),
+      frameColour (frame), textColour (text)
 {
 }
 
-juce::Rectangle<float> VxMessageWindow::getBoxBounds() const
+void VxMessageWindow::resized()
 {
-    const auto area = getLocalBounds().toFloat();
-    const float w = area.getWidth() * juce::jmin (1.0f, sizeRatio * 2.5f);
-    const float h = area.getHeight() * juce::jmin (1.0f, sizeRatio * 2.0f);
-    return area.withSizeKeepingCentre (w, h);
+    const int W = getWidth(), H = getHeight();
+    const int d = (int) ((float) H * 0.35f);
+    boxArea = { d, d, juce::jmax (0, W - 2 * d), juce::jmax (0, H - 2 * d) };
+    const int e = (int) ((float) boxArea.getHeight() * 0.15f);
+    titleArea = boxArea.reduced (e);
+    titleArea.removeFromBottom ((int) ((float) titleArea.getHeight() * 0.1f));
+
+    if (text.isNotEmpty())
+    {
+        messageArea = titleArea.removeFromBottom ((int) ((float) titleArea.getHeight() * 0.5f));
+        titleRatio = 0.33f;
+    }
 }
 
 void VxMessageWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (veil.withMultipliedAlpha (0.5f));
+    g.fillAll (juce::Colour (0xff000000));
+    g.setColour (frameColour);
+    g.drawRect (boxArea.toFloat(), 1.0f);
 
-    const auto b = getBoxBounds();
-    g.setColour (box);
-    g.fillRoundedRectangle (b, 4.0f);
-    g.setColour (outline);
-    g.drawRoundedRectangle (b, 4.0f, 1.0f);
-
-    auto inner = b.reduced (b.getWidth() * 0.05f, b.getHeight() * 0.08f);
-    const float line = juce::jmax (8.0f, getHeight() * 0.025f);
     g.setColour (textColour);
-    g.setFont (juce::Font ("SemiBold", line, juce::Font::plain));
-    if (title.isNotEmpty())
-        g.drawFittedText (title, inner.removeFromTop (line * 1.5f).toNearestInt(), juce::Justification::centred, 1);
-
-    g.setFont (juce::Font ("Medium", line * 0.8f, juce::Font::plain));
-    g.drawFittedText (text, inner.toNearestInt(), juce::Justification::centred, 8);
+    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
+    const float points = (float) titleArea.getHeight() * titleRatio;
+    font = font.withHeight (juce::jmax (0.1f, points / font.getTypefacePtr()->getHeightToPointsFactor()));
+    g.setFont (font);
+    g.drawFittedText (title, titleArea, juce::Justification::centred, 10, 0.1f);
+    if (text.isNotEmpty())
+        g.drawFittedText (text, messageArea, juce::Justification::centred, 10, 0.1f);
 }
 
 void VxMessageWindow::mouseDown (const juce::MouseEvent&)

@@ -3,36 +3,48 @@
 #include "gui/laf/VxCLAF_Base.h"
 
 VxMidiLearnWndw::VxMidiLearnWndw (juce::Component* ownerComponent, const juce::String& id, juce::Colour bg,
-                                  juce::Colour, juce::Colour buttonFace, juce::Colour buttonText,
-                                  juce::Colour buttonOutline, juce::Colour buttonTextOn,
-                                  const juce::String& controllerText)
+                                  juce::Colour, juce::Colour button, juce::Colour buttonOn, juce::Colour buttonTextOff,
+                                  juce::Colour buttonTextOn, const juce::String& controllerText)
     : owner (ownerComponent), parameterId (id), background (bg)
 {
-    for (auto* button : { &startButton, &deleteButton })
+    for (auto* b : { &startButton, &deleteButton })
     {
-        button->setColour (juce::TextButton::buttonColourId, buttonFace);
-        button->setColour (juce::TextButton::buttonOnColourId, buttonText);
-        button->setColour (juce::TextButton::textColourOffId, buttonText);
-        button->setColour (juce::TextButton::textColourOnId, buttonTextOn);
-        button->setColour (juce::ComboBox::outlineColourId, buttonOutline);
-        button->addListener (this);
-        addAndMakeVisible (button);
+        addAndMakeVisible (b);
+        b->setLookAndFeel (&buttonLook.get());
+        b->getProperties().set ("bgcolor", juce::String::toHexString ((int) bg.getARGB()));
+        b->getProperties().set ("outlinecolor", juce::String::toHexString ((int) bg.brighter (0.5f).getARGB()));
+        b->getProperties().set ("corner", 4.0);
+        b->setColour (juce::TextButton::buttonOnColourId, buttonOn);
+        b->setColour (juce::TextButton::buttonColourId, button.darker (0.1f));
+        b->setColour (juce::TextButton::textColourOffId, buttonTextOff);
+        b->setColour (juce::TextButton::textColourOnId, buttonTextOn);
+        b->addListener (this);
     }
 
-    assignedCaption.setColour (juce::Label::textColourId, juce::Colour (0xff777777));
-    assignedCaption.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (assignedCaption);
-
     controllerLabel.setText (controllerText, juce::dontSendNotification);
+    for (auto* label : { &assignedCaption, &controllerLabel })
+    {
+        addAndMakeVisible (label);
+        label->setLookAndFeel (&labelLook.get());
+        label->setJustificationType (juce::Justification::centred);
+        label->setEditable (false);
+        label->setColour (juce::Label::backgroundColourId, bg);
+        label->getProperties().set ("fontsize", 0.85);
+        label->getProperties().set ("fontface", "Medium");
+    }
+    assignedCaption.setColour (juce::Label::textColourId, juce::Colour (0xff777777));
     controllerLabel.setColour (juce::Label::textColourId, juce::Colour (0xffcccccc));
-    controllerLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (controllerLabel);
 }
 
 VxMidiLearnWndw::~VxMidiLearnWndw()
 {
     startButton.removeListener (this);
     deleteButton.removeListener (this);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &startButton, &deleteButton, &assignedCaption,
+                                                                       &controllerLabel })
+        c->setLookAndFeel (nullptr);
+    if (owner != nullptr)
+        owner->repaint();
 }
 
 void VxMidiLearnWndw::paint (juce::Graphics& g)
@@ -42,16 +54,16 @@ void VxMidiLearnWndw::paint (juce::Graphics& g)
 
 void VxMidiLearnWndw::resized()
 {
-    auto area = getLocalBounds().reduced (getWidth() / 16);
-    const int row = area.getHeight() / 4;
-    const auto font = VxCLAF_Base::makeFont ("SemiBold", (float) row * 0.55f);
-    assignedCaption.setFont (font);
-    controllerLabel.setFont (font);
-
-    startButton.setBounds (area.removeFromTop (row).reduced (0, 2));
-    deleteButton.setBounds (area.removeFromTop (row).reduced (0, 2));
-    assignedCaption.setBounds (area.removeFromTop (row));
-    controllerLabel.setBounds (area);
+    const int W = getWidth(), H = getHeight();
+    auto inner = getLocalBounds().reduced ((int) (0.07f * (float) W), (int) (0.1f * (float) H));
+    const int buttonHeight = (int) (0.2f * (float) inner.getHeight());
+    startButton.setBounds (inner.removeFromTop (buttonHeight));
+    inner.removeFromTop (juce::jmin (inner.getHeight(), (int) (0.15f * (float) inner.getHeight())));
+    deleteButton.setBounds (inner.removeFromTop (juce::jmin (inner.getHeight(), buttonHeight)));
+    inner.removeFromTop (juce::jmin (inner.getHeight(), (int) (0.2f * (float) inner.getHeight())));
+    const int captionHeight = (int) (0.43f * (float) inner.getHeight());
+    assignedCaption.setBounds (inner.removeFromTop (captionHeight));
+    controllerLabel.setBounds (inner.removeFromBottom (juce::jmin (inner.getHeight(), captionHeight)));
 }
 
 EditorServices* VxMidiLearnWndw::servicesOfOwner() const

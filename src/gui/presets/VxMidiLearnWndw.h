@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_AlertWndwButton.h"
+#include "gui/laf/VxCLAF_Label.h"
 #include "gui/toolkit/VxGuiBase.h"
 
 // Learning window of one parameter, shown in a call-out box: "Start Midi
@@ -8,13 +10,15 @@
 class VxMidiLearnWndw : public VxGuiBase
 {
 public:
-    // Colours: background, caption text, button face, button text, button
-    // outline, button text while pressed.
+    // Colours: background, (unused: the captions have fixed colours), button,
+    // button on, button text off, button text on. `owner` is repainted when
+    // the window goes.
     VxMidiLearnWndw (juce::Component* owner, const juce::String& parameterId, juce::Colour background,
-                     juce::Colour captionText, juce::Colour buttonFace, juce::Colour buttonText,
-                     juce::Colour buttonOutline, juce::Colour buttonTextOn, const juce::String& controllerText);
+                     juce::Colour unusedCaption, juce::Colour button, juce::Colour buttonOn,
+                     juce::Colour buttonTextOff, juce::Colour buttonTextOn, const juce::String& controllerText);
     ~VxMidiLearnWndw() override;
 
+    void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics& g) override;
     void resized() override;
     void buttonClicked (juce::Button* button) override;
@@ -28,6 +32,9 @@ public:
 
 private:
     EditorServices* servicesOfOwner() const;
+
+    juce::SharedResourcePointer<VxCLAF_AlertWndwButton> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_Label> labelLook;
 
     juce::Component::SafePointer<juce::Component> owner;
     juce::String parameterId;

@@ -4,43 +4,56 @@
 #include "gui/toolkit/VxGuiBase.h"
 
 VxOverWritePresetWndw::VxOverWritePresetWndw (VxGuiBase* ownerPanel, const juce::String& text,
-                                              juce::Colour bg, juce::Colour textColour, juce::Colour buttonFace,
-                                              juce::Colour buttonText, juce::Colour buttonOutline,
+                                              juce::Colour bg, juce::Colour textColour, juce::Colour button,
+                                              juce::Colour buttonOn, juce::Colour buttonTextOff,
                                               juce::Colour buttonTextOn)
     : owner (ownerPanel), message (text), background (bg), messageText (textColour)
 {
-    for (auto* button : { &overwriteButton, &saveAsNewButton })
+    for (auto* b : { &overwriteButton, &saveAsNewButton })
     {
-        button->setColour (juce::TextButton::buttonColourId, buttonFace);
-        button->setColour (juce::TextButton::buttonOnColourId, buttonText);
-        button->setColour (juce::TextButton::textColourOffId, buttonText);
-        button->setColour (juce::TextButton::textColourOnId, buttonTextOn);
-        button->setColour (juce::ComboBox::outlineColourId, buttonOutline);
-        addAndMakeVisible (button);
+        addAndMakeVisible (b);
+        b->setLookAndFeel (&look.get());
+        b->setColour (juce::TextButton::buttonColourId, button);
+        b->setColour (juce::TextButton::buttonOnColourId, buttonOn);
+        b->setColour (juce::TextButton::textColourOffId, buttonTextOff);
+        b->setColour (juce::TextButton::textColourOnId, buttonTextOn);
     }
 
     overwriteButton.onClick = [this] { choose (0); };
     saveAsNewButton.onClick = [this] { choose (1); };
 }
 
-VxOverWritePresetWndw::~VxOverWritePresetWndw() = default;
+VxOverWritePresetWndw::~VxOverWritePresetWndw()
+{
+    overwriteButton.setLookAndFeel (nullptr);
+    saveAsNewButton.setLookAndFeel (nullptr);
+}
 
 void VxOverWritePresetWndw::paint (juce::Graphics& g)
 {
     g.fillAll (background);
     g.setColour (messageText);
-    g.setFont (VxCLAF_Base::makeFont ("SemiBold", (float) getHeight() * 0.16f));
-    g.drawFittedText (message, getLocalBounds().removeFromTop (getHeight() / 2).reduced (4), juce::Justification::centred, 2);
+    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
+    font = font.withHeight (0.91f * (float) textArea.getHeight() / font.getTypefacePtr()->getHeightToPointsFactor());
+    g.setFont (font);
+    g.drawFittedText (message, textArea, juce::Justification::centred, 1, 0.1f);
 }
 
 void VxOverWritePresetWndw::resized()
 {
-    auto area = getLocalBounds().reduced (getWidth() / 20, getHeight() / 10);
-    area.removeFromTop (area.getHeight() / 2);
-    const int gap = getWidth() / 20;
-    overwriteButton.setBounds (area.removeFromLeft ((area.getWidth() - gap) / 2));
-    area.removeFromLeft (gap);
-    saveAsNewButton.setBounds (area);
+    const int W = getWidth(), H = getHeight();
+    const int m = (int) (0.15f * (float) H);
+    textArea = { m, (int) (0.21f * (float) H), juce::jmax (0, W - 2 * m), juce::jmax (0, (int) (0.155f * (float) H)) };
+
+    const int top = juce::jmin (textArea.getBottom() + 1, H - 1);
+    auto region = juce::Rectangle<int> (0, top, W, juce::jmax (0, H - 1 - (textArea.getBottom() + 1)));
+    region = region.reduced ((int) (0.1f * (float) W), 0);
+    region = region.reduced (0, (int) (0.26f * (float) region.getHeight()));
+    region.removeFromTop ((int) (0.1f * (float) region.getHeight()));
+
+    const int width = juce::jmax (0, (int) (0.435f * (float) region.getWidth()));
+    overwriteButton.setBounds (region.getX(), region.getY(), width, region.getHeight());
+    saveAsNewButton.setBounds (region.getRight() - width, region.getY(), width, region.getHeight());
 }
 
 void VxOverWritePresetWndw::choose (int choice)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/laf/VxCLAF_Base.h"
 
 class VxGuiBase;
 
@@ -9,13 +9,14 @@ class VxGuiBase;
 class VxOverWritePresetWndw : public juce::Component
 {
 public:
-    // Colours: background, message text, button face, button text, button
-    // outline, button text while pressed.
+    // Colours: background, message text, button, button on, button text off,
+    // button text on.
     VxOverWritePresetWndw (VxGuiBase* owner, const juce::String& message, juce::Colour background,
-                           juce::Colour messageText, juce::Colour buttonFace, juce::Colour buttonText,
-                           juce::Colour buttonOutline, juce::Colour buttonTextOn);
+                           juce::Colour messageText, juce::Colour button, juce::Colour buttonOn,
+                           juce::Colour buttonTextOff, juce::Colour buttonTextOn);
     ~VxOverWritePresetWndw() override;
 
+    void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -25,7 +26,11 @@ public:
     juce::TextButton overwriteButton { "Overwrite" };
     juce::TextButton saveAsNewButton { "Save as new" };
 
+    juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
+
 private:
+    juce::SharedResourcePointer<VxCLAF_Base> look;
+    juce::Rectangle<int> textArea;
     juce::Component::SafePointer<VxGuiBase> owner;
     juce::String message;
     juce::Colour background, messageText;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/laf/VxCLAF_Base.h"
 
 class TorvinAudioProcessorEditor;
 
@@ -9,12 +9,14 @@ class TorvinAudioProcessorEditor;
 class VxOverWritePresetWndw2 : public juce::Component
 {
 public:
-    // Colours: background, message text, button face, button text, button
-    // outline, button text while pressed.
+    // Colours: background, message text, button, button on, button text off,
+    // button text on.
     VxOverWritePresetWndw2 (TorvinAudioProcessorEditor* owner, const juce::String& fileName, juce::Colour background,
-                            juce::Colour messageText, juce::Colour buttonFace, juce::Colour buttonText,
-                            juce::Colour buttonOutline, juce::Colour buttonTextOn);
+                            juce::Colour messageText, juce::Colour button, juce::Colour buttonOn,
+                            juce::Colour buttonTextOff, juce::Colour buttonTextOn);
+    ~VxOverWritePresetWndw2() override;
 
+    void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -24,8 +26,14 @@ public:
     juce::TextButton overwriteButton { "Overwrite" };
     juce::TextButton saveAsNewButton { "Save as new" };
     const juce::String message;
+    const juce::String fileName;
+    // What the window shows: the name in double quotes, then "  already exists.".
+    juce::String getDisplayText() const { return "\"" + fileName + "\" " + " already exists."; }
+    juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
 
 private:
+    juce::SharedResourcePointer<VxCLAF_Base> look;
+    juce::Rectangle<int> textArea;
     juce::Component::SafePointer<TorvinAudioProcessorEditor> owner;
     juce::Colour background, messageText;
 

@@ -1,18 +1,127 @@
 #pragma once
 
+#include "gui/laf/VxCLAF_Label.h"
+#include "gui/laf/VxCLAF_SvgButton2.h"
+#include "gui/presets/VxListBox.h"
+#include "gui/presets/VxListBoxModel.h"
+#include "gui/toolkit/OneShotCallback.h"
 #include "gui/toolkit/VxGuiBase.h"
 
-// The preset browser. Its lists, filters and rating are not built yet; the
-// main panel shows, hides and places it, and the editor asks it to rescan
-// and to select the current preset.
+#include "core/PresetBrowserState.h"
+#include "core/PresetFileRewriter.h"
+#include "platform/FreedesktopTrash.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <set>
+
+// The preset browser: the presets below the preset root, filtered by the
+// Folder, Category, Author and Rating columns; a click or key on a preset
+// loads it, "Edit" rewrites its metadata (and name), "Trash" moves it to the
+// trash. The scan and the column selections live in the processor's
+// PresetBrowserState, so a browser built again shows them without reading a
+// file. Message thread only.
 class VxPresetManager2 : public VxGuiBase
 {
 public:
-    VxPresetManager2() = default;
+    enum Column
+    {
+        folderColumn = 0,
+        categoryColumn = 1,
+        authorColumn = 2,
+        ratingColumn = 3,
+        presetColumn = 4
+    };
 
-    virtual void refreshLists() {}
-    virtual void selectCurrentPreset() {}
+    static constexpr int folderTagBase = 200000;
+    static constexpr int categoryTagBase = 100000;
+    static constexpr int authorTagBase = 300000;
+    static constexpr int ratingTagBase = 400000;
+
+    // Bounds of the scan: folder depth below the root, folders and files read.
+    static constexpr int maxScanDepth = 32;
+    static constexpr int maxScannedFolders = 20000;
+    static constexpr int maxPresetFiles = 100000;
+
+    VxPresetManager2 (juce::ValueTree presetInfo, const juce::String& presetRoot, PresetBrowserState* browserState);
+    ~VxPresetManager2() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void handleSaveChoice (int choice) override;
+
+    // Database.
+    void refreshLists();
+    void rebuildAll();
+    void scanPresetFolders (const juce::String& root);
+    void readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list);
+    void rebuildFilterColumns();
+    void storeColumnFilter (int column, const juce::SparseSet<int>& rows);
+    void assignFilterTags();
+    void collectActiveFilters (juce::Array<juce::Array<int>>& filters);
+    void refilterPresetList();
+    void selectCurrentPreset();
+    void normaliseColumnSelection (int column, juce::ListBox& list);
+    void columnSelectionChanged (int column);
+    // 0 "Update": rewrites the current preset file from "PresetInfo"; 1 "Cancel": nothing.
+    void rewritePresetInfo (int commandId);
+
+    // Panel.
+    juce::String loadSelectedPreset (int id);
+    void openEditWindow();
+    void confirmMoveToTrash();
+    // The delete window's "Yes": moves the file to the trash and rescans.
+    void moveFileToTrash (const juce::File& file);
+
+    const PresetEntry* findEntry (int id) const;
+    VxListBox* getList (int column) noexcept;
+    VxListBoxModel& getModel (int column) noexcept { return *models[(size_t) column]; }
+
+    // Texts of the fixed columns.
+    static const juce::StringArray& categoryRows();
+    static const juce::StringArray& ratingRows();
+
+    static constexpr juce::uint32 dialogColours[6] = { 0xff303030, 0xffdddddd, 0xff303030,
+                                                       0xffdddddd, 0xffdddddd, 0xff303030 };
+
+    juce::String presetRoot;
+    int nextEntryId = 0;
+    const juce::String presetWildcard { "*.torvin" };
+    const juce::String presetExtension { ".torvin" };
+    juce::Array<int> folderFilter, categoryFilter, authorFilter, ratingFilter;
+    juce::ValueTree presetInfo;
+    PresetBrowserState* browserState = nullptr;
+    std::vector<PresetEntry> visibleEntries;
+    juce::CriticalSection refreshLock, filterLock;
+
+    // Whether a folder may be written; replaceable (the tests run as root).
+    PresetFileRewriter::WriteAccessCheck folderWritable = [] (const juce::File& folder)
+    { return folder.hasWriteAccess(); };
+    // The stream a rewrite writes through; replaceable to simulate a full disk.
+    PresetFileRewriter::StreamFactory presetStreams;
+    FreedesktopTrash trash;
+
+    juce::SharedResourcePointer<VxCLAF_Label> labelLook;
+    juce::SharedResourcePointer<VxCLAF_SvgButton2> buttonLook;
+
+    std::array<std::unique_ptr<VxListBoxModel>, 5> models;
+    VxListBox folderList, categoryList, authorList, ratingList, presetList;
+    std::array<juce::Label, 5> headerLabels;
+    juce::TextButton editButton { "Edit" }, reloadButton { "Reload" }, trashButton { "Trash" };
+    juce::Colour backgroundColour;
 
 private:
+    std::array<VxListBox*, 5> lists() noexcept;
+    juce::Array<int>* filterOf (int column) noexcept;
+    // The folder of `folder`'s subfolders, hidden ones and links back up left out.
+    void collectFolders (const juce::File& folder, int depth, juce::Array<juce::File>& found,
+                         std::set<std::pair<juce::uint64, juce::uint64>>& visited);
+    void showRewriteFailure (PresetFileRewriter::Status status);
+    void applyRewriteRequest (const PresetFileRewriter::Request& request);
+
+    std::optional<PresetFileRewriter::Request> pendingRename;
+    OneShotCallback refreshLater;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxPresetManager2)
 };

@@ -1,34 +1,51 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/laf/VxCLAF_AlertWndwButton.h"
+#include "gui/laf/VxCLAF_FlatMenu.h"
+#include "gui/laf/VxCLAF_Label.h"
+#include "gui/laf/VxCLAF_StarFlatMenu.h"
+#include "gui/toolkit/VxComboBox.h"
+
+#include <array>
 
 class TorvinAudioProcessorEditor;
 
-// The save-as form: preset name and author. "Save as" stores them in the
-// "PresetInfo" tree and goes on to the file dialog; "Cancel" does not.
+// The save-as form: name, author, category and rating. "Save as" stores them
+// in the "PresetInfo" tree and goes on to the file dialog; "Cancel" does not.
 class VxSaveAsWndw : public juce::Component
 {
 public:
-    // Colours: background, caption text, field background, field text,
-    // button text, button face.
+    // Colours: background, text, button, button on, button text off, button text on.
     VxSaveAsWndw (TorvinAudioProcessorEditor* owner, juce::ValueTree presetInfo, const juce::String& defaultAuthor,
-                  juce::Colour background, juce::Colour captionText, juce::Colour fieldBackground,
-                  juce::Colour fieldText, juce::Colour buttonText, juce::Colour buttonFace);
+                  juce::Colour background, juce::Colour text, juce::Colour button, juce::Colour buttonOn,
+                  juce::Colour buttonTextOff, juce::Colour buttonTextOn);
+    ~VxSaveAsWndw() override;
 
+    void mouseDown (const juce::MouseEvent&) override {}
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Closes the box and hands 0 (Save as) or 1 (Cancel) to the editor.
+    // Writes name (without \ / : * ? | < > "), author, category and rating.
+    void storePresetInfo();
+    // Closes the box and hands 0 (Save as, after storing) or 1 (Cancel) to the editor.
     void finish (int choice);
 
-    juce::TextEditor nameEditor, authorEditor;
     juce::TextButton saveButton { "Save as" };
     juce::TextButton cancelButton { "Cancel" };
+    juce::Label nameLabel { {}, "Preset Name" }, authorLabel { {}, "Author" }, categoryLabel { {}, "Category" },
+        ratingLabel { {}, "Rating" };
+    juce::TextEditor nameEditor, authorEditor;
+    VxComboBox categoryBox, ratingBox;
 
 private:
+    juce::SharedResourcePointer<VxCLAF_AlertWndwButton> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_Label> labelLook;
+    juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
+    juce::SharedResourcePointer<VxCLAF_StarFlatMenu> starLook;
+
     juce::Component::SafePointer<TorvinAudioProcessorEditor> owner;
     juce::ValueTree presetInfoTree;
-    juce::Colour background, captionText;
+    juce::Colour background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxSaveAsWndw)
 };

@@ -2,8 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Title-bar button of a document window: draws its normal or, while toggled,
-// its toggled shape in one colour.
+// Title-bar button of a document window: a coloured dot on the window's
+// widget background; under the mouse its normal or, while toggled, its
+// toggled shape on top in the darkened colour.
 class VxWindowButton : public juce::Button
 {
 public:

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+
 // What the editor offers the panels, controls and dialogs inside it. The
 // editor implements it; a component finds it as its first ancestor that is
 // one (findParentComponentOfClass<EditorServices>). A component outside any
@@ -45,4 +46,19 @@ public:
 
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
+
+    // Preset files, for the preset browser. The defaults do nothing, as
+    // without an editor.
+    // Hands a preset file to the processor's load and refreshes the panels
+    // `refreshDelayMs` later.
+    virtual void loadPresetFile (const juce::File& file, int refreshDelayMs);
+    // The preset file last loaded or saved (empty when none) and its update.
+    virtual juce::String getCurrentPresetFile() const;
+    virtual void setCurrentPresetFile (const juce::String& path);
+    // The preset root folder.
+    virtual juce::String getPresetLocation() const;
+    // The processor's preset name follows "PresetInfo" "preset_name".
+    virtual void applyPresetInfoName();
+    // A message over the whole editor.
+    virtual void showPresetMessage (const juce::String& title, const juce::String& text);
 };

@@ -109,7 +109,7 @@ TEST_F (MainMenuCommands, AboutMessageCoversTheEditorAndOneClickCloses)
     EXPECT_EQ (first->getBounds(), editor->getLocalBounds());
     EXPECT_TRUE (first->title.contains ("VST is a trademark of Steinberg Media Technologies GmbH"));
     EXPECT_TRUE (first->text.isEmpty());
-    EXPECT_FLOAT_EQ (first->sizeRatio, 0.15f);
+    EXPECT_FLOAT_EQ (first->titleRatio, 0.15f);
 
     // A new message replaces the shown one.
     editor->showFolderPermissionMessage();

@@ -1,0 +1,139 @@
+#include "PresetBrowserFixture.h"
+
+#include "gui/presets/VxPresetEditWndw.h"
+
+#include <cstdlib>
+
+using namespace torvin_test;
+
+namespace
+{
+// The browser in a real window on the display: mouse and keys arrive through
+// the window's peer, as the user's do.
+struct PresetBrowserWindow : public PresetBrowserFixture
+{
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display (scripts/with-display)";
+
+        PresetBrowserFixture::SetUp();
+        for (const char* name : { "a", "b", "c" })
+            files.add (write ("F/" + juce::String (name) + ".torvin"));
+        open();
+        editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor.setVisible (true);
+        pumpMessages (150);
+        peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+    }
+
+    void TearDown() override
+    {
+        PresetBrowserFixture::TearDown();
+        if (editor.isOnDesktop())
+            editor.removeFromDesktop();
+    }
+
+    void clickAt (juce::Point<int> position)
+    {
+        const auto p = position.toFloat();
+        auto time = juce::Time::currentTimeMillis();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {}, 0.0f, 0.0f, time);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
+                                juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, time + 1);
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {}, 0.0f, 0.0f, time + 2);
+        pumpMessages (30);
+    }
+
+    void clickOn (juce::Component& c) { clickAt (editor.getLocalArea (&c, c.getLocalBounds()).getCentre()); }
+
+    void press (const juce::KeyPress& key)
+    {
+        peer->handleKeyPress (key);
+        pumpMessages (20);
+    }
+
+    void type (const juce::String& text)
+    {
+        for (auto c : text)
+            press (juce::KeyPress (c, {}, c));
+    }
+
+    juce::Point<int> presetRow (int row) const
+    {
+        const auto& list = browser->presetList;
+        return { list.getX() + 40, list.getY() + row * list.getRowHeight() + list.getRowHeight() / 2 };
+    }
+
+    juce::Array<juce::File> files;
+    juce::ComponentPeer* peer = nullptr;
+};
+} // namespace
+
+TEST_F (PresetBrowserWindow, ClicksAndArrowKeysLoadPresets)
+{
+    clickAt (presetRow (1));
+    ASSERT_EQ (editor.loaded.size(), 1);
+    EXPECT_EQ (editor.loaded.getLast(), files[1]);
+    EXPECT_TRUE (browser->presetList.hasKeyboardFocus (true));
+
+    const std::pair<int, int> steps[] = {
+        { juce::KeyPress::downKey, 2 }, { juce::KeyPress::downKey, 2 }, { juce::KeyPress::upKey, 1 },
+        { juce::KeyPress::homeKey, 0 }, { juce::KeyPress::endKey, 2 },
+    };
+    for (const auto& [key, expected] : steps)
+    {
+        press (juce::KeyPress (key));
+        EXPECT_EQ (editor.loaded.getLast(), files[expected]) << key;
+    }
+}
+
+TEST_F (PresetBrowserWindow, EditFormClosesOnEscapeAndOutsideClicks)
+{
+    clickAt (presetRow (0));
+    ASSERT_TRUE (browser->editButton.isShowing());
+
+    clickOn (browser->editButton);
+    ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
+    pumpMessages (250); // the box ignores dismissals in its first 200 ms
+    press (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages (50);
+    EXPECT_EQ (openWindow<VxPresetEditWndw>(), nullptr);
+    EXPECT_FALSE (presetInfo.hasProperty ("preset_name_new"));
+
+    clickOn (browser->editButton);
+    ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
+    pumpMessages (250);
+    const int loadsBefore = editor.loaded.size();
+    clickAt (presetRow (2)); // outside the box: closes it and loads nothing
+    pumpMessages (50);
+    EXPECT_EQ (openWindow<VxPresetEditWndw>(), nullptr);
+    EXPECT_EQ (editor.loaded.size(), loadsBefore);
+}
+
+TEST_F (PresetBrowserWindow, UpdateFollowsWhatTheTypedNameLeaves)
+{
+    clickAt (presetRow (0));
+    clickOn (browser->editButton);
+    auto* form = openWindow<VxPresetEditWndw>();
+    ASSERT_NE (form, nullptr);
+    EXPECT_TRUE (form->updateButton.isEnabled());
+
+    clickOn (form->nameEditor);
+    ASSERT_TRUE (form->nameEditor.hasKeyboardFocus (true));
+    press (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0)); // select all, typing replaces it
+    const std::pair<const char*, bool> steps[] = { { ".", false }, { ".", false }, { "/", false }, { "x", true } };
+    for (const auto& [typed, enabled] : steps)
+    {
+        type (typed);
+        EXPECT_EQ (form->updateButton.isEnabled(), enabled) << form->nameEditor.getText();
+    }
+    EXPECT_EQ (form->nameEditor.getText(), "../x");
+
+    clickOn (form->updateButton);
+    pumpMessages (100);
+    EXPECT_EQ (presetInfo["preset_name_new"].toString(), "..x");
+    EXPECT_TRUE (root.getChildFile ("F/x.torvin").existsAsFile());
+    EXPECT_FALSE (files[0].exists());
+}

@@ -71,6 +71,10 @@ public:
     juce::String getArpPresetFolder() const override;
     void setScalerPresetFolder (const juce::String& folder) override;
     void setArpPresetFolder (const juce::String& folder) override;
+    juce::Value& getHighlightedSourceValue() noexcept override;
+    bool isModSourceBipolar (const juce::String& shortName) const override;
+    int getModPanelPosition() const override;
+    void showBottomModPanel (int page) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

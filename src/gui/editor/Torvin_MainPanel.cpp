@@ -4,6 +4,8 @@
 
 Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce::String& presetLocation)
     : bottomPanel (processor),
+      modSrcPanel (processor.parameters, processor.lfoData, processor.stepSeqData, processor.sahData,
+                   processor.mathData, processor.synthGlobalData, processor.mpeEnvTree, processor.uiStateTree),
       header (processor.presetNameTree),
       bottomModPanel (processor.uiStateTree),
       presetFolder (presetLocation),

@@ -45,4 +45,16 @@ public:
 
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
+
+    // Short name of the modulation source under the pointer ("off" when none):
+    // written by the source drag handles, read by the modulation slots.
+    virtual juce::Value& getHighlightedSourceValue() noexcept = 0;
+    // Whether the modulator with this short name ("LFO1", "SAH", "SEQMENV2"...)
+    // is set to bipolar; false for any other name.
+    virtual bool isModSourceBipolar (const juce::String& shortName) const = 0;
+    // Where a modulator's page opens: 0 the bottom modulator area, any other
+    // value the floating window.
+    virtual int getModPanelPosition() const = 0;
+    // Shows the bottom modulator area at page 0..4.
+    virtual void showBottomModPanel (int page) = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "dsp/kernels/RandomSeed.h"
+
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/toolkit/VxModulatableKnob.h"
@@ -27,10 +29,46 @@ struct DropHost : public juce::Component,
     VxModulatableKnob knob { 2 };
 };
 
+// Filter 1 half closed with its first cutoff slot at full depth.
+void setUpSound (TorvinAudioProcessor& p)
+{
+    const std::pair<const char*, float> values[] = {
+        { "synth_filter1_type", 1.0f }, { "synth_filter1_cf", 0.35f }, { "synth_filter1_cf_moddep1", 0.9f },
+        { "lfo1_rate", 0.6f },
+    };
+    for (const auto& [id, v] : values)
+        p.setParameterValue (p.parameterTable.indexOf (id), v);
+}
+
+// A held chord, left channel.
+std::vector<float> render (TorvinAudioProcessor& p)
+{
+    constexpr int blockSize = 256, blocks = 40;
+    vxdsp::restartRandomSeeds();
+    p.setPlayConfigDetails (0, 2, 48000.0, blockSize);
+    p.timerCallback (TorvinAudioProcessor::timerReady);
+    p.prepareToPlay (48000.0, blockSize);
+
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int b = 0; b < blocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (int key : { 48, 55, 64 })
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+    }
+    return out;
+}
+
 struct SourceDragDrop : public torvin_test::ProcessorStateFixture
 {
     void SetUp() override
     {
+        vxdsp::restartRandomSeeds();
         ProcessorStateFixture::SetUp();
         host = std::make_unique<DropHost> (*processor);
         host->addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -98,6 +136,39 @@ TEST_F (SourceDragDrop, DroppingATileAssignsItsSource)
     dragAndDrop (host->strip.findTile ("PB")->handle, host->knob.slots[1], 150);
     EXPECT_FLOAT_EQ (sourceOfSlot (2), 1.0f);
     EXPECT_FLOAT_EQ (sourceOfSlot (1), 16.0f);
+}
+
+TEST_F (SourceDragDrop, ADroppedSourceModulatesTheSound)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    setUpSound (*processor);
+    dragAndDrop (host->strip.findTile ("LFO1")->handle, host->knob.slots[0], 150);
+    ASSERT_FLOAT_EQ (sourceOfSlot (1), 8.0f);
+    const auto dropped = render (*processor);
+
+    auto renderWithSource = [] (float source)
+    {
+        vxdsp::restartRandomSeeds();
+        TorvinAudioProcessor other;
+        setUpSound (other);
+        other.setParameterValue (other.parameterTable.indexOf ("synth_filter1_cf_modsrc1"), source);
+        return render (other);
+    };
+    const auto unmodulated = renderWithSource (0.0f);
+    const auto lfo = renderWithSource (8.0f);
+
+    double power = 0.0, change = 0.0;
+    for (size_t i = 0; i < dropped.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (dropped[i])) << i;
+        power += (double) dropped[i] * dropped[i];
+        change += std::abs ((double) dropped[i] - unmodulated[i]);
+    }
+    EXPECT_GT (power, 1.0e-3) << "silent";
+    EXPECT_GT (change / (double) dropped.size(), 1.0e-4) << "the LFO does not reach the filter";
+    EXPECT_EQ (dropped, lfo) << "the drop sounds like LFO1 set on the slot directly";
 }
 
 TEST_F (SourceDragDrop, AQuickFlickStartsNoDrag)

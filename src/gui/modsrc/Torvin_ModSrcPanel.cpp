@@ -82,13 +82,16 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
       sahData (sah),
       globalData (global),
       mpeEnvMaster (mpeEnvTree),
-      uiStateTree (uiState)
+      uiStateTree (uiState),
+      mathPanel (&math)
 {
-    juce::ignoreUnused (math);
 
     for (const auto& spec : tileSpecs)
         tiles.add (new ModSrcUnit (spec.shortName, palette->getFixedColour (spec.colourEntry), spec.displayName,
                                    spec.hasPage, spec.page, spec.displayType, spec.unitIndex));
+
+    addAndMakeVisible (mathPanel);
+    mathPanel.attachParameters (parameters);
 
     for (auto* tile : tiles)
         addAndMakeVisible (tile);
@@ -182,6 +185,7 @@ void Torvin_ModSrcPanel::resized()
 
     const auto math = take (0.2f * content.getWidth());
     mathArea = nearest (math);
+    mathPanel.setBounds (mathArea);
     take (0.0055f * math.getWidth());
 
     const auto block1 = take (5.2f * u);
@@ -232,6 +236,8 @@ void Torvin_ModSrcPanel::applyColourTheme()
         tile->setTheme (themeIndex);
         tile->repaint();
     }
+    mathPanel.themeIndex = themeIndex;
+    mathPanel.applyColourTheme();
     applySwitchColours (switch1, false);
     applySwitchColours (switch2, false);
     repaint();

@@ -4,6 +4,7 @@
 
 #include "gui/laf/VxCLAF_ChoiseButton3.h"
 #include "gui/modsrc/ModSrcUnit.h"
+#include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
 
 class LfoData;
@@ -39,7 +40,7 @@ public:
     // Source switch 0 (pressure / arp mod 1) or 1 (mod wheel / arp mod 2).
     juce::TextButton& getSourceSwitch (int index) noexcept { return index == 0 ? switch1 : switch2; }
 
-    // Areas of the math panel and the macro panel, for their owner.
+    // Areas of the math panel and of the macro panel (built by its owner).
     juce::Rectangle<int> getMathArea() const noexcept { return mathArea; }
     juce::Rectangle<int> getMacroArea() const noexcept { return macroArea; }
 
@@ -84,6 +85,11 @@ private:
     juce::TextButton switch1, switch2;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switch1Attachment, switch2Attachment;
     juce::Rectangle<int> mathArea, macroArea;
+
+public:
+    Torvin_MathPanel2 mathPanel;
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_ModSrcPanel)
 };

@@ -171,6 +171,17 @@ TEST_F (SourceDragDrop, ADroppedSourceModulatesTheSound)
     EXPECT_EQ (dropped, lfo) << "the drop sounds like LFO1 set on the slot directly";
 }
 
+TEST_F (SourceDragDrop, MathHandlesDragAtOnce)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    dragAndDrop (host->strip.mathPanel.units[1].handle, host->knob.slots[0], 5);
+    EXPECT_FLOAT_EQ (sourceOfSlot (1), 19.0f); // MATH2
+    dragAndDrop (host->strip.mathPanel.units[0].handle, host->knob.slots[1], 5);
+    EXPECT_FLOAT_EQ (sourceOfSlot (2), 18.0f); // MATH1
+}
+
 TEST_F (SourceDragDrop, AQuickFlickStartsNoDrag)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)

@@ -83,7 +83,8 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
       globalData (global),
       mpeEnvMaster (mpeEnvTree),
       uiStateTree (uiState),
-      mathPanel (&math)
+      mathPanel (&math),
+      macroPanel (uiState)
 {
 
     for (const auto& spec : tileSpecs)
@@ -92,6 +93,8 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
 
     addAndMakeVisible (mathPanel);
     mathPanel.attachParameters (parameters);
+    addAndMakeVisible (macroPanel);
+    macroPanel.attachParameters (parameters);
 
     for (auto* tile : tiles)
         addAndMakeVisible (tile);
@@ -227,6 +230,7 @@ void Torvin_ModSrcPanel::resized()
     take (juce::jmax (1.0f, 0.022f * rest.getWidth()));
     const float ch = content.getHeight();
     macroArea = nearest ({ rest.getX(), m, rest.getWidth(), juce::jmax (0.0f, ch - juce::jmax (1.0f, 0.04f * ch)) });
+    macroPanel.setBounds (macroArea);
 }
 
 void Torvin_ModSrcPanel::applyColourTheme()
@@ -238,6 +242,8 @@ void Torvin_ModSrcPanel::applyColourTheme()
     }
     mathPanel.themeIndex = themeIndex;
     mathPanel.applyColourTheme();
+    macroPanel.themeIndex = themeIndex;
+    macroPanel.applyColourTheme();
     applySwitchColours (switch1, false);
     applySwitchColours (switch2, false);
     repaint();

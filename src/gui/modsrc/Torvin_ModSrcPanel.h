@@ -4,6 +4,7 @@
 
 #include "gui/laf/VxCLAF_ChoiseButton3.h"
 #include "gui/modsrc/ModSrcUnit.h"
+#include "gui/modsrc/Torvin_MacroPanel.h"
 #include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
 
@@ -32,6 +33,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void applyColourTheme() override;
+    void setValuePopupEnabled (bool on) override { macroPanel.setValuePopupEnabled (on); }
     void timerCallback (int timerId) override;
 
     // Tile of source number index + 1 (0 "PB" .. 16 "ENV4").
@@ -40,7 +42,7 @@ public:
     // Source switch 0 (pressure / arp mod 1) or 1 (mod wheel / arp mod 2).
     juce::TextButton& getSourceSwitch (int index) noexcept { return index == 0 ? switch1 : switch2; }
 
-    // Areas of the math panel and of the macro panel (built by its owner).
+    // Areas of the math panel and of the macro panel.
     juce::Rectangle<int> getMathArea() const noexcept { return mathArea; }
     juce::Rectangle<int> getMacroArea() const noexcept { return macroArea; }
 
@@ -59,12 +61,12 @@ public:
     virtual void closeFloatingModWindow() {}
 
     // The four macro name labels of the strip's macro panel read "-----".
-    virtual void resetMacroNames() {}
+    virtual void resetMacroNames() { macroPanel.resetNameLabels(); }
     // The floating window's three SEQ/MEnv pages: default envelope shapes, or a
     // reload of their editors from the master tree.
     virtual void resetFloatingEnvelopes() {}
     virtual void reloadFloatingEnvelopes() {}
-    virtual void refreshMacroPanel() {}
+    virtual void refreshMacroPanel() { macroPanel.refreshFromState(); }
 
     float lastValues[numValues] {};
 
@@ -88,6 +90,7 @@ private:
 
 public:
     Torvin_MathPanel2 mathPanel;
+    Torvin_MacroPanel macroPanel;
 
 private:
 

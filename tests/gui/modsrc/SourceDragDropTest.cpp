@@ -171,7 +171,7 @@ TEST_F (SourceDragDrop, ADroppedSourceModulatesTheSound)
     EXPECT_EQ (dropped, lfo) << "the drop sounds like LFO1 set on the slot directly";
 }
 
-TEST_F (SourceDragDrop, MathHandlesDragAtOnce)
+TEST_F (SourceDragDrop, MathAndMacroHandlesDragAtOnce)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
@@ -180,6 +180,8 @@ TEST_F (SourceDragDrop, MathHandlesDragAtOnce)
     EXPECT_FLOAT_EQ (sourceOfSlot (1), 19.0f); // MATH2
     dragAndDrop (host->strip.mathPanel.units[0].handle, host->knob.slots[1], 5);
     EXPECT_FLOAT_EQ (sourceOfSlot (2), 18.0f); // MATH1
+    dragAndDrop (host->strip.macroPanel.buttonUnit3.handle, host->knob.slots[0], 5);
+    EXPECT_FLOAT_EQ (sourceOfSlot (1), 22.0f); // MACRO3
 }
 
 TEST_F (SourceDragDrop, AQuickFlickStartsNoDrag)

@@ -64,7 +64,7 @@ std::vector<float> render (TorvinAudioProcessor& p)
     return out;
 }
 
-struct SourceDragDrop : public torvin_test::ProcessorStateFixture
+struct SourceDragDropOnDesktop : public torvin_test::ProcessorStateFixture
 {
     void SetUp() override
     {
@@ -121,7 +121,7 @@ struct SourceDragDrop : public torvin_test::ProcessorStateFixture
     std::unique_ptr<DropHost> host;
 };
 
-TEST_F (SourceDragDrop, DroppingATileAssignsItsSource)
+TEST_F (SourceDragDropOnDesktop, DroppingATileAssignsItsSource)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
@@ -138,7 +138,7 @@ TEST_F (SourceDragDrop, DroppingATileAssignsItsSource)
     EXPECT_FLOAT_EQ (sourceOfSlot (1), 16.0f);
 }
 
-TEST_F (SourceDragDrop, ADroppedSourceModulatesTheSound)
+TEST_F (SourceDragDropOnDesktop, ADroppedSourceModulatesTheSound)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
@@ -171,7 +171,7 @@ TEST_F (SourceDragDrop, ADroppedSourceModulatesTheSound)
     EXPECT_EQ (dropped, lfo) << "the drop sounds like LFO1 set on the slot directly";
 }
 
-TEST_F (SourceDragDrop, MathAndMacroHandlesDragAtOnce)
+TEST_F (SourceDragDropOnDesktop, MathAndMacroHandlesDragAtOnce)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
@@ -184,7 +184,7 @@ TEST_F (SourceDragDrop, MathAndMacroHandlesDragAtOnce)
     EXPECT_FLOAT_EQ (sourceOfSlot (1), 22.0f); // MACRO3
 }
 
-TEST_F (SourceDragDrop, AQuickFlickStartsNoDrag)
+TEST_F (SourceDragDropOnDesktop, AQuickFlickStartsNoDrag)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";
@@ -193,7 +193,7 @@ TEST_F (SourceDragDrop, AQuickFlickStartsNoDrag)
     EXPECT_FLOAT_EQ (sourceOfSlot (1), 0.0f);
 }
 
-TEST_F (SourceDragDrop, DroppingOnADisabledSlotChangesNothing)
+TEST_F (SourceDragDropOnDesktop, DroppingOnADisabledSlotChangesNothing)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "no display";

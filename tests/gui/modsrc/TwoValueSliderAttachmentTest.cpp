@@ -4,6 +4,8 @@
 #include "gui/support/EditorFixture.h"
 #include "gui/support/ProcessorStateFixture.h"
 
+#include "support/AllocationCounter.h"
+
 #include <thread>
 
 namespace
@@ -81,6 +83,41 @@ TEST_F (StepRange, ChangesFromAnotherThreadAreAppliedOnceWithTheLastValues)
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 7.0);
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 9.0);
     EXPECT_LE (changes, 2);
+}
+
+// Records what reaches the control.
+struct RecordingControl : public MultiValueAttachedControlBase
+{
+    using MultiValueAttachedControlBase::MultiValueAttachedControlBase;
+    ~RecordingControl() override { removeListeners(); }
+    void setValue (const juce::String& id, float v) override { applied.add (id + "=" + juce::String (v)); }
+    juce::StringArray applied;
+};
+
+TEST_F (StepRange, AutomationThreadNeitherAllocatesNorTouchesTheControl)
+{
+    RecordingControl control (state(), { "stepseqmenv3_strt", "stepseqmenv3_end" });
+    std::atomic<int> allocations { -1 };
+    // The ids as the parameter state hands them over: already built.
+    const juce::String low ("stepseqmenv3_strt"), high ("stepseqmenv3_end");
+    std::thread automation ([&]
+    {
+        control.parameterChanged (low, 1.0f); // the first post may size the message queue
+        AllocationCounter::start();
+        for (int i = 0; i < 50; ++i)
+        {
+            control.parameterChanged (low, (float) i);
+            control.parameterChanged (high, 30.0f);
+        }
+        allocations = AllocationCounter::stop();
+    });
+    automation.join();
+    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_TRUE (control.applied.isEmpty());
+    EXPECT_FLOAT_EQ (control.getLastValue ("stepseqmenv3_strt"), 49.0f);
+
+    torvin_test::pumpMessages (50);
+    EXPECT_EQ (control.applied, juce::StringArray ({ "stepseqmenv3_strt=49", "stepseqmenv3_end=30" }));
 }
 
 TEST_F (StepRange, RightButtonDragsWriteNothing)

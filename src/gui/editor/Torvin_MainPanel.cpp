@@ -7,7 +7,7 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
       modSrcPanel (processor.parameters, processor.lfoData, processor.stepSeqData, processor.sahData,
                    processor.mathData, processor.synthGlobalData, processor.mpeEnvTree, processor.uiStateTree),
       header (processor.presetNameTree),
-      bottomModPanel (processor.uiStateTree),
+      bottomModPanel (processor.parameters, processor.sahData, processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)
 {

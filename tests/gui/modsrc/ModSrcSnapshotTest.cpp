@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
+#include "gui/modsrc/Torvin_SahMainPanel.h"
 #include "gui/support/LookPainting.h"
 #include "gui/support/ProcessorStateFixture.h"
 
@@ -65,5 +66,36 @@ TEST_F (ModSrcSnapshots, Strip)
         const auto bar = strip.findTile ("ENV1")->levelBar.getFill().colour;
         EXPECT_GT (lookpaint::count (image, bar), 20) << theme;
     }
+}
+TEST_F (ModSrcSnapshots, SampleAndHoldPage)
+{
+    const std::pair<const char*, float> values[] = {
+        { "sah_onoff", 1 }, { "sah_retrig", 1 }, { "sah_rate", 0.4f }, { "sah_offset", 0.7f }, { "sah_smth", 0.3f },
+        { "sah_delay", 0.2f }, { "sah_fade", 0.5f }, { "sah_lev", 0.8f }, { "sah_sync", 1 }, { "sah_bipolar", 1 },
+    };
+    for (const auto& [id, v] : values)
+        setParameter (id, v);
+
+    Torvin_SahMainPanel page (state(), processor->sahData);
+    page.setSize (1194, 250);
+    page.unit.applyPowerRule();
+    juce::Random random (7);
+    for (int i = 0; i < 90; ++i)
+    {
+        if (i % 6 == 0)
+            processor->sahData.displayValue.store (random.nextFloat());
+        processor->sahData.displayValue.store (processor->sahData.displayValue.load() + 0.0001f);
+        page.unit.display.poll();
+        page.unit.display.timerCallback (VxSah_WaveDispPanel::stepTimer);
+    }
+    // On the bottom area's background, as in the editor.
+    juce::Image image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.fillAll (page.themeColour (1));
+        page.paintEntireComponent (g, false);
+    }
+    save (image, "modsrc-sah-page");
+    EXPECT_FALSE (page.unit.display.getTracePath().isEmpty());
 }
 } // namespace

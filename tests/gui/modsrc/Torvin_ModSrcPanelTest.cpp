@@ -324,5 +324,11 @@ TEST_F (ModSrcStripInEditor, ScreenButtonOpensTheBottomArea)
     torvin_test::pumpMessages (20);
     EXPECT_TRUE (main->isBottomModPanelShown());
     EXPECT_EQ (main->bottomModPanel.currentTab, 1);
+    EXPECT_TRUE (main->bottomModPanel.sahPage.isVisible());
+
+    strip().findTile ("LFO2")->screenButton.triggerClick();
+    torvin_test::pumpMessages (20);
+    EXPECT_EQ (main->bottomModPanel.currentTab, 0);
+    EXPECT_FALSE (main->bottomModPanel.sahPage.isVisible());
 }
 } // namespace

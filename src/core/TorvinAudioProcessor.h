@@ -185,6 +185,8 @@ public:
     juce::Value displayPulse;
     juce::Value refreshCounter;
     juce::Value editorSharedValue;
+    // Short name of the modulation source under the pointer, "off" when none.
+    juce::Value highlightedSource { juce::var ("off") };
 
     // Scratch blocks of the render, sized by prepareToPlay.
     juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;

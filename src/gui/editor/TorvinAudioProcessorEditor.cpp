@@ -653,6 +653,27 @@ void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
     torvin.saveSettings();
 }
 
+juce::Value& TorvinAudioProcessorEditor::getHighlightedSourceValue() noexcept
+{
+    return torvin.highlightedSource;
+}
+
+bool TorvinAudioProcessorEditor::isModSourceBipolar (const juce::String& shortName) const
+{
+    return torvin.isModSourceBipolar (shortName);
+}
+
+int TorvinAudioProcessorEditor::getModPanelPosition() const
+{
+    return torvin.modPanelPosition;
+}
+
+void TorvinAudioProcessorEditor::showBottomModPanel (int page)
+{
+    if (mainPanel != nullptr)
+        mainPanel->showBottomModPanel (page);
+}
+
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

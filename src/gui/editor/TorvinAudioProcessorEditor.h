@@ -77,6 +77,10 @@ public:
     juce::String getPresetLocation() const override;
     void applyPresetInfoName() override;
     void showPresetMessage (const juce::String& title, const juce::String& text) override;
+    juce::Value& getHighlightedSourceValue() noexcept override;
+    bool isModSourceBipolar (const juce::String& shortName) const override;
+    int getModPanelPosition() const override;
+    void showBottomModPanel (int page) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

@@ -6,9 +6,11 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
     : upperPanel (processor.parameters, processor.synthGlobalData, processor.oscData, processor.filterData,
                   processor.uiStateTree, processor.vecBookmarksTree),
       bottomPanel (processor),
+      modSrcPanel (processor.parameters, processor.lfoData, processor.stepSeqData, processor.sahData,
+                   processor.mathData, processor.synthGlobalData, processor.mpeEnvTree, processor.uiStateTree),
       header (processor.presetNameTree),
       presetBrowser (processor.presetInfoTree, presetLocation, &processor.presetBrowserState),
-      bottomModPanel (processor.uiStateTree),
+      bottomModPanel (processor.parameters, processor.sahData, processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)
 {

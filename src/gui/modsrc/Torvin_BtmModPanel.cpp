@@ -2,8 +2,10 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 
-Torvin_BtmModPanel::Torvin_BtmModPanel (juce::ValueTree uiState) : uiStateTree (uiState)
+Torvin_BtmModPanel::Torvin_BtmModPanel (juce::AudioProcessorValueTreeState& state, SahData& sah, juce::ValueTree uiState)
+    : sahPage (state, sah), uiStateTree (uiState)
 {
+    addChildComponent (sahPage);
     for (const auto* text : { "LFO 1 & 2", "S&H", "SEQ/MEnv1", "SEQ/MEnv2", "SEQ/MEnv3", "Close" })
     {
         auto* button = pageButtons.add (new juce::TextButton (text));
@@ -13,6 +15,7 @@ Torvin_BtmModPanel::Torvin_BtmModPanel (juce::ValueTree uiState) : uiStateTree (
         addAndMakeVisible (button);
     }
     pageButtons[0]->setToggleState (true, juce::dontSendNotification);
+    showCurrentPage();
 }
 
 Torvin_BtmModPanel::~Torvin_BtmModPanel()
@@ -23,10 +26,23 @@ Torvin_BtmModPanel::~Torvin_BtmModPanel()
 
 void Torvin_BtmModPanel::resized()
 {
-    auto row = getLocalBounds().removeFromTop (juce::jmax (1, getHeight() / 10));
+    auto area = getLocalBounds();
+    auto row = area.removeFromTop (juce::jmax (1, getHeight() / 10));
     const int w = row.getWidth() / numPages;
     for (auto* button : pageButtons)
         button->setBounds (row.removeFromLeft (w));
+    sahPage.setBounds (area);
+}
+
+void Torvin_BtmModPanel::setCurrentTab (int tab)
+{
+    currentTab = (tab >= 0 && tab < closePage) ? tab : -1;
+    showCurrentPage();
+}
+
+void Torvin_BtmModPanel::showCurrentPage()
+{
+    sahPage.setVisible (currentTab == 1);
 }
 
 void Torvin_BtmModPanel::buttonClicked (juce::Button* button)
@@ -49,7 +65,7 @@ void Torvin_BtmModPanel::showSelectedPage()
         return;
     }
 
-    currentTab = selected;
+    setCurrentTab (selected);
     uiStateTree.setProperty ("btm_modsel", selected, nullptr);
 }
 

@@ -1,30 +1,98 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "gui/laf/VxCLAF_ChoiseButton3.h"
+#include "gui/modsrc/ModSrcUnit.h"
+#include "gui/modsrc/Torvin_MacroPanel.h"
+#include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
 
-// The modulation-source strip. Holds the modulator tiles and the floating
-// modulator window once they exist; for now an empty strip whose timer 2
-// (tile relabelling) the editor and the main panel start.
+class LfoData;
+class StepSeqData;
+class SahData;
+class MathData;
+class SynthGlobalData;
+
+// The modulation-source strip: a tile with a live level bar for each of the 17
+// sources (drag a tile onto a modulation slot to assign it), the switches that
+// swap channel pressure and the mod wheel for the arpeggiator units'
+// modulation, and the areas of the math units and the macros.
 class Torvin_ModSrcPanel : public VxGuiBase
 {
 public:
-    static constexpr int relabelTimer = 2;
+    static constexpr int numTiles = 17;
+    static constexpr int numValues = 19;
+    enum TimerId { pollTimer = 0, dimTimer = 1, relabelTimer = 2, watchTimer = 3 };
 
-    Torvin_ModSrcPanel() = default;
+    Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& state, LfoData& lfo, StepSeqData& stepSeq,
+                        SahData& sah, MathData& math, SynthGlobalData& global,
+                        juce::ValueTree mpeEnvTree, juce::ValueTree uiState);
+    ~Torvin_ModSrcPanel() override;
 
-    // Timer 2 relabels the switchable tiles.
-    void timerCallback (int id) override { stopTimer (id); }
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void applyColourTheme() override;
+    void setValuePopupEnabled (bool on) override { macroPanel.setValuePopupEnabled (on); }
+    void timerCallback (int timerId) override;
+
+    // Tile of source number index + 1 (0 "PB" .. 16 "ENV4").
+    ModSrcUnit& getTile (int index) const noexcept { return *tileList[index]; }
+    ModSrcUnit* findTile (const juce::String& shortName) const noexcept;
+    // Source switch 0 (pressure / arp mod 1) or 1 (mod wheel / arp mod 2).
+    juce::TextButton& getSourceSwitch (int index) noexcept { return index == 0 ? switch1 : switch2; }
+
+    // Areas of the math panel and of the macro panel.
+    juce::Rectangle<int> getMathArea() const noexcept { return mathArea; }
+    juce::Rectangle<int> getMacroArea() const noexcept { return macroArea; }
+
+    // Copies the published source values into the tiles.
+    void pollValues();
+    // Dims the tiles of switched-off modulators.
+    void updateActiveStates();
+    // PS and MW tiles named after the source switches.
+    void relabelSwitchableTiles();
+    // Flips the on/off parameter of modulator unit 0..5 (LFO1, LFO2, S&H,
+    // SEQ/MEnv1..3).
+    void toggleModulator (int unitIndex);
+
+    // The floating modulator window is opened by its owner.
+    virtual void showFloatingModWindow (int page) { juce::ignoreUnused (page); }
+    virtual void closeFloatingModWindow() {}
 
     // The four macro name labels of the strip's macro panel read "-----".
-    virtual void resetMacroNames() {}
+    virtual void resetMacroNames() { macroPanel.resetNameLabels(); }
     // The floating window's three SEQ/MEnv pages: default envelope shapes, or a
     // reload of their editors from the master tree.
     virtual void resetFloatingEnvelopes() {}
     virtual void reloadFloatingEnvelopes() {}
-    virtual void refreshMacroPanel() {}
+    virtual void refreshMacroPanel() { macroPanel.refreshFromState(); }
 
-    void applyColourTheme() override { repaint(); }
+    float lastValues[numValues] {};
 
 private:
+    void setupSwitch (juce::TextButton& button, const juce::String& choice1, const juce::String& choice2,
+                      const juce::String& tooltip);
+    void applySwitchColours (juce::TextButton& button, bool initial);
+
+    juce::AudioProcessorValueTreeState& parameters;
+    juce::SharedResourcePointer<VxCLAF_ChoiseButton3> switchLook;
+    juce::OwnedArray<ModSrcUnit> tiles;
+    juce::Array<ModSrcUnit*> tileList;
+    LfoData& lfoData;
+    StepSeqData& stepSeqData;
+    SahData& sahData;
+    SynthGlobalData& globalData;
+    juce::ValueTree mpeEnvMaster, uiStateTree;
+    juce::TextButton switch1, switch2;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switch1Attachment, switch2Attachment;
+    juce::Rectangle<int> mathArea, macroArea;
+
+public:
+    Torvin_MathPanel2 mathPanel;
+    Torvin_MacroPanel macroPanel;
+
+private:
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_ModSrcPanel)
 };

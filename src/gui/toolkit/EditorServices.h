@@ -61,4 +61,17 @@ public:
     virtual void applyPresetInfoName();
     // A message over the whole editor.
     virtual void showPresetMessage (const juce::String& title, const juce::String& text);
+
+    // Modulation sources. The defaults answer as without an editor.
+    // Short name of the modulation source under the pointer ("off" when none):
+    // written by the source drag handles, read by the modulation slots.
+    virtual juce::Value& getHighlightedSourceValue() noexcept;
+    // Whether the modulator with this short name ("LFO1", "SAH", "SEQMENV2"...)
+    // is set to bipolar; false for any other name.
+    virtual bool isModSourceBipolar (const juce::String& shortName) const;
+    // Where a modulator's page opens: 0 the bottom modulator area, any other
+    // value the floating window.
+    virtual int getModPanelPosition() const;
+    // Shows the bottom modulator area at page 0..4.
+    virtual void showBottomModPanel (int page);
 };

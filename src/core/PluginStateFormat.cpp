@@ -1,5 +1,7 @@
 #include "core/PluginStateFormat.h"
 
+#include "core/XmlInputGuard.h"
+
 #include <cmath>
 
 namespace
@@ -53,7 +55,7 @@ std::unique_ptr<juce::XmlElement> PluginStateFormat::parseStateText (const juce:
     if (! endsWithClosedElement (text))
         return {};
 
-    auto element = juce::parseXML (text);
+    auto element = XmlInputGuard::parse (text);
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (stateType))
         return {};
 

@@ -640,6 +640,34 @@ TEST_F (PluginState, MalformedOrForeignChunksChangeNothing)
     EXPECT_TRUE (chunkOf (*processor) == before);
 }
 
+TEST_F (PluginState, NestedOrOversizedChunksChangeNothing)
+{
+    processor->setParameterValue (row ("synth_transp"), 9.0f);
+    const auto before = chunkOf (*processor);
+
+    // Each would set synth_transp to 1 if it were read.
+    const juce::String open = "<TORVIN synth_transp=\"1.0\"";
+    juce::MemoryOutputStream attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes << " extra" << i << "=\"0.5\"";
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "nested 50,000 deep", open + ">" + juce::String::repeatedString ("<a>", 50000)
+                                    + juce::String::repeatedString ("</a>", 50000) + "</TORVIN>" },
+        { "20,000 extra attributes", open + attributes.toString() + "/>" },
+        { "document type with an entity", "<!DOCTYPE TORVIN [<!ENTITY a \"&a;\">]>" + open + " presetName=\"&a;\"/>" },
+        { "instruction before text", open + "><?pi?>text</TORVIN>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto chunk = wrap (c.text);
+        processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_TRUE (chunkOf (*processor) == before) << c.name;
+    }
+}
+
 TEST_F (PluginState, HugeAndHostileContentIsHandled)
 {
     auto state = freshState();

@@ -76,4 +76,5 @@ void firstBlockAfterLoad (benchmark::State& state)
 } // namespace
 
 BENCHMARK (loadDefaultState)->Unit (benchmark::kMillisecond);
-BENCHMARK (firstBlockAfterLoad)->Arg (64)->UseManualTime()->Unit (benchmark::kMicrosecond);
+// Every iteration loads a state first, which takes milliseconds: a fixed count.
+BENCHMARK (firstBlockAfterLoad)->Arg (64)->UseManualTime()->Iterations (300)->Unit (benchmark::kMicrosecond);

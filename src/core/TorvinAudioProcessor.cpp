@@ -134,8 +134,11 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
         wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        wavetableBackBlocks[slot] = allocateBlock<float> (wavetableBackStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
+        oscData.setWavetableBackBlock (wavetableBackBlocks[slot], slot);
     }
+    rebuildDirtyWavetables();
 }
 
 TorvinAudioProcessor::~TorvinAudioProcessor()
@@ -377,6 +380,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
             if (text.isNotEmpty())
                 oscData.loadUserWavetableText (text, n - 1);
         }
+        rebuildDirtyWavetables();
 
         // Path points only when the state has them; a coordinate that is not a
         // finite number reads as 0.5, the model keeps each within 0..1.
@@ -442,7 +446,7 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
             voice->setGlobalModBlock (voiceScratchBlock);
             voice->setMidiSourceBlock (modValueBlock);
             for (int slot = 0; slot < wavetableSlots; ++slot)
-                voice->setWavetableLevels (slot, wavetableBlocks[slot]);
+                voice->setWavetableLevels (slot, oscData.userWavetables[slot].levelBlock);
         }
     }
 
@@ -508,8 +512,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const juce::ScopedNoDenormals noDenormals;
 
-    if (oscData.rebuildPending.load())
-        rebuildDirtyWavetables();
+    oscData.takeBuiltWavetables();
 
     if (synthGlobalData.latencyChanged.exchange (false))
     {
@@ -860,26 +863,34 @@ void TorvinAudioProcessor::numberNoteEvents()
 
 void TorvinAudioProcessor::rebuildDirtyWavetables()
 {
-    if (! oscData.takeRebuildRequest())
-        return;
+    const juce::ScopedLock sl (wavetableBuildLock);
 
     // Channel 0 holds the cycle (reversed), 1 the real parts of its spectrum.
     auto* im = wavetableScratch.getWritePointer (0);
     auto* re = wavetableScratch.getWritePointer (1);
 
-    for (int slot = 0; slot < wavetableSlots; ++slot)
+    // A slot a writer is filling right now raises the request again; it is
+    // built once the writer is done.
+    while (oscData.takeRebuildRequest())
     {
-        currentWavetableSlot = slot;
+        for (int slot = 0; slot < wavetableSlots; ++slot)
+        {
+            currentWavetableSlot = slot;
 
-        if (! oscData.takeWavetableForRebuild (slot, im))
-            continue;
+            if (! oscData.takeWavetableForRebuild (slot, im))
+                continue;
 
-        std::reverse (im, im + wavetableLength);
-        std::fill (re, re + wavetableLength, 0.0);
-        fft2048 (re, im);
+            std::reverse (im, im + wavetableLength);
+            std::fill (re, re + wavetableLength, 0.0);
+            fft2048 (re, im);
 
-        oscData.clearWavetableLevels (slot);
-        buildBandLimitedLevels (re, im);
+            oscData.beginWavetableBuild (slot);
+            buildBandLimitedLevels (re, im);
+            oscData.publishWavetableBuild (slot);
+        }
+
+        if (oscData.rebuildPending.load())
+            juce::Thread::yield();
     }
 }
 
@@ -945,7 +956,7 @@ double TorvinAudioProcessor::storeWavetableLevel (double* re, double* im, double
     for (int k = 0; k < wavetableLength; ++k)
         levelSamples[(size_t) k] = (float) (gain * im[k]);
 
-    oscData.appendWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
+    oscData.appendBuiltWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
     return gain;
 }
 

@@ -303,7 +303,9 @@ TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
     std::vector<double> restoredWave (2048);
     other.oscData.copyUserWavetable (restoredWave.data(), 2);
     EXPECT_EQ (restoredWave[512], wave[512]);
-    EXPECT_TRUE (other.oscData.userWavetables[2].rebuildDirty.load());
+    // The loaded sine is built (one level) and waits for the audio thread.
+    EXPECT_EQ (other.oscData.userWavetables[2].builtCount, 1);
+    EXPECT_EQ (other.oscData.userWavetables[2].handover.load(), UserWavetableSlot::handoverReady);
 
     EXPECT_EQ (other.synthGlobalData.pathPoints[3].x.load(), 0.125f);
     EXPECT_EQ (other.synthGlobalData.pathPoints[3].y.load(), 0.875f);
@@ -523,9 +525,8 @@ TEST_F (PluginState, TableTextsGoThroughTheFixedSizeDecoders)
 TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
 {
     auto& osc = processor->oscData;
-    for (auto& slot : osc.userWavetables)
-        slot.rebuildDirty.store (false);
-    osc.rebuildPending.store (false);
+    // The audio thread takes the tables built at construction.
+    osc.takeBuiltWavetables();
 
     // Only the second table: no fourth table to raise the request on its own.
     const auto full = freshState();
@@ -533,9 +534,13 @@ TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
     state.setAttribute ("wtable2", full.getStringAttribute ("wtable2"));
     processor->restoreState (&state);
 
-    EXPECT_TRUE (osc.userWavetables[1].rebuildDirty.load());
-    EXPECT_FALSE (osc.userWavetables[0].rebuildDirty.load());
-    EXPECT_TRUE (osc.takeRebuildRequest());
+    // Built before the restore returns: nothing is left for the audio thread
+    // to build, only the finished levels of the loaded slot to take.
+    EXPECT_FALSE (osc.rebuildPending.load());
+    EXPECT_FALSE (osc.userWavetables[1].rebuildDirty.load());
+    EXPECT_EQ (osc.userWavetables[1].handover.load(), UserWavetableSlot::handoverReady);
+    EXPECT_EQ (osc.userWavetables[1].builtCount, 10);
+    EXPECT_EQ (osc.userWavetables[0].handover.load(), UserWavetableSlot::handoverIdle);
 }
 
 TEST_F (PluginState, RestoreNotifiesEnginesEditorAndTimers)

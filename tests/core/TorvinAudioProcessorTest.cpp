@@ -289,6 +289,63 @@ TEST_F (Processor, OversizedBlockIsPreparedFirst)
     EXPECT_EQ (processor->processSpec.maximumBlockSize, 2048u);
 }
 
+TEST_F (Processor, LoadedWavetablesPlayFromTheNextBlockAsBandLimitedLevels)
+{
+    makeReady();
+    render ({});
+    const auto& slots = processor->oscData.userWavetables;
+
+    // The default ramp has every harmonic: ten levels.
+    ASSERT_EQ (slots[0].levelCount.load(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ (slots[0].levels[i].limit, (2.0 / 3.0) / 1023.0 * std::pow (2.0, i)) << i;
+
+    const double twoPi = juce::MathConstants<double>::twoPi;
+    auto sine = [twoPi] (double m) { return std::sin (twoPi * m / 2048.0); };
+    auto withEighth = [&] (double m) { return sine (m) + 0.5 * std::sin (8.0 * twoPi * m / 2048.0); };
+
+    OscData source;
+    std::vector<double> table (2048);
+    for (int m = 0; m < 2048; ++m)
+        table[(size_t) m] = sine (m);
+    source.setUserWavetable (table.data(), 0);
+    for (int m = 0; m < 2048; ++m)
+        table[(size_t) m] = withEighth (m) + 3.0;   // the offset is dropped
+    source.setUserWavetable (table.data(), 1);
+
+    juce::XmlElement state ("TORVIN");
+    state.setAttribute ("wtable1", source.getUserWavetableText (0));
+    state.setAttribute ("wtable2", source.getUserWavetableText (1));
+    processor->restoreState (&state);
+
+    // The voices keep the old levels until the next block takes the new ones.
+    EXPECT_EQ (slots[0].levelCount.load(), 10);
+    render ({});
+    ASSERT_EQ (slots[0].levelCount.load(), 1);
+    ASSERT_EQ (slots[1].levelCount.load(), 4);
+
+    // A sine: one level, peak 0.999, one sample late; the wrap sample repeats sample 0.
+    EXPECT_DOUBLE_EQ (slots[0].levels[0].limit, 2.0 / 3.0);
+    const auto& sineLevel = slots[0].levelBlock;
+    for (int m = 0; m < 2048; m += 97)
+        EXPECT_NEAR (sineLevel.getSample (0, m), 0.999 * sine (m - 1), 1.0e-6) << m;
+    EXPECT_EQ (sineLevel.getSample (0, 2048), sineLevel.getSample (0, 0));
+
+    // Harmonics 1 and 8: levels of 8, 4, 2 and 1 harmonics, all at the first
+    // level's gain, so the last three hold the fundamental alone at that gain.
+    double peak = 0.0;
+    for (int m = 0; m < 2048; ++m)
+        peak = juce::jmax (peak, std::abs (withEighth (m)));
+    const double gain = 0.999 / peak;
+    const auto& levels = slots[1].levelBlock;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_DOUBLE_EQ (slots[1].levels[i].limit, (2.0 / 3.0) / 8.0 * std::pow (2.0, i)) << i;
+        for (int m = 0; m < 2048; m += 89)
+            EXPECT_NEAR (levels.getSample (i, m), gain * (i == 0 ? withEighth (m - 1) : sine (m - 1)), 1.0e-6) << i << " " << m;
+    }
+}
+
 TEST (ProcessorLifecycle, CreateAndDestroyRepeatedly)
 {
     for (int i = 0; i < 100; ++i)

@@ -746,3 +746,26 @@ TEST (PluginStateFormatText, StrictNumbers)
         }
     }
 }
+
+TEST (PluginStateFormatText, AttributesByNameAsTheElementAnswers)
+{
+    // The parser keeps a repeated name; the element answers with the first.
+    const auto element = PluginStateFormat::parseStateText (
+        "<TORVIN a=\"1\" b=\"text\" a=\"2\" base64:c=\"3.AAAA\" n=\" 2.5 \" i=\"42abc\"/>", "TORVIN");
+    ASSERT_NE (element, nullptr);
+    const PluginStateFormat::Attributes attributes (*element);
+
+    EXPECT_EQ (attributes.text ("a"), element->getStringAttribute ("a"));
+    EXPECT_EQ (attributes.text ("a"), juce::String ("1"));
+    EXPECT_EQ (attributes.text ("b"), juce::String ("text"));
+    EXPECT_TRUE (attributes.text ("missing").isEmpty());
+    EXPECT_FALSE (attributes.has ("missing"));
+    EXPECT_DOUBLE_EQ (attributes.number ("n", -1.0), 2.5);
+    EXPECT_DOUBLE_EQ (attributes.number ("b", -1.0), -1.0);
+    EXPECT_EQ (attributes.integer ("i", -1), 42);
+    EXPECT_EQ (attributes.integer ("missing", -1), -1);
+
+    // No attribute is called "c": a prefixed name is not read as another one.
+    EXPECT_FALSE (attributes.has ("c"));
+    EXPECT_EQ (attributes.number ("c", -1.0), -1.0);
+}

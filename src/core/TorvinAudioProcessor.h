@@ -248,6 +248,10 @@ private:
     };
 
     void buildParameterRoutes();
+    // One block of at most the prepared size; offset is where it starts in the
+    // host's block.
+    void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset);
+    int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void renderTransport (juce::AudioPlayHead::PositionInfo position, int numSamples);
     void stopKeyDownVoices();
     void clearMidiFxState();
@@ -278,6 +282,8 @@ private:
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;
+    // A longer host block's MIDI: one piece's share, and what goes back to the host.
+    juce::MidiBuffer pieceMidi, pieceMidiOut;
     MidiFxEchoReleaseList timedScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessor)

@@ -1,5 +1,7 @@
 #include "core/PluginStateFormat.h"
 
+#include "core/XmlInputGuard.h"
+
 #include <cmath>
 
 namespace
@@ -53,7 +55,7 @@ std::unique_ptr<juce::XmlElement> PluginStateFormat::parseStateText (const juce:
     if (! endsWithClosedElement (text))
         return {};
 
-    auto element = juce::parseXML (text);
+    auto element = XmlInputGuard::parse (text);
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (stateType))
         return {};
 
@@ -99,16 +101,24 @@ double PluginStateFormat::readNumber (const juce::XmlElement& element, const juc
 
 PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
 {
-    const int count = element.getNumAttributes();
-    values.ensureStorageAllocated (count);
+    // The element's own index access walks its attribute list from the start,
+    // so reading attribute i by index costs i steps; the set is filled in one pass.
+    juce::NamedValueSet all;
+    all.setFromXmlAttributes (element);
+    values.ensureStorageAllocated (all.size());
 
-    for (int i = 0; i < count; ++i)
+    for (const auto& attribute : all)
     {
-        const auto name = element.getAttributeName (i);
+        // A "base64:" attribute arrives renamed, holding binary data; the
+        // element has no attribute of that name.
+        if (attribute.value.isBinaryData())
+            continue;
+
+        const auto name = attribute.name.toString();
         if (! indexes.contains (name))
         {
             indexes.set (name, values.size());
-            values.add (element.getAttributeValue (i));
+            values.add (attribute.value.toString());
         }
     }
 }

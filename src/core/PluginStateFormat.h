@@ -20,7 +20,8 @@ public:
                                                           const juce::String& stateType);
 
     // Parses state text. A text that does not end its element (a cut-off file
-    // or chunk) or whose root is not stateType gives nullptr.
+    // or chunk), that the XML input guard refuses (nested too deep, too many or
+    // too long attributes) or whose root is not stateType gives nullptr.
     static std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text,
                                                              const juce::String& stateType);
 

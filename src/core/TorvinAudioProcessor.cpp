@@ -72,6 +72,22 @@ juce::ValueTree makeDefaultArpTree()
     return root;
 }
 
+// The host's position at a piece that starts `samples` into the host's block.
+juce::AudioPlayHead::PositionInfo movedOn (juce::AudioPlayHead::PositionInfo position, int samples, double rate)
+{
+    if (samples <= 0 || ! position.getIsPlaying() || ! (rate > 0.0))
+        return position;
+
+    if (auto time = position.getTimeInSamples())
+        position.setTimeInSamples (*time + samples);
+    if (auto seconds = position.getTimeInSeconds())
+        position.setTimeInSeconds (*seconds + samples / rate);
+    if (auto ppq = position.getPpqPosition())
+        if (auto bpm = position.getBpm())
+            position.setPpqPosition (*ppq + samples * (*bpm / 60.0) / rate);
+    return position;
+}
+
 template <typename Sample>
 juce::dsp::AudioBlock<Sample> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
 {
@@ -96,6 +112,8 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     timedScratch.ensureStorageAllocated (256);
     controllerQueue.ensureStorageAllocated (1024);
     blockMidi.ensureSize (8192);
+    pieceMidi.ensureSize (8192);
+    pieceMidiOut.ensureSize (8192);
 
     refreshCounter = -1;
     processSpec = { 1000.0, 8, 2 };
@@ -134,8 +152,11 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
         wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        wavetableBackBlocks[slot] = allocateBlock<float> (wavetableBackStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
+        oscData.setWavetableBackBlock (wavetableBackBlocks[slot], slot);
     }
+    rebuildDirtyWavetables();
 }
 
 TorvinAudioProcessor::~TorvinAudioProcessor()
@@ -377,6 +398,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
             if (text.isNotEmpty())
                 oscData.loadUserWavetableText (text, n - 1);
         }
+        rebuildDirtyWavetables();
 
         // Path points only when the state has them; a coordinate that is not a
         // finite number reads as 0.5, the model keeps each within 0..1.
@@ -442,7 +464,7 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
             voice->setGlobalModBlock (voiceScratchBlock);
             voice->setMidiSourceBlock (modValueBlock);
             for (int slot = 0; slot < wavetableSlots; ++slot)
-                voice->setWavetableLevels (slot, wavetableBlocks[slot]);
+                voice->setWavetableLevels (slot, oscData.userWavetables[slot].levelBlock);
         }
     }
 
@@ -459,6 +481,8 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     midiFxHost.reset();
 
     blockMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
+    pieceMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
+    pieceMidiOut.ensureSize ((size_t) juce::jmax (8192, n * 16));
 
     const int fadeLength = (int) std::floor (sampleRate * (double) 0.08f);
     for (auto& gain : outputFade)
@@ -491,7 +515,54 @@ void TorvinAudioProcessor::applyPendingFadeTarget()
         gain.setTargetValue (target);
 }
 
+int TorvinAudioProcessor::samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept
+{
+    // The VST3 wrapper hands over its own buffer, prepared for the maximum block
+    // the host announced; of a longer block it holds only that many samples.
+    const int n = buffer.getNumSamples();
+    if (wrapperType == wrapperType_VST3 && getBlockSize() > 0)
+        return juce::jmin (n, getBlockSize());
+    return n;
+}
+
 void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const int held = samplesHeldBy (buffer);
+    const int longest = (int) processSpec.maximumBlockSize;
+
+    if (held == buffer.getNumSamples() && held <= longest)
+    {
+        processPiece (buffer, midiMessages, 0);
+        return;
+    }
+
+    // A longer block goes through in pieces no longer than prepared, over the
+    // samples the buffer holds. MIDI beyond them comes at their last sample.
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    pieceMidiOut.clear();
+
+    for (int start = 0; start < held; start += longest)
+    {
+        const int length = juce::jmin (longest, held - start);
+        juce::AudioBuffer<float> piece (channels, buffer.getNumChannels(), start, length);
+
+        pieceMidi.clear();
+        for (const auto metadata : midiMessages)
+        {
+            const int position = juce::jlimit (0, held - 1, metadata.samplePosition);
+            if (position >= start && position < start + length)
+                pieceMidi.addEvent (metadata.data, metadata.numBytes, position - start);
+        }
+
+        processPiece (piece, pieceMidi, start);
+        pieceMidiOut.addEvents (pieceMidi, 0, -1, start);
+    }
+
+    midiMessages.clear();
+    midiMessages.addEvents (pieceMidiOut, 0, -1, 0);
+}
+
+void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset)
 {
     if (voiceSettingsPending.load())
         applyVoiceSettings();
@@ -508,8 +579,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const juce::ScopedNoDenormals noDenormals;
 
-    if (oscData.rebuildPending.load())
-        rebuildDirtyWavetables();
+    oscData.takeBuiltWavetables();
 
     if (synthGlobalData.latencyChanged.exchange (false))
     {
@@ -520,9 +590,6 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     buffer.clear();
 
-    if ((juce::uint32) n > processSpec.maximumBlockSize)
-        prepareToPlay (getSampleRate() > 0.0 ? getSampleRate() : processSpec.sampleRate, n);
-
     if (n <= 0)
         return;
 
@@ -530,7 +597,7 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (auto* playHead = getPlayHead())
         if (auto position = playHead->getPosition())
-            transport.follow (*position, processSpec.sampleRate, n);
+            transport.follow (movedOn (*position, offset, processSpec.sampleRate), processSpec.sampleRate, n);
 
     const int channel = midiChannel;
     float wheel = 0.0f;
@@ -783,26 +850,34 @@ void TorvinAudioProcessor::numberNoteEvents()
 
 void TorvinAudioProcessor::rebuildDirtyWavetables()
 {
-    if (! oscData.takeRebuildRequest())
-        return;
+    const juce::ScopedLock sl (wavetableBuildLock);
 
     // Channel 0 holds the cycle (reversed), 1 the real parts of its spectrum.
     auto* im = wavetableScratch.getWritePointer (0);
     auto* re = wavetableScratch.getWritePointer (1);
 
-    for (int slot = 0; slot < wavetableSlots; ++slot)
+    // A slot a writer is filling right now raises the request again; it is
+    // built once the writer is done.
+    while (oscData.takeRebuildRequest())
     {
-        currentWavetableSlot = slot;
+        for (int slot = 0; slot < wavetableSlots; ++slot)
+        {
+            currentWavetableSlot = slot;
 
-        if (! oscData.takeWavetableForRebuild (slot, im))
-            continue;
+            if (! oscData.takeWavetableForRebuild (slot, im))
+                continue;
 
-        std::reverse (im, im + wavetableLength);
-        std::fill (re, re + wavetableLength, 0.0);
-        fft2048 (re, im);
+            std::reverse (im, im + wavetableLength);
+            std::fill (re, re + wavetableLength, 0.0);
+            fft2048 (re, im);
 
-        oscData.clearWavetableLevels (slot);
-        buildBandLimitedLevels (re, im);
+            oscData.beginWavetableBuild (slot);
+            buildBandLimitedLevels (re, im);
+            oscData.publishWavetableBuild (slot);
+        }
+
+        if (oscData.rebuildPending.load())
+            juce::Thread::yield();
     }
 }
 
@@ -868,7 +943,7 @@ double TorvinAudioProcessor::storeWavetableLevel (double* re, double* im, double
     for (int k = 0; k < wavetableLength; ++k)
         levelSamples[(size_t) k] = (float) (gain * im[k]);
 
-    oscData.appendWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
+    oscData.appendBuiltWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
     return gain;
 }
 

@@ -118,6 +118,10 @@ public:
 
     void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
     void numberNoteEvents();
+    // Builds the band-limited levels of every user wavetable marked for a
+    // rebuild and hands them to the audio thread, which swaps them in at the
+    // start of its next block. Called by whoever changed the tables, never on
+    // the audio thread; builders take turns.
     void rebuildDirtyWavetables();
     int buildBandLimitedLevels (double* re, double* im);
     double storeWavetableLevel (double* re, double* im, double gain, double maxIncrement);
@@ -214,9 +218,12 @@ public:
     static constexpr int wavetableSlots = 4;
     static constexpr int wavetableLevels = 20;
     static constexpr int wavetableLevelLength = 2049;
-    juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots];
-    juce::HeapBlock<char> wavetableStorage[wavetableSlots];
+    // Two level storages per slot: the voices play one while the other is built.
+    juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots], wavetableBackBlocks[wavetableSlots];
+    juce::HeapBlock<char> wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
     static constexpr int wavetableLength = 2048;
+    // The builder's working memory, guarded by wavetableBuildLock.
+    juce::CriticalSection wavetableBuildLock;
     juce::AudioBuffer<double> wavetableScratch { 4, wavetableLength };
     int currentWavetableSlot = 0;
     std::array<float, wavetableLength> levelSamples {};
@@ -236,6 +243,10 @@ private:
     };
 
     void buildParameterRoutes();
+    // One block of at most the prepared size; offset is where it starts in the
+    // host's block.
+    void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset);
+    int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void stopKeyDownVoices();
     void clearMidiFxState();
     void postEditorCommand (int commandId);
@@ -265,6 +276,8 @@ private:
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;
+    // A longer host block's MIDI: one piece's share, and what goes back to the host.
+    juce::MidiBuffer pieceMidi, pieceMidiOut;
     MidiFxEchoReleaseList timedScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessor)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -35,6 +36,27 @@ namespace
     }
 
     const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
+
+    // Levels a storage block holds: one per channel, none when its channels
+    // are shorter than a table and its wrap sample.
+    int32_t levelCapacityOf (const juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        if (block.getNumSamples() < (size_t) UserWavetableSlot::tableSize + 1)
+            return 0;
+        return (int32_t) juce::jmin ((size_t) UserWavetableSlot::maxLevels, block.getNumChannels());
+    }
+
+    // Writes one level's samples and wrap sample into channel `index` of the block.
+    bool writeLevel (const juce::dsp::AudioBlock<float>& block, int index, const float* levelSamples) noexcept
+    {
+        if (index < 0 || index >= levelCapacityOf (block))
+            return false;
+
+        auto* dest = block.getChannelPointer ((size_t) index);
+        std::copy (levelSamples, levelSamples + UserWavetableSlot::tableSize, dest);
+        dest[UserWavetableSlot::tableSize] = levelSamples[0];
+        return true;
+    }
 }
 
 OscUnitParams::OscUnitParams()
@@ -202,10 +224,8 @@ void OscData::setWavetableBlock (juce::dsp::AudioBlock<float> block, int n) noex
     }
 
     auto& slot = userWavetables[n];
-    const bool longEnough = block.getNumSamples() >= (size_t) UserWavetableSlot::tableSize + 1;
-
     slot.levelBlock = block;
-    slot.levelCapacity = longEnough ? (int32_t) juce::jmin ((size_t) UserWavetableSlot::maxLevels, block.getNumChannels()) : 0;
+    slot.levelCapacity = levelCapacityOf (block);
     slot.levelCount = 0;
 }
 
@@ -231,17 +251,93 @@ void OscData::appendWavetableLevel (const float* levelSamples, double limit, int
     const int index = slot.levelCount.load (std::memory_order_relaxed);
 
     // Nothing is written beyond the storage the processor handed over.
-    if (index >= slot.levelCapacity
-        || (size_t) index >= slot.levelBlock.getNumChannels()
-        || slot.levelBlock.getNumSamples() < (size_t) UserWavetableSlot::tableSize + 1)
+    if (index >= slot.levelCapacity || ! writeLevel (slot.levelBlock, index, levelSamples))
         return;
-
-    auto* dest = slot.levelBlock.getChannelPointer ((size_t) index);
-    std::copy (levelSamples, levelSamples + UserWavetableSlot::tableSize, dest);
-    dest[UserWavetableSlot::tableSize] = levelSamples[0];
 
     slot.levels[index] = { limit, UserWavetableSlot::tableSize };
     slot.levelCount.store (index + 1, std::memory_order_release);
+}
+
+void OscData::setWavetableBackBlock (juce::dsp::AudioBlock<float> block, int n) noexcept
+{
+    if (! isSlotIndex (n))
+    {
+        jassertfalse;
+        return;
+    }
+
+    userWavetables[n].backBlock = block;
+}
+
+void OscData::beginWavetableBuild (int n) noexcept
+{
+    if (! isSlotIndex (n))
+        return;
+
+    auto& slot = userWavetables[n];
+
+    for (;;)
+    {
+        auto state = slot.handover.load (std::memory_order_acquire);
+
+        if (state == UserWavetableSlot::handoverIdle)
+            break;
+
+        if (state == UserWavetableSlot::handoverReady
+            && slot.handover.compare_exchange_weak (state, UserWavetableSlot::handoverIdle, std::memory_order_acq_rel))
+            break;
+
+        // The audio thread is swapping the storages: a few dozen instructions.
+        std::this_thread::yield();
+    }
+
+    for (auto& level : slot.builtLevels)
+        level = {};
+    slot.builtCount = 0;
+}
+
+void OscData::appendBuiltWavetableLevel (const float* levelSamples, double limit, int n) noexcept
+{
+    if (! isSlotIndex (n) || levelSamples == nullptr)
+        return;
+
+    auto& slot = userWavetables[n];
+    const int index = slot.builtCount;
+
+    if (! writeLevel (slot.backBlock, index, levelSamples))
+        return;
+
+    slot.builtLevels[index] = { limit, UserWavetableSlot::tableSize };
+    slot.builtCount = index + 1;
+}
+
+void OscData::publishWavetableBuild (int n) noexcept
+{
+    if (isSlotIndex (n))
+        userWavetables[n].handover.store (UserWavetableSlot::handoverReady, std::memory_order_release);
+}
+
+bool OscData::takeBuiltWavetables() noexcept
+{
+    bool changed = false;
+
+    for (auto& slot : userWavetables)
+    {
+        auto expected = (int32_t) UserWavetableSlot::handoverReady;
+        if (! slot.handover.compare_exchange_strong (expected, UserWavetableSlot::handoverSwapping,
+                                                     std::memory_order_acq_rel))
+            continue;
+
+        std::swap (slot.levelBlock, slot.backBlock);
+        slot.levelCapacity = levelCapacityOf (slot.levelBlock);
+        std::copy (std::begin (slot.builtLevels), std::end (slot.builtLevels), std::begin (slot.levels));
+        slot.levelCount.store (juce::jlimit (0, (int) slot.levelCapacity, (int) slot.builtCount), std::memory_order_release);
+
+        slot.handover.store (UserWavetableSlot::handoverIdle, std::memory_order_release);
+        changed = true;
+    }
+
+    return changed;
 }
 
 void OscData::storeSamplesLocked (const double* source, int n) noexcept

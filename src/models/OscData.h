@@ -52,19 +52,30 @@ struct WavetableLevel
 };
 
 // One user wavetable of the vector oscillator: 2048 samples and the
-// band-limited levels built from them on the audio thread.
+// band-limited levels built from them. Levels are built off the audio thread
+// into the back storage and handed over; the audio thread swaps the two
+// storages at the start of a block, so the voices never see a half-built table.
 struct UserWavetableSlot
 {
     static constexpr int tableSize = 2048;
     static constexpr int maxLevels = 20;
+
+    // Who holds the back storage: the builder (idle), nobody until the audio
+    // thread takes it (ready), the audio thread while it swaps (swapping).
+    enum Handover : int32_t { handoverIdle, handoverReady, handoverSwapping };
 
     std::atomic<bool> rebuildDirty { false };
     juce::AudioBuffer<double> samples { 1, tableSize };   // guarded by OscData::lock
     std::atomic<int32_t> levelCount { 0 };
     int32_t levelCapacity = maxLevels;
     WavetableLevel levels[maxLevels];                     // audio thread only
-    juce::dsp::AudioBlock<float> levelBlock;              // the processor's storage
+    juce::dsp::AudioBlock<float> levelBlock;              // the storage the voices play
     std::atomic<bool> displayDirty { false };
+
+    WavetableLevel builtLevels[maxLevels];                // back: the builder's until handed over
+    int32_t builtCount = 0;
+    juce::dsp::AudioBlock<float> backBlock;
+    std::atomic<int32_t> handover { handoverIdle };
 };
 
 struct VectorTracePoint
@@ -107,6 +118,23 @@ public:
     void clearWavetableLevels (int n) noexcept;
     void appendWavetableLevel (const float* levelSamples, double limit, int n) noexcept;
 
+    // The second level storage of slot n, of the same shape, that levels are
+    // built into while the voices play the first.
+    void setWavetableBackBlock (juce::dsp::AudioBlock<float> block, int n) noexcept;
+
+    // Builder side (never the audio thread, one builder at a time): claims the
+    // back storage of slot n, withdrawing levels handed over earlier that the
+    // audio thread has not taken yet, and starts an empty level list there.
+    void beginWavetableBuild (int n) noexcept;
+    void appendBuiltWavetableLevel (const float* levelSamples, double limit, int n) noexcept;
+    // Hands the built levels of slot n to the audio thread.
+    void publishWavetableBuild (int n) noexcept;
+
+    // Audio thread, start of a block: every slot whose built levels were handed
+    // over swaps its two storages and takes the built level list. Lock-free,
+    // allocation-free; true when a slot changed.
+    bool takeBuiltWavetables() noexcept;
+
     // Fills all four slots with the ramp and asks for their rebuild.
     void resetUserWavetables();
 
@@ -125,12 +153,11 @@ public:
     // missing or surplus characters) leaves the slot and its flags as they are.
     bool loadUserWavetableText (const juce::String& text, int n);
 
-    // Audio thread, start of a block: takes and clears the rebuild request.
+    // Builder: takes and clears the rebuild request.
     bool takeRebuildRequest() noexcept;
-    // Audio thread: when slot n is dirty and the lock is free, copies its
-    // samples, clears rebuildDirty and returns true. When a writer holds the
-    // lock the slot stays dirty and the request is raised again for the next
-    // block. Never blocks.
+    // Builder: when slot n is dirty and the lock is free, copies its samples,
+    // clears rebuildDirty and returns true. When a writer holds the lock the
+    // slot stays dirty and the request is raised again. Never blocks.
     bool takeWavetableForRebuild (int n, double* destination) noexcept;
 
     // Vector trace hand-over. --------------------------------------------

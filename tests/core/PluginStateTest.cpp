@@ -303,7 +303,9 @@ TEST_F (PluginState, ChangedStateSurvivesTheRoundTrip)
     std::vector<double> restoredWave (2048);
     other.oscData.copyUserWavetable (restoredWave.data(), 2);
     EXPECT_EQ (restoredWave[512], wave[512]);
-    EXPECT_TRUE (other.oscData.userWavetables[2].rebuildDirty.load());
+    // The loaded sine is built (one level) and waits for the audio thread.
+    EXPECT_EQ (other.oscData.userWavetables[2].builtCount, 1);
+    EXPECT_EQ (other.oscData.userWavetables[2].handover.load(), UserWavetableSlot::handoverReady);
 
     EXPECT_EQ (other.synthGlobalData.pathPoints[3].x.load(), 0.125f);
     EXPECT_EQ (other.synthGlobalData.pathPoints[3].y.load(), 0.875f);
@@ -523,9 +525,8 @@ TEST_F (PluginState, TableTextsGoThroughTheFixedSizeDecoders)
 TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
 {
     auto& osc = processor->oscData;
-    for (auto& slot : osc.userWavetables)
-        slot.rebuildDirty.store (false);
-    osc.rebuildPending.store (false);
+    // The audio thread takes the tables built at construction.
+    osc.takeBuiltWavetables();
 
     // Only the second table: no fourth table to raise the request on its own.
     const auto full = freshState();
@@ -533,9 +534,13 @@ TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
     state.setAttribute ("wtable2", full.getStringAttribute ("wtable2"));
     processor->restoreState (&state);
 
-    EXPECT_TRUE (osc.userWavetables[1].rebuildDirty.load());
-    EXPECT_FALSE (osc.userWavetables[0].rebuildDirty.load());
-    EXPECT_TRUE (osc.takeRebuildRequest());
+    // Built before the restore returns: nothing is left for the audio thread
+    // to build, only the finished levels of the loaded slot to take.
+    EXPECT_FALSE (osc.rebuildPending.load());
+    EXPECT_FALSE (osc.userWavetables[1].rebuildDirty.load());
+    EXPECT_EQ (osc.userWavetables[1].handover.load(), UserWavetableSlot::handoverReady);
+    EXPECT_EQ (osc.userWavetables[1].builtCount, 10);
+    EXPECT_EQ (osc.userWavetables[0].handover.load(), UserWavetableSlot::handoverIdle);
 }
 
 TEST_F (PluginState, RestoreNotifiesEnginesEditorAndTimers)
@@ -640,6 +645,34 @@ TEST_F (PluginState, MalformedOrForeignChunksChangeNothing)
     EXPECT_TRUE (chunkOf (*processor) == before);
 }
 
+TEST_F (PluginState, NestedOrOversizedChunksChangeNothing)
+{
+    processor->setParameterValue (row ("synth_transp"), 9.0f);
+    const auto before = chunkOf (*processor);
+
+    // Each would set synth_transp to 1 if it were read.
+    const juce::String open = "<TORVIN synth_transp=\"1.0\"";
+    juce::MemoryOutputStream attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes << " extra" << i << "=\"0.5\"";
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "nested 50,000 deep", open + ">" + juce::String::repeatedString ("<a>", 50000)
+                                    + juce::String::repeatedString ("</a>", 50000) + "</TORVIN>" },
+        { "20,000 extra attributes", open + attributes.toString() + "/>" },
+        { "document type with an entity", "<!DOCTYPE TORVIN [<!ENTITY a \"&a;\">]>" + open + " presetName=\"&a;\"/>" },
+        { "instruction before text", open + "><?pi?>text</TORVIN>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto chunk = wrap (c.text);
+        processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_TRUE (chunkOf (*processor) == before) << c.name;
+    }
+}
+
 TEST_F (PluginState, HugeAndHostileContentIsHandled)
 {
     auto state = freshState();
@@ -712,4 +745,27 @@ TEST (PluginStateFormatText, StrictNumbers)
             EXPECT_DOUBLE_EQ (v, c.value) << c.text;
         }
     }
+}
+
+TEST (PluginStateFormatText, AttributesByNameAsTheElementAnswers)
+{
+    // The parser keeps a repeated name; the element answers with the first.
+    const auto element = PluginStateFormat::parseStateText (
+        "<TORVIN a=\"1\" b=\"text\" a=\"2\" base64:c=\"3.AAAA\" n=\" 2.5 \" i=\"42abc\"/>", "TORVIN");
+    ASSERT_NE (element, nullptr);
+    const PluginStateFormat::Attributes attributes (*element);
+
+    EXPECT_EQ (attributes.text ("a"), element->getStringAttribute ("a"));
+    EXPECT_EQ (attributes.text ("a"), juce::String ("1"));
+    EXPECT_EQ (attributes.text ("b"), juce::String ("text"));
+    EXPECT_TRUE (attributes.text ("missing").isEmpty());
+    EXPECT_FALSE (attributes.has ("missing"));
+    EXPECT_DOUBLE_EQ (attributes.number ("n", -1.0), 2.5);
+    EXPECT_DOUBLE_EQ (attributes.number ("b", -1.0), -1.0);
+    EXPECT_EQ (attributes.integer ("i", -1), 42);
+    EXPECT_EQ (attributes.integer ("missing", -1), -1);
+
+    // No attribute is called "c": a prefixed name is not read as another one.
+    EXPECT_FALSE (attributes.has ("c"));
+    EXPECT_EQ (attributes.number ("c", -1.0), -1.0);
 }

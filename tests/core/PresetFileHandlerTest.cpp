@@ -196,3 +196,30 @@ TEST_F (PresetFiles, FilesThatAreNoStateAreNotLoaded)
     }
     EXPECT_FALSE (handler->loadPresetFile (folder.getChildFile ("Missing.torvin")));
 }
+
+TEST_F (PresetFiles, NestedOrOversizedPresetsAreNotLoaded)
+{
+    const juce::String open = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<TORVIN synth_transp=\"1.0\"";
+    juce::MemoryOutputStream attributes;
+    for (int i = 0; i < 20000; ++i)
+        attributes << "\r\n        extra" << i << "=\"0.5\"";
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "nested 10,000 deep", open + ">" + juce::String::repeatedString ("<a>", 10000)
+                                    + juce::String::repeatedString ("</a>", 10000) + "</TORVIN>\r\n" },
+        { "20,000 extra attributes", open + attributes.toString() + "/>\r\n" },
+    };
+
+    const auto current = processor->currentPresetFile;
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile ("Hostile.torvin");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        EXPECT_FALSE (handler->loadPresetFile (file)) << c.name;
+        EXPECT_EQ (processor->currentPresetFile, current) << c.name;
+        EXPECT_EQ (processor->pendingState, nullptr) << c.name;
+        processor->pendingState.reset();
+        processor->setCurrentPresetFile (current);
+    }
+}

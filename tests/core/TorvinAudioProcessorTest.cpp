@@ -282,11 +282,152 @@ TEST_F (Processor, HostTempoReachesTheTempoSyncedEffectModelsOnly)
     processor->setPlayHead (nullptr);
 }
 
-TEST_F (Processor, OversizedBlockIsPreparedFirst)
+TEST_F (Processor, OversizedBlockGoesThroughInPreparedPieces)
 {
     makeReady();
-    EXPECT_GT (render (noteOn(), 2, 2048), 0.001f);
-    EXPECT_EQ (processor->processSpec.maximumBlockSize, 2048u);
+    processor->setParameterValue (processor->parameterTable.indexOf ("midioutonoff"), 1.0f);
+    TestPlayHead playHead;
+    playHead.info.setBpm (120.0);
+    playHead.info.setIsPlaying (true);
+    playHead.info.setPpqPosition (8.0);
+    processor->setPlayHead (&playHead);
+
+    juce::AudioBuffer<float> buffer (2, 2048);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 700);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 99), 2047);
+    processor->processBlock (buffer, midi);
+    processor->setPlayHead (nullptr);
+
+    EXPECT_EQ (processor->processSpec.maximumBlockSize, 512u);
+
+    // The note sounds from its own sample on, inside the second piece.
+    int first = -1;
+    for (int i = 0; i < 2048 && first < 0; ++i)
+        if (buffer.getSample (0, i) != 0.0f || buffer.getSample (1, i) != 0.0f)
+            first = i;
+    EXPECT_GE (first, 700);
+    EXPECT_LT (first, 720);
+    EXPECT_GT (buffer.getMagnitude (700, 1348), 0.001f);
+
+    // The host gets its MIDI back at the places it sent it.
+    std::vector<int> positions;
+    for (const auto metadata : midi)
+        positions.push_back (metadata.samplePosition);
+    EXPECT_EQ (positions, (std::vector<int> { 700, 2047 }));
+
+    // The last piece saw the host's position 1536 samples on.
+    EXPECT_FLOAT_EQ (processor->synthGlobalData.ppqPosition.load(), (float) (8.0 + 1536.0 * 2.0 / 48000.0));
+}
+
+TEST (ProcessorVst3Buffer, LongerBlockTouchesOnlyWhatTheWrappersBufferHolds)
+{
+    // The VST3 wrapper hands over its own buffer, sized for the maximum block
+    // the host announced, even when the host then sends a longer block.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    TorvinAudioProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    constexpr int announced = 256, sent = 1024;
+    processor.setPlayConfigDetails (0, 2, 48000.0, announced);
+    processor.timerCallback (TorvinAudioProcessor::timerReady);
+    processor.prepareToPlay (48000.0, announced);
+
+    // Each channel: the samples the wrapper holds, then memory that is not its own.
+    constexpr float untouched = 12345.0f;
+    std::vector<float> memory[2];
+    float* channels[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        memory[ch].assign ((size_t) sent + announced, untouched);
+        channels[ch] = memory[ch].data();
+    }
+
+    float peak = 0.0f;
+    for (int block = 0; block < 4; ++block)
+    {
+        juce::AudioBuffer<float> buffer (channels, 2, sent);
+        juce::MidiBuffer midi;
+        if (block == 0)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 10);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 76, (juce::uint8) 100), 900);   // beyond what is held
+        }
+        processor.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int i = 0; i < announced; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (memory[ch][(size_t) i])) << ch << " " << i;
+                peak = juce::jmax (peak, std::abs (memory[ch][(size_t) i]));
+            }
+            for (size_t i = announced; i < memory[ch].size(); ++i)
+                ASSERT_EQ (memory[ch][i], untouched) << "block " << block << " channel " << ch << " sample " << i;
+        }
+    }
+
+    EXPECT_GT (peak, 0.001f);
+    EXPECT_EQ (processor.processSpec.maximumBlockSize, (juce::uint32) announced);
+    // The note sent beyond the held samples was not lost.
+    EXPECT_EQ (processor.synthesiser.getNumActiveVoices(), 2);
+}
+
+TEST_F (Processor, LoadedWavetablesPlayFromTheNextBlockAsBandLimitedLevels)
+{
+    makeReady();
+    render ({});
+    const auto& slots = processor->oscData.userWavetables;
+
+    // The default ramp has every harmonic: ten levels.
+    ASSERT_EQ (slots[0].levelCount.load(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ (slots[0].levels[i].limit, (2.0 / 3.0) / 1023.0 * std::pow (2.0, i)) << i;
+
+    const double twoPi = juce::MathConstants<double>::twoPi;
+    auto sine = [twoPi] (double m) { return std::sin (twoPi * m / 2048.0); };
+    auto withEighth = [&] (double m) { return sine (m) + 0.5 * std::sin (8.0 * twoPi * m / 2048.0); };
+
+    OscData source;
+    std::vector<double> table (2048);
+    for (int m = 0; m < 2048; ++m)
+        table[(size_t) m] = sine (m);
+    source.setUserWavetable (table.data(), 0);
+    for (int m = 0; m < 2048; ++m)
+        table[(size_t) m] = withEighth (m) + 3.0;   // the offset is dropped
+    source.setUserWavetable (table.data(), 1);
+
+    juce::XmlElement state ("TORVIN");
+    state.setAttribute ("wtable1", source.getUserWavetableText (0));
+    state.setAttribute ("wtable2", source.getUserWavetableText (1));
+    processor->restoreState (&state);
+
+    // The voices keep the old levels until the next block takes the new ones.
+    EXPECT_EQ (slots[0].levelCount.load(), 10);
+    render ({});
+    ASSERT_EQ (slots[0].levelCount.load(), 1);
+    ASSERT_EQ (slots[1].levelCount.load(), 4);
+
+    // A sine: one level, peak 0.999, one sample late; the wrap sample repeats sample 0.
+    EXPECT_DOUBLE_EQ (slots[0].levels[0].limit, 2.0 / 3.0);
+    const auto& sineLevel = slots[0].levelBlock;
+    for (int m = 0; m < 2048; m += 97)
+        EXPECT_NEAR (sineLevel.getSample (0, m), 0.999 * sine (m - 1), 1.0e-6) << m;
+    EXPECT_EQ (sineLevel.getSample (0, 2048), sineLevel.getSample (0, 0));
+
+    // Harmonics 1 and 8: levels of 8, 4, 2 and 1 harmonics, all at the first
+    // level's gain, so the last three hold the fundamental alone at that gain.
+    double peak = 0.0;
+    for (int m = 0; m < 2048; ++m)
+        peak = juce::jmax (peak, std::abs (withEighth (m)));
+    const double gain = 0.999 / peak;
+    const auto& levels = slots[1].levelBlock;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_DOUBLE_EQ (slots[1].levels[i].limit, (2.0 / 3.0) / 8.0 * std::pow (2.0, i)) << i;
+        for (int m = 0; m < 2048; m += 89)
+            EXPECT_NEAR (levels.getSample (i, m), gain * (i == 0 ? withEighth (m - 1) : sine (m - 1)), 1.0e-6) << i << " " << m;
+    }
 }
 
 TEST (ProcessorLifecycle, CreateAndDestroyRepeatedly)

@@ -210,6 +210,41 @@ TEST_P (PluginFormatE2e, FirstChordAfterARestoreSounds)
     EXPECT_TRUE (torvine2e::hasSignal (firstBlocks (audio))) << "chord after a restore while running";
 }
 
+TEST_P (PluginFormatE2e, BlockLongerThanAnnouncedKeepsThePluginWhole)
+{
+    // The host announces 64 samples, then sends blocks sixteen times as long.
+    // The VST3 wrapper renders into its own buffer of 64 samples; whatever
+    // the plug-in does, it must write no further (the sanitizer build checks).
+    constexpr int announced = 64, sent = 1024;
+    auto& plugin = *host->getInstance();
+    plugin.prepareToPlay (torvine2e::testRate, announced);
+
+    juce::AudioBuffer<float> buffer (2, sent);
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 0);
+        plugin.processBlock (buffer, midi);
+
+        juce::AudioBuffer<float> held (buffer.getArrayOfWritePointers(), 2, announced);
+        EXPECT_TRUE (torvine2e::allFiniteBelow (held, 20.0f)) << "block " << block;
+    }
+
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    plugin.processBlock (buffer, off);
+    plugin.releaseResources();
+
+    // Afterwards the plug-in plays normally at the suite's block size.
+    juce::MidiMessageSequence note;
+    torvinhost::addChord (note, { 64 }, 0.0, 0.2, 110);
+    const auto audio = host->render (note, 0.3);
+    EXPECT_TRUE (torvine2e::hasSignal (audio));
+    EXPECT_TRUE (torvine2e::allFiniteBelow (audio, 20.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, PluginFormatE2e, ::testing::Values (Format::vst3, Format::vst2),
                           torvine2e::FormatName());
 

@@ -342,6 +342,121 @@ TEST (UserWavetables, LevelsGoIntoTheProcessorsStorage)
     EXPECT_EQ (slot.levels[0].size, 0);
 }
 
+namespace
+{
+    // A slot with both level storages, as the processor hands them over.
+    struct TwoStorages
+    {
+        explicit TwoStorages (OscData& model, int n = 0)
+        {
+            front = juce::dsp::AudioBlock<float> (frontData, 20, 2049);
+            back = juce::dsp::AudioBlock<float> (backData, 20, 2049);
+            front.clear();
+            back.clear();
+            model.setWavetableBlock (front, n);
+            model.setWavetableBackBlock (back, n);
+        }
+
+        juce::HeapBlock<char> frontData, backData;
+        juce::dsp::AudioBlock<float> front, back;
+    };
+
+    // Builds `levels` levels whose samples and limits all hold `id`.
+    void buildLevels (OscData& model, int n, int levels, float id)
+    {
+        std::vector<float> level (2048, id);
+        model.beginWavetableBuild (n);
+        for (int i = 0; i < levels; ++i)
+            model.appendBuiltWavetableLevel (level.data(), (double) id, n);
+        model.publishWavetableBuild (n);
+    }
+}
+
+TEST (UserWavetables, BuiltLevelsReachTheVoicesOnlyWhenTaken)
+{
+    OscData model;
+    TwoStorages storages (model, 1);
+    auto& slot = model.userWavetables[1];
+
+    std::vector<float> playing (2048, 0.5f);
+    model.appendWavetableLevel (playing.data(), 0.5, 1);
+
+    buildLevels (model, 1, 3, 2.0f);
+    EXPECT_EQ (slot.levelCount.load(), 1);
+    EXPECT_EQ (slot.levelBlock.getChannelPointer (0), storages.front.getChannelPointer (0));
+    EXPECT_EQ (storages.front.getSample (0, 7), 0.5f);
+
+    ASSERT_TRUE (model.takeBuiltWavetables());
+    EXPECT_EQ (slot.levelCount.load(), 3);
+    EXPECT_DOUBLE_EQ (slot.levels[2].limit, 2.0);
+    EXPECT_EQ (slot.levelBlock.getChannelPointer (0), storages.back.getChannelPointer (0));
+    EXPECT_EQ (slot.levelBlock.getSample (2, 2048), 2.0f);
+    EXPECT_FALSE (model.takeBuiltWavetables());
+
+    // A second build before the audio thread takes the first replaces it; the
+    // next build goes into the storage the voices no longer play.
+    buildLevels (model, 1, 2, 3.0f);
+    buildLevels (model, 1, 4, 4.0f);
+    EXPECT_EQ (storages.back.getSample (0, 0), 2.0f);
+    ASSERT_TRUE (model.takeBuiltWavetables());
+    EXPECT_EQ (slot.levelCount.load(), 4);
+    EXPECT_DOUBLE_EQ (slot.levels[0].limit, 4.0);
+    EXPECT_EQ (slot.levelBlock.getChannelPointer (0), storages.front.getChannelPointer (0));
+    EXPECT_EQ (storages.front.getSample (3, 100), 4.0f);
+
+    // An empty build (a silent table) leaves no level to play.
+    buildLevels (model, 1, 0, 5.0f);
+    ASSERT_TRUE (model.takeBuiltWavetables());
+    EXPECT_EQ (slot.levelCount.load(), 0);
+    EXPECT_EQ (model.userWavetables[0].levelCount.load(), 0);
+}
+
+TEST (UserWavetables, HandOverNeverShowsAHalfBuiltTable)
+{
+    OscData model;
+    TwoStorages storages (model);
+    const auto& slot = model.userWavetables[0];
+    constexpr int builds = 2000;
+
+    std::atomic<bool> done { false };
+    std::thread builder ([&]
+    {
+        for (int build = 1; build <= builds; ++build)
+            buildLevels (model, 0, 1 + build % 10, (float) build);
+        done = true;
+    });
+
+    // The audio thread's side: what it plays is one whole build, however the
+    // builder goes on meanwhile.
+    int taken = 0;
+    bool whole = true;
+    while (whole && (! done.load() || slot.handover.load() != UserWavetableSlot::handoverIdle))
+    {
+        if (model.takeBuiltWavetables())
+            ++taken;
+        if (taken == 0)
+            continue;
+
+        const double id = slot.levels[0].limit;
+        const int count = slot.levelCount.load();
+        whole = count == 1 + (int) id % 10;
+
+        for (int i = 0; i < count && whole; ++i)
+        {
+            whole = slot.levels[i].limit == id;
+            const auto* samples = slot.levelBlock.getChannelPointer ((size_t) i);
+            for (int k = 0; k <= 2048 && whole; ++k)
+                whole = samples[k] == (float) id;
+        }
+    }
+
+    builder.join();
+    model.takeBuiltWavetables();
+    EXPECT_TRUE (whole) << "after " << taken << " hand-overs";
+    EXPECT_GT (taken, 0);
+    EXPECT_DOUBLE_EQ (slot.levels[0].limit, (double) builds);
+}
+
 TEST (UserWavetables, SmallStorageLimitsTheLevelCount)
 {
     OscData model;

@@ -370,6 +370,7 @@ void TorvinAudioProcessorEditor::initialiseSound()
     torvin.resetMacroNames();
     torvin.resetPresetInfo();
     torvin.oscData.resetUserWavetables();
+    torvin.rebuildDirtyWavetables();
     torvin.setPresetName ("init*");
     torvin.setCurrentPresetFile ({});
 

@@ -1,5 +1,7 @@
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
+#include "core/PluginStateFormat.h"
+#include "core/XmlInputGuard.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
@@ -573,7 +575,9 @@ void VxMidiFxPanelBase::loadUnitPreset (int index)
         return;
 
     currentPresetFile = path;
-    auto xml = juce::XmlDocument::parse (file);
+    if (file.getSize() > PluginStateFormat::maxStateTextBytes)
+        return;
+    auto xml = XmlInputGuard::parse (file.loadFileAsString());
     if (xml == nullptr)
         return;
 

@@ -132,9 +132,17 @@ TEST_F (MainMenuCommands, InitialiseResetsTheSoundAndNamesIt)
     ASSERT_NE (cutoff, nullptr);
     const float defaultValue = cutoff->getDefaultValue();
     cutoff->setValueNotifyingHost (defaultValue > 0.5f ? 0.0f : 1.0f);
+    processor->oscData.takeBuiltWavetables();
 
     editor->handleMenuCommand (100000003);
     EXPECT_EQ (processor->presetName.toString(), "init*");
+    // The four ramps are built (ten levels each), waiting for the audio thread.
+    EXPECT_FALSE (processor->oscData.rebuildPending.load());
+    for (const auto& slot : processor->oscData.userWavetables)
+    {
+        EXPECT_EQ (slot.handover.load(), UserWavetableSlot::handoverReady);
+        EXPECT_EQ (slot.builtCount, 10);
+    }
     EXPECT_TRUE (processor->currentPresetFile.isEmpty());
     EXPECT_FALSE (processor->presetInfoTree.hasProperty ("preset_author"));
     EXPECT_EQ (processor->uiStateTree.getProperty ("macroname1").toString(), "-----");

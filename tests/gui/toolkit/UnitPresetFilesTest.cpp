@@ -137,6 +137,19 @@ TEST_F (ScalerPresets, UnreadableFileOnlyBecomesCurrent)
     EXPECT_EQ (unit.titleLabel.getText(), "Scale");
 }
 
+TEST_F (ScalerPresets, NestedFileIsNotRead)
+{
+    folder.getChildFile ("deep.midifxscale")
+        .replaceWithText ("<MidiFX_Scale amount=\"0.7\">" + juce::String::repeatedString ("<a>", 50000)
+                          + juce::String::repeatedString ("</a>", 50000) + "</MidiFX_Scale>");
+    unit.amount = 0.2;
+    unit.titleLabel.setText ("Scale", juce::dontSendNotification);
+    unit.stepUnitPreset (true, {}, {});
+    EXPECT_EQ (unit.currentPresetFile, folder.getChildFile ("deep.midifxscale").getFullPathName());
+    EXPECT_EQ (unit.titleLabel.getText(), "Scale");
+    EXPECT_DOUBLE_EQ (unit.amount, 0.2);
+}
+
 TEST_F (ScalerPresets, SteppingWrapsBothWays)
 {
     writePreset ("a.midifxscale", 0.1);

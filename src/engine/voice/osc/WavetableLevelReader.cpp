@@ -9,6 +9,10 @@ void WavetableLevelReader::takeLevels (const UserWavetableSlot& slot) noexcept
     levelCount = juce::jlimit (0, capacity, (int) slot.levelCount.load (std::memory_order_acquire));
     for (int i = 0; i < capacity; ++i)
         levels[i] = slot.levels[i];
+
+    // The records describe the storage the slot holds now; after a hand-over
+    // that is the other of its two storages.
+    levelView = slot.levelBlock;
 }
 
 void WavetableLevelReader::chooseLevel (double increment) noexcept

@@ -15,7 +15,8 @@ public:
 
     void setLevelView (juce::dsp::AudioBlock<float> view) noexcept { levelView = view; }
 
-    // Copies the slot's level count and its 20 level entries.
+    // Copies the slot's level count and its 20 level entries and views the
+    // storage they describe (audio thread, the thread that swaps it).
     void takeLevels (const UserWavetableSlot& slot) noexcept;
 
     // Level 0, or the first level whose limit exceeds the increment (at most

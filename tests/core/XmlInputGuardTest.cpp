@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "core/XmlInputGuard.h"
+
+namespace
+{
+juce::String repeated (const juce::String& part, int times)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < times; ++i)
+        out << part;
+    return out.toString();
+}
+
+// An element nested `depth` levels deep (the outer one counts).
+juce::String nested (int depth)
+{
+    return repeated ("<a>", depth) + repeated ("</a>", depth);
+}
+
+juce::String withAttributes (int count)
+{
+    juce::MemoryOutputStream out;
+    out << "<TORVIN";
+    for (int i = 0; i < count; ++i)
+        out << " x" << i << "=\"1\"";
+    out << "/>";
+    return out.toString();
+}
+
+juce::String withValueLength (int length)
+{
+    return "<TORVIN v=\"" + repeated ("a", length) + "\"/>";
+}
+} // namespace
+
+TEST (XmlInputGuard, AcceptsWhatTheWriterAndAHandEditProduce)
+{
+    juce::XmlElement state ("TORVIN");
+    state.setAttribute ("presetName", "Ünïcode & <Quotes> \"'");
+    state.setAttribute ("text", "line\r\nbreak\ttab");
+    auto* child = state.createNewChildElement ("uistate");
+    child->createNewChildElement ("point")->setAttribute ("x", 0.5);
+
+    const juce::String cases[] = {
+        state.toString(),
+        state.toString (juce::XmlElement::TextFormat().singleLine()),
+        "<!-- note -->\n<?xml version=\"1.0\"?>\n<TORVIN a='single' b = \"spaced\" <!-- inside --> c=\"&#65;&#x42;&AMP;\">"
+            "text &lt;b&gt; <!-- between --> <child/>\n</TORVIN> trailing text is never read <",
+        nested (XmlInputGuard::maxDepth),
+        "<r>" + repeated ("<a/>", 2 * XmlInputGuard::maxDepth) + "</r>",
+        withAttributes (XmlInputGuard::maxAttributesPerElement),
+        withValueLength (XmlInputGuard::maxAttributeLength),
+    };
+
+    for (const auto& text : cases)
+    {
+        EXPECT_TRUE (XmlInputGuard::accepts (text)) << text.substring (0, 200);
+        EXPECT_NE (XmlInputGuard::parse (text), nullptr) << text.substring (0, 200);
+    }
+}
+
+TEST (XmlInputGuard, RefusesHostileAndUnfinishedTexts)
+{
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "one level too deep", nested (XmlInputGuard::maxDepth + 1) },
+        { "empty element one level too deep", repeated ("<a>", XmlInputGuard::maxDepth) + "<b/>" + repeated ("</a>", XmlInputGuard::maxDepth) },
+        { "50,000 levels", nested (50000) },
+        { "one attribute too many", withAttributes (XmlInputGuard::maxAttributesPerElement + 1) },
+        { "value one character too long", withValueLength (XmlInputGuard::maxAttributeLength + 1) },
+        { "attribute name too long", "<TORVIN " + repeated ("n", XmlInputGuard::maxAttributeLength + 1) + "=\"1\"/>" },
+        { "self-referencing entity", "<!DOCTYPE TORVIN [<!ENTITY a \"&a;\">]><TORVIN v=\"&a;\"/>" },
+        { "named entity", "<TORVIN v=\"&nbsp;\"/>" },
+        { "entity in text", "<TORVIN>&custom;</TORVIN>" },
+        { "instruction before text", "<TORVIN><?pi?>text</TORVIN>" },
+        { "instruction in a tag", "<TORVIN <?pi?> a=\"1\"/>" },
+        { "CDATA", "<TORVIN><![CDATA[<a>]]></TORVIN>" },
+        { "declaration inside", "<TORVIN><!ELEMENT a></TORVIN>" },
+        { "unquoted value", "<TORVIN a=1/>" },
+        { "name without value", "<TORVIN a/>" },
+        { "unclosed element", "<TORVIN><a>" },
+        { "unclosed value", "<TORVIN a=\"1/>" },
+        { "unclosed comment", "<TORVIN><!-- </TORVIN>" },
+        { "unclosed end tag", "<TORVIN></TORVIN" },
+        { "empty numeric reference", "<TORVIN v=\"&#;\"/>" },
+        { "long numeric reference", "<TORVIN v=\"&#1234567890123;\"/>" },
+        { "bad hex reference", "<TORVIN v=\"&#xZ;\"/>" },
+        { "non-ASCII tag name", "<TORVINé/>" },
+        { "no element", "just text" },
+        { "empty", {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FALSE (XmlInputGuard::accepts (c.text)) << c.name;
+}

@@ -6,6 +6,28 @@
 
 namespace vxdsp
 {
+namespace
+{
+// One glide step of the rate, then the samples to fill, the phase step (0
+// when not finite) and the start phase (0 when not finite); false when there
+// is nothing to fill.
+bool startFill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples, int& count, float& inc,
+                float& phase) noexcept
+{
+    const float r = phasor.rate.getNextValue();
+
+    count = block.getNumChannels() > 0 ? juce::jlimit (0, (int) block.getNumSamples(), numSamples) : 0;
+    if (count <= 0)
+        return false;
+
+    inc = r * phasor.inverseSampleRate;
+    if (! std::isfinite (inc))
+        inc = 0.0f;
+
+    phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
+    return true;
+}
+} // namespace
 
 void LfoPhasor::prepare (double newSampleRate) noexcept
 {
@@ -48,18 +70,12 @@ void LfoPhasor::restart() noexcept
 
 void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
-    const float r = phasor.rate.getNextValue();
-
-    const int count = block.getNumChannels() > 0 ? juce::jmin (numSamples, (int) block.getNumSamples()) : 0;
-    if (count <= 0)
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
         return;
 
-    float inc = r * phasor.inverseSampleRate;
-    if (! std::isfinite (inc))
-        inc = 0.0f;
-
     const float o = phasor.phaseOffset;
-    float phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
     auto* out = block.getChannelPointer (0);
 
     if (! phasor.oneShot)
@@ -110,18 +126,12 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
-    const float r = phasor.rate.getNextValue();
-
-    const int count = block.getNumChannels() > 0 ? juce::jlimit (0, (int) block.getNumSamples(), numSamples) : 0;
-    if (count <= 0)
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
         return;
 
-    float inc = r * phasor.inverseSampleRate;
-    if (! std::isfinite (inc))
-        inc = 0.0f;
-
     const float o = phasor.phaseOffset;
-    float phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
     auto* out = block.getChannelPointer (0);
 
     if (o != 0.0f)

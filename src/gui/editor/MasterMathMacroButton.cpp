@@ -4,14 +4,13 @@
 #include "gui/laf/VxStyleProperties.h"
 
 MasterMathMacroButton::MasterMathMacroButton()
+    : SegmentChoiceButton ("MasterMathMacro")
 {
-    hiddenSlider.setName ("MasterMathMacro");
     hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
     panelColour = themeColour (4).getARGB();
 
     for (int i = 0; i < numButtons; ++i)
         setupSegmentButton (i);
-    hiddenSlider.addListener (this);
 }
 
 void MasterMathMacroButton::setupSegmentButton (int i)
@@ -19,12 +18,7 @@ void MasterMathMacroButton::setupSegmentButton (int i)
     static const char* const labels[numButtons] = { "MASTER", "MATH", "MACRO" };
     static const char* const tips[numButtons] = { "Selects Master panel", "Selects Math panel", "Selects Macro panel" };
     auto& b = buttons[i];
-    addAndMakeVisible (b);
-    b.setRadioGroupId (1000);
-    b.setClickingTogglesState (true);
-    b.setLookAndFeel (&buttonLook.get());
-    b.getProperties().set ("index", i);
-    b.setButtonText (labels[i]);
+    setupSegment (b, i, labels[i], buttonLook.get());
     b.setTooltip (tips[i]);
     VxStyleProperties::writeNumber (b, "fontsize", 0.8);
     b.getProperties().set ("fontface", "SemiBold");
@@ -35,28 +29,18 @@ void MasterMathMacroButton::setupSegmentButton (int i)
     b.setColour (juce::TextButton::buttonOnColourId, themeColour (7));
     b.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff121212));
     b.setColour (juce::TextButton::textColourOnId, themeColour (7));
-    b.onClick = [this, i] { buttonClicked (&buttons[i]); };
 }
 
 MasterMathMacroButton::~MasterMathMacroButton()
 {
-    stopTimer (relightTimer);
     hiddenSlider.onValueChange = nullptr;
-    attachment.reset();
-    hiddenSlider.removeListener (this);
     for (auto& b : buttons)
         b.setLookAndFeel (nullptr);
 }
 
 void MasterMathMacroButton::attachToParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> made;
-    if (state.getParameter (parameterId) != nullptr)
-        made = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
-    attachment = std::move (made);
-
-    selectedIndex = juce::jlimit (0, numButtons - 1, (int) hiddenSlider.getValue());
-    buttons[selectedIndex].setToggleState (true, juce::dontSendNotification);
+    bindHiddenSlider (state, parameterId);
 
     hiddenSlider.onValueChange = [this] { showPageOfValue(); };
     showPageOfValue();
@@ -66,32 +50,6 @@ void MasterMathMacroButton::showPageOfValue()
 {
     if (auto* amp = findParentComponentOfClass<Torvin_AmpPanel>())
         amp->showPage ((int) hiddenSlider.getValue());
-}
-
-void MasterMathMacroButton::buttonClicked (juce::Button* button)
-{
-    if (button == nullptr || ! button->getToggleState())
-        return;
-    const int index = (int) button->getProperties().getWithDefault ("index", -1);
-    if (index != selectedIndex && index >= 0)
-    {
-        selectedIndex = index;
-        hiddenSlider.setValue ((double) index, juce::sendNotificationSync);
-    }
-}
-
-void MasterMathMacroButton::sliderValueChanged (juce::Slider*)
-{
-    startTimer (relightTimer, 100);
-}
-
-void MasterMathMacroButton::timerCallback (int)
-{
-    const int v = (int) hiddenSlider.getValue();
-    if (v == selectedIndex || v < 0)
-        return;
-    selectedIndex = juce::jmin (v, numButtons - 1);
-    buttons[selectedIndex].setToggleState (true, juce::dontSendNotification);
 }
 
 void MasterMathMacroButton::paint (juce::Graphics& g)

@@ -3,8 +3,8 @@
 #include "gui/laf/VxStyleProperties.h"
 
 OscTuneRngButton::OscTuneRngButton()
+    : SegmentChoiceButton ("OscTuneRange")
 {
-    hiddenSlider.setName ("OscTuneRange");
     for (int i = 0; i < numButtons; ++i)
         setupSegmentButton (i);
 
@@ -14,71 +14,29 @@ OscTuneRngButton::OscTuneRngButton()
     buttons[3].setConnectedEdges (juce::Button::ConnectedOnTop);
 
     applyColours();
-    hiddenSlider.addListener (this);
 }
 
 void OscTuneRngButton::setupSegmentButton (int i)
 {
     static const char* const labels[numButtons] = { "+/- 12", "+/- 24", "+/- 36", "+/- 48" };
     auto& b = buttons[i];
-    addAndMakeVisible (b);
-    b.setRadioGroupId (1000);
-    b.setClickingTogglesState (true);
-    b.setLookAndFeel (&buttonLook.get());
-    b.getProperties().set ("index", i);
-    b.setButtonText (labels[i]);
+    setupSegment (b, i, labels[i], buttonLook.get());
     b.setTooltip ("Sets the modulation range of oscillator tune value");
     VxStyleProperties::writeNumber (b, "fontsize", 0.63);
-    b.onClick = [this, i] { buttonClicked (&buttons[i]); };
 }
 
 OscTuneRngButton::~OscTuneRngButton()
 {
-    stopTimer (relightTimer);
-    attachment.reset();
-    hiddenSlider.removeListener (this);
     for (auto& b : buttons)
         b.setLookAndFeel (nullptr);
 }
 
 void OscTuneRngButton::attachToParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> made;
-    if (state.getParameter (parameterId) != nullptr)
-        made = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
-    attachment = std::move (made);
-
     for (auto& b : buttons)
         b.setParameterId (parameterId);
 
-    selectedIndex = juce::jlimit (0, numButtons - 1, (int) hiddenSlider.getValue());
-    buttons[selectedIndex].setToggleState (true, juce::dontSendNotification);
-}
-
-void OscTuneRngButton::buttonClicked (juce::Button* button)
-{
-    if (button == nullptr || ! button->getToggleState())
-        return;
-    const int index = (int) button->getProperties().getWithDefault ("index", -1);
-    if (index != selectedIndex && index >= 0)
-    {
-        selectedIndex = index;
-        hiddenSlider.setValue ((double) index, juce::sendNotificationSync);
-    }
-}
-
-void OscTuneRngButton::sliderValueChanged (juce::Slider*)
-{
-    startTimer (relightTimer, 100);
-}
-
-void OscTuneRngButton::timerCallback (int)
-{
-    const int v = (int) hiddenSlider.getValue();
-    if (v == selectedIndex || v < 0)
-        return;
-    selectedIndex = juce::jmin (v, numButtons - 1);
-    buttons[selectedIndex].setToggleState (true, juce::dontSendNotification);
+    bindHiddenSlider (state, parameterId);
 }
 
 void OscTuneRngButton::resized()

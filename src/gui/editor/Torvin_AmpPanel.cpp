@@ -1,7 +1,5 @@
 #include "gui/editor/Torvin_AmpPanel.h"
 
-#include "gui/laf/VxStyleProperties.h"
-
 #include <cmath>
 
 Torvin_AmpPanel::Torvin_AmpPanel (juce::ValueTree tree) : macroTree (std::move (tree))
@@ -14,14 +12,7 @@ Torvin_AmpPanel::Torvin_AmpPanel (juce::ValueTree tree) : macroTree (std::move (
     addAndMakeVisible (selector);
 
     addAndMakeVisible (menuButton);
-    menuButton.setLookAndFeel (&svgLook.get());
-    menuButton.setTooltip ("Menu: ");
-    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::buttonOnColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::textColourOffId, themeColour (4).brighter (0.6f));
-    menuButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
-    menuButton.getProperties().set ("svgname", "menu");
-    VxStyleProperties::writeNumber (menuButton, "scale", 0.8);
+    svgLook->styleMenuButton (menuButton, themeColour (4));
     menuButton.onClick = [this] { showInitialiseMenu (&menuButton); };
 }
 
@@ -94,10 +85,7 @@ void Torvin_AmpPanel::applyColourTheme()
     pages.applyColourTheme();
     selector.themeIndex = themeIndex;
     selector.applyColourTheme();
-    menuButton.setColour (juce::TextButton::buttonOnColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::textColourOffId, themeColour (5));
-    menuButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
+    VxCLAF_SvgButton::setMenuColours (menuButton, themeColour (4), themeColour (5));
     updateBackgroundImage();
     repaint();
 }

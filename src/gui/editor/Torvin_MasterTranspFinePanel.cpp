@@ -1,6 +1,5 @@
 #include "gui/editor/Torvin_MasterTranspFinePanel.h"
 
-#include "gui/editor/MasterBoxLayout.h"
 #include "gui/laf/VxStyleProperties.h"
 
 #include <cmath>
@@ -8,30 +7,11 @@
 Torvin_MasterTranspFinePanel::Torvin_MasterTranspFinePanel()
 {
     boxFillColour = themeColour (24).darker (3.0f).getARGB();
-    boxOutlineColour = 0xff000000;
-    panelColour = themeColour (2).getARGB();
-
-    addAndMakeVisible (boxDrawable);
-    boxDrawable.toBack();
-    boxDrawable.setInterceptsMouseClicks (false, false);
 
     setupLabel (tuneCaption, "Tune");
     setupLabel (fineCaption, "Fine");
     setupNumberBox (tuneBox, "Sets the global pitch (-12 to +12 semitones)");
     setupNumberBox (fineBox, "Sets the global pitch (-100 to +100 cents)");
-}
-
-void Torvin_MasterTranspFinePanel::setupLabel (juce::Label& caption, const juce::String& text)
-{
-    addAndMakeVisible (caption);
-    caption.setLookAndFeel (&labelLook.get());
-    caption.setText (text, juce::dontSendNotification);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setEditable (false, false, false);
-    caption.setColour (juce::Label::backgroundColourId, juce::Colour (boxFillColour));
-    caption.setColour (juce::Label::textColourId, themeColour (24).withAlpha ((juce::uint8) 0x99));
-    VxStyleProperties::writeNumber (caption, "fontsize", 0.69);
-    caption.getProperties().set ("fontface", "SemiBold");
 }
 
 void Torvin_MasterTranspFinePanel::setupNumberBox (FxKnob& box, const juce::String& tooltip)
@@ -61,7 +41,6 @@ Torvin_MasterTranspFinePanel::~Torvin_MasterTranspFinePanel()
     for (auto* c : { static_cast<juce::Component*> (&tuneCaption), static_cast<juce::Component*> (&fineCaption),
                      static_cast<juce::Component*> (&tuneBox), static_cast<juce::Component*> (&fineBox) })
         c->setLookAndFeel (nullptr);
-    boxDrawable.removeAllChildren();
 }
 
 juce::String Torvin_MasterTranspFinePanel::valueText (double value)
@@ -88,40 +67,12 @@ void Torvin_MasterTranspFinePanel::attachParameters (juce::AudioProcessorValueTr
 
 void Torvin_MasterTranspFinePanel::resized()
 {
-    const auto layout = MasterBoxLayout::compute (getWidth(), getHeight());
-    boxPath.clear();
-    if (! layout.box.isEmpty())
-        boxPath.addRoundedRectangle (layout.box.toFloat(), 0.5f);
-    tuneCaption.setBounds (layout.caption1);
-    fineCaption.setBounds (layout.caption2);
-    tuneBox.setBounds (layout.control1);
-    fineBox.setBounds (layout.control2);
-    boxDrawable.setBounds (getLocalBounds());
-    updateBox();
-}
-
-void Torvin_MasterTranspFinePanel::updateBox()
-{
-    boxDrawable.removeAllChildren();
-    if (boxPath.isEmpty())
-        return;
-    boxFill.setPath (boxPath);
-    boxFill.setFill (juce::FillType (juce::Colour (boxFillColour)));
-    boxOutline.setPath (boxPath);
-    boxOutline.setFill (juce::FillType (juce::Colours::transparentBlack));
-    boxOutline.setStrokeType (juce::PathStrokeType (1.5f));
-    boxOutline.setStrokeFill (juce::FillType (juce::Colour (boxOutlineColour)));
-    boxDrawable.addAndMakeVisible (boxFill);
-    boxDrawable.addAndMakeVisible (boxOutline);
+    layOutBox (tuneCaption, fineCaption, tuneBox, fineBox);
 }
 
 void Torvin_MasterTranspFinePanel::applyColourTheme()
 {
-    panelColour = 0xff000000;
-    boxFillColour = themeColour (30).darker (0.3f).getARGB();
-    boxOutlineColour = 0xff161616;
-    for (auto* caption : { &tuneCaption, &fineCaption })
-        caption->setColour (juce::Label::textColourId, juce::Colour (0x66cccccc));
+    applyBoxTheme (tuneCaption, fineCaption);
     for (auto* box : { &tuneBox, &fineBox })
     {
         box->setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xffd6d6d6));

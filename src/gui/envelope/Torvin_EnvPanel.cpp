@@ -1,6 +1,5 @@
 #include "gui/envelope/Torvin_EnvPanel.h"
 
-#include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/SectionTitleImage.h"
 
 Torvin_EnvPanel::Torvin_EnvPanel (juce::AudioProcessorValueTreeState& state)
@@ -21,14 +20,7 @@ Torvin_EnvPanel::Torvin_EnvPanel (juce::AudioProcessorValueTreeState& state)
 
     addAndMakeVisible (menuButton);
     menuButton.setButtonText ("Menu");
-    menuButton.setLookAndFeel (&svgButtonLook.get());
-    menuButton.setTooltip ("Menu: ");
-    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::buttonOnColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::textColourOffId, themeColour (4).brighter (0.6f));
-    menuButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
-    menuButton.getProperties().set ("svgname", "menu");
-    VxStyleProperties::writeNumber (menuButton, "scale", 0.8);
+    svgButtonLook->styleMenuButton (menuButton, themeColour (4));
     menuButton.onClick = [this] { showInitialiseMenu (&menuButton); };
 
     updateUnitVisibility();
@@ -73,10 +65,7 @@ void Torvin_EnvPanel::updateBackgroundImage()
 void Torvin_EnvPanel::applyColourTheme()
 {
     panelColour = themeColour (1).getARGB();
-    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::buttonOnColourId, themeColour (4));
-    menuButton.setColour (juce::TextButton::textColourOffId, themeColour (5));
-    menuButton.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
+    VxCLAF_SvgButton::setMenuColours (menuButton, themeColour (4), themeColour (5));
 
     pageSelector.themeIndex = themeIndex;
     pageSelector.applyColourTheme();

@@ -1,18 +1,12 @@
 #include "gui/laf/ControlIconPaths.h"
 
+#include "gui/laf/IconPathTools.h"
+
 #include <cmath>
 
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-juce::Path stroked (const juce::Path& line, float thickness, juce::PathStrokeType::EndCapStyle cap,
-                    juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::curved)
-{
-    juce::Path out;
-    juce::PathStrokeType (thickness, joint, cap).createStrokedPath (out, line);
-    return out;
-}
 } // namespace
 
 juce::Path ControlIconPaths::placedInto (juce::Path icon, float left, float right, float top, float bottom)
@@ -39,7 +33,7 @@ juce::Path ControlIconPaths::power()
     // Ring open at the top, bar standing in the gap, round ends.
     juce::Path ring;
     ring.addCentredArc (256.0f, 268.6f, 211.0f, 211.0f, 0.0f, 0.62f, 2.0f * pi - 0.62f, true);
-    auto icon = stroked (ring, 64.0f, juce::PathStrokeType::rounded);
+    auto icon = IconPathTools::stroked (ring, 64.0f, juce::PathStrokeType::rounded);
     icon.addRoundedRectangle (214.0f, 0.0f, 84.0f, 268.6f, 42.0f);
     return placedInto (icon, 12.59f, 499.41f, 0.0f, 512.0f);
 }
@@ -80,7 +74,7 @@ juce::Path ControlIconPaths::pencil()
     outline.lineTo (100.0f, 100.0f);
     outline.startNewSubPath (470.0f, 0.0f);
     outline.lineTo (470.0f, 100.0f);
-    auto icon = stroked (outline, 24.0f, juce::PathStrokeType::square, juce::PathStrokeType::mitered);
+    auto icon = IconPathTools::stroked (outline, 24.0f, juce::PathStrokeType::square, juce::PathStrokeType::mitered);
     icon.applyTransform (juce::AffineTransform::rotation (-pi * 0.25f));
     return placedInto (icon, 0.0f, 512.0f, 0.0f, 512.0f);
 }
@@ -90,7 +84,7 @@ juce::Path ControlIconPaths::reload()
     // Ring open at the upper left, arrowhead at the open end.
     juce::Path ring;
     ring.addCentredArc (256.0f, 256.0f, 200.0f, 200.0f, 0.0f, -0.25f * pi, 1.6f * pi, true);
-    auto icon = stroked (ring, 60.0f, juce::PathStrokeType::butt);
+    auto icon = IconPathTools::stroked (ring, 60.0f, juce::PathStrokeType::butt);
     const auto end = juce::Point<float> (256.0f, 256.0f).getPointOnCircumference (200.0f, -0.25f * pi);
     juce::Path head;
     head.addTriangle (end.x - 90.0f, end.y - 40.0f, end.x + 60.0f, end.y - 90.0f, end.x + 40.0f, end.y + 70.0f);
@@ -110,7 +104,7 @@ juce::Path ControlIconPaths::trash()
         lines.startNewSubPath (170.0f + 90.0f * (float) i, 190.0f);
         lines.lineTo (170.0f + 90.0f * (float) i, 450.0f);
     }
-    auto icon = stroked (lines, 36.0f, juce::PathStrokeType::rounded);
+    auto icon = IconPathTools::stroked (lines, 36.0f, juce::PathStrokeType::rounded);
     return placedInto (icon, 55.33f, 495.85f, 0.0f, 512.0f);
 }
 
@@ -120,7 +114,7 @@ juce::Path ControlIconPaths::leftChevron()
     line.startNewSubPath (300.0f, 40.0f);
     line.lineTo (50.0f, 291.0f);
     line.lineTo (300.0f, 542.0f);
-    return placedInto (stroked (line, 90.0f, juce::PathStrokeType::rounded), 0.0f, 347.33f, 0.0f, 582.0f);
+    return placedInto (IconPathTools::stroked (line, 90.0f, juce::PathStrokeType::rounded), 0.0f, 347.33f, 0.0f, 582.0f);
 }
 
 juce::Path ControlIconPaths::rightChevron()
@@ -129,7 +123,7 @@ juce::Path ControlIconPaths::rightChevron()
     line.startNewSubPath (46.0f, 40.0f);
     line.lineTo (296.0f, 291.0f);
     line.lineTo (46.0f, 542.0f);
-    return placedInto (stroked (line, 90.0f, juce::PathStrokeType::rounded), 0.0f, 346.0f, 0.0f, 582.0f);
+    return placedInto (IconPathTools::stroked (line, 90.0f, juce::PathStrokeType::rounded), 0.0f, 346.0f, 0.0f, 582.0f);
 }
 
 juce::Path ControlIconPaths::undo()
@@ -138,7 +132,7 @@ juce::Path ControlIconPaths::undo()
     juce::Path arch;
     arch.startNewSubPath (7.4f, 5.6f);
     arch.cubicTo (7.4f, 1.0f, 2.0f, 0.6f, 1.8f, 3.8f);
-    auto icon = stroked (arch, 1.0f, juce::PathStrokeType::butt);
+    auto icon = IconPathTools::stroked (arch, 1.0f, juce::PathStrokeType::butt);
     juce::Path head;
     head.addTriangle (0.4f, 3.4f, 3.2f, 3.4f, 1.8f, 5.6f);
     icon.addPath (head);
@@ -170,7 +164,7 @@ juce::Path ControlIconPaths::metronome()
     juce::Path arm;
     arm.startNewSubPath (32.0f, 50.0f);
     arm.lineTo (48.5f, 14.0f);
-    m.addPath (stroked (arm, 3.0f, juce::PathStrokeType::rounded));
+    m.addPath (IconPathTools::stroked (arm, 3.0f, juce::PathStrokeType::rounded));
     return placedInto (m, 13.86f, 50.0f, 0.0f, 64.0f);
 }
 

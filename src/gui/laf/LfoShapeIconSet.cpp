@@ -1,24 +1,8 @@
 #include "gui/laf/LfoShapeIconSet.h"
 
-#include <cmath>
+#include "gui/laf/IconPathTools.h"
 
-namespace
-{
-juce::Path polyline (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path p;
-    bool first = true;
-    for (auto pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    return p;
-}
-} // namespace
+#include <cmath>
 
 LfoShapeIconSet::LfoShapeIconSet()
 {
@@ -30,8 +14,8 @@ LfoShapeIconSet::LfoShapeIconSet()
     for (int i = 0; i < 100; ++i)
         sine.lineTo (-11.0f + 1.22f * (float) i, 93.0f - 93.0f * std::sin ((float) i * pi * 0.01f));
 
-    icons[1] = polyline ({ { 0.0f, 93.0f }, { 50.0f, 20.0f }, { 100.0f, 93.0f } });
-    icons[2] = polyline ({ { 0.0f, 93.0f }, { 100.0f, 20.0f } });
+    icons[1] = IconPathTools::polyline ({ { 0.0f, 93.0f }, { 50.0f, 20.0f }, { 100.0f, 93.0f } });
+    icons[2] = IconPathTools::polyline ({ { 0.0f, 93.0f }, { 100.0f, 20.0f } });
 
     // S-shaped rise: two power-2.5 halves meeting at the middle.
     auto& up = icons[3];
@@ -44,14 +28,14 @@ LfoShapeIconSet::LfoShapeIconSet()
         up.lineTo ((float) i, 93.0f - 73.0f * g);
     }
 
-    icons[4] = polyline ({ { 0.0f, 93.0f }, { 25.0f, 37.0f }, { 75.0f, 76.0f }, { 100.0f, 20.0f } });
-    icons[5] = polyline ({ { 10.0f, 85.0f }, { 50.0f, 85.0f }, { 50.0f, 25.0f }, { 90.0f, 25.0f } });
+    icons[4] = IconPathTools::polyline ({ { 0.0f, 93.0f }, { 25.0f, 37.0f }, { 75.0f, 76.0f }, { 100.0f, 20.0f } });
+    icons[5] = IconPathTools::polyline ({ { 10.0f, 85.0f }, { 50.0f, 85.0f }, { 50.0f, 25.0f }, { 90.0f, 25.0f } });
 
     const float a = 100.0f * 0.333333f, b = 100.0f * 0.666666f;
-    icons[6] = polyline ({ { 0.0f, 93.0f }, { a, 93.0f }, { a, 56.5f }, { b, 56.5f }, { b, 20.0f }, { 100.0f, 20.0f } });
+    icons[6] = IconPathTools::polyline ({ { 0.0f, 93.0f }, { a, 93.0f }, { a, 56.5f }, { b, 56.5f }, { b, 20.0f }, { 100.0f, 20.0f } });
 
     const float c = 20.0f + 73.0f * 0.666666f, d = 20.0f + 73.0f * 0.333333f;
-    icons[7] = polyline ({ { 0.0f, 93.0f }, { 25.0f, 93.0f }, { 25.0f, c }, { 50.0f, c }, { 50.0f, d }, { 75.0f, d },
+    icons[7] = IconPathTools::polyline ({ { 0.0f, 93.0f }, { 25.0f, 93.0f }, { 25.0f, c }, { 50.0f, c }, { 50.0f, d }, { 75.0f, d },
                            { 75.0f, 20.0f }, { 100.0f, 20.0f } });
 }
 

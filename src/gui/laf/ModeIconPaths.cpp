@@ -1,6 +1,7 @@
 #include "gui/laf/ModeIconPaths.h"
 
 #include "gui/laf/ControlIconPaths.h"
+#include "gui/laf/IconPathTools.h"
 
 #include <cmath>
 
@@ -8,35 +9,11 @@ namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
 
-juce::Path stroked (const juce::Path& line, float thickness, juce::PathStrokeType::EndCapStyle cap,
-                    juce::PathStrokeType::JointStyle joint = juce::PathStrokeType::curved)
-{
-    juce::Path out;
-    juce::PathStrokeType (thickness, joint, cap).createStrokedPath (out, line);
-    return out;
-}
-
-// Closed outline through the points in order (clockwise on screen keeps it
-// solid, counter-clockwise inside a solid cuts a hole).
-void addPolygon (juce::Path& p, std::initializer_list<juce::Point<float>> points)
-{
-    bool first = true;
-    for (auto pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    p.closeSubPath();
-}
-
 // A bold x: 12 corners, arms d wide along each axis.
 void addCross (juce::Path& p, float x0, float y0, float x1, float y1, float d)
 {
     const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    addPolygon (p, { { x0, y0 + d }, { x0 + d, y0 }, { cx, cy - d }, { x1 - d, y0 }, { x1, y0 + d }, { cx + d, cy },
+    IconPathTools::addPolygon (p, { { x0, y0 + d }, { x0 + d, y0 }, { cx, cy - d }, { x1 - d, y0 }, { x1, y0 + d }, { cx + d, cy },
                      { x1, y1 - d }, { x1 - d, y1 }, { cx, cy + d }, { x0 + d, y1 }, { x0, y1 - d }, { cx - d, cy } });
 }
 
@@ -53,7 +30,7 @@ void addArcHead (juce::Path& p, float cx, float cy, float rx, float ry, float an
     const auto end = onEllipse (cx, cy, rx, ry, angle);
     const juce::Point<float> ahead (std::cos (angle), std::sin (angle));
     const juce::Point<float> out (std::sin (angle), -std::cos (angle));
-    addPolygon (p, { end + out * halfWidth, end + ahead * length, end - out * halfWidth });
+    IconPathTools::addPolygon (p, { end + out * halfWidth, end + ahead * length, end - out * halfWidth });
 }
 } // namespace
 
@@ -61,11 +38,11 @@ juce::Path ModeIconPaths::phase()
 {
     juce::Path ring;
     ring.addEllipse (37.0f, 37.0f, 200.0f, 200.0f);
-    auto icon = stroked (ring, 36.0f, juce::PathStrokeType::rounded);
+    auto icon = IconPathTools::stroked (ring, 36.0f, juce::PathStrokeType::rounded);
     juce::Path bar;
     bar.startNewSubPath (252.0f, 22.0f);
     bar.lineTo (22.0f, 252.0f);
-    icon.addPath (stroked (bar, 36.0f, juce::PathStrokeType::rounded));
+    icon.addPath (IconPathTools::stroked (bar, 36.0f, juce::PathStrokeType::rounded));
     return ControlIconPaths::placedInto (icon, -1.95f, 275.30f, -1.95f, 273.35f);
 }
 
@@ -79,7 +56,7 @@ juce::Path ModeIconPaths::squared()
     two.cubicTo (48.4f, 1.4f, 59.6f, 0.6f, 59.4f, 7.0f);
     two.cubicTo (59.2f, 11.0f, 53.0f, 14.4f, 48.0f, 20.0f);
     two.lineTo (61.0f, 20.0f);
-    icon.addPath (stroked (two, 3.4f, juce::PathStrokeType::square, juce::PathStrokeType::mitered));
+    icon.addPath (IconPathTools::stroked (two, 3.4f, juce::PathStrokeType::square, juce::PathStrokeType::mitered));
     return ControlIconPaths::placedInto (icon, 0.25f, 61.74f, 0.0f, 51.98f);
 }
 
@@ -87,7 +64,7 @@ juce::Path ModeIconPaths::fuelPump()
 {
     juce::Path icon;
     icon.addRoundedRectangle (40.0f, 0.0f, 150.0f, 262.0f, 20.0f);
-    addPolygon (icon, { { 66.0f, 30.0f }, { 66.0f, 104.0f }, { 164.0f, 104.0f }, { 164.0f, 30.0f } }); // window
+    IconPathTools::addPolygon (icon, { { 66.0f, 30.0f }, { 66.0f, 104.0f }, { 164.0f, 104.0f }, { 164.0f, 30.0f } }); // window
     icon.addRoundedRectangle (30.0f, 262.0f, 172.0f, 38.0f, 8.0f);
     // Hose from the side of the body up to the nozzle.
     juce::Path hose;
@@ -95,10 +72,10 @@ juce::Path ModeIconPaths::fuelPump()
     hose.lineTo (222.0f, 212.0f);
     hose.cubicTo (238.0f, 212.0f, 246.0f, 204.0f, 246.0f, 188.0f);
     hose.lineTo (246.0f, 90.0f);
-    icon.addPath (stroked (hose, 16.0f, juce::PathStrokeType::butt));
+    icon.addPath (IconPathTools::stroked (hose, 16.0f, juce::PathStrokeType::butt));
     // Nozzle: a grip with a spout pointing up and right.
     icon.addRoundedRectangle (228.0f, 50.0f, 36.0f, 48.0f, 6.0f);
-    addPolygon (icon, { { 236.0f, 52.0f }, { 256.0f, 0.0f }, { 270.0f, 6.0f }, { 258.0f, 52.0f } });
+    IconPathTools::addPolygon (icon, { { 236.0f, 52.0f }, { 256.0f, 0.0f }, { 270.0f, 6.0f }, { 258.0f, 52.0f } });
     return ControlIconPaths::placedInto (icon, 29.69f, 270.63f, -0.82f, 299.50f);
 }
 
@@ -127,7 +104,7 @@ juce::Path ModeIconPaths::plugApart()
 juce::Path ModeIconPaths::pathOnce()
 {
     juce::Path icon;
-    addPolygon (icon, { { 0.0f, 0.0f }, { 320.0f, 384.0f }, { 0.0f, 768.0f } });
+    IconPathTools::addPolygon (icon, { { 0.0f, 0.0f }, { 320.0f, 384.0f }, { 0.0f, 768.0f } });
     icon.addRectangle (352.0f, 0.0f, 96.0f, 768.0f);
     return icon;
 }
@@ -141,7 +118,7 @@ juce::Path ModeIconPaths::pathLoop()
         const float end = start + 0.62f * pi;
         juce::Path arc;
         arc.addCentredArc (cx, cy, rx, ry, 0.0f, start, end, true);
-        icon.addPath (stroked (arc, 3.6f, juce::PathStrokeType::butt));
+        icon.addPath (IconPathTools::stroked (arc, 3.6f, juce::PathStrokeType::butt));
         addArcHead (icon, cx, cy, rx, ry, end, 7.0f, 5.0f);
     }
     return ControlIconPaths::placedInto (icon, 0.0f, 34.83f, 0.0f, 41.17f);
@@ -150,9 +127,9 @@ juce::Path ModeIconPaths::pathLoop()
 juce::Path ModeIconPaths::pathBackForth()
 {
     juce::Path icon;
-    addPolygon (icon, { { 0.0f, 8.0f }, { 26.0f, 8.0f }, { 26.0f, 0.0f }, { 40.0f, 11.0f }, { 26.0f, 22.0f },
+    IconPathTools::addPolygon (icon, { { 0.0f, 8.0f }, { 26.0f, 8.0f }, { 26.0f, 0.0f }, { 40.0f, 11.0f }, { 26.0f, 22.0f },
                         { 26.0f, 14.0f }, { 0.0f, 14.0f } });
-    addPolygon (icon, { { 46.5f, 36.0f }, { 20.5f, 36.0f }, { 20.5f, 44.0f }, { 6.5f, 33.0f }, { 20.5f, 22.0f },
+    IconPathTools::addPolygon (icon, { { 46.5f, 36.0f }, { 20.5f, 36.0f }, { 20.5f, 44.0f }, { 6.5f, 33.0f }, { 20.5f, 22.0f },
                         { 20.5f, 30.0f }, { 46.5f, 30.0f } });
     return icon;
 }
@@ -161,7 +138,7 @@ juce::Path ModeIconPaths::link()
 {
     juce::Path capsule;
     capsule.addRoundedRectangle (-165.0f, -72.0f, 330.0f, 144.0f, 72.0f);
-    const auto ring = stroked (capsule, 46.0f, juce::PathStrokeType::rounded);
+    const auto ring = IconPathTools::stroked (capsule, 46.0f, juce::PathStrokeType::rounded);
     juce::Path icon;
     for (float shift : { -100.0f, 100.0f })
         icon.addPath (ring, juce::AffineTransform::translation (shift, 0.0f).rotated (-0.25f * pi));
@@ -189,7 +166,7 @@ juce::Path ModeIconPaths::clockwiseArrow()
         icon.lineTo (onEllipse (cx, cy, 6.0f, 6.0f, from + (to - from) * (float) i / (float) steps));
     icon.closeSubPath();
     // Head across the upper end, its right-angle corner pointing down and right.
-    addPolygon (icon, { { 16.105f, 0.646f }, { 16.105f, 6.646f }, { 10.105f, 6.646f } });
+    IconPathTools::addPolygon (icon, { { 16.105f, 0.646f }, { 16.105f, 6.646f }, { 10.105f, 6.646f } });
     return icon;
 }
 

@@ -1,26 +1,13 @@
 #include "gui/laf/UtilityIconPaths.h"
 
 #include "gui/laf/ControlIconPaths.h"
+#include "gui/laf/IconPathTools.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-void addPolygon (juce::Path& p, std::initializer_list<juce::Point<float>> points)
-{
-    bool first = true;
-    for (auto pt : points)
-    {
-        if (first)
-            p.startNewSubPath (pt);
-        else
-            p.lineTo (pt);
-        first = false;
-    }
-    p.closeSubPath();
-}
 
 // Almond from (x0, cy) to (x1, cy), bulging by h above and below: two
 // quadratic arcs traced in short lines (the curves' control points would
@@ -78,7 +65,7 @@ juce::Path UtilityIconPaths::eye()
 juce::Path UtilityIconPaths::cross()
 {
     juce::Path p;
-    addPolygon (p, { { 0, 12 }, { 12, 0 }, { 96, 84 }, { 180, 0 }, { 192, 12 }, { 108, 96 }, { 192, 180 },
+    IconPathTools::addPolygon (p, { { 0, 12 }, { 12, 0 }, { 96, 84 }, { 180, 0 }, { 192, 12 }, { 108, 96 }, { 192, 180 },
                      { 180, 192 }, { 96, 108 }, { 12, 192 }, { 0, 180 }, { 84, 96 } });
     return p;
 }
@@ -125,7 +112,7 @@ juce::Path UtilityIconPaths::upArrow()
 {
     constexpr float w = 400.0f, h = 480.0f, neck = 0.62f * h, stem = 0.43f * w;
     juce::Path p;
-    addPolygon (p, { { 0.0f, neck }, { 0.5f * w, 0.0f }, { w, neck }, { 0.5f * (w + stem), neck },
+    IconPathTools::addPolygon (p, { { 0.0f, neck }, { 0.5f * w, 0.0f }, { w, neck }, { 0.5f * (w + stem), neck },
                      { 0.5f * (w + stem), h }, { 0.5f * (w - stem), h }, { 0.5f * (w - stem), neck } });
     return p;
 }
@@ -134,17 +121,17 @@ juce::Path UtilityIconPaths::folder()
 {
     juce::Path p;
     // Back with its tab, cut away under the opened front.
-    addPolygon (p, { { 0.0f, 18.0f }, { 18.0f, 0.0f }, { 160.0f, 0.0f }, { 194.0f, 40.0f }, { 422.0f, 40.0f },
+    IconPathTools::addPolygon (p, { { 0.0f, 18.0f }, { 18.0f, 0.0f }, { 160.0f, 0.0f }, { 194.0f, 40.0f }, { 422.0f, 40.0f },
                      { 440.0f, 58.0f }, { 440.0f, 104.0f }, { 92.0f, 104.0f }, { 0.0f, 300.0f } });
     // Front tilted open.
-    addPolygon (p, { { 112.0f, 132.0f }, { 515.0f, 132.0f }, { 418.0f, 335.0f }, { 12.0f, 335.0f } });
+    IconPathTools::addPolygon (p, { { 112.0f, 132.0f }, { 515.0f, 132.0f }, { 418.0f, 335.0f }, { 12.0f, 335.0f } });
     return p;
 }
 
 juce::Path UtilityIconPaths::thinRightChevron()
 {
     juce::Path p;
-    addPolygon (p, { { 0.0f, 2.1f }, { 2.1f, 0.0f }, { 12.7f, 10.45f }, { 2.1f, 20.9f }, { 0.0f, 18.8f }, { 8.5f, 10.45f } });
+    IconPathTools::addPolygon (p, { { 0.0f, 2.1f }, { 2.1f, 0.0f }, { 12.7f, 10.45f }, { 2.1f, 20.9f }, { 0.0f, 18.8f }, { 8.5f, 10.45f } });
     return p;
 }
 

@@ -47,3 +47,20 @@ void VxCLAF_SvgButton::drawButtonBackground (juce::Graphics& g, juce::Button& bu
 }
 
 void VxCLAF_SvgButton::drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) {}
+
+void VxCLAF_SvgButton::styleMenuButton (juce::TextButton& button, juce::Colour fill)
+{
+    button.setLookAndFeel (this);
+    button.setTooltip ("Menu: ");
+    setMenuColours (button, fill, fill.brighter (0.6f));
+    button.getProperties().set ("svgname", "menu");
+    VxStyleProperties::writeNumber (button, "scale", 0.8);
+}
+
+void VxCLAF_SvgButton::setMenuColours (juce::TextButton& button, juce::Colour fill, juce::Colour icon)
+{
+    button.setColour (juce::TextButton::buttonColourId, fill);
+    button.setColour (juce::TextButton::buttonOnColourId, fill);
+    button.setColour (juce::TextButton::textColourOffId, icon);
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff000000));
+}

@@ -15,6 +15,11 @@ public:
                                bool highlighted, bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
 
+    // A section's "Menu" icon button in this look, filled with `fill`.
+    void styleMenuButton (juce::TextButton& button, juce::Colour fill);
+    // Fill in both states, the icon in `icon` when off and black when on.
+    static void setMenuColours (juce::TextButton& button, juce::Colour fill, juce::Colour icon);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_SvgButton)
 };

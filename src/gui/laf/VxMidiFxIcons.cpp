@@ -1,17 +1,10 @@
 #include "gui/laf/VxMidiFxIcons.h"
 
+#include "gui/laf/IconPathTools.h"
 #include "gui/laf/VxStyleProperties.h"
 
 namespace
 {
-juce::Path strokeOf (const juce::Path& centreLine, float thickness)
-{
-    juce::Path out;
-    juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (out, centreLine);
-    return out;
-}
-
 // A rectangle wound against addRectangle, so under the non-zero rule it cuts
 // a hole into a shape it lies in.
 void addHole (juce::Path& p, float x, float y, float w, float h)
@@ -35,7 +28,7 @@ juce::Path padlock (bool closed)
     shackle.lineTo (left, 30.0f);
     shackle.cubicTo (left, 4.0f, right, 4.0f, right, 30.0f);
     shackle.lineTo (right, closed ? 40.0f : 34.0f);
-    p.addPath (strokeOf (shackle, 10.0f));
+    p.addPath (IconPathTools::stroked (shackle, 10.0f, juce::PathStrokeType::rounded));
 
     addHole (p, 46.0f, 60.0f, 8.0f, 24.0f); // keyhole
     p.setUsingNonZeroWinding (true);
@@ -50,7 +43,7 @@ juce::Path VxMidiFxIcons::slideArrow()
     juce::Path line;
     line.startNewSubPath (20.0f, 20.0f);
     line.cubicTo (20.0f, 84.0f, 78.0f, 84.0f, 80.0f, 32.0f);
-    auto p = strokeOf (line, 10.0f);
+    auto p = IconPathTools::stroked (line, 10.0f, juce::PathStrokeType::rounded);
     p.addTriangle (96.0f, 10.0f, 66.0f, 22.0f, 86.0f, 42.0f);
     p.setUsingNonZeroWinding (true);
     p.applyTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::pi * 0.75f));
@@ -121,7 +114,7 @@ juce::Path VxMidiFxIcons::metronome()
     juce::Path rod;
     rod.startNewSubPath (50.0f, 84.0f);
     rod.lineTo (22.0f, 22.0f);
-    auto pendulum = strokeOf (rod, 6.0f);
+    auto pendulum = IconPathTools::stroked (rod, 6.0f, juce::PathStrokeType::rounded);
     pendulum.addEllipse (24.0f, 36.0f, 14.0f, 14.0f);
 
     p.addPath (body);

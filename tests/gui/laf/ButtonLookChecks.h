@@ -1,10 +1,27 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "gui/support/LookPainting.h"
 
 // Pixel checks shared by the button look tests of this folder.
 namespace buttonchecks
 {
+// A text button in the four state colours of one test file; sized when w > 0.
+class ColouredButtonTest : public ::testing::Test
+{
+protected:
+    ColouredButtonTest (juce::Colour body, juce::Colour bodyOn, juce::Colour textOff, juce::Colour textOn, int w = 0,
+                        int h = 0)
+    {
+        lookpaint::setButtonColours (button, body, bodyOn, textOff, textOn);
+        if (w > 0)
+            button.setSize (w, h);
+    }
+
+    juce::TextButton button;
+};
+
 // Bounds of the pixels that differ from the same pixel of the reference.
 inline juce::Rectangle<int> diffBounds (const juce::Image& a, const juce::Image& reference, int tol = 24)
 {

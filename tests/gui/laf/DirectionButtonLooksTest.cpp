@@ -12,14 +12,9 @@ namespace
 const juce::Colour bg (0xff202020), body (0xff506070), bodyOn (0xff10a060), textOff (0xffc0c0c0),
     textOn (0xff101010);
 
-struct DirectionButtonLooks : public ::testing::Test
+struct DirectionButtonLooks : public ColouredButtonTest
 {
-    void SetUp() override
-    {
-        setButtonColours (button, body, bodyOn, textOff, textOn);
-        button.setSize (40, 20);
-    }
-    juce::TextButton button;
+    DirectionButtonLooks() : ColouredButtonTest (body, bodyOn, textOff, textOn, 40, 20) {}
 };
 } // namespace
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ButtonLookChecks.h"
 #include "gui/laf/VxCLAF_PresetButton.h"
 #include "gui/laf/VxCLAF_SvgButton.h"
 #include "gui/laf/VxCLAF_SvgButton2.h"
 #include "gui/laf/VxCLAF_SyncSvgButton.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/support/LookPainting.h"
 
 namespace
 {
@@ -14,10 +14,9 @@ using namespace lookpaint;
 const juce::Colour bodyOff (0xff102030), bodyOn (0xff305070), textOff (0xffe0e000), textOn (0xff00e0e0);
 const juce::Colour grey (0xffaaaaaa);
 
-struct IconButtonLooks : ::testing::Test
+struct IconButtonLooks : public buttonchecks::ColouredButtonTest
 {
-    juce::TextButton button;
-    void SetUp() override { setButtonColours (button, bodyOff, bodyOn, textOff, textOn); }
+    IconButtonLooks() : buttonchecks::ColouredButtonTest (bodyOff, bodyOn, textOff, textOn) {}
 };
 
 TEST_F (IconButtonLooks, SvgButtonMinimizeFollowsTheToggleAndColours)

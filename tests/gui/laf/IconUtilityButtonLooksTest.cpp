@@ -15,10 +15,9 @@ namespace
 const juce::Colour body (0xff283848), bodyOn (0xffff8000), textOff (0xff8090a0), textOn (0xff00ff80);
 const auto clear = juce::Colours::transparentBlack;
 
-struct IconUtilityButtonLooks : public ::testing::Test
+struct IconUtilityButtonLooks : public ColouredButtonTest
 {
-    void SetUp() override { setButtonColours (button, body, bodyOn, textOff, textOn); }
-    juce::TextButton button;
+    IconUtilityButtonLooks() : ColouredButtonTest (body, bodyOn, textOff, textOn) {}
 };
 } // namespace
 

@@ -11,10 +11,9 @@ namespace
 {
 const juce::Colour body (0xff304050), bodyOn (0xffd04010), textOff (0xff20c020), textOn (0xfff0f0f0);
 
-struct LfoButtonLooks : public ::testing::Test
+struct LfoButtonLooks : public ColouredButtonTest
 {
-    void SetUp() override { setButtonColours (button, body, bodyOn, textOff, textOn); }
-    juce::TextButton button;
+    LfoButtonLooks() : ColouredButtonTest (body, bodyOn, textOff, textOn) {}
 };
 } // namespace
 

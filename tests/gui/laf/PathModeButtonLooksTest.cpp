@@ -12,14 +12,9 @@ namespace
 const juce::Colour bg (0xff202020), body (0xff384858), bodyOn (0xff2080e0), textOff (0xffa0a0a0),
     textOn (0xffffd000);
 
-struct PathModeButtonLooks : public ::testing::Test
+struct PathModeButtonLooks : public ColouredButtonTest
 {
-    void SetUp() override
-    {
-        setButtonColours (button, body, bodyOn, textOff, textOn);
-        button.setSize (30, 20);
-    }
-    juce::TextButton button;
+    PathModeButtonLooks() : ColouredButtonTest (body, bodyOn, textOff, textOn, 30, 20) {}
 };
 } // namespace
 

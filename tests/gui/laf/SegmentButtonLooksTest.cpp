@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ButtonLookChecks.h"
 #include "gui/laf/SegmentWavePaths.h"
 #include "gui/laf/VxCLAF_FtypeButton.h"
 #include "gui/laf/VxCLAF_OscWaveButton.h"
-#include "gui/support/LookPainting.h"
 
 using namespace lookpaint;
+using buttonchecks::diffBounds;
 
 namespace
 {
@@ -21,24 +22,9 @@ juce::Point<float> pointAt (const juce::Path& p, int index)
     return { -1.0f, -1.0f };
 }
 
-juce::Rectangle<int> diffBounds (const juce::Image& a, const juce::Image& b)
+struct SegmentButtonLooks : public buttonchecks::ColouredButtonTest
 {
-    juce::Rectangle<int> r;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (! near (a.getPixelAt (x, y), b.getPixelAt (x, y), 24))
-                r = r.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : r.getUnion ({ x, y, 1, 1 });
-    return r;
-}
-
-struct SegmentButtonLooks : public ::testing::Test
-{
-    void SetUp() override
-    {
-        button.setSize (40, 20);
-        setButtonColours (button, body, bodyOn, textOff, textOn);
-    }
-    juce::TextButton button;
+    SegmentButtonLooks() : buttonchecks::ColouredButtonTest (body, bodyOn, textOff, textOn, 40, 20) {}
 };
 } // namespace
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ButtonLookChecks.h"
 #include "gui/laf/ControlIconPaths.h"
 #include "gui/laf/VxCLAF_OnOffButton.h"
 #include "gui/laf/VxCLAF_PowerButton.h"
 #include "gui/laf/VxCLAF_RcButton.h"
 #include "gui/laf/VxCLAF_SoloButton.h"
-#include "gui/support/LookPainting.h"
 
 using namespace lookpaint;
 
@@ -13,14 +13,9 @@ namespace
 {
 const juce::Colour body (0xff404080), bodyOn (0xffc04000), textOff (0xff00ff00), textOn (0xffffffff);
 
-struct SwitchButtonLooks : public ::testing::Test
+struct SwitchButtonLooks : public buttonchecks::ColouredButtonTest
 {
-    void SetUp() override
-    {
-        button.setSize (40, 40);
-        setButtonColours (button, body, bodyOn, textOff, textOn);
-    }
-    juce::TextButton button;
+    SwitchButtonLooks() : buttonchecks::ColouredButtonTest (body, bodyOn, textOff, textOn, 40, 40) {}
 };
 } // namespace
 

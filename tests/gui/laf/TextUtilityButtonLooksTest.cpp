@@ -13,10 +13,9 @@ namespace
 {
 const juce::Colour body (0xff405060), bodyOn (0xffe06020), textOff (0xff90e090), textOn (0xff2040ff);
 
-struct TextUtilityButtonLooks : public ::testing::Test
+struct TextUtilityButtonLooks : public ColouredButtonTest
 {
-    void SetUp() override { setButtonColours (button, body, bodyOn, textOff, textOn); }
-    juce::TextButton button;
+    TextUtilityButtonLooks() : ColouredButtonTest (body, bodyOn, textOff, textOn) {}
 };
 } // namespace
 

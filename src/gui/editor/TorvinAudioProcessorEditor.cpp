@@ -617,6 +617,17 @@ void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
     torvin.saveSettings();
 }
 
+juce::String TorvinAudioProcessorEditor::getAudioFxPresetFolder() const
+{
+    return torvin.audioFxPresetFolder;
+}
+
+void TorvinAudioProcessorEditor::setAudioFxPresetFolder (const juce::String& folder)
+{
+    torvin.audioFxPresetFolder = folder;
+    torvin.saveSettings();
+}
+
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

@@ -71,6 +71,8 @@ public:
     juce::String getArpPresetFolder() const override;
     void setScalerPresetFolder (const juce::String& folder) override;
     void setArpPresetFolder (const juce::String& folder) override;
+    juce::String getAudioFxPresetFolder() const override;
+    void setAudioFxPresetFolder (const juce::String& folder) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/VxCLAF_FtypeButton.h"
+#include "gui/laf/VxCLAF_RackFxFlatMenu.h"
+#include "gui/toolkit/VxComboBox.h"
+#include "gui/toolkit/VxMidiFxPanelBase.h"
+#include "gui/toolkit/VxModulatableNumbBox2.h"
+
+class FxDataModelBase;
+
+// What every audio-effect unit panel has in common: binding its controls to
+// the unit's parameters, the unit state for rack presets, initialising,
+// enabling, the body shape and, for the panels that have one, the value
+// read-out drawn once per change into an image at device resolution.
+class VxRackFx_UnitPanel : public VxMidiFxPanelBase
+{
+public:
+    using TextFunction = std::function<juce::String (double)>;
+
+    struct ReadoutStyle
+    {
+        juce::String title;
+        float titleHeight = 0.6f; // T: share of the value band
+        float titleFont = 0.78f;  // F
+        float valueFont = 0.75f;  // V
+        float valueWidth = 0.7f;  // W
+        bool twoTexts = false;    // first text at the left end of the value band
+    };
+
+    // idPrefix: the unit's parameter prefix ("fx_delay_"); its power id is
+    // idPrefix + "onoff".
+    VxRackFx_UnitPanel (FxDataModelBase* model, const juce::String& title, const juce::String& idPrefix,
+                        double widthFactor);
+    ~VxRackFx_UnitPanel() override;
+
+    virtual void attachParameters (juce::AudioProcessorValueTreeState& state);
+
+    // juce::Component
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // VxGuiBase
+    void applyColourTheme() override;
+    void timerCallback (int timerId) override;
+
+    // VxMidiFxPanelBase
+    void initialiseUnit() override;
+    void saveUnitState (juce::ValueTree& parent) override;
+    void loadUnitState (const juce::ValueTree& state) override;
+    void setUnitEnabled (bool on) override;
+    std::unique_ptr<juce::XmlElement> getUnitState (const juce::String& presetName) override;
+
+    // Lays out the body right of the header; panels give their own.
+    virtual void layoutBody();
+
+    // Read-out panels: the value text(s) of the shown control(s).
+    virtual juce::StringArray readoutTexts() const { return {}; }
+    void renderReadoutImage (const juce::StringArray& texts);
+    void restartReadout (int ms);
+    bool hasReadout() const noexcept { return readoutStyle.title.isNotEmpty(); }
+
+    // Registers a control for binding, initialising and restoring.
+    void registerNumbBox (VxModulatableNumbBox2& box, const juce::String& id, TextFunction text = {},
+                          bool refreshesReadout = false);
+    void registerToggle (juce::Button& button, const juce::String& id, bool defaultOn = false);
+    void registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex = 0);
+
+    // Inset body area that layoutBody fills; empty while minimised.
+    juce::Rectangle<int> insetBody (float marginFactor) const;
+
+    FxDataModelBase* getModel() const noexcept { return model; }
+    const juce::String& getIdPrefix() const noexcept { return idPrefix; }
+
+    struct NumbBoxEntry
+    {
+        VxModulatableNumbBox2* box;
+        juce::String id;
+        TextFunction text;
+        bool refreshesReadout;
+    };
+    struct ToggleEntry
+    {
+        juce::Button* button;
+        juce::String id;
+        bool defaultOn;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    };
+    struct ComboEntry
+    {
+        juce::ComboBox* combo;
+        juce::String id;
+        int defaultIndex;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    };
+
+    juce::SharedResourcePointer<VxCLAF_Base> baseLook;
+    juce::SharedResourcePointer<VxCLAF_FtypeButton> buttonLook;
+    juce::SharedResourcePointer<VxCLAF_RackFxFlatMenu> menuLook;
+    ReadoutStyle readoutStyle;
+    juce::Rectangle<float> readoutArea;
+    juce::Path bodyShape;
+    juce::Image readoutImage;
+    juce::CriticalSection readoutLock;
+    float displayScale = 0.0f;
+    std::vector<NumbBoxEntry> numbBoxes;
+    std::vector<std::unique_ptr<ToggleEntry>> toggles;
+    std::vector<std::unique_ptr<ComboEntry>> combos;
+    juce::AudioProcessorValueTreeState* parameterState = nullptr;
+
+private:
+    FxDataModelBase* model;
+    juce::String idPrefix;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxRackFx_UnitPanel)
+};

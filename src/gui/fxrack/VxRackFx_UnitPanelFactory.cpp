@@ -1,0 +1,32 @@
+#include "gui/fxrack/VxRackFx_UnitPanelFactory.h"
+
+#include "engine/fx/host/FxTypeTable.h"
+#include "engine/fx/models/FxModels.h"
+#include "gui/fxrack/VxRackFx_AutoPanel.h"
+#include "gui/fxrack/VxRackFx_OscilloPanel.h"
+
+juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
+{
+    static const char* const titles[] = { "Delay",   "Reverse Delay", "Mod Delay", "Grain Delay", "Lofi Delay",
+                                          "SVF",     "Formant",       "3 Band EQ", "Comb",        "Dual Comb",
+                                          "Chorus",  "Flanger",       "Phaser",    "Tremolo/Pan", "Freq Shifter",
+                                          "Pitch Shifter", "Lofi",    "Clipper",   "OD/Dist",     "Comp",
+                                          "Gate",    "EnvShaper",     "Reverb",    "Utility",     "Scope" };
+    return juce::isPositiveAndBelow (rackType - 10, 25) ? juce::String (titles[rackType - 10]) : juce::String();
+}
+
+std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackType, FxModels& models,
+                                                                       TriggeredScope* scope)
+{
+    if (rackType == FxTypeTable::lastRackType)
+        return std::make_unique<VxRackFx_OscilloPanel> (scope);
+
+    const auto* entry = FxTypeTable::find (rackType);
+    FxDataModelBase* model = entry != nullptr && entry->model != nullptr ? entry->model (models) : nullptr;
+
+    juce::String prefix;
+    if (model != nullptr && ! model->parameterIds.isEmpty() && model->parameterIds[0].endsWith ("onoff"))
+        prefix = model->parameterIds[0].dropLastCharacters (5);
+
+    return std::make_unique<VxRackFx_AutoPanel> (model, titleOf (rackType), prefix, 1.02667);
+}

@@ -1,5 +1,7 @@
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
 
+#include <cmath>
+
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "models/FxDataModelBase.h"
@@ -53,9 +55,9 @@ VxRackFx_UnitPanel::~VxRackFx_UnitPanel()
 }
 
 void VxRackFx_UnitPanel::registerNumbBox (VxModulatableNumbBox2& box, const juce::String& id, TextFunction text,
-                                          bool refreshesReadout)
+                                          bool refreshesReadout, float initValue)
 {
-    numbBoxes.push_back ({ &box, id, std::move (text), refreshesReadout });
+    numbBoxes.push_back ({ &box, id, std::move (text), refreshesReadout, initValue });
 }
 
 void VxRackFx_UnitPanel::registerToggle (juce::Button& button, const juce::String& id, bool defaultOn)
@@ -67,12 +69,14 @@ void VxRackFx_UnitPanel::registerToggle (juce::Button& button, const juce::Strin
     toggles.push_back (std::move (entry));
 }
 
-void VxRackFx_UnitPanel::registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex)
+void VxRackFx_UnitPanel::registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex,
+                                        bool followsPower)
 {
     auto entry = std::make_unique<ComboEntry>();
     entry->combo = &combo;
     entry->id = id;
     entry->defaultIndex = defaultIndex;
+    entry->followsPower = followsPower;
     combos.push_back (std::move (entry));
 }
 
@@ -185,7 +189,7 @@ void VxRackFx_UnitPanel::paint (juce::Graphics& g)
         else
         {
             g.setColour (lightenedBox (themeColour (51)));
-            g.fillRoundedRectangle (readoutArea, 4.0f);
+            g.fillRoundedRectangle (readoutArea, readoutStyle.fallbackCorner);
         }
     }
     paintDragHighlight (g);
@@ -240,9 +244,12 @@ void VxRackFx_UnitPanel::renderReadoutImage (const juce::StringArray& texts)
             g.setFont (VxCLAF_Base::makeFont ("Medium", (float) valueBand.getHeight() * readoutStyle.valueFont));
             if (readoutStyle.twoTexts)
             {
-                const auto firstArea = valueBand.withRight (valueArea.getX());
-                g.drawFittedText (texts[0], firstArea, juce::Justification::centredLeft, 1, 0.5f);
-                g.drawFittedText (texts[1], valueArea, juce::Justification::centred, 1, 0.5f);
+                const int wl = juce::jmin (w0, (int) (readoutStyle.valueWidth * (float) w0));
+                const juce::Rectangle<int> firstArea (x0, valueBand.getY(), wl, valueBand.getHeight());
+                const juce::Rectangle<int> secondArea (x0 + wl, valueBand.getY(), w0 - wl, valueBand.getHeight());
+                g.drawFittedText (texts[0], firstArea, juce::Justification::centred, 1, 0.5f);
+                g.setFont (VxCLAF_Base::makeFont ("Medium", (float) valueBand.getHeight() * readoutStyle.secondFont));
+                g.drawFittedText (readoutStyle.secondPrefix + texts[1], secondArea, juce::Justification::centred, 1, 0.5f);
             }
             else
             {
@@ -286,7 +293,9 @@ void VxRackFx_UnitPanel::initialiseUnit()
     minimiseButton.setToggleState (false, juce::sendNotificationSync);
     powerButton.setToggleState (true, juce::sendNotificationSync);
     for (auto& entry : numbBoxes)
-        entry.box->initialise (parameterDefault (parameterState, entry.id, (float) entry.box->mainKnob.getValue()));
+        entry.box->initialise (std::isnan (entry.initValue)
+                                   ? parameterDefault (parameterState, entry.id, (float) entry.box->mainKnob.getValue())
+                                   : entry.initValue);
     for (auto& t : toggles)
         t->button->setToggleState (t->defaultOn, juce::sendNotificationSync);
     for (auto& c : combos)
@@ -326,7 +335,8 @@ void VxRackFx_UnitPanel::setUnitEnabled (bool on)
     for (auto& t : toggles)
         t->button->setEnabled (on);
     for (auto& c : combos)
-        c->combo->setEnabled (on);
+        if (c->followsPower)
+            c->combo->setEnabled (on);
     if (hasReadout())
         restartReadout (10);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "gui/laf/VxCLAF_Base.h"
@@ -28,7 +29,12 @@ public:
         float titleFont = 0.78f;  // F
         float valueFont = 0.75f;  // V
         float valueWidth = 0.7f;  // W
-        bool twoTexts = false;    // first text at the left end of the value band
+        // Two texts: the first fitted into the left W share of the value
+        // band, the second (font secondFont) into the rest.
+        bool twoTexts = false;
+        float secondFont = 0.59f;
+        juce::String secondPrefix;
+        float fallbackCorner = 4.0f;
     };
 
     // idPrefix: the unit's parameter prefix ("fx_delay_"); its power id is
@@ -58,16 +64,18 @@ public:
     virtual void layoutBody();
 
     // Read-out panels: the value text(s) of the shown control(s).
-    virtual juce::StringArray readoutTexts() const { return {}; }
+    virtual juce::StringArray readoutTexts() { return {}; }
     void renderReadoutImage (const juce::StringArray& texts);
     void restartReadout (int ms);
     bool hasReadout() const noexcept { return readoutStyle.title.isNotEmpty(); }
 
     // Registers a control for binding, initialising and restoring.
+    // initValue: the Initialize value (NaN: the parameter's default).
     void registerNumbBox (VxModulatableNumbBox2& box, const juce::String& id, TextFunction text = {},
-                          bool refreshesReadout = false);
+                          bool refreshesReadout = false, float initValue = std::numeric_limits<float>::quiet_NaN());
     void registerToggle (juce::Button& button, const juce::String& id, bool defaultOn = false);
-    void registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex = 0);
+    // followsPower false: the combo stays usable while the unit is off.
+    void registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex = 0, bool followsPower = true);
 
     // Inset body area that layoutBody fills; empty while minimised.
     juce::Rectangle<int> insetBody (float marginFactor) const;
@@ -81,6 +89,7 @@ public:
         juce::String id;
         TextFunction text;
         bool refreshesReadout;
+        float initValue;
     };
     struct ToggleEntry
     {
@@ -94,6 +103,7 @@ public:
         juce::ComboBox* combo;
         juce::String id;
         int defaultIndex;
+        bool followsPower;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
     };
 

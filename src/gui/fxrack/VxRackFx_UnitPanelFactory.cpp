@@ -3,7 +3,12 @@
 #include "engine/fx/host/FxTypeTable.h"
 #include "engine/fx/models/FxModels.h"
 #include "gui/fxrack/VxRackFx_AutoPanel.h"
+#include "gui/fxrack/VxRackFx_DelayPanel.h"
+#include "gui/fxrack/VxRackFx_GrainDelayPanel.h"
+#include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
+#include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
+#include "gui/fxrack/VxRackFx_RevDelayPanel.h"
 
 juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
 {
@@ -23,6 +28,16 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
 
     const auto* entry = FxTypeTable::find (rackType);
     FxDataModelBase* model = entry != nullptr && entry->model != nullptr ? entry->model (models) : nullptr;
+
+    switch (rackType)
+    {
+        case 10: return std::make_unique<VxRackFx_DelayPanel> (model);
+        case 11: return std::make_unique<VxRackFx_RevDelayPanel> (model);
+        case 12: return std::make_unique<VxRackFx_ModDelayPanel> (model);
+        case 13: return std::make_unique<VxRackFx_GrainDelayPanel> (model);
+        case 14: return std::make_unique<VxRackFx_LofiDelayPanel> (model);
+        default: break;
+    }
 
     juce::String prefix;
     if (model != nullptr && ! model->parameterIds.isEmpty() && model->parameterIds[0].endsWith ("onoff"))

@@ -35,6 +35,7 @@ VxRackFx_UnitPanel::VxRackFx_UnitPanel (FxDataModelBase* m, const juce::String& 
                                         double factor)
     : model (m), idPrefix (prefix)
 {
+    deletable = true;
     titleLabel.setText (title, juce::dontSendNotification);
     widthFactor = factor;
 }

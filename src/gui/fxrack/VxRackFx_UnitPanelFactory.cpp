@@ -9,6 +9,7 @@
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
+#include "gui/fxrack/VxRackFx_SvfPanel.h"
 
 juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
 {
@@ -36,6 +37,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 12: return std::make_unique<VxRackFx_ModDelayPanel> (model);
         case 13: return std::make_unique<VxRackFx_GrainDelayPanel> (model);
         case 14: return std::make_unique<VxRackFx_LofiDelayPanel> (model);
+        case 15: return std::make_unique<VxRackFx_SvfPanel> (&models.svf);
         default: break;
     }
 

@@ -1,5 +1,6 @@
 #include "gui/fxrack/RackFxFixture.h"
 
+#include "gui/fxrack/ModeSelectorButtons.h"
 #include "models/FxDataModelBase.h"
 
 namespace
@@ -87,10 +88,26 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             EXPECT_EQ (c->combo->getSelectedItemIndex(), 0) << c->id;
         }
 
+        for (auto* child : unit->getChildren())
+            if (auto* selector = dynamic_cast<ModeSelectorButtons*> (child))
+            {
+                const auto id = selector->buttons[0].getParameterId();
+                bound.add (id);
+                selector->buttons[2].setToggleState (true, juce::sendNotificationSync);
+                EXPECT_EQ (value (id), 2.0f) << id;
+                setParameter (id, 1.0f);
+                torvin_test::pumpMessages (5);
+                EXPECT_TRUE (selector->buttons[1].getToggleState()) << id;
+            }
+
+        // Rows the engine does not read and no panel shows: the SVF's dry/wet
+        // and side-chain switch.
+        const juce::StringArray unshown { "fx_svf_sc", "fx_svf_dw", "fx_svf_dw_modsrc1", "fx_svf_dw_modsrc2",
+                                          "fx_svf_dw_moddep1", "fx_svf_dw_moddep2" };
         if (auto* model = unit->getModel())
         {
             for (const auto& id : model->parameterIds)
-                if (state().getParameter (id) != nullptr)
+                if (state().getParameter (id) != nullptr && ! unshown.contains (id))
                     EXPECT_TRUE (bound.contains (id)) << "no control for " << id;
         }
     }

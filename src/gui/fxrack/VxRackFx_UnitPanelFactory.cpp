@@ -8,6 +8,7 @@
 #include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
+#include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
 #include "gui/fxrack/VxRackFx_SvfPanel.h"
 
@@ -38,6 +39,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 13: return std::make_unique<VxRackFx_GrainDelayPanel> (model);
         case 14: return std::make_unique<VxRackFx_LofiDelayPanel> (model);
         case 15: return std::make_unique<VxRackFx_SvfPanel> (&models.svf);
+        case 16: return std::make_unique<VxRackFx_FormantPanel> (&models.formant);
         default: break;
     }
 

@@ -652,7 +652,6 @@ bool VxMidiFxPanelBase::writeUnitPresetFile (const juce::File& file)
         showFolderPermissionMessage();
         return false;
     }
-    currentPresetFile = file.getFullPathName();
     return true;
 }
 

@@ -110,8 +110,8 @@ public:
     // Writes through a temporary file that replaces the target only once it
     // is complete; false when that fails.
     static bool writeUnitPreset (juce::XmlElement& xml, const juce::File& file);
-    // Writes this unit's preset to the file, which then becomes current;
-    // a failure is reported and changes nothing.
+    // Writes this unit's preset to the file; a failure is reported and
+    // leaves the file as it was.
     bool writeUnitPresetFile (const juce::File& file);
 
     juce::SharedResourcePointer<VxCLAF_SvgButton> headerButtonLook;

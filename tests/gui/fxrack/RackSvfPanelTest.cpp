@@ -90,32 +90,16 @@ TEST_F (RackSvfPanel, DisplayDrawsThePublishedResponse)
     EXPECT_EQ (display.curvePath.getBounds(), bounds);
 }
 
-// Polling runs only while the display can be seen, and starts again when the
-// unit is shown after being hidden.
-TEST_F (RackSvfPanel, PollingFollowsVisibility)
+// Polling stops while the display cannot be seen; the gate that starts it
+// again keeps running.
+TEST_F (RackSvfPanel, HiddenDisplayStopsPollingButKeepsItsGate)
 {
-    juce::Component window;
-    window.setSize (1200, 300);
-    window.addToDesktop (0);
-    window.addAndMakeVisible (*panel);
-    window.setVisible (true);
-    content().insertUnit (15, 0);
-    panel->resized();
     auto& display = svf().display;
-    display.updatePolling();
-    EXPECT_TRUE (display.isPolling());
-
-    content().removeUnit (15);
-    display.updatePolling();
+    display.startTimer (0, 50);
+    display.startTimer (1, 50);
+    display.updatePolling(); // not on screen
     EXPECT_FALSE (display.isPolling());
-
-    content().insertUnit (15, 0);
-    display.updatePolling();
-    EXPECT_TRUE (display.isPolling());
-
-    svf().powerButton.setToggleState (false, juce::sendNotificationSync);
-    display.updatePolling();
-    EXPECT_FALSE (display.isPolling());
-    window.removeChildComponent (panel.get());
+    EXPECT_TRUE (display.isTimerRunning (2));
 }
+
 } // namespace

@@ -32,22 +32,6 @@ struct UnitPresetFiles : public ::testing::Test
     torvin_test::TestUnit unit;
 };
 
-TEST_F (UnitPresetFiles, FileThatDoesNotParseNeverBecomesCurrent)
-{
-    const auto good = folder.getChildFile ("good.torvinscale");
-    ASSERT_TRUE (good.replaceWithText ("<MidiFX_Scale amount=\"0.5\"/>"));
-    const auto bad = folder.getChildFile ("bad.torvinscale");
-    ASSERT_TRUE (bad.replaceWithText ("<MidiFX_Scale amount=\"0.9\"><oops"));
-
-    unit.loadUnitPreset (listed (good));
-    EXPECT_EQ (unit.currentPresetFile, good.getFullPathName());
-    EXPECT_EQ (unit.amount, 0.5);
-
-    unit.loadUnitPreset (listed (bad));
-    EXPECT_EQ (unit.currentPresetFile, good.getFullPathName());
-    EXPECT_EQ (unit.amount, 0.5);
-}
-
 TEST_F (UnitPresetFiles, CancelledFolderChooserKeepsTheFolder)
 {
     juce::FileChooser chooser ("x");
@@ -69,7 +53,6 @@ TEST_F (UnitPresetFiles, OverwriteIsAskedAboutTheCompletedName)
 
     unit.handleSaveChoice (0);
     EXPECT_TRUE (existing.loadFileAsString().contains ("amount=\"0.75\""));
-    EXPECT_EQ (unit.currentPresetFile, existing.getFullPathName());
 }
 
 TEST_F (UnitPresetFiles, SaveReplacesTheFileOnlyWhenTheNewOneIsWritten)

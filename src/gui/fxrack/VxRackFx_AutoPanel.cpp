@@ -11,14 +11,7 @@ VxRackFx_AutoPanel::VxRackFx_AutoPanel (FxDataModelBase* model, const juce::Stri
 
 VxRackFx_AutoPanel::~VxRackFx_AutoPanel()
 {
-    for (auto& t : toggles)
-        t->attachment.reset();
-    for (auto& c : combos)
-        c->attachment.reset();
-    for (auto* b : buttons)
-        b->setLookAndFeel (nullptr);
-    for (auto* c : comboBoxes)
-        c->setLookAndFeel (nullptr);
+    releaseControls();
 }
 
 juce::String VxRackFx_AutoPanel::captionFor (const juce::String& id) const

@@ -29,13 +29,7 @@ VxRackFx_DelayPanel::VxRackFx_DelayPanel (FxDataModelBase* model, const juce::St
 
 VxRackFx_DelayPanel::~VxRackFx_DelayPanel()
 {
-    for (auto& t : toggles)
-        t->attachment.reset();
-    for (auto& c : combos)
-        c->attachment.reset();
-    pingPongButton.setLookAndFeel (nullptr);
-    crossFeedbackButton.setLookAndFeel (nullptr);
-    syncTypeBox.setLookAndFeel (nullptr);
+    releaseControls();
 }
 
 void VxRackFx_DelayPanel::buildDelayControls()

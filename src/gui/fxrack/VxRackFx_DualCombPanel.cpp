@@ -42,10 +42,7 @@ VxRackFx_DualCombPanel::VxRackFx_DualCombPanel (FxDataModelBase* model)
 
 VxRackFx_DualCombPanel::~VxRackFx_DualCombPanel()
 {
-    for (auto& t : toggles)
-        t->attachment.reset();
-    for (auto* b : { &long1Button, &long2Button, &crossFeedbackButton })
-        b->setLookAndFeel (nullptr);
+    releaseControls();
 }
 
 void VxRackFx_DualCombPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

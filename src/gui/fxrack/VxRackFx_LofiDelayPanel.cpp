@@ -22,9 +22,7 @@ VxRackFx_LofiDelayPanel::VxRackFx_LofiDelayPanel (FxDataModelBase* model)
 
 VxRackFx_LofiDelayPanel::~VxRackFx_LofiDelayPanel()
 {
-    for (auto& c : combos)
-        c->attachment.reset();
-    crusherModeBox.setLookAndFeel (nullptr);
+    releaseControls();
 }
 
 juce::String VxRackFx_LofiDelayPanel::bitDepthToText (double x)

@@ -22,9 +22,7 @@ VxRackFx_ModDelayPanel::VxRackFx_ModDelayPanel (FxDataModelBase* model)
 
 VxRackFx_ModDelayPanel::~VxRackFx_ModDelayPanel()
 {
-    for (auto& c : combos)
-        c->attachment.reset();
-    modWaveBox.setLookAndFeel (nullptr);
+    releaseControls();
 }
 
 juce::String VxRackFx_ModDelayPanel::modRateToText (double x)

@@ -40,9 +40,20 @@ VxRackFx_UnitPanel::VxRackFx_UnitPanel (FxDataModelBase* m, const juce::String& 
     widthFactor = factor;
 }
 
+// The controls are members of the panel classes and are gone by the time
+// this runs; each panel releases its own with releaseControls.
 VxRackFx_UnitPanel::~VxRackFx_UnitPanel()
 {
     stopTimer (0);
+}
+
+void VxRackFx_UnitPanel::releaseControls()
+{
+    for (auto& k : knobs)
+    {
+        k->attachment.reset();
+        k->knob->setLookAndFeel (nullptr);
+    }
     for (auto& t : toggles)
     {
         t->attachment.reset();
@@ -53,6 +64,9 @@ VxRackFx_UnitPanel::~VxRackFx_UnitPanel()
         c->attachment.reset();
         c->combo->setLookAndFeel (nullptr);
     }
+    knobs.clear();
+    toggles.clear();
+    combos.clear();
 }
 
 void VxRackFx_UnitPanel::registerNumbBox (VxModulatableNumbBox2& box, const juce::String& id, TextFunction text,
@@ -68,6 +82,18 @@ void VxRackFx_UnitPanel::registerToggle (juce::Button& button, const juce::Strin
     entry->id = id;
     entry->defaultOn = defaultOn;
     toggles.push_back (std::move (entry));
+}
+
+void VxRackFx_UnitPanel::registerKnob (juce::Slider& knob, const juce::String& id, TextFunction text, float initValue,
+                                       float missingValue)
+{
+    auto entry = std::make_unique<KnobEntry>();
+    entry->knob = &knob;
+    entry->id = id;
+    entry->text = std::move (text);
+    entry->initValue = initValue;
+    entry->missingValue = missingValue;
+    knobs.push_back (std::move (entry));
 }
 
 void VxRackFx_UnitPanel::registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex,
@@ -99,6 +125,14 @@ void VxRackFx_UnitPanel::attachParameters (juce::AudioProcessorValueTreeState& s
         if (state.getParameter (t->id) != nullptr)
             t->attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, t->id,
                                                                                                     *t->button);
+    for (auto& k : knobs)
+    {
+        if (state.getParameter (k->id) != nullptr)
+            k->attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, k->id,
+                                                                                                    *k->knob);
+        if (k->text)
+            k->knob->textFromValueFunction = k->text;
+    }
     for (auto& c : combos)
         if (state.getParameter (c->id) != nullptr)
             c->attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, c->id,
@@ -301,6 +335,8 @@ void VxRackFx_UnitPanel::initialiseUnit()
         t->button->setToggleState (t->defaultOn, juce::sendNotificationSync);
     for (auto& c : combos)
         c->combo->setSelectedItemIndex (c->defaultIndex, juce::sendNotificationSync);
+    for (auto& k : knobs)
+        k->knob->setValue (k->initValue, juce::sendNotificationSync);
 }
 
 void VxRackFx_UnitPanel::saveUnitState (juce::ValueTree& parent)
@@ -327,6 +363,12 @@ void VxRackFx_UnitPanel::loadUnitState (const juce::ValueTree& state)
         VxRackFx_PanelHelpers::restoreToggleFromTree (state, t->id, *t->button);
     for (auto& c : combos)
         VxRackFx_PanelHelpers::restoreComboBoxFromTree (state, c->id, *c->combo);
+    for (auto& k : knobs)
+    {
+        const double v = state.hasProperty (k->id) ? state.getProperty (k->id).toString().getDoubleValue()
+                                                   : (double) k->missingValue;
+        k->knob->setValue (std::isfinite (v) ? v : (double) k->missingValue, juce::sendNotificationSync);
+    }
 }
 
 void VxRackFx_UnitPanel::setUnitEnabled (bool on)
@@ -335,6 +377,8 @@ void VxRackFx_UnitPanel::setUnitEnabled (bool on)
         entry.box->setEnabled (on);
     for (auto& t : toggles)
         t->button->setEnabled (on);
+    for (auto& k : knobs)
+        k->knob->setEnabled (on);
     for (auto& c : combos)
         if (c->followsPower)
             c->combo->setEnabled (on);

@@ -74,8 +74,15 @@ public:
     void registerNumbBox (VxModulatableNumbBox2& box, const juce::String& id, TextFunction text = {},
                           bool refreshesReadout = false, float initValue = std::numeric_limits<float>::quiet_NaN());
     void registerToggle (juce::Button& button, const juce::String& id, bool defaultOn = false);
+    // A plain knob: restored from its key, or set to missingValue without one.
+    void registerKnob (juce::Slider& knob, const juce::String& id, TextFunction text, float initValue,
+                       float missingValue);
     // followsPower false: the combo stays usable while the unit is off.
     void registerCombo (juce::ComboBox& combo, const juce::String& id, int defaultIndex = 0, bool followsPower = true);
+
+    // Drops the attachments and looks of the registered knobs, toggles and
+    // combos; every panel that registers any calls it in its destructor.
+    void releaseControls();
 
     // Inset body area that layoutBody fills; empty while minimised.
     juce::Rectangle<int> insetBody (float marginFactor) const;
@@ -98,6 +105,14 @@ public:
         bool defaultOn;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
     };
+    struct KnobEntry
+    {
+        juce::Slider* knob;
+        juce::String id;
+        TextFunction text;
+        float initValue, missingValue;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
     struct ComboEntry
     {
         juce::ComboBox* combo;
@@ -119,6 +134,7 @@ public:
     std::vector<NumbBoxEntry> numbBoxes;
     std::vector<std::unique_ptr<ToggleEntry>> toggles;
     std::vector<std::unique_ptr<ComboEntry>> combos;
+    std::vector<std::unique_ptr<KnobEntry>> knobs;
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
 
 private:

@@ -8,6 +8,7 @@
 #include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
+#include "gui/fxrack/VxRackFx_3BandEqPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
 #include "gui/fxrack/VxRackFx_DualCombPanel.h"
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
@@ -42,6 +43,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 14: return std::make_unique<VxRackFx_LofiDelayPanel> (model);
         case 15: return std::make_unique<VxRackFx_SvfPanel> (&models.svf);
         case 16: return std::make_unique<VxRackFx_FormantPanel> (&models.formant);
+        case 17: return std::make_unique<VxRackFx_3BandEqPanel> (&models.eq);
         case 18: return std::make_unique<VxRackFx_CombPanel> (model);
         case 19: return std::make_unique<VxRackFx_DualCombPanel> (model);
         default: break;

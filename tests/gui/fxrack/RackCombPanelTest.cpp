@@ -80,3 +80,61 @@ TEST_F (RackCombPanels, HiddenDualCombKeepsItsReadoutTimer)
     EXPECT_FALSE (d.readoutImage.isValid());
 }
 } // namespace
+
+#include "gui/fxrack/VxRackFx_3BandEqPanel.h"
+
+namespace
+{
+using E = VxRackFx_3BandEqPanel;
+
+TEST (RackEqTexts, QuotedExamples)
+{
+    EXPECT_EQ (E::highPassToText (0.0), "OFF");
+    EXPECT_NE (E::highPassToText (0.001), "OFF");
+    EXPECT_EQ (E::lowPassToText (1.0), "OFF");
+    EXPECT_EQ (E::lowPassToText (0.5), "6480Hz");
+    EXPECT_EQ (E::gainToText (-1.0), "-12dB");
+    EXPECT_EQ (E::gainToText (1.0), "12dB");
+}
+
+struct RackEqPanel : public torvin_test::RackFxFixture
+{
+    E& eq() { return *dynamic_cast<E*> (content().getUnit (17)); }
+};
+
+TEST_F (RackEqPanel, MissingFilterKeysSwitchTheFiltersOff)
+{
+    setParameter ("fx_eq3_hp", 0.4f);
+    setParameter ("fx_eq3_lp", 0.4f);
+    torvin_test::pumpMessages (5);
+    eq().loadUnitState (juce::ValueTree ("AudioFX_EQ3"));
+    EXPECT_EQ (value ("fx_eq3_hp"), 0.0f);
+    EXPECT_EQ (value ("fx_eq3_lp"), 1.0f);
+    EXPECT_EQ (eq().lowPassKnob.getTextFromValue (eq().lowPassKnob.getValue()), "OFF");
+}
+
+// The curve is the response the engine published: unity lies on the middle
+// line, zeros far below.
+TEST_F (RackEqPanel, DisplayDrawsThePublishedResponse)
+{
+    auto& display = eq().display;
+    display.setBounds (0, 0, 202, 102);
+    std::array<double, 80> unity;
+    unity.fill (1.0);
+    ASSERT_TRUE (processor->fxModels.eq.publishResponse (unity.data(), 80));
+    display.timerCallback (0);
+    EXPECT_TRUE (display.hasResponse);
+    display.rebuildCurve();
+    const auto bounds = display.curvePath.getBounds();
+    EXPECT_NEAR (bounds.getCentreY(), 50.0f, 0.5f);
+    EXPECT_NEAR (bounds.getHeight(), 0.0f, 0.5f);
+    EXPECT_NEAR (E::gainToText (0.0).getDoubleValue(), 0.0, 1.0e-9);
+    EXPECT_GT (Eq3DispPanel2::curveY (0.0, 100.0f), 400.0f);
+    EXPECT_FALSE (std::isnan (Eq3DispPanel2::curveY (std::numeric_limits<double>::quiet_NaN(), 100.0f)));
+
+    // Nothing new published: the next poll keeps the curve.
+    display.timerCallback (0);
+    display.rebuildCurve();
+    EXPECT_EQ (display.curvePath.getBounds(), bounds);
+}
+} // namespace

@@ -77,6 +77,16 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             EXPECT_EQ (t->button->getToggleState(), was) << t->id;
         }
 
+        for (auto& k : unit->knobs)
+        {
+            bound.add (k->id);
+            k->knob->setValue (0.5, juce::sendNotificationSync);
+            EXPECT_NEAR (value (k->id), 0.5f, 1.0e-4f) << k->id;
+            setParameter (k->id, 0.25f);
+            torvin_test::pumpMessages (5);
+            EXPECT_NEAR (k->knob->getValue(), 0.25, 1.0e-4) << k->id;
+        }
+
         for (auto& c : unit->combos)
         {
             bound.add (c->id);

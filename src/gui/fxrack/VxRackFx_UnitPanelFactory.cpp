@@ -9,7 +9,10 @@
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
+#include "gui/fxrack/VxRackFx_ChorusPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
+#include "gui/fxrack/VxRackFx_FlangerPanel.h"
+#include "gui/fxrack/VxRackFx_PhaserPanel.h"
 #include "gui/fxrack/VxRackFx_DualCombPanel.h"
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
@@ -46,6 +49,9 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 17: return std::make_unique<VxRackFx_3BandEqPanel> (&models.eq);
         case 18: return std::make_unique<VxRackFx_CombPanel> (model);
         case 19: return std::make_unique<VxRackFx_DualCombPanel> (model);
+        case 20: return std::make_unique<VxRackFx_ChorusPanel> (model);
+        case 21: return std::make_unique<VxRackFx_FlangerPanel> (model);
+        case 22: return std::make_unique<VxRackFx_PhaserPanel> (model);
         default: break;
     }
 

@@ -110,10 +110,11 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
                 EXPECT_TRUE (selector->buttons[1].getToggleState()) << id;
             }
 
-        // Rows the engine does not read and no panel shows: the SVF's dry/wet
-        // and side-chain switch.
+        // Rows no panel shows: the SVF's dry/wet and side-chain switch (the
+        // engine reads neither), the flanger's inversion and the phaser's
+        // wave (host parameters only).
         const juce::StringArray unshown { "fx_svf_sc", "fx_svf_dw", "fx_svf_dw_modsrc1", "fx_svf_dw_modsrc2",
-                                          "fx_svf_dw_moddep1", "fx_svf_dw_moddep2" };
+                                          "fx_svf_dw_moddep1", "fx_svf_dw_moddep2", "fx_flanger_inv", "fx_phaser_wave" };
         if (auto* model = unit->getModel())
         {
             for (const auto& id : model->parameterIds)

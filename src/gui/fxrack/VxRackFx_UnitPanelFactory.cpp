@@ -12,6 +12,8 @@
 #include "gui/fxrack/VxRackFx_ChorusPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
 #include "gui/fxrack/VxRackFx_FlangerPanel.h"
+#include "gui/fxrack/VxRackFx_FreqShifterPanel.h"
+#include "gui/fxrack/VxRackFx_GrainShifterPanel.h"
 #include "gui/fxrack/VxRackFx_PhaserPanel.h"
 #include "gui/fxrack/VxRackFx_DualCombPanel.h"
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
@@ -52,6 +54,8 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 20: return std::make_unique<VxRackFx_ChorusPanel> (model);
         case 21: return std::make_unique<VxRackFx_FlangerPanel> (model);
         case 22: return std::make_unique<VxRackFx_PhaserPanel> (model);
+        case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
+        case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
         default: break;
     }
 

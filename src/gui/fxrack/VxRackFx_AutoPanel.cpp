@@ -1,5 +1,7 @@
 #include "gui/fxrack/VxRackFx_AutoPanel.h"
 
+#include <cmath>
+
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "models/FxDataModelBase.h"
 
@@ -17,7 +19,7 @@ VxRackFx_AutoPanel::~VxRackFx_AutoPanel()
 juce::String VxRackFx_AutoPanel::captionFor (const juce::String& id) const
 {
     auto text = id.startsWith (getIdPrefix()) ? id.substring (getIdPrefix().length()) : id;
-    return text.toUpperCase();
+    return text.substring (0, 1).toUpperCase() + text.substring (1);
 }
 
 void VxRackFx_AutoPanel::buildControls (juce::AudioProcessorValueTreeState& state)
@@ -37,16 +39,22 @@ void VxRackFx_AutoPanel::buildControls (juce::AudioProcessorValueTreeState& stat
 
         if (ids.contains (id + "_modsrc1"))
         {
-            auto* box = boxes.add (new VxModulatableNumbBox2 (captionFor (id), false, 0.3f));
-            VxRackFx_PanelHelpers::addStyledNumbBox (*this, *box, captionFor (id), false);
-            registerNumbBox (*box, id);
+            auto* box = boxes.add (new VxModulatableNumbBox2 (captionFor (id), true, 0.25f));
+            VxRackFx_PanelHelpers::addStyledNumbBox (*this, *box, captionFor (id), false, 0.65);
+            registerNumbBox (*box, id, [] (double v) { return juce::String (v, 2); });
         }
-        else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+        else if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+                 ranged != nullptr && ranged->getNormalisableRange().getRange().getLength() > 1.0f)
         {
+            // A stepped value of more than two states: one item per step.
+            const auto& range = ranged->getNormalisableRange();
             auto* combo = comboBoxes.add (new VxComboBox());
             VxRackFx_PanelHelpers::setupSyncComboBox (*this, *combo, menuLook.get());
             combo->setName (captionFor (id));
-            combo->addItemList (choice->choices, 1);
+            const int steps = juce::jlimit (2, 64, (int) std::round (range.getRange().getLength()
+                                                                    / juce::jmax (range.interval, 1.0f)) + 1);
+            for (int i = 0; i < steps; ++i)
+                combo->addItem (captionFor (id) + " " + juce::String (i + 1), i + 1);
             combo->setTooltip (captionFor (id));
             registerCombo (*combo, id);
         }
@@ -63,6 +71,7 @@ void VxRackFx_AutoPanel::buildControls (juce::AudioProcessorValueTreeState& stat
 void VxRackFx_AutoPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     buildControls (state);
+    widthFactor = boxes.size() > 4 ? 1.02667 : 0.768889;
     VxRackFx_UnitPanel::attachParameters (state);
     resized();
 }

@@ -185,7 +185,7 @@ void VxRackFx_UnitPanel::layoutBody()
     const int n = (int) numbBoxes.size();
     if (n == 0)
         return;
-    const int columns = n > 4 ? 2 : 1;
+    const int columns = n > 4 ? 3 : 2;
     const int rows = (n + columns - 1) / columns;
     const int cellW = inner.getWidth() / columns;
     const int cellH = inner.getHeight() / rows;

@@ -199,3 +199,47 @@ TEST_F (RackContent, InsertSlotMenuDisablesPluggedTypesAndPlugsAtItsPlace)
     EXPECT_EQ (toVector (pluggedTypes()), (std::vector<int> { 26, 10, 11, 34 }));
 }
 } // namespace
+
+namespace
+{
+using torvin_test::RackFxFixture;
+using RackMainPanel = RackFxFixture;
+
+TEST_F (RackMainPanel, LockKeepsTheRackOnInitialiseAndBypassDisablesTheRow)
+{
+    content().insertUnit (10, 0);
+    panel->lockButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ ((int) processor->fxRackTree.getProperty ("audiofx_lock"), 1);
+    panel->clearRackUnlessLocked();
+    EXPECT_EQ (content().getNumPlugged(), 1);
+
+    panel->lockButton.setToggleState (false, juce::sendNotificationSync);
+    panel->clearRackUnlessLocked();
+    EXPECT_EQ (content().getNumPlugged(), 0);
+
+    setParameter ("byp_audiofx", 1.0f);
+    torvin_test::pumpMessages (10);
+    EXPECT_TRUE (panel->bypassButton.getToggleState());
+    EXPECT_FALSE (panel->viewport.isEnabled());
+    setParameter ("byp_audiofx", 0.0f);
+    torvin_test::pumpMessages (10);
+    EXPECT_TRUE (panel->viewport.isEnabled());
+}
+
+TEST_F (RackMainPanel, ScrollPositionIsStoredAndRestored)
+{
+    for (int type = 10; type <= 20; ++type)
+        content().insertUnit (type, content().getNumPlugged());
+    panel->resized();
+    ASSERT_GT (content().getWidth(), panel->viewport.getWidth());
+    panel->viewport.setViewPosition (300, 0);
+    panel->storeScrollPosition();
+    const double stored = processor->fxRackTree.getProperty ("viewposfactorx");
+    EXPECT_NEAR (stored, 300.0 / content().getWidth(), 1.0e-9);
+
+    // Closing the editor stores the position; the next one opens there.
+    panel->viewport.setViewPosition (300, 0);
+    makePanel();
+    EXPECT_NEAR (panel->viewport.getViewPositionX(), 300, 1);
+}
+} // namespace

@@ -19,6 +19,7 @@
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
 #include "gui/fxrack/VxRackFx_SvfPanel.h"
+#include "gui/fxrack/VxRackFx_TrePanPanel.h"
 
 juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
 {
@@ -54,6 +55,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 20: return std::make_unique<VxRackFx_ChorusPanel> (model);
         case 21: return std::make_unique<VxRackFx_FlangerPanel> (model);
         case 22: return std::make_unique<VxRackFx_PhaserPanel> (model);
+        case 23: return std::make_unique<VxRackFx_TrePanPanel> (&models.trePan);
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
         default: break;

@@ -11,6 +11,7 @@
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
 #include "gui/fxrack/VxRackFx_ChorusPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
+#include "gui/fxrack/VxRackFx_EnvShaperPanel.h"
 #include "gui/fxrack/VxRackFx_FlangerPanel.h"
 #include "gui/fxrack/VxRackFx_FreqShifterPanel.h"
 #include "gui/fxrack/VxRackFx_GrainShifterPanel.h"
@@ -20,6 +21,7 @@
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
 #include "gui/fxrack/VxRackFx_SvfPanel.h"
 #include "gui/fxrack/VxRackFx_TrePanPanel.h"
+#include "gui/fxrack/VxRackFx_UtilityPanel.h"
 
 juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
 {
@@ -58,6 +60,8 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 23: return std::make_unique<VxRackFx_TrePanPanel> (&models.trePan);
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
+        case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
+        case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);
         default: break;
     }
 

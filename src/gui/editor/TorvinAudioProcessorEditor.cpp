@@ -675,6 +675,17 @@ void TorvinAudioProcessorEditor::showBottomModPanel (int page)
         mainPanel->showBottomModPanel (page);
 }
 
+juce::String TorvinAudioProcessorEditor::getAudioFxPresetFolder() const
+{
+    return torvin.audioFxPresetFolder;
+}
+
+void TorvinAudioProcessorEditor::setAudioFxPresetFolder (const juce::String& folder)
+{
+    torvin.audioFxPresetFolder = folder;
+    torvin.saveSettings();
+}
+
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

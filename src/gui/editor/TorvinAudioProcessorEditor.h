@@ -81,6 +81,8 @@ public:
     bool isModSourceBipolar (const juce::String& shortName) const override;
     int getModPanelPosition() const override;
     void showBottomModPanel (int page) override;
+    juce::String getAudioFxPresetFolder() const override;
+    void setAudioFxPresetFolder (const juce::String& folder) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

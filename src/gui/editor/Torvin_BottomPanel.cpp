@@ -5,7 +5,8 @@
 
 Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
     : keyboardPage (processor.parameters, processor.keyboardState),
-      midiFxRack (processor.midiFxTree), audioFxRack (processor.fxRackTree), uiStateTree (processor.uiStateTree)
+      midiFxRack (processor.midiFxTree), audioFxRack (processor.parameters, &processor.undoManager, processor.fxRackOrder, processor.fxModels,
+                   &processor.scope, processor.fxRackTree), uiStateTree (processor.uiStateTree)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);

@@ -44,6 +44,11 @@ public:
     virtual void setScalerPresetFolder (const juce::String& folder) = 0;
     virtual void setArpPresetFolder (const juce::String& folder) = 0;
 
+    // Rack preset folder of the audio-effect rack; setting it also saves the
+    // settings file.
+    virtual juce::String getAudioFxPresetFolder() const { return {}; }
+    virtual void setAudioFxPresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
+
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
 

@@ -574,12 +574,13 @@ void VxMidiFxPanelBase::loadUnitPreset (int index)
     if (file.isDirectory())
         return;
 
-    currentPresetFile = path;
+    // Only a file that passes the guard and parses becomes the current preset.
     if (file.getSize() > PluginStateFormat::maxStateTextBytes)
         return;
     auto xml = XmlInputGuard::parse (file.loadFileAsString());
     if (xml == nullptr)
         return;
+    currentPresetFile = path;
 
     loadUnitState (juce::ValueTree::fromXml (*xml));
     titleLabel.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
@@ -622,15 +623,40 @@ void VxMidiFxPanelBase::stepUnitPreset (bool next, const juce::String& currentFi
 
 void VxMidiFxPanelBase::handleSaveChoice (int choice)
 {
+    const auto pending = pendingOverwrite;
+    pendingOverwrite = juce::File();
+    if (pending != juce::File())
+    {
+        if (choice == 0)
+            writeUnitPresetFile (pending);
+        else if (choice == 1)
+            saveUnitPreset (saveAsItemId);
+        return;
+    }
+
     if (choice == 0)
         saveUnitPreset (saveItemId);
     else if (choice == 1)
         saveUnitPreset (saveAsItemId);
 }
 
-void VxMidiFxPanelBase::writeUnitPreset (juce::XmlElement& xml, const juce::File& file)
+bool VxMidiFxPanelBase::writeUnitPreset (juce::XmlElement& xml, const juce::File& file)
 {
-    xml.writeTo (file, juce::XmlElement::TextFormat());
+    if (file.isDirectory())
+        return false;
+    const juce::TemporaryFile temp (file);
+    return xml.writeTo (temp.getFile(), juce::XmlElement::TextFormat()) && temp.overwriteTargetFileWithTemporary();
+}
+
+bool VxMidiFxPanelBase::writeUnitPresetFile (const juce::File& file)
+{
+    auto xml = getUnitState (file.getFileNameWithoutExtension());
+    if (xml == nullptr || ! writeUnitPreset (*xml, file))
+    {
+        showFolderPermissionMessage();
+        return false;
+    }
+    return true;
 }
 
 void VxMidiFxPanelBase::saveUnitPreset (int action)
@@ -643,10 +669,7 @@ void VxMidiFxPanelBase::saveUnitPreset (int action)
             showFolderPermissionMessage();
             return;
         }
-        file.deleteFile();
-        file.create();
-        if (auto xml = getUnitState (file.getFileNameWithoutExtension()))
-            writeUnitPreset (*xml, file);
+        writeUnitPresetFile (file);
         return;
     }
 
@@ -659,8 +682,7 @@ void VxMidiFxPanelBase::saveUnitPreset (int action)
     presetChooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
                                                          "*" + presetExtension, true);
     presetChooser->launchAsync (juce::FileBrowserComponent::saveMode
-                                    | juce::FileBrowserComponent::canSelectDirectories
-                                    | juce::FileBrowserComponent::warnAboutOverwriting,
+                                    | juce::FileBrowserComponent::canSelectDirectories,
                                 [this] (const juce::FileChooser& chooser) { onUnitPresetSaveChosen (chooser); });
 }
 
@@ -697,15 +719,22 @@ void VxMidiFxPanelBase::saveUnitPresetAs (const juce::File& chosen)
         || target.isDirectory())
         return;
 
-    target.create();
-    if (auto xml = getUnitState (target.getFileNameWithoutExtension()))
-        writeUnitPreset (*xml, target);
+    // The overwrite question is about the completed name.
+    if (target.existsAsFile())
+    {
+        pendingOverwrite = target;
+        showOverwriteDialog (&menuButton);
+        return;
+    }
+    writeUnitPresetFile (target);
 }
 
 void VxMidiFxPanelBase::onUnitPresetFolderChosen (const juce::FileChooser& chooser)
 {
+    // A dismissed chooser keeps the folder.
     const auto results = chooser.getResults();
-    setUnitPresetFolder (results.isEmpty() ? juce::String() : results.getFirst().getFullPathName());
+    if (! results.isEmpty() && results.getFirst() != juce::File())
+        setUnitPresetFolder (results.getFirst().getFullPathName());
 }
 
 void VxMidiFxPanelBase::setUnitPresetFolder (const juce::String& folder)

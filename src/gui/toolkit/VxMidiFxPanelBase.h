@@ -107,7 +107,12 @@ public:
     // Copies the processor's folder of this unit into presetFolder through
     // the editor; nothing without an editor or for a unit without presets.
     void copyProcessorPresetFolder();
-    static void writeUnitPreset (juce::XmlElement& xml, const juce::File& file);
+    // Writes through a temporary file that replaces the target only once it
+    // is complete; false when that fails.
+    static bool writeUnitPreset (juce::XmlElement& xml, const juce::File& file);
+    // Writes this unit's preset to the file; a failure is reported and
+    // leaves the file as it was.
+    bool writeUnitPresetFile (const juce::File& file);
 
     juce::SharedResourcePointer<VxCLAF_SvgButton> headerButtonLook;
     juce::SharedResourcePointer<VxCLAF_FxUnitLabel> titleLook;
@@ -135,6 +140,8 @@ public:
     juce::String powerStateKey { "fx_harm_onoff" };
     juce::String minimisedKey { "minimized" };
     std::unique_ptr<juce::FileChooser> presetChooser;
+    // A completed save name that exists, waiting for the overwrite answer.
+    juce::File pendingOverwrite;
     FolderOpener folderOpener;
 
 private:

@@ -128,12 +128,13 @@ TEST_F (ScalerPresets, LoadingTicksTheItemAndNamesTheUnit)
     EXPECT_DOUBLE_EQ (unit.amount, 0.3);
 }
 
-TEST_F (ScalerPresets, UnreadableFileOnlyBecomesCurrent)
+// A file that does not parse never becomes current.
+TEST_F (ScalerPresets, UnreadableFileNeverBecomesCurrent)
 {
     folder.getChildFile ("bad.midifxscale").replaceWithText ("not xml at all <<<");
     unit.titleLabel.setText ("Scale", juce::dontSendNotification);
     unit.stepUnitPreset (true, {}, {});
-    EXPECT_EQ (unit.currentPresetFile, folder.getChildFile ("bad.midifxscale").getFullPathName());
+    EXPECT_TRUE (unit.currentPresetFile.isEmpty());
     EXPECT_EQ (unit.titleLabel.getText(), "Scale");
 }
 

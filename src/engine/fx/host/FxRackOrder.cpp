@@ -17,8 +17,14 @@ juce::Array<int> FxRackOrder::parseOrderText (const juce::String& text)
     juce::StringArray tokens;
     tokens.addTokens (text.substring (8), " \t\r\n", "");
 
+    // Only rack types, each once: the audio thread copies this list into
+    // storage reserved for every type, so it may never grow beyond that.
     for (const auto& token : tokens)
-        types.add (vxdsp::leadingInteger (token) / 10);
+    {
+        const int type = vxdsp::leadingInteger (token) / 10;
+        if (type >= 10 && type <= 34)
+            types.addIfNotAlreadyThere (type);
+    }
 
     return types;
 }

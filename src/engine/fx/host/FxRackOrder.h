@@ -21,7 +21,8 @@ public:
     // The rack types an order text asks for: the first 8 characters
     // ("FxChain:") are skipped, the rest is split at blanks, tabs, CR and LF
     // (every separator ends a token), and each token's leading integer
-    // divided by 10 is one entry.
+    // divided by 10 is one entry. Numbers that are no rack type (10..34) and
+    // repeats are dropped.
     static juce::Array<int> parseOrderText (const juce::String& text);
 
     juce::CriticalSection& getLock() noexcept { return lock; }

@@ -33,15 +33,16 @@ TEST (FxRackOrderTest, OrderTextGivesRackTypes)
         { "FxChain:", {} },
         { "short", {} },
         { "FxChain:100 321 340", { 10, 32, 34 } },
-        { "FxChain:200 200 100", { 20, 20, 10 } },
-        { "FxChain:50 320 100", { 5, 32, 10 } },
-        { "FxChain: 100", { 0, 10 } },
-        { "FxChain:100 ", { 10, 0 } },
-        { "FxChain:100  320", { 10, 0, 32 } },
+        { "FxChain:200 200 100", { 20, 10 } },
+        { "FxChain:50 320 100", { 32, 10 } },
+        { "FxChain: 100", { 10 } },
+        { "FxChain:100 ", { 10 } },
+        { "FxChain:100  320", { 10, 32 } },
         { "FxChain:100\t320\n340\r150", { 10, 32, 34, 15 } },
-        { "FxChain:-305 abc 12x +99", { -30, 0, 1, 9 } },
+        { "FxChain:-305 abc 12x +99", {} },
+        { "FxChain:99 100 349 350", { 10, 34 } },
         { "Garbage!330", { 33 } },
-        { "FxChain:99999999999999999999", { 214748364 } },
+        { "FxChain:99999999999999999999", {} },
     };
 
     for (const auto& c : cases)
@@ -52,6 +53,22 @@ TEST (FxRackOrderTest, OrderTextGivesRackTypes)
         EXPECT_EQ (order.getOrderText(), juce::String (c.text));
         EXPECT_EQ (order.pending.load(), ! c.types.empty()) << '"' << c.text << '"';
     }
+}
+
+// The audio thread copies the list into storage reserved for every rack type
+// once; a stored order of any length never asks for more.
+TEST (FxRackOrderTest, ListNeverOutgrowsTheRackTypes)
+{
+    juce::String text ("FxChain:");
+    for (int i = 0; i < 300; ++i)
+        text << juce::String (100 + 10 * (i % 40)) << ' ';
+
+    FxRackOrder order;
+    order.setOrderText (text);
+    const auto types = wanted (order);
+    EXPECT_EQ (types.size(), 25u);
+    EXPECT_EQ (types.front(), 10);
+    EXPECT_EQ (types.back(), 34);
 }
 
 TEST (FxRackOrderTest, OnlyAChangedListMarksAChange)

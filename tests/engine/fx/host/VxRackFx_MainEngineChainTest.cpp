@@ -45,7 +45,7 @@ TEST (VxRackFx_MainEngineChainTest, RebuildFadesTheInputOutAndIn)
 
     rig.order.setOrderText ("FxChain:");
     ASSERT_FALSE (rig.order.pending.load()) << "the empty text lists nothing new";
-    rig.order.setOrderText ("FxChain:990");
+    rig.order.setOrderText ("FxChain:340");
     ASSERT_TRUE (rig.order.pending.load());
 
     const auto out = rig.render (25);
@@ -61,12 +61,12 @@ TEST (VxRackFx_MainEngineChainTest, RebuildFadesTheInputOutAndIn)
 TEST (VxRackFx_MainEngineChainTest, ChangeDuringAFadeInFadesOutFromTheGainReached)
 {
     ChainRig rig (480);
-    rig.order.setOrderText ("FxChain:990");
+    rig.order.setOrderText ("FxChain:340");
     rig.render (10 + 5);       // fade-out, rebuild, half the fade-in
     const float reached = rig.rack.getCurrentGain();
     ASSERT_GT (reached, 0.3f);
     ASSERT_LT (reached, 0.7f);
-    rig.order.setOrderText ("FxChain:980");
+    rig.order.setOrderText ("FxChain:");
     const auto out = rig.render (1);
     EXPECT_NEAR (out[0], reached - reached / 4800.0f, 1.0e-4f);
 }

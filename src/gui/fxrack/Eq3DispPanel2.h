@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/fx/models/EqData.h"
+#include "gui/laf/GuiColourPalette.h"
+
+class VxMidiFxPanelBase;
+
+// The 3-band EQ's response display: the grid drawn once into an image and
+// the overall magnitude response the engine publishes. Polls only while it
+// can be seen.
+class Eq3DispPanel2 : public juce::Component,
+                      public juce::MultiTimer
+{
+public:
+    Eq3DispPanel2 (VxMidiFxPanelBase& owner, EqData* model, juce::Colour background, juce::Colour curve);
+    ~Eq3DispPanel2() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback (int timerId) override;
+
+    void setColourTheme (int theme);
+    void rebuildGridImage();
+    void rebuildCurve();
+    void updatePolling();
+    // y of a linear magnitude at display height h.
+    static float curveY (double magnitude, float height);
+
+    juce::SharedResourcePointer<GuiColourPalette> palette;
+    juce::Colour backgroundColour, curveColour;
+    bool curveDirty = true;
+    bool hasResponse = false;
+    juce::Image gridImage;
+    juce::Path curvePath;
+    std::array<double, EqData::responseSize> response {};
+    int themeIndex = 0;
+
+private:
+    EqData* model;
+    VxMidiFxPanelBase& owner;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Eq3DispPanel2)
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "gui/laf/GuiColourPalette.h"
+
+class FxSvfData;
+class VxMidiFxPanelBase;
+
+// The SVF unit's response display: a log-frequency grid drawn once into an
+// image and the magnitude response of the biquad the engine publishes.
+// Polls only while it can be seen.
+class SvfDispPanel : public juce::Component,
+                     public juce::MultiTimer
+{
+public:
+    SvfDispPanel (VxMidiFxPanelBase& owner, FxSvfData* model, juce::Colour background, juce::Colour curve);
+    ~SvfDispPanel() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback (int timerId) override;
+
+    // Takes the latest published coefficients at once (after a type click).
+    void refreshNow();
+    void setColourTheme (int theme);
+    void rebuildGridImage();
+    void rebuildCurve();
+    // One step of the visibility gate: polling runs while the display is
+    // showing, enabled and its unit not minimised.
+    void updatePolling();
+    bool isPolling() const { return isTimerRunning (0) && isTimerRunning (1); }
+
+    // y of a magnitude at display height h (without the 1-pixel frame).
+    static float curveY (double magnitude, float height);
+
+    juce::SharedResourcePointer<GuiColourPalette> palette;
+    juce::Colour backgroundColour, curveColour;
+    bool newCoefficients = false;
+    bool curveDirty = true;
+    juce::Image gridImage;
+    juce::Path curvePath;
+    juce::Array<float> coefficients;
+    int themeIndex = 0;
+
+private:
+    void takeCoefficients();
+
+    FxSvfData* model;
+    VxMidiFxPanelBase& owner;
+    juce::CriticalSection displayLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvfDispPanel)
+};

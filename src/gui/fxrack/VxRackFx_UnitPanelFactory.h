@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "gui/fxrack/VxRackFx_UnitPanel.h"
+
+class FxModels;
+class TriggeredScope;
+
+// Makes the unit panel of a rack type with the unit's data model (the
+// oscilloscope with the processor's scope).
+class VxRackFx_UnitPanelFactory
+{
+public:
+    static std::unique_ptr<VxRackFx_UnitPanel> create (int rackType, FxModels& models, TriggeredScope* scope);
+    // The insert menu's name of a rack type.
+    static juce::String titleOf (int rackType);
+};

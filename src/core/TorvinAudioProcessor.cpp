@@ -156,6 +156,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
         oscData.setWavetableBackBlock (wavetableBackBlocks[slot], slot);
     }
+    oscData.setRebuildHandler ([this] { wavetableBuilder.rebuildDirty(); });
     rebuildDirtyWavetables();
 }
 
@@ -164,6 +165,7 @@ TorvinAudioProcessor::~TorvinAudioProcessor()
     // Timer callbacks and tree listeners of this instance run on the message
     // thread: keep it out until every member and base is gone.
     lockMessageThreadForDestruction();
+    oscData.setRebuildHandler ({});
 
     if (tuningClient != nullptr)
         MTS_DeregisterClient (tuningClient);
@@ -435,8 +437,6 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 
     processSpec = { sampleRate, (juce::uint32) n, 2 };
 
-    if (wavetableScratch.getNumChannels() != 4 || wavetableScratch.getNumSamples() != 2048)
-        wavetableScratch.setSize (4, 2048);
 
     voiceScratchStorage.free();
     modValueStorage.free();
@@ -850,101 +850,7 @@ void TorvinAudioProcessor::numberNoteEvents()
 
 void TorvinAudioProcessor::rebuildDirtyWavetables()
 {
-    const juce::ScopedLock sl (wavetableBuildLock);
-
-    // Channel 0 holds the cycle (reversed), 1 the real parts of its spectrum.
-    auto* im = wavetableScratch.getWritePointer (0);
-    auto* re = wavetableScratch.getWritePointer (1);
-
-    // A slot a writer is filling right now raises the request again; it is
-    // built once the writer is done.
-    while (oscData.takeRebuildRequest())
-    {
-        for (int slot = 0; slot < wavetableSlots; ++slot)
-        {
-            currentWavetableSlot = slot;
-
-            if (! oscData.takeWavetableForRebuild (slot, im))
-                continue;
-
-            std::reverse (im, im + wavetableLength);
-            std::fill (re, re + wavetableLength, 0.0);
-            fft2048 (re, im);
-
-            oscData.beginWavetableBuild (slot);
-            buildBandLimitedLevels (re, im);
-            oscData.publishWavetableBuild (slot);
-        }
-
-        if (oscData.rebuildPending.load())
-            juce::Thread::yield();
-    }
-}
-
-int TorvinAudioProcessor::buildBandLimitedLevels (double* re, double* im)
-{
-    constexpr int half = wavetableLength / 2;
-    re[0] = im[0] = re[half] = im[half] = 0.0;
-
-    int highest = 0;
-    for (int k = half - 1; k >= 1; --k)
-        if (std::abs (re[k]) + std::abs (im[k]) >= 0.000001)
-        {
-            highest = k;
-            break;
-        }
-
-    if (highest == 0)
-        return 0;
-
-    auto* levelRe = wavetableScratch.getWritePointer (2);
-    auto* levelIm = wavetableScratch.getWritePointer (3);
-    double increment = (2.0 / 3.0) / highest;
-    double gain = 0.0;
-    int count = 0;
-
-    for (;;)
-    {
-        std::fill (levelRe, levelRe + wavetableLength, 0.0);
-        std::fill (levelIm, levelIm + wavetableLength, 0.0);
-        for (int k = 1; k <= highest; ++k)
-        {
-            levelRe[k] = re[k];
-            levelIm[k] = im[k];
-            levelRe[wavetableLength - k] = re[wavetableLength - k];
-            levelIm[wavetableLength - k] = im[wavetableLength - k];
-        }
-
-        gain = storeWavetableLevel (levelRe, levelIm, gain, increment);
-
-        if (++count == wavetableLevels)
-            break;
-        highest /= 2;
-        if (highest == 0)
-            break;
-        increment *= 2.0;
-    }
-
-    return count;
-}
-
-double TorvinAudioProcessor::storeWavetableLevel (double* re, double* im, double gain, double maxIncrement)
-{
-    fft2048 (re, im);
-
-    if (gain == 0.0)
-    {
-        double peak = 0.0;
-        for (int k = 0; k < wavetableLength; ++k)
-            peak = juce::jmax (peak, std::abs (im[k]));
-        gain = peak > 0.0 ? (1.0 / peak) * 0.999 : 0.0;
-    }
-
-    for (int k = 0; k < wavetableLength; ++k)
-        levelSamples[(size_t) k] = (float) (gain * im[k]);
-
-    oscData.appendBuiltWavetableLevel (levelSamples.data(), maxIncrement, currentWavetableSlot);
-    return gain;
+    wavetableBuilder.rebuildDirty();
 }
 
 //==============================================================================

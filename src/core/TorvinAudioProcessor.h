@@ -36,6 +36,7 @@
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/osc/UserWavetableBuilder.h"
 
 // The plug-in: owns every engine, data model and piece of state, runs the
 // per-block audio road and routes every parameter change to the data models.
@@ -123,8 +124,6 @@ public:
     // start of its next block. Called by whoever changed the tables, never on
     // the audio thread; builders take turns.
     void rebuildDirtyWavetables();
-    int buildBandLimitedLevels (double* re, double* im);
-    double storeWavetableLevel (double* re, double* im, double gain, double maxIncrement);
 
     // Plug-in state: one element tagged stateType, in the host chunk, in preset
     // files and in the copies the editor hands back.
@@ -222,11 +221,8 @@ public:
     juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots], wavetableBackBlocks[wavetableSlots];
     juce::HeapBlock<char> wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
     static constexpr int wavetableLength = 2048;
-    // The builder's working memory, guarded by wavetableBuildLock.
-    juce::CriticalSection wavetableBuildLock;
-    juce::AudioBuffer<double> wavetableScratch { 4, wavetableLength };
-    int currentWavetableSlot = 0;
-    std::array<float, wavetableLength> levelSamples {};
+    // Builds the band-limited levels of changed user wavetables, off the audio thread.
+    UserWavetableBuilder wavetableBuilder { oscData };
 
 private:
     // Single-producer single-consumer float queue for the editor's wheels.

@@ -385,12 +385,17 @@ void OscData::replaceUserWavetable (const double* source, int n)
     if (! isSlotIndex (n) || source == nullptr)
         return;
 
-    const juce::ScopedLock sl (lock);
-    auto& slot = userWavetables[n];
-    slot.rebuildDirty.store (false, std::memory_order_release);
-    storeSamplesLocked (source, n);
-    slot.rebuildDirty.store (true, std::memory_order_release);
-    rebuildPending.store (true, std::memory_order_release);
+    {
+        const juce::ScopedLock sl (lock);
+        auto& slot = userWavetables[n];
+        slot.rebuildDirty.store (false, std::memory_order_release);
+        storeSamplesLocked (source, n);
+        slot.rebuildDirty.store (true, std::memory_order_release);
+        rebuildPending.store (true, std::memory_order_release);
+    }
+
+    if (rebuildHandler)
+        rebuildHandler();
 }
 
 void OscData::copyUserWavetable (double* destination, int n) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "dsp/mod/ModulatableParam.h"
 #include "models/TraceBuffer.h"
 #include "models/VxDataModelBase.h"
@@ -141,8 +143,11 @@ public:
     // Copies 2048 samples into slot n under the lock; sets no flag.
     void setUserWavetable (const double* source, int n);
     // The editor's replacement of slot n: new samples, then rebuildDirty and
-    // rebuildPending, all under the lock.
+    // rebuildPending, all under the lock; then, outside the lock, the rebuild
+    // handler builds the new table's levels on the calling thread.
     void replaceUserWavetable (const double* source, int n);
+    // Set once by the owner of the wavetable builder (never on the audio thread).
+    void setRebuildHandler (std::function<void()> handler) { rebuildHandler = std::move (handler); }
     void copyUserWavetable (double* destination, int n) const;
     void copyUserWavetableUnlocked (double* destination, int n) const noexcept;
 
@@ -181,6 +186,7 @@ public:
     std::atomic<bool> traceRecording { false };
 
 private:
+    std::function<void()> rebuildHandler;
     static bool isSlotIndex (int n) noexcept { return n >= 0 && n < numWavetables; }
     void storeSamplesLocked (const double* source, int n) noexcept;
 

@@ -26,6 +26,12 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         pumpMessages (150);
         peer = editor.getPeer();
         ASSERT_NE (peer, nullptr);
+
+        // The keys go to the focused window: wait until the window manager has
+        // given this one the focus (a window of the test before may still hold it).
+        editor.toFront (true);
+        for (int waited = 0; ! peer->isFocused() && waited < 3000; waited += 50)
+            pumpMessages (50);
     }
 
     void TearDown() override

@@ -146,7 +146,7 @@ TEST_F (ScalerPresets, NestedFileIsNotRead)
     unit.amount = 0.2;
     unit.titleLabel.setText ("Scale", juce::dontSendNotification);
     unit.stepUnitPreset (true, {}, {});
-    EXPECT_EQ (unit.currentPresetFile, folder.getChildFile ("deep.midifxscale").getFullPathName());
+    EXPECT_TRUE (unit.currentPresetFile.isEmpty());
     EXPECT_EQ (unit.titleLabel.getText(), "Scale");
     EXPECT_DOUBLE_EQ (unit.amount, 0.2);
 }

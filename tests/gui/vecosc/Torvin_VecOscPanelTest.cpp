@@ -176,20 +176,26 @@ TEST_F (VecOscPanelTest, CentreSnapsAndMirroredUnits)
     }
 }
 
-TEST_F (VecOscPanelTest, StripLoadsIntoItsOwnSlotAndRaisesTheRebuild)
+TEST_F (VecOscPanelTest, StripLoadsIntoItsOwnSlotAndBuildsIt)
 {
     WaveFileMaker maker;
     const auto before = slotTable (1);
     clearRebuildFlags();
+    auto& slot2 = processor->oscData.userWavetables[2];
+    const auto builtLevelBefore = std::vector<float> (slot2.backBlock.getChannelPointer (0),
+                                                      slot2.backBlock.getChannelPointer (0) + 2048);
 
     auto& strip = panel->waveStrips[2];
     ASSERT_TRUE (strip.loadWaveFile (maker.write ("sq.wav", 44100.0, 2048, 1, [] (int i, int) { return WaveFileMaker::square (i, 2048); })));
     const auto t = slotTable (2);
     EXPECT_NEAR (t[0], 0.8, 1e-4);
     EXPECT_NEAR (t[2047], -0.8, 1e-4);
-    EXPECT_TRUE (processor->oscData.userWavetables[2].rebuildDirty.load());
-    EXPECT_TRUE (processor->oscData.rebuildPending.load());
-    EXPECT_FALSE (processor->oscData.userWavetables[1].rebuildDirty.load());
+    // The load builds the new table's levels at once and hands them over.
+    EXPECT_FALSE (processor->oscData.rebuildPending.load());
+    EXPECT_EQ (slot2.handover.load(), UserWavetableSlot::handoverReady);
+    EXPECT_GT (slot2.builtCount, 0);
+    EXPECT_NE (std::vector<float> (slot2.backBlock.getChannelPointer (0), slot2.backBlock.getChannelPointer (0) + 2048),
+               builtLevelBefore);
     EXPECT_EQ (slotTable (1), before);
     EXPECT_EQ (settings["lastdir"].toString(), maker.folder.getFullPathName());
     EXPECT_TRUE (strip.getMessage().isEmpty());

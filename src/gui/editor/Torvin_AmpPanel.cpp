@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-Torvin_AmpPanel::Torvin_AmpPanel (juce::ValueTree tree) : macroTree (std::move (tree))
+Torvin_AmpPanel::Torvin_AmpPanel (juce::ValueTree tree) : pages (tree), macroTree (tree)
 {
     panelColour = themeColour (1).getARGB();
     addAndMakeVisible (backgroundImage);
@@ -24,7 +24,7 @@ Torvin_AmpPanel::~Torvin_AmpPanel()
 
 void Torvin_AmpPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    pages.masterPage.attachParameters (state);
+    pages.attachParameters (state);
     selector.attachToParameter (state, "synth_master_mastermathmacro");
 }
 

@@ -1,6 +1,7 @@
 #include "gui/editor/Torvin_MasterMathMacroPanel.h"
 
-Torvin_MasterMathMacroPanel::Torvin_MasterMathMacroPanel()
+Torvin_MasterMathMacroPanel::Torvin_MasterMathMacroPanel (juce::ValueTree uiStateTree)
+    : macroPage (uiStateTree)
 {
     panelColour = themeColour (2).getARGB();
     addAndMakeVisible (mathPage);
@@ -9,6 +10,13 @@ Torvin_MasterMathMacroPanel::Torvin_MasterMathMacroPanel()
 }
 
 Torvin_MasterMathMacroPanel::~Torvin_MasterMathMacroPanel() = default;
+
+void Torvin_MasterMathMacroPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
+{
+    masterPage.attachParameters (state);
+    mathPage.attachParameters (state);
+    macroPage.attachParameters (state);
+}
 
 void Torvin_MasterMathMacroPanel::paint (juce::Graphics& g)
 {
@@ -26,12 +34,16 @@ void Torvin_MasterMathMacroPanel::resized()
 void Torvin_MasterMathMacroPanel::applyColourTheme()
 {
     panelColour = themeColour (2).getARGB();
-    masterPage.themeIndex = themeIndex;
-    masterPage.applyColourTheme();
+    for (VxGuiBase* page : std::initializer_list<VxGuiBase*> { &masterPage, &mathPage, &macroPage })
+    {
+        page->themeIndex = themeIndex;
+        page->applyColourTheme();
+    }
     repaint();
 }
 
 void Torvin_MasterMathMacroPanel::setValuePopupEnabled (bool on)
 {
-    masterPage.setValuePopupEnabled (on);
+    for (VxGuiBase* page : std::initializer_list<VxGuiBase*> { &masterPage, &mathPage, &macroPage })
+        page->setValuePopupEnabled (on);
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "gui/editor/Torvin_MasterPanel.h"
+#include "gui/modsrc/Torvin_MacroPanel.h"
+#include "gui/modsrc/Torvin_MathPanel.h"
 #include "gui/toolkit/VxGuiBase.h"
 
 // The amp section's page holder: the math page, the macro page and the master
-// page on top of each other; the selector shows one at a time. The math and
-// macro pages are empty slots until their panels exist.
+// page on top of each other; the selector shows one at a time.
 class Torvin_MasterMathMacroPanel : public VxGuiBase
 {
 public:
-    Torvin_MasterMathMacroPanel();
+    explicit Torvin_MasterMathMacroPanel (juce::ValueTree uiStateTree);
+
+    void attachParameters (juce::AudioProcessorValueTreeState& state);
     ~Torvin_MasterMathMacroPanel() override;
 
     void paint (juce::Graphics& g) override;
@@ -17,7 +20,8 @@ public:
     void applyColourTheme() override;
     void setValuePopupEnabled (bool on) override;
 
-    juce::Component mathPage, macroPage;
+    Torvin_MathPanel mathPage;
+    Torvin_MacroPanel macroPage;
     Torvin_MasterPanel masterPage;
 
 private:

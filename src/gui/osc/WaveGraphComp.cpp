@@ -26,22 +26,16 @@ WaveGraphComp::WaveGraphComp (OscData* data, int oscillatorIndex) : index (oscil
     triTable.initialise ([] (float x) { return 1.0f - std::acos (std::sin ((x + 1.0f) * twoPi * k + 0.25f)) / 1.5708f * 0.5f; },
                          0.0f, 127.0f, 64);
 
-    juce::Component::SafePointer<WaveGraphComp> weak (this);
-    juce::Timer::callAfterDelay (1000, [weak]
-                                 {
-                                     if (auto* g = weak.getComponent())
-                                     {
-                                         g->startTimer (pollTimer, 16);
-                                         g->startTimer (rebuildTimer, 16);
-                                     }
-                                 });
+    // Polling starts a second after construction, on a one-shot timer that
+    // dies with the component.
+    startTimer (startPollingTimer, 1000);
     startTimer (firstReadTimer, 2000);
     startTimer (watchTimer, 1000);
 }
 
 WaveGraphComp::~WaveGraphComp()
 {
-    for (int t : { pollTimer, rebuildTimer, firstReadTimer, watchTimer })
+    for (int t : { pollTimer, rebuildTimer, firstReadTimer, watchTimer, startPollingTimer })
         stopTimer (t);
 }
 
@@ -149,6 +143,11 @@ void WaveGraphComp::timerCallback (int timerId)
 {
     switch (timerId)
     {
+        case startPollingTimer:
+            stopTimer (startPollingTimer);
+            startTimer (pollTimer, 16);
+            startTimer (rebuildTimer, 16);
+            break;
         case pollTimer:
             pollDisplayRecord();
             break;

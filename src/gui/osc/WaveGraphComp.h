@@ -11,7 +11,7 @@
 class WaveGraphComp : public VxGuiBase
 {
 public:
-    static constexpr int pollTimer = 0, rebuildTimer = 1, firstReadTimer = 2, watchTimer = 3;
+    static constexpr int pollTimer = 0, rebuildTimer = 1, firstReadTimer = 2, watchTimer = 3, startPollingTimer = 4;
     static constexpr int numPoints = 64;
 
     WaveGraphComp (OscData* data, int oscillatorIndex);

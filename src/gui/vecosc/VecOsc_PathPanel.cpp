@@ -31,18 +31,16 @@ VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData* synth, OscData* osc) : synt
     }
 
     startTimer (2, 40);
-    juce::Component::SafePointer<VecOsc_PathPanel> safe (this);
-    juce::Timer::callAfterDelay (300, [safe]
-                                 {
-                                     if (safe != nullptr)
-                                         safe->updatePointsFromData();
-                                 });
+    // The stored points are read once, 300 ms on, on a one-shot timer that
+    // dies with the panel.
+    startTimer (3, 300);
 }
 
 VecOsc_PathPanel::~VecOsc_PathPanel()
 {
     stopTimer (1);
     stopTimer (2);
+    stopTimer (3);
     composite.removeAllChildren();
 }
 
@@ -144,6 +142,11 @@ void VecOsc_PathPanel::timerCallback (int id)
         storePathPoints();
     else if (id == 2)
         pollTrail();
+    else if (id == 3)
+    {
+        stopTimer (3);
+        updatePointsFromData();
+    }
 }
 
 juce::Colour VecOsc_PathPanel::pathColour() const

@@ -241,6 +241,9 @@ TEST_F (CenterPanelTest, PublishingPositionsNeverAllocatesWhileTheDisplaysPoll)
         check (centre().pathEditor.pollTrail(), centre().pathEditor.trail);
     }
     audio.join();
+    // On a busy machine the publisher may finish before the first poll: the
+    // last batch is still there to take.
+    check (centre().xyPad.pollTrail(), centre().xyPad.trail);
     EXPECT_EQ (allocations.load(), 0);
     EXPECT_GT (batches, 0);
     EXPECT_TRUE (inside);

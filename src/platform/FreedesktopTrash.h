@@ -2,10 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-// Moves files into the user's trash the way the freedesktop.org trash
-// specification describes: the file goes to "files" under a name not yet
-// used there, and a ".trashinfo" record of the same name in "info" keeps its
-// original path and the deletion time, so file managers can restore it.
+// Moves files into the user's freedesktop.org trash: the file goes to "files"
+// under a name not yet used there, and a ".trashinfo" record of the same name
+// in "info" keeps its original path and the deletion time, so file managers
+// can restore it.
 class FreedesktopTrash
 {
 public:

@@ -6,6 +6,7 @@
 #include "gui/support/LookPainting.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vibrato/Torvin_2VcoVibPanel.h"
+#include "gui/support/SnapshotFile.h"
 
 // Paints the three sections at their design sizes with some non-default
 // values and leaves PNGs in the build folder for a look.
@@ -25,16 +26,7 @@ struct SectionSnapshots : public torvin_test::ProcessorStateFixture
         ProcessorStateFixture::TearDown();
     }
 
-    static void save (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
 };

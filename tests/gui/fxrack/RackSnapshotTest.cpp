@@ -1,6 +1,7 @@
 #include "gui/fxrack/RackFxFixture.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/support/LookPainting.h"
+#include "gui/support/SnapshotFile.h"
 
 // Paints the audio-effect rack page with units plugged and leaves PNGs in the
 // build folder for a look.
@@ -20,16 +21,7 @@ struct RackSnapshots : public torvin_test::RackFxFixture
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
-    static void save (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 
     // Plugs every type in rack order and paints the rows in pages of `perPage`.
     void paintAllUnits (int theme)

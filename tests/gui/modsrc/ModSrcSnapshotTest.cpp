@@ -5,6 +5,7 @@
 #include "gui/modsrc/Torvin_SahMainPanel.h"
 #include "gui/support/LookPainting.h"
 #include "gui/support/ProcessorStateFixture.h"
+#include "gui/support/SnapshotFile.h"
 
 // Paints the modulation source strip at its design size with live values and
 // leaves PNGs in the build folder for a look.
@@ -24,16 +25,7 @@ struct ModSrcSnapshots : public torvin_test::ProcessorStateFixture
         ProcessorStateFixture::TearDown();
     }
 
-    static void save (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
 };

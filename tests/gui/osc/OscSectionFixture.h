@@ -5,6 +5,7 @@
 #include "gui/osc/Torvin_OscillatorMainPanel.h"
 #include "gui/support/LookPainting.h"
 #include "gui/support/ProcessorStateFixture.h"
+#include "gui/support/SnapshotFile.h"
 
 namespace torvin_test
 {
@@ -47,16 +48,7 @@ struct OscSectionFixture : public ProcessorStateFixture
 
     static void click (juce::Button& b) { b.triggerClick(); pumpMessages (5); }
 
-    static void save (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
     std::unique_ptr<Torvin_OscillatorMainPanel> section;

@@ -6,6 +6,7 @@
 #include "gui/presets/VxSaveAsWndw.h"
 #include "gui/presets/VxMidiLearnWndw.h"
 #include "gui/presets/VxMessageWindow.h"
+#include "gui/support/SnapshotFile.h"
 
 // Paints the browser and its two windows at their sizes for a 1180 x 620
 // browser and leaves PNGs in the build folder for a look.
@@ -25,16 +26,7 @@ struct PresetDialogSnapshots : public torvin_test::PresetBrowserFixture
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
-    static void save (const juce::Image& image, const juce::String& name)
-    {
-        const auto folder = juce::File (TORVIN_TEST_FIXTURES_DIR).getParentDirectory().getChildFile ("snapshots");
-        folder.createDirectory();
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        if (out.openedOk())
-            juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
 };

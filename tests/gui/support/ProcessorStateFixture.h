@@ -31,7 +31,9 @@ struct ProcessorStateFixture : public ::testing::Test
         processor = std::make_unique<TorvinAudioProcessor>();
     }
 
-    void TearDown() override
+    // The processor goes last, after the panels a derived fixture holds (their
+    // parameter attachments must not outlive its parameters).
+    ~ProcessorStateFixture() override
     {
         processor.reset();
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();

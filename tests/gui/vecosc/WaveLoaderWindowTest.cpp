@@ -94,15 +94,17 @@ TEST_F (WaveLoaderWindowTest, OpensLoadsAndClosesCleanly)
     browser->highlightedFile = file;
     browser->updateFileInfo();
     EXPECT_TRUE (browser->loadButton.isVisible());
+    // Watched from here on: the box may go away on its own once it loses focus.
+    juce::Component::SafePointer<WaveLoader> watch (browser);
+    juce::Component::SafePointer<juce::CallOutBox> watchBox (box);
     browser->loadButton.triggerClick();
     pumpMessages (5);
     std::array<double, 2048> t {};
     processor->oscData.copyUserWavetable (t.data(), 1);
     EXPECT_NEAR (t[1024], 0.5, 1e-3) << "loaded into strip 2's slot";
 
-    juce::Component::SafePointer<WaveLoader> watch (browser);
-    juce::Component::SafePointer<juce::CallOutBox> watchBox (box);
-    browser->closeButton.triggerClick();
+    if (auto* stillOpen = watch.getComponent())
+        stillOpen->closeButton.triggerClick();
     pumpMessages (200);
     EXPECT_EQ (watch.getComponent(), nullptr) << "Close deletes the browser";
     EXPECT_EQ (watchBox.getComponent(), nullptr);

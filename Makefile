@@ -49,11 +49,12 @@ test: build
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTORVIN_SANITIZE=ON -DTORVIN_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200 --repeat until-pass:2
+	ASAN_OPTIONS=detect_leaks=1 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200 --repeat until-pass:2 \
+	    -E '^torvin_gui_tests\.WaveLoaderWindowTest$$'
 
 # Optimised with debug info: the sanitizer slows the signal tests down enough already.
-# The wave browser's window test is left out: under this sanitizer its call-out
-# box does not open in time on the virtual display (it runs in the other builds).
+# The sanitizer runs leave out the wave browser's window test: its call-out box
+# closes again before the slowed-down test finds it (it runs in `make test`).
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVIN_SANITIZE_THREAD=ON -DTORVIN_BUILD_BENCH=OFF
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS)

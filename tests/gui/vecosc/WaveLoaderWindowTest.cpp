@@ -57,14 +57,10 @@ struct WaveLoaderWindowTest : public torvin_test::ProcessorStateFixture
     juce::CallOutBox* openBox()
     {
         panel->waveStrips[1].loadButton.triggerClick();
-        // The box opens asynchronously; a slow (sanitizer) build takes longer.
-        for (int waited = 0; waited < 3000; waited += 50)
-        {
-            pumpMessages (50);
-            for (int i = 0; i < editor.getNumChildComponents(); ++i)
-                if (auto* box = dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)))
-                    return box;
-        }
+        pumpMessages (100);
+        for (int i = 0; i < editor.getNumChildComponents(); ++i)
+            if (auto* box = dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)))
+                return box;
         return nullptr;
     }
 

@@ -18,6 +18,8 @@ HarmCtrlUnit2::HarmCtrlUnit2()
     veloLabel.setText ("V", juce::dontSendNotification);
 
     addAndMakeVisible (pitchBox);
+    pitchBox.knob.setLookAndFeel (&pitchBox.minMaxLook.get());
+    veloBox.knob.setLookAndFeel (&veloBox.minMaxLook.get());
     addAndMakeVisible (veloBox);
     pitchBox.knob.setTooltip ("Sets the pitch of an additional note generated for each incoming note. Range +/-36 semitones");
     veloBox.knob.setTooltip ("Sets the velocity of the additional note. This setting is depending on the velocity "

@@ -11,6 +11,8 @@ VxMidiFX_TrigChance::VxMidiFX_TrigChance (MidiFxNoteChanceData* model)
     keys.setFillColour (themeColour (32));
 
     addAndMakeVisible (chanceBox);
+    for (auto* box : { &chanceBox, &hiBox, &loBox })
+        box->knob.setLookAndFeel (&box->minMaxLook.get());
     chanceBox.knob.setTooltip ("Sets the trigger chance for the incoming notes. 0~100%");
 
     auto setupLabel = [this] (juce::Label& l, const juce::String& text, juce::Justification j)

@@ -27,6 +27,8 @@ VxMidiFX_Velo::VxMidiFX_Velo (juce::ValueTree curveTree, juce::UndoManager* undo
     setupLabel (rangeLabel, "Target Velo Range:", 0.7, juce::Justification::centredLeft);
 
     addAndMakeVisible (rndBox);
+    for (auto* box : { &rndBox, &hiBox, &loBox })
+        box->knob.setLookAndFeel (&box->minMaxLook.get());
     rndBox.knob.setTooltip ("Sets the amount of random applied to the incoming velocity");
     const char* rangeTip = "Velocity value in this range will be processed by this effect, out range value will go through.";
     addAndMakeVisible (hiBox);

@@ -154,3 +154,21 @@ TEST_F (EchoFixture, PowerOffKeepsLabelsAndSyncEnabledAndOnRestoresActiveSteps)
     EXPECT_TRUE (bars().bars[2].isEnabled());
     EXPECT_FALSE (bars().bars[3].isEnabled());
 }
+
+TEST_F (EchoFixture, DoubleClicksReturnToTheDefaults)
+{
+    setParameter ("fx_necho_repeat", 6.0f);
+    setParameter ("fx_necho_stepvel2", 0.2f);
+    echo->repeatKnob.mouseDoubleClick (mouseAt (echo->repeatKnob, { 5, 5 }, left(), 2));
+    EXPECT_EQ (value ("fx_necho_repeat"), 3.0f);
+    EXPECT_EQ (echo->repeatKnob.getTextFromValue (echo->repeatKnob.getValue()), "4");
+
+    const auto at = bars().bars[1].getBounds().getCentre();
+    bars().mouseDoubleClick (mouseAt (bars(), at, left(), 2));
+    EXPECT_EQ (value ("fx_necho_stepvel2"), 1.0f);
+    EXPECT_EQ (bars().target, &bars().bars[1]);
+
+    // The wheel over the bars changes nothing.
+    bars().mouseWheelMove (mouseAt (bars(), at), juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
+    EXPECT_EQ (value ("fx_necho_stepvel2"), 1.0f);
+}

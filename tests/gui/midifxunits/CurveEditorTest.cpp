@@ -223,3 +223,22 @@ TEST_F (CurveFixture, TheEngineNeverWaitsForTheHandOver)
     audio.join();
     EXPECT_FALSE (took.load());
 }
+
+TEST_F (CurveFixture, CurveEditsAreUndoable)
+{
+    auto& undo = processor->undoManager;
+    press ({ 100, 100 }, right());
+    release ({ 100, 100 });
+    ASSERT_EQ (tree().getNumChildren(), 3);
+    const auto at = ed().points[1]->getBounds().getCentre();
+    press (at, right());
+    ASSERT_FALSE ((bool) tree().getChild (1)["breakflag"]);
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_TRUE ((bool) tree().getChild (1)["breakflag"]);
+
+    ed().resetToDefaults();
+    EXPECT_EQ (tree().getNumChildren(), 2);
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (tree().getNumChildren(), 3);
+}

@@ -29,7 +29,9 @@ TEST_F (MidiFxUnitLayouts, ControlsStayInTheContentAreaWithoutOverlap)
             const auto content = panel->bodyArea.toNearestInt();
             ASSERT_FALSE (content.isEmpty());
             if (panel != echo.get()) // the note echo paints its own box
+            {
                 EXPECT_FALSE (panel->wellPath.isEmpty());
+            }
             const auto children = contentChildren (*panel);
             for (auto* c : children)
             {

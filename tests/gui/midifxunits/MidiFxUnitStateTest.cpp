@@ -65,7 +65,9 @@ TEST_F (MidiFxUnitPanels, EveryPanelRestoresFromItsXmlTextAsFromTheTree)
 
     for (auto& [id, v] : moved)
         if (! id.startsWith ("fx_scale_")) // the scaler restores only its map
+        {
             EXPECT_NEAR (value (id), v, 1.0e-4) << id;
+        }
 }
 
 TEST_F (MidiFxUnitPanels, MinimisedOnlyTreeLeavesPowerAndValues)

@@ -1,5 +1,6 @@
 #include "gui/midifx/VxMidiFX_MainPanel.h"
 
+#include "core/XmlInputGuard.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
@@ -430,8 +431,8 @@ void VxMidiFX_MainPanel::loadRackPresetFile (int index)
     if (! file.existsAsFile())
         return;
 
-    // A file that does not parse never becomes the current preset.
-    auto xml = juce::XmlDocument::parse (file);
+    // A file that does not parse completely never becomes the current preset.
+    auto xml = XmlInputGuard::parse (file.loadFileAsString());
     if (xml == nullptr)
     {
         showMessage ("Preset file could not be read");

@@ -492,6 +492,7 @@ void ArpUnitPanel::resized()
 
     int y = areaY;
     velSlider.setBounds (areaX, y + pitchH + ledH + 2 * rowsH + 4, areaW, barsH);
+    velSlider.resized(); // also when only the step count changed
     const auto rects = velSlider.stepRects;
     for (ArpMSlider* s : { (ArpMSlider*) &pitchSlider, &gateSlider, &octSlider, &probSlider, &modSlider })
         s->setStepRects (rects);

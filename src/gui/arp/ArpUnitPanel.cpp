@@ -485,9 +485,9 @@ void ArpUnitPanel::resized()
     const int areaW = juce::jmax (0, getWidth() - areaX - pad);
     const int areaY = top + pad;
     const int areaH = getHeight() - areaY - pad;
-    const int pitchH = (int) (areaH * 0.32f);
+    const int pitchH = (int) (areaH * 0.3f);
     const int ledH = juce::jmax (3, (int) (areaH * 0.04f));
-    const int rowsH = (int) (areaH * 0.1f);
+    const int rowsH = (int) (areaH * 0.09f);
     const int barsH = juce::jmax (0, areaH - pitchH - ledH - 2 * rowsH - 4);
 
     int y = areaY;
@@ -511,6 +511,11 @@ void ArpUnitPanel::resized()
     leds.setBounds (areaX, y, areaW, ledH);
     leds.setStepRects (rects);
     y += ledH + 2;
+    // The shift arrows sit beside the two step rows.
+    const int arrowH = juce::jmin (rowH, 2 * rowsH - 2);
+    const int arrowY = y + (2 * rowsH - arrowH) / 2;
+    shiftLeft.setBounds (colW + pad, arrowY, (sideW - pad) / 2, arrowH);
+    shiftRight.setBounds (colW + pad + (sideW - pad) / 2, arrowY, (sideW - pad) / 2, arrowH);
     onOffRow.setBounds (areaX, y, areaW, rowsH - 1);
     onOffRow.resized();
     y += rowsH;
@@ -522,9 +527,7 @@ void ArpUnitPanel::resized()
         s->setBounds (areaX, y, areaW, barsH);
         s->resized();
     }
-    pageSelector.setBounds (colW + pad, y, sideW - pad, juce::jmax (0, barsH - rowH - pad));
-    shiftLeft.setBounds (colW + pad, y + barsH - rowH, (sideW - pad) / 2, rowH);
-    shiftRight.setBounds (colW + pad + (sideW - pad) / 2, y + barsH - rowH, (sideW - pad) / 2, rowH);
+    pageSelector.setBounds (colW + pad, y, sideW - pad, barsH);
 }
 
 void ArpUnitPanel::paint (juce::Graphics& g)

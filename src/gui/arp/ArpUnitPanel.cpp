@@ -194,6 +194,8 @@ void ArpUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 
     layerSelector.attachParameters (state);
     pitchSlider.attachParameters (state, p + "_pitch", "Pitch", 12.0f);
+    for (int i = 0; i < Mode1MSlider::numSteps; ++i)
+        pitchSlider.sliders[i].setName (juce::String (i + 1));
     slideRow.attachParameters (state, p + "_stepslide", false);
     onOffRow.attachParameters (state, p + "_steponoff", true);
     velSlider.attachParameters (state, p + "_stepvel", "Vel", 0.9f);
@@ -422,76 +424,35 @@ void ArpUnitPanel::resetToDefaults()
 //==============================================================================
 void ArpUnitPanel::resized()
 {
-    const auto W = (float) getWidth(), H = (float) getHeight();
-    if (W <= 0.0f || H <= 0.0f)
-        return;
-    const int top = (int) (H * 0.15f);
-    const int pad = juce::jmax (2, (int) (H * 0.02f));
-    const int rowH = top - pad;
+    const int W = getWidth(), H = getHeight();
+    const int mY = (int) ((float) H * 0.02f), mX = (int) ((float) H * 0.013f);
+    const int innerW = juce::jmax (0, W - 2 * mX), innerH = juce::jmax (0, H - 2 * mY);
 
-    // Top bar: layer, mode, hold, sync, rate or speed, octaves, preset arrows.
-    int x = pad;
-    auto place = [&] (juce::Component& c, float fraction)
-    {
-        const int w = (int) (W * fraction);
-        c.setBounds (x, pad, w - pad, rowH);
-        x += w;
-    };
-    place (layerSelector, 0.2f);
-    place (modeSelector, 0.13f);
-    place (holdButton, 0.06f);
-    labels[speedLabel].setBounds (x, pad, (int) (W * 0.05f), rowH);
-    x += (int) (W * 0.05f);
-    place (syncSelector, 0.07f);
-    numberBoxes[rateBox].setBounds (x, pad, (int) (W * 0.09f) - pad, rowH);
-    place (combos[speedCombo], 0.09f);
-    labels[octLabel].setBounds (x, pad, (int) (W * 0.06f), rowH);
-    x += (int) (W * 0.06f);
-    place (octRange, 0.14f);
-    const int arrow = juce::jmax (8, rowH);
-    presetPrev.setBounds (getWidth() - pad - 2 * arrow - 1, pad, arrow, rowH);
-    presetNext.setBounds (getWidth() - pad - arrow, pad, arrow, rowH);
+    // Step area on the right.
+    const int L = juce::jmin (innerW, (int) ((float) innerW * 0.23f));
+    const juce::Rectangle<int> R (mX + L, mY, innerW - L, innerH);
+    outlinePath.clear();
+    outlinePath.addRectangle (R.toFloat());
 
-    // Control column on the left.
-    const int colW = (int) (W * 0.2f);
-    controlColumn = { pad, top + pad, colW - pad, getHeight() - top - 2 * pad };
-    const int rows = 7;
-    const int rh = controlColumn.getHeight() / rows;
-    const int labelW = (int) (controlColumn.getWidth() * 0.45f);
-    auto row = [&] (int r) { return juce::Rectangle<int> (controlColumn.getX(), controlColumn.getY() + r * rh, controlColumn.getWidth(), rh - 1); };
-    combos[patternCombo].setBounds (row (0).reduced (1));
-    labels[modeLabel].setBounds (row (0));
-    struct Line { int label; FxKnob* box; };
-    const Line lines[] = { { stepLabel, &numberBoxes[stepSizeBox] }, { pitchLabel, &numberBoxes[transposeBox] },
-                           { velLabel, &numberBoxes[velInBox] },     { gateLabel, &numberBoxes[gateBox] },
-                           { shuffleLabel, &numberBoxes[shuffleBox] } };
-    for (int i = 0; i < 5; ++i)
-    {
-        auto r = row (i + 1);
-        labels[lines[i].label].setBounds (r.removeFromLeft (labelW));
-        lines[i].box->setBounds (r.reduced (1));
-    }
-    {
-        auto r = row (6);
-        labels[rangeLabel].setBounds (r.removeFromLeft (labelW));
-        const int half = r.getWidth() / 2;
-        combos[lowNoteCombo].setBounds (r.removeFromLeft (half).reduced (1));
-        combos[highNoteCombo].setBounds (r.reduced (1));
-    }
+    const int sx = R.getX() + 2, sy = mY + 2, sw = juce::jmax (0, R.getWidth() - 4), sh = juce::jmax (0, innerH - 4);
+    const int b = juce::jmin (sh, (int) ((float) sh * 0.41f));
+    const int t = sh - b;
 
-    // Step area on the right, with the page selector at its left.
-    const int sideW = (int) (W * 0.07f);
-    const int areaX = colW + pad + sideW;
-    const int areaW = juce::jmax (0, getWidth() - areaX - pad);
-    const int areaY = top + pad;
-    const int areaH = getHeight() - areaY - pad;
-    const int pitchH = (int) (areaH * 0.3f);
-    const int ledH = juce::jmax (3, (int) (areaH * 0.04f));
-    const int rowsH = (int) (areaH * 0.09f);
-    const int barsH = juce::jmax (0, areaH - pitchH - ledH - 2 * rowsH - 4);
+    // Bottom block: on/off row, slide row, then the step bars.
+    const int rowsTop = sy + t + juce::jmin (b, 2);
+    const int b1 = b - juce::jmin (b, 2);
+    const int rh = juce::jmin (b1, (int) ((float) b1 * 0.137f));
+    int left = b1 - rh;
+    const int slideGap = juce::jmin (left, 2);
+    left -= slideGap;
+    const int slideH = juce::jmin (rh, left);
+    left -= slideH;
+    const juce::Rectangle<int> onOffBounds (sx, rowsTop, sw, rh);
+    const juce::Rectangle<int> slideBounds (sx, rowsTop + rh + slideGap, sw, slideH);
+    const int barsTop = slideBounds.getBottom() + juce::jmin (left, 2) + (left > 2 ? 1 : 0);
+    const juce::Rectangle<int> barsBounds (sx, barsTop, sw, juce::jmax (0, sy + sh - barsTop));
 
-    int y = areaY;
-    velSlider.setBounds (areaX, y + pitchH + ledH + 2 * rowsH + 4, areaW, barsH);
+    velSlider.setBounds (barsBounds);
     velSlider.resized(); // also when only the step count changed
     const auto rects = velSlider.stepRects;
     for (ArpMSlider* s : { (ArpMSlider*) &pitchSlider, &gateSlider, &octSlider, &probSlider, &modSlider })
@@ -502,39 +463,129 @@ void ArpUnitPanel::resized()
     if (! rects.isEmpty())
         grid.forwardX = rects[0].getX() + rects[0].getWidth() / 2;
 
-    pitchSlider.setBounds (areaX, y, areaW, pitchH);
-    pitchSlider.resized();
-    grid.setBounds (areaX, y, areaW, pitchH);
-    grid.resized();
-    heldNotes.setBounds (colW + pad, y, sideW - pad, pitchH);
-    y += pitchH;
-    leds.setBounds (areaX, y, areaW, ledH);
-    leds.setStepRects (rects);
-    y += ledH + 2;
-    // The shift arrows sit beside the two step rows.
-    const int arrowH = juce::jmin (rowH, 2 * rowsH - 2);
-    const int arrowY = y + (2 * rowsH - arrowH) / 2;
-    shiftLeft.setBounds (colW + pad, arrowY, (sideW - pad) / 2, arrowH);
-    shiftRight.setBounds (colW + pad + (sideW - pad) / 2, arrowY, (sideW - pad) / 2, arrowH);
-    onOffRow.setBounds (areaX, y, areaW, rowsH - 1);
-    onOffRow.resized();
-    y += rowsH;
-    slideRow.setBounds (areaX, y, areaW, rowsH - 1);
-    slideRow.resized();
-    y += rowsH + 2;
     for (auto* s : { &gateSlider, &octSlider, &probSlider, &modSlider })
     {
-        s->setBounds (areaX, y, areaW, barsH);
+        s->setBounds (barsBounds);
         s->resized();
     }
-    pageSelector.setBounds (colW + pad, y, sideW - pad, barsH);
+    onOffRow.setBounds (onOffBounds);
+    onOffRow.resized();
+    slideRow.setBounds (slideBounds);
+    slideRow.resized();
+
+    // Top block: the step light over the pitch bars or the note grid.
+    const int g = juce::jmin (t, 1), t1 = t - g;
+    const int e = juce::jmin (t1, (int) ((float) t1 * 0.08f));
+    leds.setBounds (sx, sy + g + 1, sw, juce::jmax (0, e - 2));
+    if (! rects.isEmpty())
+        leds.setStepRects (rects);
+    const juce::Rectangle<int> topBounds (sx, sy + g + e, sw, t1 - e);
+    pitchSlider.setBounds (topBounds);
+    pitchSlider.resized();
+    grid.setBounds (topBounds);
+    grid.resized();
+
+    // Page selector and shift arrows left of the bars.
+    const int inset = (int) ((float) L * 0.03f) < 4 ? 3 : (int) ((float) L * 0.03f);
+    const int pageRight = sx - inset, pageLeft = sx - (int) ((float) L * 0.17f) - 1;
+    const int pw = juce::jmax (0, pageRight - pageLeft);
+    pageSelector.setBounds (pageLeft, barsBounds.getY(), pw, barsBounds.getHeight());
+    const int a = juce::jmin (pw, (int) ((float) pw * 0.45f));
+    const int arrowH = (int) ((float) barsBounds.getHeight() * 0.31f);
+    const int arrowY = (int) ((float) H * 0.62f);
+    shiftLeft.setBounds (pageLeft, arrowY, a, arrowH);
+    const int a2w = juce::jmin (pw - a, a);
+    shiftRight.setBounds (pageLeft + pw - a2w, arrowY, a2w, arrowH);
+
+    // Tabs of the step area's background reaching into the left column.
+    outlinePath.addRectangle ((float) pageLeft - 2.0f, (float) barsBounds.getY() - 2.0f,
+                              (float) (R.getX() + 10 - (pageLeft - 2)), (float) (R.getBottom() - (barsBounds.getY() - 2)));
+    outlinePath.addRectangle ((float) pageLeft - 2.0f, (float) R.getY(), (float) (R.getX() + 10 - (pageLeft - 2)),
+                              (float) (topBounds.getBottom() + 2 - R.getY()));
+    outlinePath = outlinePath.createPathWithRoundedCorners (2.0f);
+
+    const int hw = (int) ((float) pw * 0.15f);
+    heldNotes.setBounds (pageLeft + hw, topBounds.getY(), juce::jmax (0, pw - hw), topBounds.getHeight());
+
+    // Control column.
+    const int cr = juce::roundToInt (outlinePath.getBounds().getX())
+                   - juce::jmax (2, (int) ((float) juce::jmax (0, L - 2) * 0.035f));
+    const int x0 = juce::jmin (cr, mX + 1);
+    const int cw = cr - x0;
+
+    const int E = juce::jmax (0, innerH - 2);
+    const int hh = juce::jmin (E, (int) ((float) E * 0.125f));
+    const int K = hh - juce::jmin (hh, 1);
+    const int p = juce::jmin (cw, (int) ((float) cw * 0.18f));
+    const int I = juce::jmax (0, p - 2);
+    const int a2 = juce::jmin (I, (int) ((float) I * 0.49f));
+    presetPrev.setBounds (x0 + 1, juce::jmax (2, mY), a2, juce::jmax (0, K - 2));
+    const int nextW = juce::jmin (I - a2, a2);
+    presetNext.setBounds (x0 + 1 + I - nextW, juce::jmax (2, mY), nextW, juce::jmax (0, K - 2));
+    layerSelector.setBounds (x0 + p + juce::jmin (cw - p, 1) + 2, 2, juce::jmax (0, cw - p - juce::jmin (cw - p, 1) - 4),
+                             juce::jmax (0, K));
+
+    const juce::Rectangle<int> box (x0, mY + 1 + hh, cw, E - hh);
+    boxPath.clear();
+    boxPath.addRoundedRectangle (box.toFloat(), 2.0f);
+
+    const int M = juce::jmax (0, cw - 4);
+    const int lw = juce::jmin (M, (int) ((float) M * 0.33f));
+    const int d = juce::jmin (lw, (int) ((float) lw * 0.1f));
+    const int E2 = juce::jmax (0, box.getHeight() - 4);
+    const int rowH = E2 / 9;
+    const int y0 = box.getY() + 2 + (E2 - 9 * rowH) / 2;
+    for (int i = 0; i < 9; ++i)
+        labels[i].setBounds (x0 + 2 + d, y0 + i * rowH, lw - d, rowH);
+    labels[modeLabel].setVisible (false);
+    const int labelRight = labels[modeLabel].getRight();
+
+    const int modeX = juce::jmin (labelRight, juce::roundToInt (boxPath.getBounds().getX()) + 1);
+    modeSelector.setBounds (modeX, y0, labelRight - modeX, rowH);
+
+    const int rest = M - lw;
+    const int P = juce::jmin (rest, (int) ((float) rest * 0.75f));
+    const int cx = x0 + lw + 2 + rest - P;
+    const int cw2 = P - juce::jmin (P, 2);
+    auto rowY = [&] (int r) { return y0 + r * rowH; };
+    combos[patternCombo].setBounds (cx, rowY (0), cw2, rowH);
+    combos[speedCombo].setBounds (cx, rowY (1), cw2, rowH);
+    const std::pair<NumberBox, int> boxRows[] = { { rateBox, 1 },     { stepSizeBox, 2 }, { transposeBox, 4 },
+                                                  { velInBox, 5 },    { gateBox, 6 },     { shuffleBox, 7 } };
+    for (const auto& [which, r] : boxRows)
+        numberBoxes[which].setBounds (cx + 1, rowY (r), juce::jmax (0, cw2 - 2), rowH);
+    octRange.setBounds (cx, rowY (3), cw2, rowH);
+    const int w8 = juce::jmin (cw2, (int) ((float) cw2 * 0.48f));
+    combos[lowNoteCombo].setBounds (cx, rowY (8), w8, rowH);
+    const int highW = juce::jmin (cw2 - w8, w8);
+    combos[highNoteCombo].setBounds (cx + cw2 - highW, rowY (8), highW, rowH);
+
+    const int stepX = numberBoxes[stepSizeBox].getX();
+    const int gap = juce::jmax (0, (stepX - 1) - (labelRight + 1));
+    holdButton.setBounds (juce::jmin (stepX - 1, labelRight + 1), combos[patternCombo].getY() + 1, juce::jmax (0, gap - 2),
+                          juce::jmax (0, rowH - 2));
+
+    const int w0 = labels[modeLabel].getWidth();
+    labels[modeLabel].setBounds (0, 0, w0 - (int) ((float) w0 * 0.1f), labels[modeLabel].getHeight());
+    const int syncRight = stepX - 1;
+    const int syncX = juce::jmin (syncRight, labels[modeLabel].getRight() + 2);
+    syncSelector.setBounds (syncX, combos[speedCombo].getY() + 1, juce::jmax (0, (syncRight - syncX) - 2),
+                            juce::jmax (0, rowH - 2));
 }
 
 void ArpUnitPanel::paint (juce::Graphics& g)
 {
     g.fillAll (themeColour (32));
-    g.setColour (themeColour (33));
-    g.fillRoundedRectangle (controlColumn.toFloat().expanded (1.0f), 3.0f);
+    if (! outlinePath.isEmpty())
+    {
+        g.setColour (themeColour (42));
+        g.fillPath (outlinePath);
+    }
+    if (! boxPath.isEmpty())
+    {
+        g.setColour (themeColour (33));
+        g.fillPath (boxPath);
+    }
 }
 
 void ArpUnitPanel::applyColourTheme()
@@ -548,9 +599,20 @@ void ArpUnitPanel::applyColourTheme()
         c->applyColourTheme();
     }
     heldNotes.setColourTheme (themeIndex);
-    leds.setColours (ArpColours::darker (u, 0.1f), themeColour (42));
+    auto scaled = [] (juce::Colour c, float f)
+    {
+        return juce::Colour ((juce::uint8) (int) (c.getRed() * f), (juce::uint8) (int) (c.getGreen() * f),
+                             (juce::uint8) (int) (c.getBlue() * f), c.getAlpha());
+    };
+    leds.setColours (scaled (u, 0.909091f), themeColour (42));
+    const auto labelText = themeIndex == 11  ? juce::Colour (0xffbbbbbb)
+                           : themeIndex == 2 ? ArpColours::brighter (themeColour (53), 0.7f)
+                                             : themeColour (53);
     for (auto& l : labels)
-        l.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    {
+        l.setColour (juce::Label::backgroundColourId, themeColour (33));
+        l.setColour (juce::Label::textColourId, labelText);
+    }
     for (auto* c : { &combos[0], &combos[1], &combos[2], &combos[3], &syncSelector })
     {
         VxStyleProperties::writeColour (*c, "bgcolor", themeColour (33));
@@ -577,7 +639,7 @@ void ArpUnitPanel::applyColourTheme()
         b->setColour (juce::TextButton::buttonOnColourId, ArpColours::brighter (r32, 0.7f));
         b->setColour (juce::TextButton::buttonColourId, themeColour (33));
         b->setColour (juce::TextButton::textColourOffId, ArpColours::brighter (r32, 1.0f));
-        b->setColour (juce::TextButton::textColourOnId, ArpColours::darker (r32, 1.0f));
+        b->setColour (juce::TextButton::textColourOnId, scaled (r32, 0.5f));
     }
     repaint();
 }

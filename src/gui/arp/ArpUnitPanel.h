@@ -91,7 +91,7 @@ private:
     void styleComboBox (VxComboBox& combo);
     void styleNumberBox (FxKnob& box, const juce::String& name, const juce::String& tooltip, double maximum);
     void styleArrowButton (juce::TextButton& button);
-    juce::Rectangle<int> controlColumn;
+    juce::Path outlinePath, boxPath;
     juce::CriticalSection restoreLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpUnitPanel)

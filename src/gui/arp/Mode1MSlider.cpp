@@ -7,8 +7,9 @@ Mode1MSlider::Mode1MSlider (int unit) : ArpMSlider (unit, false)
     for (auto& s : sliders)
     {
         s.setLookAndFeel (&tuneLook.get());
-        s.setName ("Pitch");
+        s.setName (juce::String (&s - sliders + 1));
     }
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     applyColourTheme();
 }
 
@@ -36,4 +37,22 @@ void Mode1MSlider::applyColourTheme()
 void Mode1MSlider::restoreFromTree (const juce::ValueTree& tree, int sourceUnit)
 {
     ArpMSlider::restoreFromTree (tree, "fx_arpunit" + juce::String (sourceUnit) + "_pitch", 12.0f);
+}
+
+void Mode1MSlider::paint (juce::Graphics& g)
+{
+    g.fillAll (themeColour (42));
+}
+
+void Mode1MSlider::resized()
+{
+    if (stepRects.size() != visibleSteps || stepRects.isEmpty())
+        return;
+    const int x0 = stepRects[0].getX(), w = stepRects[0].getWidth();
+    const int h = juce::jmax (0, getHeight() - 2);
+    stepRects.clearQuick();
+    for (int i = 0; i < visibleSteps; ++i)
+        stepRects.add ({ x0 + i * w, 1, w, h });
+    layoutFromRects();
+    pointerOffset = 1;
 }

@@ -12,6 +12,9 @@ public:
     ~Mode1MSlider() override;
 
     void applyColourTheme() override;
+    void paint (juce::Graphics& g) override;
+    // All bars take the first column's x and width, 1 px from the top and bottom.
+    void resized() override;
 
     // Reads "fx_arpunit" + source + "_pitch" + step (stored -12..12).
     void restoreFromTree (const juce::ValueTree& tree, int sourceUnit);

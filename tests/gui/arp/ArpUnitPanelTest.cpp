@@ -1,4 +1,5 @@
 #include "engine/midifx/models/MidiFxArpData.h"
+#include "gui/arp/ArpColours.h"
 #include "gui/midifx/MidiFxRackFixture.h"
 
 namespace
@@ -321,5 +322,86 @@ TEST_F (ArpPanel, InitialiseResetsBothUnits)
     EXPECT_EQ (value ("fx_arpunit1_spd"), 7.0f);
     EXPECT_EQ (value ("fx_arpunit1_inhigh"), 127.0f);
     EXPECT_EQ (processor->midiFxModels.arp.units[0].stepNoteMask[0].load(), 0u);
+}
+} // namespace
+
+namespace
+{
+// The unit panel alone at a height of 300, as the arpeggiator lays it out.
+struct ArpUnitLayout : public torvin_test::ProcessorStateFixture
+{
+    void SetUp() override
+    {
+        ProcessorStateFixture::SetUp();
+        unit = std::make_unique<ArpUnitPanel> (&processor->midiFxModels.arp, processor->arpTree, &processor->undoManager, 0);
+        unit->attachParameters (state());
+    }
+
+    void TearDown() override
+    {
+        unit.reset();
+        ProcessorStateFixture::TearDown();
+    }
+
+    std::unique_ptr<ArpUnitPanel> unit;
+};
+
+TEST_F (ArpUnitLayout, RowsBarsAndArrowsAtHeight300)
+{
+    unit->setSize (1000, 300);
+    struct Case
+    {
+        juce::Component* c;
+        int y, height;
+    };
+    const Case cases[] = {
+        { &unit->onOffRow, 178, 15 },
+        { &unit->slideRow, 195, 15 },
+        { &unit->velSlider, 213, 292 - 213 },
+        { &unit->modSlider, 213, 292 - 213 },
+        { &unit->pageSelector, 213, 292 - 213 },
+        { &unit->shiftLeft, 186, (int) (79 * 0.31f) },
+        { &unit->shiftRight, 186, (int) (79 * 0.31f) },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.c->getY(), c.y) << c.c->getName();
+        EXPECT_EQ (c.c->getHeight(), c.height) << c.c->getName();
+    }
+    // Step k lines up in every row, also with the grid and the pitch bars.
+    const auto velX = unit->velSlider.getX();
+    for (int k : { 0, 7, 15 })
+    {
+        const int x = velX + unit->velSlider.sliders[k].getX();
+        EXPECT_EQ (unit->onOffRow.getX() + unit->onOffRow.buttons[k].getX(), x) << k;
+        EXPECT_EQ (unit->pitchSlider.getX() + unit->pitchSlider.sliders[k].getX(), x) << k;
+        EXPECT_EQ (unit->grid.getX() + unit->grid.cells[(size_t) k].getX(), x) << k;
+    }
+    // With 8 steps every column is about twice as wide.
+    const int w16 = unit->velSlider.sliders[0].getWidth();
+    setParameter ("fx_arpunit1_size", 7.0f);
+    torvin_test::pumpFor (30);
+    EXPECT_NEAR (unit->velSlider.sliders[0].getWidth(), 2 * w16, 2);
+    EXPECT_EQ (unit->pitchSlider.sliders[0].getWidth(), unit->velSlider.sliders[0].getWidth());
+
+    // Nothing negative in a panel too narrow for its step area.
+    unit->setSize (12, 300);
+    for (auto* c : unit->getChildren())
+        EXPECT_GE (c->getWidth(), 0);
+}
+
+TEST_F (ArpUnitLayout, LabelColoursFollowTheTheme)
+{
+    for (int theme : { 0, 2, 11 })
+    {
+        unit->themeIndex = theme;
+        unit->applyColourTheme();
+        const auto text = unit->labels[2].findColour (juce::Label::textColourId);
+        if (theme == 11)
+            EXPECT_EQ (text.getARGB(), 0xffbbbbbbu);
+        else
+            EXPECT_EQ (text, theme == 2 ? ArpColours::brighter (unit->palette->getColour (53, 2), 0.7f)
+                                        : unit->palette->getColour (53, theme));
+    }
 }
 } // namespace

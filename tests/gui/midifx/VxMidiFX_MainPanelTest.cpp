@@ -78,3 +78,37 @@ TEST_F (MidiFxPage, BypassGreysTheRackAlsoUnderAutomation)
     EXPECT_EQ (value ("byp_midifx"), 0.0f);
 }
 } // namespace
+
+namespace
+{
+TEST_F (MidiFxPage, WheelScrollsOnlyOverTheScrollbar)
+{
+    for (int kind : { 7, 6, 4, 3, 2 })
+        content().insertUnit (kind, 0);
+    panel->setSize (1000, 200);
+    panel->viewport.setViewPosition (0, 0);
+    ASSERT_GT (content().getWidth(), panel->viewport.getWidth());
+
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = -1.0f;
+    auto& unit = *content().getUnit (4);
+    unit.mouseWheelMove (torvin_test::mouseAt (unit, { 20, 20 }, { 20, 20 }), wheel); // travels up to the content
+    EXPECT_EQ (panel->viewport.getViewPositionX(), 0);
+
+    auto& bar = panel->viewport.getHorizontalScrollBar();
+    ASSERT_TRUE (bar.isVisible());
+    const juce::Point<int> onBar (bar.getWidth() / 2, bar.getHeight() / 2);
+    panel->mouseWheelMove (torvin_test::mouseAt (bar, onBar, onBar), wheel);
+    EXPECT_GT (panel->viewport.getViewPositionX(), 0);
+    EXPECT_TRUE (panel->isTimerRunning (0)); // the position is stored a moment later
+}
+
+TEST_F (MidiFxPage, StoredLayerIsShownShortlyAfterTheRackOpens)
+{
+    content().insertUnit (7, 0);
+    setParameter ("fx_arp_layer", 1.0f);
+    makePanel();
+    EXPECT_EQ (content().getArpPanel()->shownLayer(), 0);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return content().getArpPanel()->shownLayer() == 1; }));
+}
+} // namespace

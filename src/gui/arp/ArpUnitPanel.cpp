@@ -383,7 +383,9 @@ void ArpUnitPanel::restoreFromTree (const juce::ValueTree& tree, int sourceUnit)
     {
         const juce::Identifier id (P + suffix);
         if (tree.hasProperty (id))
-            combo.setSelectedItemIndex (tree.getProperty (id).toString().getIntValue(), juce::sendNotificationSync);
+            combo.setSelectedItemIndex (juce::jlimit (0, juce::jmax (0, combo.getNumItems() - 1),
+                                                      tree.getProperty (id).toString().getIntValue()),
+                                        juce::sendNotificationSync);
     };
     setCombo (combos[patternCombo], "_mode");
     setCombo (combos[speedCombo], "_spd");

@@ -93,6 +93,7 @@ TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
     EXPECT_EQ (value ("fx_arpunit1_size"), 31.0f);
     EXPECT_EQ (value ("fx_arpunit1_oct"), 0.0f);
     EXPECT_TRUE (std::isfinite (value ("fx_arpunit1_stepvel2")));
-    EXPECT_TRUE (value ("fx_arpunit1_inlow") >= 0.0f && value ("fx_arpunit1_inlow") <= 127.0f);
+    EXPECT_EQ (value ("fx_arpunit1_inlow"), 127.0f);
+    EXPECT_EQ (arpUnit (0).combos[ArpUnitPanel::lowNoteCombo].getSelectedId(), 128);
 }
 } // namespace

@@ -144,7 +144,9 @@ TEST_F (MidiFxRack, FactoryMakesTheArpeggiatorAndLeavesTheOthersToTheRack)
         auto unit = VxMidiFx_UnitPanelFactory::create (kind, processor->midiFxModels, state(), context);
         EXPECT_EQ (unit != nullptr, kind == 7) << kind;
         if (unit != nullptr)
+        {
             EXPECT_NE (dynamic_cast<VxMidiFX_ArpSeq*> (unit.get()), nullptr);
+        }
     }
     // The rack still has a panel of every kind, each with its type name and width.
     for (int kind = 0; kind < 8; ++kind)

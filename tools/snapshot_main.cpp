@@ -31,19 +31,23 @@ struct Options
     bool window = false;
     juce::StringPairArray settings; // parameter id -> value in its own units
     juce::String browserFolder;
+    juce::String midiFxOrder;   // MIDI-effect chain order text, empty: as the state has it
+    bool arpGrid = false;       // a sample pattern in the arpeggiators' note grids
 };
 
 void printUsage()
 {
     std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--window] [--set ID=VALUE ...]\n"
-                 "                      [--browser FOLDER]\n"
+                 "                      [--browser FOLDER] [--midifx ORDER] [--arpgrid]\n"
                  "  --png OUT.png   file to write\n"
                  "  --browser DIR   show the preset browser over the presets below DIR; a DIR that does\n"
                  "                  not exist yet is created with a few sample presets\n"
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
                  "  --settle MS     time the editor gets to set itself up before painting (default 500)\n"
                  "  --window        open the editor in a real window and picture what the screen shows\n"
-                 "  --set ID=VALUE  set a parameter (in its own units) before the editor opens\n";
+                 "  --set ID=VALUE  set a parameter (in its own units) before the editor opens\n"
+                 "  --midifx ORDER  plug MIDI effects into the rack, e.g. \"MIDIFX:80 10\" (arpeggiator, octave)\n"
+                 "  --arpgrid       fill the arpeggiators' mode-2 note grids with a sample pattern\n";
 }
 
 int fail (const juce::String& message)
@@ -78,7 +82,13 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             continue;
         }
 
-        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser")
+        if (arg == "--arpgrid")
+        {
+            o.arpGrid = true;
+            continue;
+        }
+
+        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser" || arg == "--midifx")
         {
             if (! hasValue)
                 return arg + " needs a value";
@@ -88,6 +98,12 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             if (arg == "--png")
             {
                 o.png = value;
+                continue;
+            }
+
+            if (arg == "--midifx")
+            {
+                o.midiFxOrder = value;
                 continue;
             }
 
@@ -255,6 +271,27 @@ int run (const Options& o)
     for (const auto& id : o.settings.getAllKeys())
         if (const auto error = applySetting (*processor, id, o.settings[id]); error.isNotEmpty())
             return fail (error);
+    if (o.midiFxOrder.isNotEmpty() || o.arpGrid)
+    {
+        auto* torvin = dynamic_cast<TorvinAudioProcessor*> (processor.get());
+        if (torvin == nullptr)
+            return fail ("--midifx and --arpgrid need the TORVIN processor");
+        // The rack reads and checks the order text when the editor opens.
+        if (o.midiFxOrder.isNotEmpty())
+            torvin->midiFxTree.setProperty ("midifx_order", o.midiFxOrder, nullptr);
+        if (o.arpGrid)
+            for (int unit = 1; unit <= 2; ++unit)
+            {
+                auto unitTree = torvin->arpTree.getChildWithName ("arp_unit" + juce::String (unit));
+                for (int step = 0; step < unitTree.getNumChildren(); ++step)
+                {
+                    auto stepTree = unitTree.getChild (step);
+                    const int slot = (step + unit) % 4;
+                    for (int k = 0; k < 4; ++k)
+                        stepTree.setProperty ("note" + juce::String (k + 1), k == slot || (step % 8 == 0 && k == 0), nullptr);
+                }
+            }
+    }
     if (o.browserFolder.isNotEmpty())
     {
         auto* torvin = dynamic_cast<TorvinAudioProcessor*> (processor.get());

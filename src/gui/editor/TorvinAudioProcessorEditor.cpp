@@ -686,6 +686,17 @@ void TorvinAudioProcessorEditor::setAudioFxPresetFolder (const juce::String& fol
     torvin.saveSettings();
 }
 
+juce::String TorvinAudioProcessorEditor::getMidiFxPresetFolder() const
+{
+    return torvin.midiFxPresetFolder;
+}
+
+void TorvinAudioProcessorEditor::setMidiFxPresetFolder (const juce::String& folder)
+{
+    torvin.midiFxPresetFolder = folder;
+    torvin.saveSettings();
+}
+
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
     return torvin.displayPulse;

@@ -83,6 +83,8 @@ public:
     void showBottomModPanel (int page) override;
     juce::String getAudioFxPresetFolder() const override;
     void setAudioFxPresetFolder (const juce::String& folder) override;
+    juce::String getMidiFxPresetFolder() const override;
+    void setMidiFxPresetFolder (const juce::String& folder) override;
 
     // The colours the editor gives the shared base look while it is the
     // framework's default look.

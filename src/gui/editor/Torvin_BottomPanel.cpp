@@ -5,7 +5,9 @@
 
 Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
     : keyboardPage (processor.parameters, processor.keyboardState),
-      midiFxRack (processor.midiFxTree), audioFxRack (processor.parameters, &processor.undoManager, processor.fxRackOrder, processor.fxModels,
+      midiFxRack (processor.parameters, processor.midiFxModels, processor.midiFxTree,
+                  { &processor.undoManager, processor.scaleTree, processor.veloCurveTree, processor.arpTree }),
+      audioFxRack (processor.parameters, &processor.undoManager, processor.fxRackOrder, processor.fxModels,
                    &processor.scope, processor.fxRackTree), uiStateTree (processor.uiStateTree)
 {
     background.fillColour = themeColour (1).getARGB();
@@ -179,11 +181,7 @@ void Torvin_BottomPanel::reselectPageLater()
 
 void Torvin_BottomPanel::refreshAfterInit()
 {
-    midiFxRack.initialiseScaler();
-    midiFxRack.refreshRackFromState();
-    midiFxRack.refreshRackFromState();
-    midiFxRack.viewport.setEnabled (! midiFxRack.bypassButton.getToggleState());
-    midiFxRack.lockButton.setToggleState (midiFxRack.isLocked(), juce::dontSendNotification);
+    midiFxRack.refreshAfterInit();
 
     audioFxRack.rebuildRackFromStoredOrder();
     audioFxRack.setEnabled (false);
@@ -196,9 +194,7 @@ void Torvin_BottomPanel::refreshAfterInit()
 
 void Torvin_BottomPanel::refreshAfterPresetLoad()
 {
-    midiFxRack.refreshRackFromState();
-    midiFxRack.viewport.setEnabled (! midiFxRack.bypassButton.getToggleState());
-    midiFxRack.lockButton.setToggleState (midiFxRack.isLocked(), juce::dontSendNotification);
+    midiFxRack.refreshAfterPresetLoad();
 
     audioFxRack.rebuildRackFromStoredOrder();
     audioFxRack.setEnabled (false);

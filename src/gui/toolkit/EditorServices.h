@@ -49,6 +49,11 @@ public:
     virtual juce::String getAudioFxPresetFolder() const { return {}; }
     virtual void setAudioFxPresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
 
+    // Rack preset folder of the MIDI-effect rack; setting it also saves the
+    // settings file.
+    virtual juce::String getMidiFxPresetFolder() const { return {}; }
+    virtual void setMidiFxPresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
+
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
 

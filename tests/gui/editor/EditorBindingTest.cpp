@@ -189,6 +189,10 @@ struct EditorBindings : public torvin_test::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
+        // The arpeggiator plugged into the MIDI-effect rack puts its controls in the tree.
+        auto* main = dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel();
+        ASSERT_NE (main, nullptr);
+        main->bottomPanel.midiFxRack.content->insertUnit (7, 0);
         pumpFor (100);
         bindings = discover();
     }
@@ -201,6 +205,14 @@ const char* const expectedIds[] = {
     "synth_voicenumb", "synth_master_mastermathmacro", "settings_modsrc1", "settings_modsrc2", "settings_monomode",
     "midioutonoff", "synth_osc1_tunerng", "synth_osc2_tunerng", "synth_osc3_tunerng", "settings_modsrcmpstate4",
     "settings_modsrcmpstate5", "settings_modsrcmpstate6", "settings_modsrcmpstate7",
+    // The MIDI-effect rack and the arpeggiator's two units.
+    "byp_midifx", "fx_arp_onoff", "fx_arp_layer", "fx_arpunit1_onoff", "fx_arpunit2_onoff", "fx_arpunit1_arpmode",
+    "fx_arpunit1_hold", "fx_arpunit1_host", "fx_arpunit1_size", "fx_arpunit1_mode", "fx_arpunit1_spd", "fx_arpunit1_rate",
+    "fx_arpunit1_oct", "fx_arpunit1_ptchshift", "fx_arpunit1_velin", "fx_arpunit1_gate", "fx_arpunit1_shuffle",
+    "fx_arpunit1_inlow", "fx_arpunit1_inhigh", "fx_arpunit1_tab", "fx_arpunit1_pitch1", "fx_arpunit1_steponoff1",
+    "fx_arpunit1_stepslide32", "fx_arpunit1_stepvel16", "fx_arpunit1_stepgate2", "fx_arpunit1_stepoct3",
+    "fx_arpunit1_stepprob4", "fx_arpunit1_stepmod5", "fx_arpunit2_arpmode", "fx_arpunit2_size", "fx_arpunit2_pitch32",
+    "fx_arpunit2_steponoff32", "fx_arpunit2_stepmod32", "fx_arpunit2_host", "fx_arpunit2_tab",
 };
 } // namespace
 

@@ -1,0 +1,619 @@
+#include "gui/midifx/VxMidiFX_MainPanel.h"
+
+#include "core/XmlInputGuard.h"
+#include "gui/laf/VxStyleProperties.h"
+#include "gui/presets/VxMeessageWndw.h"
+#include "gui/toolkit/EditorServices.h"
+
+namespace
+{
+// Case-sensitive order of the full paths.
+void sortByPath (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(),
+               [] (const juce::File& a, const juce::File& b) { return a.getFullPathName().compare (b.getFullPathName()) < 0; });
+}
+
+juce::Colour halved (juce::Colour c)
+{
+    return juce::Colour ((juce::uint8) (int) (c.getRed() * 0.5f), (juce::uint8) (int) (c.getGreen() * 0.5f),
+                         (juce::uint8) (int) (c.getBlue() * 0.5f), c.getAlpha());
+}
+
+juce::Colour towardWhite (juce::Colour c, float keep)
+{
+    auto ch = [keep] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * keep); };
+    return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()), c.getAlpha());
+}
+} // namespace
+
+VxMidiFX_MainPanel::VxMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& models,
+                                        juce::ValueTree midiFxTree, const VxMidiFxUnitContext& context)
+    : stateTree (midiFxTree)
+{
+    setupRackHeaderButton (menuButton, "Menu");
+    menuButton.onClick = [this] { showRackMenu (&menuButton); };
+
+    for (auto* b : { &lockButton, &bypassButton })
+    {
+        setupRackHeaderButton (*b, b == &lockButton ? "Lock" : "Bypass");
+        b->setLookAndFeel (&lockLook.get());
+        b->setClickingTogglesState (true);
+        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff414141));
+        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdddddd));
+        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
+    }
+    lockButton.setTooltip ("If lock is active, all plugged midi effects will ignore any main preset change");
+    VxStyleProperties::writeNumber (lockButton, "reduce", 0.13);
+    lockButton.setToggleState (isLocked(), juce::dontSendNotification);
+    lockButton.onClick = [this]
+    {
+        if (stateTree.isValid())
+            stateTree.setProperty ("midifx_lock", lockButton.getToggleState() ? 1 : 0, nullptr);
+    };
+
+    bypassButton.setTooltip ("Midi FX Bypass switch");
+    VxStyleProperties::writeNumber (bypassButton, "reduce", 0.01);
+    if (state.getParameter ("byp_midifx") != nullptr)
+        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "byp_midifx",
+                                                                                                   bypassButton);
+    // Also follows automation of "byp_midifx", which reaches the button
+    // through its attachment.
+    bypassButton.onStateChange = [this] { updateViewportEnablement(); };
+
+    addAndMakeVisible (viewport);
+    viewport.getHorizontalScrollBar().addListener (this);
+
+    content = std::make_unique<VxMidiFX_RackContentPanel> (state, models, stateTree, context);
+    viewport.setViewedComponent (content.get(), false);
+
+    viewport.setScrollBarsShown (false, true, false, false);
+    auto& bar = viewport.getHorizontalScrollBar();
+    bar.setAutoHide (false);
+    bar.setLookAndFeel (&baseLook.get());
+    bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
+    bar.setColour (juce::ScrollBar::backgroundColourId, towardWhite (palette->getColour (29, 0), 0.89285713f));
+    bar.addMouseListener (this, true);
+    updateViewportEnablement();
+}
+
+VxMidiFX_MainPanel::~VxMidiFX_MainPanel()
+{
+    storeScrollPosition();
+    stopTimer (0);
+    auto& bar = viewport.getHorizontalScrollBar();
+    bar.removeMouseListener (this);
+    bar.removeListener (this);
+    bar.setLookAndFeel (nullptr);
+    chooser.reset();
+    bypassAttachment.reset();
+    viewport.setViewedComponent (nullptr, false);
+    content.reset();
+    for (auto* b : { &menuButton, &lockButton, &bypassButton })
+        b->setLookAndFeel (nullptr);
+}
+
+void VxMidiFX_MainPanel::setupRackHeaderButton (juce::TextButton& button, const juce::String& text)
+{
+    addAndMakeVisible (button);
+    button.setButtonText (text);
+    button.setLookAndFeel (&menuLook.get());
+    button.setTooltip ("Midi FX Menu: ");
+    const auto c = themeColour (32);
+    button.setColour (juce::TextButton::buttonOnColourId, halved (c));
+    button.setColour (juce::TextButton::buttonColourId, themeColour (29));
+    button.setColour (juce::TextButton::textColourOffId, towardWhite (c, 0.33333334f));
+    button.setColour (juce::TextButton::textColourOnId, halved (c));
+}
+
+void VxMidiFX_MainPanel::updateViewportEnablement()
+{
+    viewport.setEnabled (! bypassButton.getToggleState());
+}
+
+bool VxMidiFX_MainPanel::isLocked() const
+{
+    return stateTree.isValid() && stateTree.getProperty ("midifx_lock").toString().getIntValue() > 0;
+}
+
+//==============================================================================
+void VxMidiFX_MainPanel::resized()
+{
+    if (content == nullptr)
+        return;
+    const float W = (float) getWidth(), H = (float) getHeight();
+    const float m = H * 0.065f < 1.0f ? 1.0f : juce::jmin (10.0f, H * 0.065f);
+
+    area = { H * 0.04f, m, juce::jmax (0.0f, W - 2.0f * H * 0.04f), juce::jmax (0.0f, H - 2.0f * m) };
+    area.setWidth (area.getWidth() - juce::jmin (area.getWidth(), 0.1f * area.getHeight()));
+    const float s = juce::jmax (2.0f, 0.045f * area.getHeight());
+
+    const int ax = juce::roundToInt (area.getX()), ay = juce::roundToInt (area.getY());
+    const int aw = juce::roundToInt (area.getWidth()), ah = juce::roundToInt (area.getHeight());
+    const int total = content->layoutRow ({ ax, ay, aw, juce::roundToInt (juce::jmax (0.0f, area.getHeight() - s)) });
+
+    viewport.setBounds (ax, ay, aw, ah);
+    viewport.setScrollBarThickness ((int) s);
+    if (juce::jmax (0, total) > aw)
+        content->setBounds (ax, ay, total, juce::roundToInt (area.getHeight() - juce::jmin (area.getHeight(), s)));
+    else
+        content->setBounds (ax, ay, aw, ah);
+
+    frame = { area.getX() - 4.0f, area.getY(), area.getWidth() + 8.0f, area.getHeight() };
+    framePath.clear();
+    framePath.addRoundedRectangle (frame.getX(), frame.getY(), frame.getWidth(), frame.getHeight(), 3.0f, 3.0f, true,
+                                   false, true, true);
+    const float fh = frame.getHeight();
+    tab = { frame.getRight(), frame.getY(), juce::jmax (0.0f, fh * 0.102529f), fh - juce::jmin (fh, fh * 0.52f) };
+    framePath.addRoundedRectangle (tab.getX(), tab.getY(), tab.getWidth(), tab.getHeight(), 3.0f, 3.0f, false, true,
+                                   false, true);
+
+    buttonArea = juce::Rectangle<float> (tab.getX() + 1.0f, tab.getY() + 1.0f, juce::jmax (0.0f, tab.getWidth() - 2.0f),
+                                         juce::jmax (0.0f, tab.getHeight() - 2.0f))
+                     .toNearestInt();
+    const int x0 = buttonArea.getX(), y0 = buttonArea.getY(), w0 = buttonArea.getWidth(), h0 = buttonArea.getHeight();
+    const int a = juce::jmin (h0, (int) (h0 * 0.66f));
+    const int p = (int) (a * 0.095f);
+    const int b = juce::jmin (a, (int) (a * 0.5f));
+    menuButton.setBounds (x0, y0 + p, juce::jmax (0, w0), juce::jmax (0, h0 - a - 2 * p));
+    lockButton.setBounds (x0, y0 + h0 - a + p, juce::jmax (0, w0), juce::jmax (0, a - b - 2 * p));
+    bypassButton.setBounds (x0, y0 + h0 - b + p, juce::jmax (0, w0), juce::jmax (0, b - 2 * p));
+
+    restoreScrollPosition();
+}
+
+void VxMidiFX_MainPanel::paint (juce::Graphics& g)
+{
+    g.setColour (themeColour (29));
+    g.fillPath (framePath);
+}
+
+void VxMidiFX_MainPanel::applyColourTheme()
+{
+    if (content != nullptr)
+    {
+        content->themeIndex = themeIndex;
+        content->applyColourTheme();
+    }
+    lockButton.setColour (juce::TextButton::buttonColourId, themeColour (29));
+    menuButton.setColour (juce::TextButton::buttonColourId, themeColour (29));
+    auto& bar = viewport.getHorizontalScrollBar();
+    bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
+    bar.setColour (juce::ScrollBar::backgroundColourId, towardWhite (themeColour (51), 0.89285713f));
+    repaint();
+}
+
+//==============================================================================
+void VxMidiFX_MainPanel::storeScrollPosition()
+{
+    // A content without width stores 0, never a division by zero.
+    const double factor = content != nullptr && content->getWidth() > 0
+                              ? (double) viewport.getViewPositionX() / (double) content->getWidth()
+                              : 0.0;
+    if (stateTree.isValid() && stateTree.hasProperty ("viewposfactorx"))
+        stateTree.setProperty ("viewposfactorx", factor, nullptr);
+}
+
+void VxMidiFX_MainPanel::restoreScrollPosition()
+{
+    if (content == nullptr || ! stateTree.isValid() || ! stateTree.hasProperty ("viewposfactorx"))
+        return;
+    const double factor = stateTree.getProperty ("viewposfactorx").toString().getDoubleValue();
+    const double safe = std::isfinite (factor) ? juce::jlimit (0.0, 1.0, factor) : 0.0;
+    viewport.setViewPosition ((int) (content->getWidth() * safe), 0);
+}
+
+void VxMidiFX_MainPanel::scrollBarMoved (juce::ScrollBar*, double)
+{
+    startTimer (0, 300);
+}
+
+void VxMidiFX_MainPanel::timerCallback (int timerId)
+{
+    if (timerId != 0)
+        return;
+    stopTimer (0);
+    storeScrollPosition();
+}
+
+void VxMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (wheel.deltaX == 0.0f && wheel.deltaY == 0.0f)
+        return;
+    auto& bar = viewport.getHorizontalScrollBar();
+    const auto pos = e.getEventRelativeTo (&bar).getPosition();
+    if (e.eventComponent != &bar && ! bar.isParentOf (e.eventComponent))
+        return;
+    if (pos.x < 0 || pos.y < 0 || pos.x >= bar.getWidth() || pos.y >= bar.getHeight() || ! bar.hitTest (pos.x, pos.y))
+        return;
+    viewport.mouseWheelMove (e.getEventRelativeTo (&viewport), wheel);
+    startTimer (0, 300);
+}
+
+void VxMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
+{
+    viewport.autoScroll (details.localPosition.x, details.localPosition.y, juce::jmax (10, (int) (getWidth() * 0.08f)),
+                         5);
+}
+
+//==============================================================================
+void VxMidiFX_MainPanel::clearRackUnlessLocked()
+{
+    if (! isLocked() && content != nullptr)
+        content->removeAllUnits();
+}
+
+void VxMidiFX_MainPanel::refreshAfterPresetLoad()
+{
+    if (content == nullptr)
+        return;
+    content->refreshFromState();
+    updateViewportEnablement();
+    lockButton.setToggleState (isLocked(), juce::dontSendNotification);
+}
+
+void VxMidiFX_MainPanel::initialiseScaler()
+{
+    if (content != nullptr)
+        if (auto* scaler = content->getUnit (VxMidiFxPanelBase::scalerUnit))
+            scaler->initialiseUnit();
+}
+
+void VxMidiFX_MainPanel::refreshAfterInit()
+{
+    if (content == nullptr)
+        return;
+    initialiseScaler();
+    content->refreshFromState();
+    content->refreshFromState();
+    updateViewportEnablement();
+    lockButton.setToggleState (isLocked(), juce::dontSendNotification);
+}
+
+//==============================================================================
+juce::String VxMidiFX_MainPanel::settingsPresetFolder (bool& haveEditor) const
+{
+    auto* services = findEditorServices();
+    haveEditor = services != nullptr;
+    return services != nullptr ? services->getMidiFxPresetFolder() : juce::String();
+}
+
+void VxMidiFX_MainPanel::showRackMenu (juce::Button* button)
+{
+    auto* services = findEditorServices();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
+        return;
+
+    juce::PopupMenu menu;
+    buildRackMenu (menu);
+    menu.showMenuAsync (juce::PopupMenu::Options()
+                            .withMinimumWidth ((int) (editor.getWidth() * 0.06))
+                            .withStandardItemHeight ((int) (editor.getHeight() * 0.033))
+                            .withMaximumNumColumns (16)
+                            .withTargetComponent (button)
+                            .withParentComponent (&editor),
+                        [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (int result)
+                        {
+                            if (safeThis != nullptr && result > 0)
+                                safeThis->handleRackMenuResult (result);
+                        });
+    if (button != nullptr)
+        button->setState (juce::Button::buttonNormal);
+}
+
+void VxMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
+{
+    bool haveEditor = false;
+    const auto folder = settingsPresetFolder (haveEditor);
+    if (haveEditor)
+        presetFolder = folder;
+
+    if (folder.isNotEmpty())
+    {
+        juce::PopupMenu presets;
+        scanPresetFolder (presets, folder);
+        menu.addSubMenu ("Preset", presets, true);
+    }
+    menu.addSeparator();
+    menu.addItem (saveItemId, "Save");
+    menu.addItem (saveAsItemId, "Save as...");
+    menu.addSeparator();
+    menu.addItem (openFolderItemId, "Open Preset Folder");
+    menu.addItem (setFolderItemId, "Set Preset Folder");
+    menu.addSeparator();
+    menu.addItem (minimiseAllItemId, "Minimize All FX Panels");
+    menu.addItem (maximiseAllItemId, "Maximize All FX Panels");
+    menu.addSeparator();
+    menu.addItem (deleteAllItemId, "Delete All");
+}
+
+void VxMidiFX_MainPanel::scanPresetFolder (juce::PopupMenu& menu, const juce::String& folderText)
+{
+    presetFiles.clear();
+    if (folderText.isEmpty())
+        return;
+    const juce::File folder (folderText);
+    if (! folder.isDirectory())
+        return;
+
+    const auto pattern = juce::String ("*") + presetExtension;
+    auto addFiles = [this] (juce::PopupMenu& m, juce::Array<juce::File> files)
+    {
+        sortByPath (files);
+        for (const auto& f : files)
+        {
+            const auto path = f.getFullPathName();
+            m.addItem (firstPresetItemId + presetFiles.size(), f.getFileNameWithoutExtension(), true,
+                       path == currentPresetPath);
+            presetFiles.add (path);
+        }
+    };
+
+    auto subfolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*");
+    sortByPath (subfolders);
+    for (const auto& sub : subfolders)
+    {
+        juce::PopupMenu subMenu;
+        addFiles (subMenu, sub.findChildFiles (juce::File::findFiles, false, pattern));
+        menu.addSubMenu (sub.getFileName(), subMenu, true);
+    }
+    addFiles (menu, folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, pattern));
+}
+
+void VxMidiFX_MainPanel::handleRackMenuResult (int id)
+{
+    switch (id)
+    {
+        case saveItemId:
+            if (currentPresetPath.isNotEmpty() && presetFiles.contains (currentPresetPath))
+            {
+                pendingOverwrite = juce::File();
+                if (overwriteQuestion)
+                    overwriteQuestion (juce::File (currentPresetPath));
+                else if (content != nullptr)
+                    content->showOverwriteDialog (&menuButton);
+            }
+            else
+            {
+                saveRackPresetAs (saveAsItemId);
+            }
+            return;
+        case saveAsItemId: saveRackPresetAs (saveAsItemId); return;
+        case openFolderItemId:
+        {
+            bool haveEditor = false;
+            const auto folder = settingsPresetFolder (haveEditor);
+            // Only an existing directory, started with the path as its own argument.
+            if (folder.isEmpty() || ! folderOpener.open (folder))
+                showPresetFolderNotFound();
+            return;
+        }
+        case setFolderItemId:
+            chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(),
+                                                           juce::String ("*") + presetExtension, true);
+            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                  [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (
+                                      const juce::FileChooser& fc)
+                                  {
+                                      if (safeThis != nullptr)
+                                          safeThis->onPresetFolderChosen (fc.getResults());
+                                  });
+            return;
+        case deleteAllItemId:
+            if (content != nullptr)
+                content->removeAllUnits();
+            currentPresetPath.clear();
+            return;
+        case minimiseAllItemId:
+            if (content != nullptr)
+                content->minimiseAllUnits();
+            return;
+        case maximiseAllItemId:
+            if (content != nullptr)
+                content->maximiseAllUnits();
+            return;
+        default:
+            if (juce::isPositiveAndBelow (id - firstPresetItemId, presetFiles.size()))
+                loadRackPresetFile (id - firstPresetItemId);
+            return;
+    }
+}
+
+//==============================================================================
+void VxMidiFX_MainPanel::loadRackPresetFile (int index)
+{
+    if (! juce::isPositiveAndBelow (index, presetFiles.size()) || content == nullptr)
+        return;
+    const juce::File file (presetFiles[index]);
+    if (! file.existsAsFile())
+        return;
+
+    // A file that does not parse completely never becomes the current preset.
+    auto xml = XmlInputGuard::parse (file.loadFileAsString());
+    if (xml == nullptr)
+    {
+        showMessage ("Preset file could not be read");
+        return;
+    }
+    currentPresetPath = file.getFullPathName();
+    content->loadRackPreset (juce::ValueTree::fromXml (*xml));
+}
+
+void VxMidiFX_MainPanel::saveRackPresetAs (int code)
+{
+    bool haveEditor = false;
+    if (lastSaveFolder.isNotEmpty())
+        presetFolder = lastSaveFolder;
+    else
+    {
+        const auto folder = settingsPresetFolder (haveEditor);
+        if (haveEditor)
+            presetFolder = folder;
+    }
+
+    if (code == saveItemId && currentPresetPath.isNotEmpty())
+    {
+        const juce::File file (currentPresetPath);
+        if (! file.getParentDirectory().hasWriteAccess())
+        {
+            showFolderPermissionMessage();
+            return;
+        }
+        writeRackPreset (file);
+        return;
+    }
+
+    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
+    {
+        showPresetFolderNotFound();
+        return;
+    }
+
+    // No overwrite warning in the dialog: the name is completed first and the
+    // question is asked about the file that will really be written.
+    chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
+                                                   juce::String ("*") + presetExtension, true);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
+                          [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (const juce::FileChooser& fc)
+                          {
+                              if (safeThis != nullptr && ! fc.getResults().isEmpty())
+                                  safeThis->onSaveFileChosen (fc.getResult());
+                          });
+}
+
+juce::File VxMidiFX_MainPanel::finalPresetFile (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return {};
+    auto name = juce::File::createLegalFileName (chosen.getFileName());
+    const int dot = name.lastIndexOfChar ('.');
+    if (dot < 0 || name.substring (dot) != presetExtension)
+        name += presetExtension;
+    if (name.dropLastCharacters (juce::String (presetExtension).length()).trim().isEmpty())
+        return {};
+    return chosen.getParentDirectory().getChildFile (name);
+}
+
+void VxMidiFX_MainPanel::onSaveFileChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+    if (! chosen.getParentDirectory().isDirectory() || ! chosen.getParentDirectory().hasWriteAccess())
+    {
+        showFolderPermissionMessage();
+        return;
+    }
+    const auto target = finalPresetFile (chosen);
+    if (target == juce::File() || target.isDirectory())
+    {
+        showMessage ("Not a valid preset name");
+        return;
+    }
+    if (target.exists())
+    {
+        pendingOverwrite = target;
+        if (overwriteQuestion)
+            overwriteQuestion (target);
+        else if (content != nullptr)
+            content->showOverwriteDialog (&menuButton);
+        return;
+    }
+    if (writeRackPreset (target))
+        lastSaveFolder = target.getParentDirectory().getFullPathName();
+}
+
+void VxMidiFX_MainPanel::answerSaveChoice (int choice)
+{
+    const auto pending = pendingOverwrite;
+    pendingOverwrite = juce::File();
+
+    if (pending != juce::File())
+    {
+        if (choice == 0 && writeRackPreset (pending))
+            lastSaveFolder = pending.getParentDirectory().getFullPathName();
+        else if (choice == 1)
+            saveRackPresetAs (saveAsItemId);
+        return;
+    }
+    if (choice == 0)
+        saveRackPresetAs (saveItemId);
+    else if (choice == 1)
+        saveRackPresetAs (saveAsItemId);
+}
+
+std::unique_ptr<juce::XmlElement> VxMidiFX_MainPanel::createRackPresetXml (const juce::String& name)
+{
+    juce::ValueTree tree ("MidiFxRack");
+    if (content != nullptr)
+    {
+        for (auto* unit : content->plugged)
+            unit->saveUnitState (tree);
+        content->storeUnitOrder();
+    }
+    auto xml = std::make_unique<juce::XmlElement> ("MidiFxRack");
+    xml->setAttribute ("midifx_order", stateTree.getProperty ("midifx_order").toString());
+    for (const auto& child : tree)
+        if (auto childXml = child.createXml())
+            xml->addChildElement (childXml.release());
+    xml->setAttribute ("presetname", name);
+    return xml;
+}
+
+bool VxMidiFX_MainPanel::writeRackPreset (const juce::File& file)
+{
+    auto xml = createRackPresetXml (file.getFileNameWithoutExtension());
+    const juce::TemporaryFile temp (file);
+    const bool ok = xml != nullptr && xml->writeTo (temp.getFile(), juce::XmlElement::TextFormat())
+                    && temp.overwriteTargetFileWithTemporary();
+    if (! ok)
+    {
+        showMessage ("Preset could not be saved");
+        return false;
+    }
+    currentPresetPath = file.getFullPathName();
+    return true;
+}
+
+void VxMidiFX_MainPanel::onPresetFolderChosen (const juce::Array<juce::File>& chosen)
+{
+    if (chosen.isEmpty() || chosen.getFirst() == juce::File())
+        return;
+    presetFolder = chosen.getFirst().getFullPathName();
+    if (auto* services = findEditorServices())
+        services->setMidiFxPresetFolder (presetFolder);
+}
+
+//==============================================================================
+void VxMidiFX_MainPanel::showPresetFolderNotFound()
+{
+    showMessage ("Preset folder not found");
+}
+
+void VxMidiFX_MainPanel::showMessage (const juce::String& text)
+{
+    if (messageSink)
+    {
+        messageSink (text);
+        return;
+    }
+    auto* services = findEditorServices();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    auto message = std::make_unique<VxMeessageWndw> (text, juce::Colour (0xff303030), juce::Colour (0xffdddddd));
+    message->setSize ((int) (editor.getHeight() * 0.25), (int) (editor.getHeight() * 0.07));
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), menuButton.getBounds(), this);
+    box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
+    box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
+}
+
+void VxMidiFX_MainPanel::showFolderPermissionMessage()
+{
+    if (messageSink)
+        messageSink ("Folder permission denied.");
+    else if (auto* services = findEditorServices())
+        services->showFolderPermissionMessage();
+}

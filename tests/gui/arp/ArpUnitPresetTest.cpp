@@ -1,0 +1,99 @@
+#include "gui/midifx/MidiFxRackFixture.h"
+
+namespace
+{
+using torvin_test::pumpFor;
+
+struct ArpUnitPresets : public torvin_test::MidiFxRackFixture
+{
+    void SetUp() override
+    {
+        MidiFxRackFixture::SetUp();
+        content().insertUnit (7, 0);
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("torvin-arp-presets-" + juce::String::toHexString (juce::Random().nextInt64()));
+        folder.createDirectory();
+        pumpFor (120);
+    }
+
+    void TearDown() override
+    {
+        folder.deleteRecursively();
+        MidiFxRackFixture::TearDown();
+    }
+
+    int listed (const juce::File& f)
+    {
+        juce::PopupMenu menu;
+        arp().scanUnitPresets (menu, folder.getFullPathName());
+        return arp().presetFiles.indexOf (f.getFullPathName());
+    }
+
+    juce::File folder;
+};
+
+TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
+{
+    setParameter ("fx_arpunit1_onoff", 0.0f);
+    setParameter ("fx_arpunit2_onoff", 1.0f);
+    setParameter ("fx_arpunit1_size", 5.0f);
+    setParameter ("fx_arpunit2_oct", 2.0f);
+    setParameter ("fx_arpunit2_stepoct7", 4.0f);
+    setParameter ("fx_arpunit1_pitch3", 19.0f);
+    arpUnit (1).grid.cells[4].notes = { false, true, false, false };
+    arpUnit (1).grid.cells[4].scheduleWrite (1);
+    pumpFor (120);
+
+    const auto file = folder.getChildFile ("Bounce.midifxarp");
+    ASSERT_TRUE (arp().writeUnitPresetFile (file));
+    auto xml = juce::XmlDocument::parse (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "MidiFX_Arp");
+    EXPECT_EQ (xml->getStringAttribute ("presetname"), "Bounce");
+    EXPECT_EQ (xml->getNumChildElements(), 2);
+
+    setParameter ("fx_arpunit1_onoff", 1.0f);
+    setParameter ("fx_arpunit1_size", 15.0f);
+    setParameter ("fx_arpunit2_oct", 0.0f);
+    setParameter ("fx_arpunit2_stepoct7", 2.0f);
+    setParameter ("fx_arpunit1_pitch3", 12.0f);
+    arpUnit (1).grid.clearNotes();
+    pumpFor (120);
+
+    arp().loadUnitPreset (listed (file));
+    pumpFor (150);
+    EXPECT_EQ (value ("fx_arpunit1_onoff"), 0.0f);
+    EXPECT_EQ (value ("fx_arpunit2_onoff"), 1.0f);
+    EXPECT_EQ (value ("fx_arpunit1_size"), 5.0f);
+    EXPECT_EQ (value ("fx_arpunit2_oct"), 2.0f);
+    EXPECT_EQ (value ("fx_arpunit2_stepoct7"), 4.0f);
+    EXPECT_EQ (value ("fx_arpunit1_pitch3"), 19.0f);
+    EXPECT_EQ (processor->midiFxModels.arp.units[1].stepNoteMask[4].load(),
+               MidiFxArpUnitRecord::makeNoteMask (false, false, true, false));
+    EXPECT_EQ (arp().currentPresetFile, file.getFullPathName());
+}
+
+TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
+{
+    setParameter ("fx_arpunit1_size", 9.0f);
+    pumpFor (50);
+    const auto bad = folder.getChildFile ("Bad.midifxarp");
+    ASSERT_TRUE (bad.replaceWithText ("<MidiFX_Arp><arpunit1 fx_arpunit1_size=\"3\"/>"));
+    arp().loadUnitPreset (listed (bad));
+    pumpFor (100);
+    EXPECT_EQ (value ("fx_arpunit1_size"), 9.0f);
+    EXPECT_NE (arp().currentPresetFile, bad.getFullPathName());
+
+    // Out-of-range values from a file are held inside the parameter ranges.
+    const auto wild = folder.getChildFile ("Wild.midifxarp");
+    ASSERT_TRUE (wild.replaceWithText ("<MidiFX_Arp><arpunit1 fx_arpunit1_size=\"4000\" fx_arpunit1_oct=\"-7\" "
+                                       "fx_arpunit1_stepvel2=\"nan\" fx_arpunit1_inlow=\"999\"/></MidiFX_Arp>"));
+    arp().loadUnitPreset (listed (wild));
+    pumpFor (150);
+    EXPECT_EQ (value ("fx_arpunit1_size"), 31.0f);
+    EXPECT_EQ (value ("fx_arpunit1_oct"), 0.0f);
+    EXPECT_TRUE (std::isfinite (value ("fx_arpunit1_stepvel2")));
+    EXPECT_EQ (value ("fx_arpunit1_inlow"), 127.0f);
+    EXPECT_EQ (arpUnit (0).combos[ArpUnitPanel::lowNoteCombo].getSelectedId(), 128);
+}
+} // namespace

@@ -6,11 +6,14 @@
 #include "gui/midifx/VxMidiFX_EmptyUnitPanel.h"
 #include "gui/midifx/VxMidiFX_MainPanel.h"
 #include "gui/midifx/VxMidiFx_UnitPanelFactory.h"
+#include "gui/midifxunits/VxMidiFX_Scaler.h"
+#include "gui/midifxunits/VxMidiFX_Velo.h"
 #include "gui/toolkit/VxRackMainHost.h"
 
 namespace
 {
 constexpr int scalerKind = 3;
+constexpr int veloKind = 4;
 constexpr int arpKind = 7;
 } // namespace
 
@@ -28,7 +31,7 @@ const juce::StringArray& VxMidiFX_RackContentPanel::typeNames()
 
 VxMidiFX_RackContentPanel::VxMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& models,
                                                       juce::ValueTree tree, const VxMidiFxUnitContext& context)
-    : midiFxTree (tree), undo (context.undoManager)
+    : midiFxTree (tree), scaleTree (context.scaleTree), undo (context.undoManager)
 {
     for (int kind = 0; kind < numKinds; ++kind)
     {
@@ -348,6 +351,11 @@ void VxMidiFX_RackContentPanel::refreshFromState()
         units[scalerKind]->titleLabel.setText (midiFxTree.getProperty ("midifx_scalelabel", "Scale").toString(),
                                                juce::dontSendNotification);
     rebuildFromStoredOrder();
+    if (auto* scaler = dynamic_cast<VxMidiFX_Scaler*> (units[scalerKind]))
+        if (scaleTree.isValid())
+            scaler->mapEditor.setMapFromText (scaleTree.getProperty ("scale_map").toString());
+    if (auto* velo = dynamic_cast<VxMidiFX_Velo*> (units[veloKind]))
+        velo->curveEditor().rebuildFromTree();
     if (auto* arp = getArpPanel())
         arp->refreshFromState();
 }

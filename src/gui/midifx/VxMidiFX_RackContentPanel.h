@@ -71,6 +71,7 @@ public:
     juce::Array<VxMidiFxPanelBase*> plugged;
     juce::OwnedArray<AddFxComp> slots;
     juce::ValueTree midiFxTree;
+    juce::ValueTree scaleTree;
 
 private:
     void recreateSlots();

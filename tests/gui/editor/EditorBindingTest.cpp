@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/editor/Torvin_MainPanel.h"
+#include "gui/midifxunits/myMidiKeyComp2.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/MessagePump.h"
 
@@ -189,10 +190,11 @@ struct EditorBindings : public torvin_test::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // The arpeggiator plugged into the MIDI-effect rack puts its controls in the tree.
+        // Every unit plugged into the MIDI-effect rack puts its controls in the tree.
         auto* main = dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel();
         ASSERT_NE (main, nullptr);
-        main->bottomPanel.midiFxRack.content->insertUnit (7, 0);
+        for (int kind = 0; kind < 8; ++kind)
+            main->bottomPanel.midiFxRack.content->insertUnit (kind, kind);
         pumpFor (100);
         bindings = discover();
     }
@@ -213,6 +215,8 @@ const char* const expectedIds[] = {
     "fx_arpunit1_stepslide32", "fx_arpunit1_stepvel16", "fx_arpunit1_stepgate2", "fx_arpunit1_stepoct3",
     "fx_arpunit1_stepprob4", "fx_arpunit1_stepmod5", "fx_arpunit2_arpmode", "fx_arpunit2_size", "fx_arpunit2_pitch32",
     "fx_arpunit2_steponoff32", "fx_arpunit2_stepmod32", "fx_arpunit2_host", "fx_arpunit2_tab",
+    // The other seven MIDI-effect units.
+    "fx_oct_onoff", "fx_tp_onoff", "fx_harm_onoff", "fx_scale_onoff", "fx_vel_onoff", "fx_chance_onoff", "fx_necho_onoff",
 };
 } // namespace
 
@@ -276,6 +280,14 @@ TEST_F (EditorBindings, EachControlMovesItsParameterAndFollowsTheHost)
     }
 }
 
+// The transposer's key picker is disabled while its unit is off and keeps the
+// pressed key until the unit is on again and the value changes.
+static bool heldWhileUnitOff (const Control& c)
+{
+    auto* picker = c.component->findParentComponentOfClass<myMidiKeyComp2>();
+    return picker != nullptr && ! picker->isEnabled();
+}
+
 TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
 {
     ASSERT_FALSE (bindings.empty());
@@ -296,7 +308,7 @@ TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
     {
         juce::String wrong;
         for (auto& b : bindings)
-            if (b.control.alive())
+            if (b.control.alive() && ! heldWhileUnitOff (b.control))
                 if (auto expected = stateFor (b, parameter (b.id)->getValue()); expected && ! same (b.control.state(), *expected))
                     wrong << b.id << " on " << b.control.describe() << " is " << b.control.state() << ", not " << *expected << "\n";
         return wrong;

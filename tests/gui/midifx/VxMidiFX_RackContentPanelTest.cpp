@@ -1,5 +1,6 @@
 #include "gui/midifx/MidiFxRackFixture.h"
 #include "gui/midifx/VxMidiFx_UnitPanelFactory.h"
+#include "gui/midifxunits/VxMidiFX_UnitPanel.h"
 
 namespace
 {
@@ -135,18 +136,20 @@ TEST_F (MidiFxRack, InsertMenuEnablesOnlyUnpluggedUnits)
     EXPECT_EQ (storedOrder(), "MIDIFX:60");
 }
 
-TEST_F (MidiFxRack, FactoryMakesTheArpeggiatorAndLeavesTheOthersToTheRack)
+TEST_F (MidiFxRack, FactoryMakesAPanelOfEveryKind)
 {
     VxMidiFxUnitContext context { &processor->undoManager, processor->scaleTree, processor->veloCurveTree,
                                   processor->arpTree };
     for (int kind = -1; kind <= 8; ++kind)
     {
         auto unit = VxMidiFx_UnitPanelFactory::create (kind, processor->midiFxModels, state(), context);
-        EXPECT_EQ (unit != nullptr, kind == 7) << kind;
-        if (unit != nullptr)
-        {
+        EXPECT_EQ (unit != nullptr, kind >= 0 && kind < 8) << kind;
+        if (kind == 7)
             EXPECT_NE (dynamic_cast<VxMidiFX_ArpSeq*> (unit.get()), nullptr);
-        }
+        else if (auto* panel = dynamic_cast<VxMidiFX_UnitPanel*> (unit.get()))
+            EXPECT_EQ (panel->unitStateType, VxMidiFx_UnitPanelFactory::typeNameOf (kind)) << kind;
+        else
+            EXPECT_EQ (unit, nullptr) << kind;
     }
     // The rack still has a panel of every kind, each with its type name and width.
     for (int kind = 0; kind < 8; ++kind)

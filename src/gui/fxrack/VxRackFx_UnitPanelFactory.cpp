@@ -19,6 +19,7 @@
 #include "gui/fxrack/VxRackFx_DualCombPanel.h"
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
+#include "gui/fxrack/VxRackFx_ReverbPanel.h"
 #include "gui/fxrack/VxRackFx_SvfPanel.h"
 #include "gui/fxrack/VxRackFx_TrePanPanel.h"
 #include "gui/fxrack/VxRackFx_UtilityPanel.h"
@@ -61,6 +62,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
         case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
+        case 32: return std::make_unique<VxRackFx_ReverbPanel> (model);
         case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);
         default: break;
     }

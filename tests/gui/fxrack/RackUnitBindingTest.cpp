@@ -1,6 +1,7 @@
 #include "gui/fxrack/RackFxFixture.h"
 
 #include "gui/fxrack/ModeSelectorButtons.h"
+#include "gui/toolkit/VxPairOfModKnobs.h"
 #include "models/FxDataModelBase.h"
 
 namespace
@@ -97,6 +98,20 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             torvin_test::pumpMessages (5);
             EXPECT_EQ (c->combo->getSelectedItemIndex(), 0) << c->id;
         }
+
+        for (auto* child : unit->getChildren())
+            if (auto* pair = dynamic_cast<VxPairOfModKnobs*> (child))
+                for (int slot = 1; slot <= 2; ++slot)
+                {
+                    const auto depthId = pair->getParameterId() + "_moddep" + juce::String (slot);
+                    const auto sourceId = pair->getParameterId() + "_modsrc" + juce::String (slot);
+                    bound.add (depthId);
+                    bound.add (sourceId);
+                    pair->slots[slot - 1].setDepth (-0.5);
+                    pair->slots[slot - 1].setSource (4.0);
+                    EXPECT_NEAR (value (depthId), -0.5f, 1.0e-4f) << depthId;
+                    EXPECT_NEAR (value (sourceId), 4.0f, 1.0e-4f) << sourceId;
+                }
 
         for (auto* child : unit->getChildren())
             if (auto* selector = dynamic_cast<ModeSelectorButtons*> (child))

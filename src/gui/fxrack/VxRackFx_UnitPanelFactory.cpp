@@ -6,6 +6,7 @@
 #include "gui/fxrack/VxRackFx_DelayPanel.h"
 #include "gui/fxrack/VxRackFx_GrainDelayPanel.h"
 #include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
+#include "gui/fxrack/VxRackFx_LofiPanel.h"
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
@@ -61,6 +62,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 23: return std::make_unique<VxRackFx_TrePanPanel> (&models.trePan);
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
+        case 26: return std::make_unique<VxRackFx_LofiPanel> (&models.lofi);
         case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
         case 32: return std::make_unique<VxRackFx_ReverbPanel> (model);
         case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);

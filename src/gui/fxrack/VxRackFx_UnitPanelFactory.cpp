@@ -11,6 +11,7 @@
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
 #include "gui/fxrack/VxRackFx_ChorusPanel.h"
+#include "gui/fxrack/VxRackFx_ClipPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
 #include "gui/fxrack/VxRackFx_EnvShaperPanel.h"
 #include "gui/fxrack/VxRackFx_FlangerPanel.h"
@@ -63,6 +64,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
         case 26: return std::make_unique<VxRackFx_LofiPanel> (&models.lofi);
+        case 27: return std::make_unique<VxRackFx_ClipPanel> (&models.clip);
         case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
         case 32: return std::make_unique<VxRackFx_ReverbPanel> (model);
         case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);

@@ -8,6 +8,7 @@
 #include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
 #include "gui/fxrack/VxRackFx_LofiPanel.h"
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
+#include "gui/fxrack/VxRackFx_OdDistPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
 #include "gui/fxrack/VxRackFx_ChorusPanel.h"
@@ -65,6 +66,7 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
         case 26: return std::make_unique<VxRackFx_LofiPanel> (&models.lofi);
         case 27: return std::make_unique<VxRackFx_ClipPanel> (&models.clip);
+        case 28: return std::make_unique<VxRackFx_OdDistPanel> (model);
         case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
         case 32: return std::make_unique<VxRackFx_ReverbPanel> (model);
         case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);

@@ -117,12 +117,13 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             if (auto* selector = dynamic_cast<ModeSelectorButtons*> (child))
             {
                 const auto id = selector->buttons[0].getParameterId();
+                const int last = selector->numButtons - 1;
                 bound.add (id);
-                selector->buttons[2].setToggleState (true, juce::sendNotificationSync);
-                EXPECT_EQ (value (id), 2.0f) << id;
-                setParameter (id, 1.0f);
+                selector->buttons[last].setToggleState (true, juce::sendNotificationSync);
+                EXPECT_EQ (value (id), (float) last) << id;
+                setParameter (id, (float) last - 1.0f);
                 torvin_test::pumpMessages (5);
-                EXPECT_TRUE (selector->buttons[1].getToggleState()) << id;
+                EXPECT_TRUE (selector->buttons[last - 1].getToggleState()) << id;
             }
 
         // Rows no panel shows: the SVF's dry/wet and side-chain switch (the

@@ -126,11 +126,14 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
                 EXPECT_TRUE (selector->buttons[last - 1].getToggleState()) << id;
             }
 
-        // Rows no panel shows: the SVF's dry/wet and side-chain switch (the
-        // engine reads neither), the flanger's inversion and the phaser's
-        // wave (host parameters only).
-        const juce::StringArray unshown { "fx_svf_sc", "fx_svf_dw", "fx_svf_dw_modsrc1", "fx_svf_dw_modsrc2",
-                                          "fx_svf_dw_moddep1", "fx_svf_dw_moddep2", "fx_flanger_inv", "fx_phaser_wave" };
+        // Rows no panel shows: the SVF's dry/wet and side-chain switch, the
+        // compressor's side-chain switch and the gate's range and hold (the
+        // engines read none of them), the flanger's inversion and the
+        // phaser's wave (host parameters only).
+        juce::StringArray unshown { "fx_svf_sc", "fx_flanger_inv", "fx_phaser_wave", "fx_comp_sc" };
+        for (const auto* base : { "fx_svf_dw", "fx_ngate_range", "fx_ngate_hold" })
+            for (const auto* suffix : { "", "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" })
+                unshown.add (juce::String (base) + suffix);
         if (auto* model = unit->getModel())
         {
             for (const auto& id : model->parameterIds)

@@ -52,6 +52,11 @@ void ModeSelectorButtons::attachToParameter (juce::AudioProcessorValueTreeState&
 
 void ModeSelectorButtons::buttonClicked (int index)
 {
+    // The lit button's own notice that the radio group put it out: relighting
+    // it here would leave two buttons lit.
+    if (! juce::isPositiveAndBelow (index, numButtons) || ! buttons[index].getToggleState())
+        return;
+
     // Compared with the value the parameter has now, so a click on a button
     // that automation or a restore switched away from still writes.
     if (index >= 0 && index != sliderIndex())

@@ -1,5 +1,6 @@
 #include "gui/fxrack/RackFxFixture.h"
 
+#include "gui/fxrack/ModeSelectorButtons.h"
 #include "gui/fxrack/VxRackFx_OdDistPanel.h"
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
@@ -61,5 +62,45 @@ TEST_F (RackOdDistPanel, ThreeRowsOfTwo)
     }
     const auto& b0 = o.modeSelector.buttons[0].getBounds();
     EXPECT_LT (b0.getBottom(), o.modeSelector.buttons[1].getY());
+}
+} // namespace
+namespace
+{
+using RackModeSelectors = torvin_test::RackFxFixture;
+
+// A click lights its button and puts out the one lit before; that button's
+// own turn-off notice must not light it again.
+TEST_F (RackModeSelectors, ExactlyOneButtonIsLitAfterClicksAndAutomation)
+{
+    for (int type : { 15, 16, 26, 28 })
+    {
+        ModeSelectorButtons* selector = nullptr;
+        for (auto* child : content().getUnit (type)->getChildren())
+            if (auto* s = dynamic_cast<ModeSelectorButtons*> (child))
+                selector = s;
+        ASSERT_NE (selector, nullptr) << type;
+        const auto id = selector->buttons[0].getParameterId();
+        auto lit = [selector]
+        {
+            juce::String on;
+            for (int i = 0; i < selector->numButtons; ++i)
+                if (selector->buttons[i].getToggleState())
+                    on << i;
+            return on;
+        };
+        const int last = selector->numButtons - 1;
+        selector->buttons[last].triggerClick();
+        torvin_test::pumpMessages (20);
+        EXPECT_EQ (lit(), juce::String (last)) << type;
+        EXPECT_EQ (value (id), (float) last) << type;
+
+        selector->buttons[1].setToggleState (true, juce::sendNotification);
+        EXPECT_EQ (lit(), "1") << type;
+        EXPECT_EQ (value (id), 1.0f) << type;
+
+        setParameter (id, 0.0f);
+        torvin_test::pumpMessages (20);
+        EXPECT_EQ (lit(), "0") << type << ": the host's value alone is lit";
+    }
 }
 } // namespace

@@ -153,3 +153,41 @@ TEST_F (RackDynamicsPanels, Layouts)
     EXPECT_LT (g.attackBox.getRight(), g.releaseBox.getX());
 }
 } // namespace
+
+namespace
+{
+// Pixels that differ between two images of one size.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+TEST_F (RackDynamicsPanels, OverlayDrawsCurveLevelAndBarOnlyWhileEnabled)
+{
+    for (auto* d : std::initializer_list<DynamicsDispPanel*> { &comp().display, &gate().display })
+    {
+        d->setSize (200, 120);
+        d->peakLevel = 0.9f;
+        d->gainReduction = 0.5f;
+        juce::Image painted (juce::Image::RGB, 200, 120, true);
+        {
+            juce::Graphics g (painted);
+            d->rebuild = true;
+            d->paintEntireComponent (g, true);
+        }
+        ASSERT_TRUE (d->overlayImage.isValid());
+        EXPECT_GT (differingPixels (d->overlayImage, d->backgroundImage), 200) << "curve, cross-hair, dot and bar";
+
+        d->setEnabled (false);
+        d->rebuild = true;
+        juce::Graphics g (painted);
+        d->paintEntireComponent (g, true);
+        EXPECT_EQ (differingPixels (d->overlayImage, d->backgroundImage), 0) << "disabled: the background only";
+        d->setEnabled (true);
+    }
+}
+} // namespace

@@ -69,6 +69,8 @@ demo: build
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor.png
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-settings.png --set bottomwndw_sel=3
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-window.png --window --settle 1500
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-audiofx.png --set bottomwndw_sel=2 --audiofx 26,27,28,32,33 --settle 1000
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-audiofx-dynamics.png --set bottomwndw_sel=2 --audiofx 29,30,34 --settle 1000
 	for mode in 1 2 3 4 5; do \
 	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
 	done
@@ -77,7 +79,7 @@ demo: build
 	    --midifx "MIDIFX:80" --arpgrid --set fx_arpunit1_arpmode=1 --set fx_arpunit1_host=0
 	rm -rf $(OUT_DIR)/demo-presets
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
-	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png and $(OUT_DIR)/browser.png"
+	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack) and $(OUT_DIR)/browser.png"
 
 bench: build
 	$(BUILD_DIR)/bench/torvin_bench

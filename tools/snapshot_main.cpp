@@ -33,15 +33,35 @@ struct Options
     juce::String browserFolder;
     juce::String midiFxOrder;   // MIDI-effect chain order text, empty: as the state has it
     bool arpGrid = false;       // a sample pattern in the arpeggiators' note grids
+    juce::Array<int> audioFxTypes; // units to put in the audio-effect rack
 };
+
+// "32,27,26": rack types 10 to 34, each once, in order.
+juce::String parseRackTypes (const juce::String& text, juce::Array<int>& types)
+{
+    juce::StringArray tokens;
+    tokens.addTokens (text, ",", "");
+    for (auto token : tokens)
+    {
+        token = token.trim();
+        if (token.isEmpty() || ! token.containsOnly ("0123456789") || token.length() > 2)
+            return "--audiofx needs rack types 10 to 34, not " + token.quoted();
+        const int type = token.getIntValue();
+        if (type < 10 || type > 34)
+            return "--audiofx needs rack types 10 to 34, not " + token.quoted();
+        types.addIfNotAlreadyThere (type);
+    }
+    return types.isEmpty() ? juce::String ("--audiofx needs at least one rack type") : juce::String();
+}
 
 void printUsage()
 {
     std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--window] [--set ID=VALUE ...]\n"
-                 "                      [--browser FOLDER] [--midifx ORDER] [--arpgrid]\n"
+                 "                      [--browser FOLDER] [--midifx ORDER] [--arpgrid] [--audiofx TYPE,TYPE,...]\n"
                  "  --png OUT.png   file to write\n"
                  "  --browser DIR   show the preset browser over the presets below DIR; a DIR that does\n"
                  "                  not exist yet is created with a few sample presets\n"
+                 "  --audiofx T,... put these audio-effect units (rack types 10 to 34) in the rack\n"
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
                  "  --settle MS     time the editor gets to set itself up before painting (default 500)\n"
                  "  --window        open the editor in a real window and picture what the screen shows\n"
@@ -88,7 +108,8 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             continue;
         }
 
-        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser" || arg == "--midifx")
+        if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser" || arg == "--midifx"
+            || arg == "--audiofx")
         {
             if (! hasValue)
                 return arg + " needs a value";
@@ -110,6 +131,13 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             if (arg == "--browser")
             {
                 o.browserFolder = value;
+                continue;
+            }
+
+            if (arg == "--audiofx")
+            {
+                if (const auto error = parseRackTypes (value, o.audioFxTypes); error.isNotEmpty())
+                    return error;
                 continue;
             }
 
@@ -302,6 +330,19 @@ int run (const Options& o)
             return fail (error);
         // For this run only; the settings file keeps the user's folder.
         torvin->presetLocation = root.getFullPathName();
+    }
+
+    if (! o.audioFxTypes.isEmpty())
+    {
+        auto* torvin = dynamic_cast<TorvinAudioProcessor*> (processor.get());
+        if (torvin == nullptr)
+            return fail ("--audiofx needs the TORVIN processor");
+        // The rack's stored order, as a preset holds it: type x 10, not minimised.
+        juce::String order ("FxChain:");
+        for (int i = 0; i < o.audioFxTypes.size(); ++i)
+            order << (i > 0 ? " " : "") << juce::String (o.audioFxTypes[i] * 10);
+        torvin->fxRackTree.setProperty ("fx_order", order, nullptr);
+        torvin->fxRackOrder.setOrderText (order);
     }
 
     juce::Image image;

@@ -3,8 +3,8 @@
 #include "gui/laf/VxStyleProperties.h"
 
 ModeSelectorButtons::ModeSelectorButtons (const juce::StringArray& texts, const juce::String& tooltip,
-                                          float heights, float gaps)
-    : heightFactor (heights), gapFactor (gaps)
+                                          float heights, float gaps, int count, int bgRole)
+    : numButtons (juce::jlimit (2, maxButtons, count)), heightFactor (heights), gapFactor (gaps), backgroundRole (bgRole)
 {
     for (int i = 0; i < numButtons; ++i)
     {
@@ -23,7 +23,7 @@ ModeSelectorButtons::ModeSelectorButtons (const juce::StringArray& texts, const 
     hiddenSlider.setName ("Seq Dir");
     hiddenSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     hiddenSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 20, 20);
-    hiddenSlider.setRange (0.0, 2.0, 1.0);
+    hiddenSlider.setRange (0.0, (double) (numButtons - 1), 1.0);
     hiddenSlider.onValueChange = [this] { followSlider(); };
 }
 
@@ -44,14 +44,19 @@ void ModeSelectorButtons::attachToParameter (juce::AudioProcessorValueTreeState&
     attachment.reset();
     if (state.getParameter (id) != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, hiddenSlider);
-    for (auto& b : buttons)
-        b.setParameterId (id);
+    for (int i = 0; i < numButtons; ++i)
+        buttons[i].setParameterId (id);
     selectedIndex = sliderIndex();
     buttons[selectedIndex].setToggleState (true, juce::dontSendNotification);
 }
 
 void ModeSelectorButtons::buttonClicked (int index)
 {
+    // The lit button's own notice that the radio group put it out: relighting
+    // it here would leave two buttons lit.
+    if (! juce::isPositiveAndBelow (index, numButtons) || ! buttons[index].getToggleState())
+        return;
+
     // Compared with the value the parameter has now, so a click on a button
     // that automation or a restore switched away from still writes.
     if (index >= 0 && index != sliderIndex())
@@ -78,9 +83,10 @@ void ModeSelectorButtons::selectValue (float value)
 
 void ModeSelectorButtons::applyColours (int theme, bool construction)
 {
-    for (auto& b : buttons)
+    for (int i = 0; i < numButtons; ++i)
     {
-        VxStyleProperties::writeColour (b, "bgcolor", palette->getColour (43, theme));
+        auto& b = buttons[i];
+        VxStyleProperties::writeColour (b, "bgcolor", palette->getColour (backgroundRole, theme));
         const auto on = palette->getColour (31, theme);
         b.setColour (juce::TextButton::buttonOnColourId,
                      juce::Colour ((juce::uint8) (on.getRed() * 0.8333333f), (juce::uint8) (on.getGreen() * 0.8333333f),
@@ -101,18 +107,19 @@ void ModeSelectorButtons::setColourTheme (int theme)
 
 void ModeSelectorButtons::paint (juce::Graphics& g)
 {
-    g.fillAll (palette->getColour (43, themeIndex));
+    g.fillAll (palette->getColour (backgroundRole, themeIndex));
 }
 
 void ModeSelectorButtons::resized()
 {
     const int W = juce::jmax (getWidth() - 2, 0), H = juce::jmax (getHeight() - 2, 0);
     const int h = juce::jmax (0, (int) ((float) H * heightFactor));
-    const int g = (int) ((float) (H - 3 * h) * gapFactor);
-    int y = 1 + (H - 3 * h - 2 * g) / 2;
-    for (auto& b : buttons)
+    const int n = numButtons;
+    const int g = (int) ((float) (H - n * h) * gapFactor);
+    int y = 1 + (H - n * h - (n - 1) * g) / 2;
+    for (int i = 0; i < n; ++i)
     {
-        b.setBounds (1, y, W, h);
+        buttons[i].setBounds (1, y, W, h);
         y += h + g;
     }
 }

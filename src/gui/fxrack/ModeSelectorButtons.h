@@ -8,15 +8,15 @@
 #include "gui/laf/VxCLAF_FtypeButton.h"
 #include "gui/toolkit/MappableButton.h"
 
-// A column of three radio buttons for a three-valued parameter (0, 1, 2),
-// bound through a hidden slider. The mode selectors of the rack units
-// (filter type, vowel character, crusher mode) differ only in texts, tooltip
-// and proportions.
+// A column of radio buttons (three, or two) for a parameter valued 0 .. count
+// - 1, bound through a hidden slider. The mode selectors of the rack units
+// (filter type, vowel character, crusher mode, overdrive/distortion) differ
+// only in texts, tooltip, count, proportions and background role.
 class ModeSelectorButtons : public juce::Component
 {
 public:
     ModeSelectorButtons (const juce::StringArray& texts, const juce::String& tooltip, float heightFactor,
-                         float gapFactor);
+                         float gapFactor, int count = 3, int backgroundRole = 43);
     ~ModeSelectorButtons() override;
 
     void attachToParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id);
@@ -37,10 +37,11 @@ public:
 
     juce::SharedResourcePointer<GuiColourPalette> palette;
     juce::SharedResourcePointer<VxCLAF_FtypeButton> look;
-    static constexpr int numButtons = 3;
+    static constexpr int maxButtons = 3;
+    const int numButtons;
     int selectedIndex = 0;
     int themeIndex = 0;
-    MappableButton buttons[numButtons];
+    MappableButton buttons[maxButtons];
     juce::Slider hiddenSlider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
@@ -49,6 +50,7 @@ private:
     int sliderIndex() const;
 
     const float heightFactor, gapFactor;
+    const int backgroundRole;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeSelectorButtons)
 };

@@ -2,23 +2,28 @@
 
 #include "engine/fx/host/FxTypeTable.h"
 #include "engine/fx/models/FxModels.h"
-#include "gui/fxrack/VxRackFx_AutoPanel.h"
 #include "gui/fxrack/VxRackFx_DelayPanel.h"
 #include "gui/fxrack/VxRackFx_GrainDelayPanel.h"
 #include "gui/fxrack/VxRackFx_LofiDelayPanel.h"
+#include "gui/fxrack/VxRackFx_LofiPanel.h"
 #include "gui/fxrack/VxRackFx_ModDelayPanel.h"
+#include "gui/fxrack/VxRackFx_OdDistPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
 #include "gui/fxrack/VxRackFx_3BandEqPanel.h"
 #include "gui/fxrack/VxRackFx_ChorusPanel.h"
+#include "gui/fxrack/VxRackFx_ClipPanel.h"
 #include "gui/fxrack/VxRackFx_CombPanel.h"
+#include "gui/fxrack/VxRackFx_CompPanel.h"
 #include "gui/fxrack/VxRackFx_EnvShaperPanel.h"
 #include "gui/fxrack/VxRackFx_FlangerPanel.h"
 #include "gui/fxrack/VxRackFx_FreqShifterPanel.h"
+#include "gui/fxrack/VxRackFx_GatePanel.h"
 #include "gui/fxrack/VxRackFx_GrainShifterPanel.h"
 #include "gui/fxrack/VxRackFx_PhaserPanel.h"
 #include "gui/fxrack/VxRackFx_DualCombPanel.h"
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/fxrack/VxRackFx_RevDelayPanel.h"
+#include "gui/fxrack/VxRackFx_ReverbPanel.h"
 #include "gui/fxrack/VxRackFx_SvfPanel.h"
 #include "gui/fxrack/VxRackFx_TrePanPanel.h"
 #include "gui/fxrack/VxRackFx_UtilityPanel.h"
@@ -60,14 +65,21 @@ std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackT
         case 23: return std::make_unique<VxRackFx_TrePanPanel> (&models.trePan);
         case 24: return std::make_unique<VxRackFx_FreqShifterPanel> (model);
         case 25: return std::make_unique<VxRackFx_GrainShifterPanel> (model);
+        case 26: return std::make_unique<VxRackFx_LofiPanel> (&models.lofi);
+        case 27: return std::make_unique<VxRackFx_ClipPanel> (&models.clip);
+        case 28: return std::make_unique<VxRackFx_OdDistPanel> (model);
+        case 29: return std::make_unique<VxRackFx_CompPanel> (&models.comp);
+        case 30: return std::make_unique<VxRackFx_GatePanel> (&models.gate);
         case 31: return std::make_unique<VxRackFx_EnvShaperPanel> (model);
+        case 32: return std::make_unique<VxRackFx_ReverbPanel> (model);
         case 33: return std::make_unique<VxRackFx_UtilityPanel> (model);
         default: break;
     }
 
+    // Every rack type has its panel; anything else gets a bare frame.
     juce::String prefix;
     if (model != nullptr && ! model->parameterIds.isEmpty() && model->parameterIds[0].endsWith ("onoff"))
         prefix = model->parameterIds[0].dropLastCharacters (5);
 
-    return std::make_unique<VxRackFx_AutoPanel> (model, titleOf (rackType), prefix, 1.02667);
+    return std::make_unique<VxRackFx_UnitPanel> (model, titleOf (rackType), prefix, 1.02667);
 }

@@ -23,7 +23,7 @@ void MomentaryButton::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() || VxMidiLearnLauncher::isRightButtonDown())
     {
-        VxMidiLearnLauncher::open (*this, parameterId);
+        VxMidiLearnLauncher::openForMacroButton (*this, parameterId, uiStateTree, buttonNumber, momentary);
         return;
     }
 

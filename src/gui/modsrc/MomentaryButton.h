@@ -4,8 +4,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // A macro button: on only while held (momentary) or flipped by each press
-// (toggle). A right-click opens the MIDI-learn window of its parameter and
-// never changes the button.
+// (toggle). A right-click opens the macro button's MIDI-learn window (which
+// also switches the mode) and never changes the button.
 class MomentaryButton : public juce::TextButton
 {
 public:

@@ -1,6 +1,7 @@
 #include "gui/osc/XyControlPoint.h"
 
 #include "gui/osc/XyPanel.h"
+#include "gui/vecosc/VecOsc_XyPanel.h"
 
 XyControlPoint::XyControlPoint()
 {
@@ -59,8 +60,13 @@ void XyControlPoint::mouseDown (const juce::MouseEvent& e)
         pad->mouseDown (e.getEventRelativeTo (pad));
         return;
     }
-    if (onPressOutsideXyPanel)
-        onPressOutsideXyPanel (*this, e);
+    if (auto* pad = findParentComponentOfClass<VecOsc_XyPanel>())
+    {
+        if (e.mods.isRightButtonDown())
+            return;
+        pad->draggedPoint = this;
+        pad->mouseDown (e.getEventRelativeTo (pad));
+    }
 }
 
 void XyControlPoint::mouseDrag (const juce::MouseEvent& e)

@@ -7,8 +7,8 @@
 
 class XyPanel;
 
-// A round draggable handle. Its owning pad moves it; presses and drags are
-// handed to that pad.
+// A round draggable handle. Its owning pad (the phase-shape pad or the vector
+// mixing pad) moves it; presses and drags are handed to that pad.
 class XyControlPoint : public juce::Component
 {
 public:
@@ -23,9 +23,6 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
-
-    // Pads other than XyPanel that adopt the handle on a press.
-    std::function<bool (XyControlPoint&, const juce::MouseEvent&)> onPressOutsideXyPanel;
 
     juce::SharedResourcePointer<GuiColourPalette> palette;
     XyConstrainer constrainer;

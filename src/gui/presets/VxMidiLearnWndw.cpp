@@ -55,7 +55,11 @@ void VxMidiLearnWndw::paint (juce::Graphics& g)
 void VxMidiLearnWndw::resized()
 {
     const int W = getWidth(), H = getHeight();
-    auto inner = getLocalBounds().reduced ((int) (0.07f * (float) W), (int) (0.1f * (float) H));
+    layoutLearnControls (getLocalBounds().reduced ((int) (0.07f * (float) W), (int) (0.1f * (float) H)));
+}
+
+void VxMidiLearnWndw::layoutLearnControls (juce::Rectangle<int> inner)
+{
     const int buttonHeight = (int) (0.2f * (float) inner.getHeight());
     startButton.setBounds (inner.removeFromTop (buttonHeight));
     inner.removeFromTop (juce::jmin (inner.getHeight(), (int) (0.15f * (float) inner.getHeight())));

@@ -30,6 +30,12 @@ public:
     juce::Label assignedCaption { {}, "Assigned CC" };
     juce::Label controllerLabel;
 
+protected:
+    // Places the two buttons and the two captions inside `inner`.
+    void layoutLearnControls (juce::Rectangle<int> inner);
+
+    juce::Colour getBackground() const noexcept { return background; }
+
 private:
     EditorServices* servicesOfOwner() const;
 

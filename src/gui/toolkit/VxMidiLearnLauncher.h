@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The right-click road of every bound control: opens the MIDI-learn window
@@ -14,4 +15,9 @@ public:
     // Returns the opened call-out box, or nullptr when the control has no
     // editor among its ancestors.
     static juce::CallOutBox* open (juce::Component& control, const juce::String& parameterId);
+
+    // The macro button's window, which also switches the button between
+    // momentary and toggle: `momentaryFlag` belongs to `control`.
+    static juce::CallOutBox* openForMacroButton (juce::Component& control, const juce::String& parameterId,
+                                                 juce::ValueTree stateTree, int macroIndex, bool& momentaryFlag);
 };

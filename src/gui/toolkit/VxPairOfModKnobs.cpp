@@ -16,6 +16,7 @@ VxPairOfModKnobs::~VxPairOfModKnobs() = default;
 
 void VxPairOfModKnobs::attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& id)
 {
+    parameterId = id;
     for (int n = 1; n <= 2; ++n)
         slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
 }

@@ -17,6 +17,8 @@ public:
     void updateLayout() override;
 
     void attachToParameters (juce::AudioProcessorValueTreeState& state, const juce::String& id);
+    // The parameter whose slots the pair shows (empty until attached).
+    const juce::String& getParameterId() const noexcept { return parameterId; }
     void setBackgroundColour (juce::Colour colour);
     void setOutlineColour (juce::Colour colour);
 
@@ -27,5 +29,7 @@ public:
     juce::Colour backgroundColour { 0xff202020 };
 
 private:
+    juce::String parameterId;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxPairOfModKnobs)
 };

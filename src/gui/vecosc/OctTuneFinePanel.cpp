@@ -13,8 +13,6 @@ OctTuneFinePanel::OctTuneFinePanel()
         l->getProperties().set ("fontsize", 0.75);
         l->getProperties().set ("fontface", "Medium");
     }
-    for (auto& b : octave.buttons)
-        b.setTooltip ("Sets the octave of the oscillator (-2 to +2)");
 }
 
 OctTuneFinePanel::~OctTuneFinePanel()

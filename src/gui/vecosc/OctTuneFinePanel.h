@@ -3,8 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/VxCLAF_Label.h"
-#include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/vecosc/VecOscOctButton.h"
 
 // The octave selector of one vector oscillator between the read-only tune and
 // fine labels (mirrored for units 2 and 4).
@@ -22,7 +22,7 @@ public:
 
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     int unitIndex = 0;
-    OscOctButton octave;
+    VecOscOctButton octave;
     juce::Label tuneLabel, fineLabel;
 
 private:

@@ -10,7 +10,7 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vecosc/RotKnob.h"
-#include "gui/vecosc/VecSegmentSelector.h"
+#include "gui/vecosc/RotDirButton.h"
 
 // Rotary motion of the vector mixing point: on/off, direction, start phase,
 // speed with its multiplier, and width.
@@ -36,7 +36,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_VecXyNumbBox> boxLook;
     juce::Label caption, speedCaption, widthCaption, phaseCaption;
     MappableButton powerSwitch;
-    VecSegmentSelector<2, VxCLAF_RotDirButton> direction { { "1", "2" }, { "Sets the rotation direction" }, 0.9f };
+    RotDirButton direction;
     RotKnob speed { true };
     FxKnob speedMultiplier;
     RotKnob width { false };

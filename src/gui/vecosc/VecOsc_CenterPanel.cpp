@@ -52,17 +52,12 @@ VecOsc_CenterPanel::VecOsc_CenterPanel (SynthGlobalData* synth, OscData* osc)
         b.onClick = [this, i] { soloClicked (i); };
     }
 
-    pathModeSelector.iconsOnDark = true;
-    modeSelector.onIndexChanged = [this] { controlModeChanged(); };
-    pathModeSelector.onIndexChanged = [this] { pathModeChanged(); };
     applyColourTheme();
 }
 
 VecOsc_CenterPanel::~VecOsc_CenterPanel()
 {
     stopTimer (0);
-    modeSelector.onIndexChanged = nullptr;
-    pathModeSelector.onIndexChanged = nullptr;
     for (auto& a : soloAttachments)
         a.reset();
     for (auto& b : soloButtons)

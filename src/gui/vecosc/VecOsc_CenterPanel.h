@@ -2,17 +2,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "gui/laf/VxCLAF_PathModeButton.h"
 #include "gui/laf/VxCLAF_SoloButton.h"
-#include "gui/laf/VxCLAF_VecCenterModeButton.h"
 #include "gui/laf/VxCLAF_VecUnitLabel.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/vecosc/CenterPanelModeButton.h"
 #include "gui/vecosc/PathTimePanel.h"
 #include "gui/vecosc/RotMotionPanel.h"
 #include "gui/vecosc/VecOsc_PathPanel.h"
 #include "gui/vecosc/VecOsc_XyKnob.h"
 #include "gui/vecosc/VecOsc_XyPanel.h"
-#include "gui/vecosc/VecSegmentSelector.h"
+#include "gui/vecosc/VecPathModeButton.h"
 
 // The middle of the Vec OSC page: how the mixing point of the four vector
 // oscillators is set (XY pad and X/Y boxes, or the five-point path with its
@@ -41,19 +40,12 @@ public:
     juce::SharedResourcePointer<VxCLAF_SoloButton> soloLook;
     juce::Label cornerLabels[4];
     juce::TextButton soloButtons[4];
-    VecSegmentSelector<2, VxCLAF_VecCenterModeButton> modeSelector {
-        { "XY", "Path" }, { "Selects the mixing type of the oscillators" }, 0.9f
-    };
+    CenterPanelModeButton modeSelector;
     VecOsc_XyKnob xKnob, yKnob;
     VecOsc_XyPanel xyPad;
     VecOsc_PathPanel pathEditor;
     RotMotionPanel rotaryMotion;
-    VecSegmentSelector<3, VxCLAF_PathModeButton> pathModeSelector {
-        { "Once", "Loop", "BackForce" },
-        { "Once: It will stop at the path position 4", "Loop: It repeatedly moves along the path",
-          "Fore/Back: When the playing position reaches at the end, back to the first position" },
-        0.9f
-    };
+    VecPathModeButton pathModeSelector;
     PathTimePanel pathTiming;
     juce::Path backgroundShape;
     int soloIndex = -1;

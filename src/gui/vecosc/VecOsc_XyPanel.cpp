@@ -8,9 +8,11 @@ VecOsc_XyPanel::VecOsc_XyPanel (OscData* oscData) : data (oscData)
     composite.addAndMakeVisible (gridDrawable);
     composite.toBack();
     addAndMakeVisible (trailDrawable);
-    addAndMakeVisible (pointDrawable);
-    for (auto* c : std::initializer_list<juce::Component*> { &composite, &trailDrawable, &pointDrawable })
+    for (auto* c : std::initializer_list<juce::Component*> { &composite, &trailDrawable })
         c->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (point);
+    point.setMouseCursor (juce::MouseCursor::NoCursor);
+    point.normalisedPosition = { 0.5f, 0.5f };
     setMouseCursor (juce::MouseCursor::NormalCursor);
     startTimer (2, 40);
 }
@@ -30,7 +32,9 @@ void VecOsc_XyPanel::resized()
     innerArea = { d, d, w, h };
     composite.setBounds (getLocalBounds());
     trailDrawable.setBounds (getLocalBounds());
-    pointDrawable.setBounds (getLocalBounds());
+    const int size = 2 * (int) d;
+    point.setSize (size, size);
+    point.constrainer.limits = innerArea.toNearestInt();
     rebuildGrid();
     setPointPosition (pointX, pointY);
     rebuildTrail();
@@ -38,50 +42,43 @@ void VecOsc_XyPanel::resized()
 
 void VecOsc_XyPanel::setPointPosition (float x, float y)
 {
-    if (dragging)
+    if (isDragging())
         return;
     pointX = x;
     pointY = y;
-    const juce::Point<float> centre ((float) (int) (d + x * innerArea.getWidth()), (float) (int) (d + (1.0f - y) * innerArea.getHeight()));
-    pointBounds = juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (centre);
-    rebuildPoint();
+    point.normalisedPosition = { x, y };
+    const int half = point.getWidth() / 2;
+    point.setTopLeftPosition ((int) (d + x * innerArea.getWidth()) - half, (int) (d + (1.0f - y) * innerArea.getHeight()) - half);
 }
 
 void VecOsc_XyPanel::mouseDown (const juce::MouseEvent& e)
 {
-    dragging = ! e.mods.isRightButtonDown() && pointBounds.contains (e.position);
-    if (dragging)
-    {
-        grabOffset = e.position - pointBounds.getCentre();
-        setMouseCursor (juce::MouseCursor::NoCursor);
-    }
+    if (draggedPoint != nullptr)
+        dragger.startDraggingComponent (draggedPoint, e.getEventRelativeTo (draggedPoint));
 }
 
 void VecOsc_XyPanel::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (draggedPoint == nullptr)
         return;
-    auto centre = e.position - grabOffset;
-    centre = { juce::jlimit (innerArea.getX(), innerArea.getRight(), centre.x), juce::jlimit (innerArea.getY(), innerArea.getBottom(), centre.y) };
-    pointBounds = pointBounds.withCentre (centre);
+    dragger.dragComponent (draggedPoint, e.getEventRelativeTo (draggedPoint), &draggedPoint->constrainer);
     storePointPosition();
-    rebuildPoint();
 }
 
 void VecOsc_XyPanel::mouseUp (const juce::MouseEvent&)
 {
-    if (! dragging)
+    if (draggedPoint == nullptr)
         return;
     storePointPosition();
-    dragging = false;
-    setMouseCursor (juce::MouseCursor::NormalCursor);
+    draggedPoint = nullptr;
 }
 
 void VecOsc_XyPanel::storePointPosition()
 {
-    const auto c = pointBounds.getCentre();
+    const auto c = pointCentre();
     pointX = juce::jlimit (0.0f, 1.0f, (c.x - d) / juce::jmax (innerArea.getWidth(), 10.0f));
     pointY = juce::jlimit (0.0f, 1.0f, 1.0f - (c.y - d) / juce::jmax (innerArea.getHeight(), 10.0f));
+    point.normalisedPosition = { pointX, pointY };
     startTimer (1, 9);
 }
 
@@ -127,7 +124,7 @@ void VecOsc_XyPanel::rebuildGrid()
 void VecOsc_XyPanel::rebuildTrail()
 {
     juce::Path dots;
-    const float size = d;   // half the point
+    const float size = d; // half the point
     for (const auto& p : trail)
     {
         if (! std::isfinite (p.x) || ! std::isfinite (p.y))
@@ -140,29 +137,9 @@ void VecOsc_XyPanel::rebuildTrail()
     trailDrawable.setFill (themeColour (24).withAlpha ((juce::uint8) 0x33));
 }
 
-void VecOsc_XyPanel::rebuildPoint()
-{
-    juce::Path p;
-    const auto b = pointBounds.reduced (1.0f);
-    if (dragging)
-    {
-        p.addEllipse (b.reduced (b.getWidth() * 0.25f));
-        juce::Path ring;
-        ring.addEllipse (b);
-        juce::PathStrokeType (juce::jmax (0.12f * b.getWidth(), 1.0f)).createStrokedPath (ring, ring);
-        p.addPath (ring);
-    }
-    else
-    {
-        p.addRoundedRectangle (b, 1.0f);
-    }
-    pointDrawable.setPath (p);
-    pointDrawable.setFill (themeColour (24).brighter (0.5f));
-}
-
 void VecOsc_XyPanel::applyColourTheme()
 {
-    rebuildPoint();
+    point.setColourScheme (themeIndex);
     rebuildTrail();
     rebuildGrid();
     repaint();

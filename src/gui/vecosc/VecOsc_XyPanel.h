@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/osc/XyControlPoint.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "models/OscData.h"
 
@@ -24,18 +25,20 @@ public:
 
     // Places the point at a mixing position (x right, y up) unless it is being dragged.
     void setPointPosition (float x, float y);
-    juce::Point<float> pointCentre() const { return pointBounds.getCentre(); }
-    bool isDragging() const noexcept { return dragging; }
+    juce::Point<float> pointCentre() const { return point.getBounds().toFloat().getCentre(); }
+    bool isDragging() const noexcept { return draggedPoint != nullptr; }
     // Takes a ready batch of voice positions; false when none was ready.
     bool pollTrail();
 
     float d = 2.0f;
     juce::Rectangle<float> innerArea;
-    juce::Rectangle<float> pointBounds;
     float pointX = 0.5f, pointY = 0.5f;
     juce::Path gridShape;
     juce::DrawableComposite composite;
-    juce::DrawablePath gridDrawable, trailDrawable, pointDrawable;
+    juce::DrawablePath gridDrawable, trailDrawable;
+    // Set by the point's press, cleared on release.
+    XyControlPoint* draggedPoint = nullptr;
+    XyControlPoint point;
     std::vector<VectorTracePoint> trail;
     OscData* data = nullptr;
 
@@ -43,10 +46,8 @@ private:
     void storePointPosition();
     void rebuildGrid();
     void rebuildTrail();
-    void rebuildPoint();
 
-    bool dragging = false;
-    juce::Point<float> grabOffset;
+    juce::ComponentDragger dragger;
     std::array<VectorTracePoint, OscData::vectorTraceCapacity> batch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_XyPanel)

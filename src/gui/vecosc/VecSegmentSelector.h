@@ -1,17 +1,27 @@
 #pragma once
 
+#include "gui/laf/VxStyleProperties.h"
+#include "gui/osc/OscUnitControls.h"
 #include "gui/toolkit/IndexSelectorButtons.h"
 
-#include <functional>
-
-// A row of N segments over one stepped parameter, drawn by the look Look:
-// the mixing-mode, path-mode and rotation-direction selectors of the vector
-// mixing centre. `onIndexChanged` runs whenever the parameter's value changes.
+// Shared part of the vector oscillator's segmented selectors: a row of N
+// segments over one stepped parameter, drawn by the look Look and laid out
+// with margin m, width share f and centring allowance g. `valueChanged` runs
+// whenever the bound value changes.
 template <int N, typename Look>
 class VecSegmentSelector : public IndexSelectorButtons<N>
 {
 public:
-    VecSegmentSelector (const juce::StringArray& labels, const juce::StringArray& tooltips, float fontSize)
+    struct Geometry
+    {
+        int margin;
+        float share;
+        int allowance;
+        int top; // the segments' y; the height is h - 2 * top
+    };
+
+    VecSegmentSelector (const juce::StringArray& labels, const juce::StringArray& tooltips, Geometry g)
+        : geometry (g)
     {
         this->setUpButtons (labels, "value");
         for (int j = 0; j < N; ++j)
@@ -19,15 +29,9 @@ public:
             auto& b = this->buttons[j];
             b.setLookAndFeel (&look.get());
             b.setTooltip (tooltips[juce::jmin (j, tooltips.size() - 1)]);
-            b.getProperties().set ("fontsize", fontSize);
-            b.getProperties().set ("bgcolor", "ff262626");
         }
         this->indexSlider.setRange (0.0, (double) (N - 1), 1.0);
-        this->indexSlider.onValueChange = [this]
-        {
-            if (onIndexChanged != nullptr)
-                onIndexChanged();
-        };
+        this->indexSlider.onValueChange = [this] { valueChanged(); };
     }
 
     ~VecSegmentSelector() override
@@ -51,30 +55,41 @@ public:
 
     void resized() override
     {
-        const int w = this->getWidth(), h = this->getHeight();
         for (int j = 0; j < N; ++j)
-        {
-            const int x0 = j * w / N, x1 = (j + 1) * w / N;
-            this->buttons[j].setBounds (x0, 2, x1 - x0, juce::jmax (h - 4, 0));
-        }
-    }
-
-    void applyColourTheme() override
-    {
-        const auto accent = this->themeColour (24);
-        for (auto& b : this->buttons)
-        {
-            b.setColour (juce::TextButton::buttonOnColourId, accent);
-            b.setColour (juce::TextButton::buttonColourId, juce::Colour (0xff404040));
-            b.setColour (juce::TextButton::textColourOffId, iconsOnDark ? accent.darker (1.5f) : accent.withAlpha ((juce::uint8) 178));
-            b.setColour (juce::TextButton::textColourOnId, iconsOnDark ? accent.brighter (0.2f) : juce::Colour (0xff262626));
-            b.getProperties().set ("focuscolor", accent.toString());
-        }
-        this->repaint();
+            this->buttons[j].setBounds (OscUnitControls::segmentBounds (j, N, this->getWidth(), geometry.margin,
+                                                                        geometry.share, geometry.allowance, geometry.top,
+                                                                        this->getHeight() - 2 * geometry.top));
     }
 
     juce::SharedResourcePointer<Look> look;
-    std::function<void()> onIndexChanged;
-    // Icon segments (the path modes) light their icon rather than their body.
-    bool iconsOnDark = false;
+
+protected:
+    virtual void valueChanged() {}
+
+    // Sets the four button colours of every segment.
+    void setSegmentColours (juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)
+    {
+        for (auto& b : this->buttons)
+        {
+            b.setColour (juce::TextButton::buttonOnColourId, on);
+            b.setColour (juce::TextButton::buttonColourId, off);
+            b.setColour (juce::TextButton::textColourOffId, textOff);
+            b.setColour (juce::TextButton::textColourOnId, textOn);
+        }
+    }
+
+    void setSegmentProperty (const juce::Identifier& key, const juce::var& value)
+    {
+        for (auto& b : this->buttons)
+            b.getProperties().set (key, value);
+    }
+
+    void setSegmentColourProperty (const juce::Identifier& key, juce::Colour colour)
+    {
+        for (auto& b : this->buttons)
+            VxStyleProperties::writeColour (b, key, colour);
+    }
+
+private:
+    Geometry geometry;
 };

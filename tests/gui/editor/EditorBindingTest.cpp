@@ -69,6 +69,14 @@ struct Control
 
 bool same (double a, double b) { return std::abs (a - b) < 1.0e-6; }
 
+// A radio button the host turned off: no user action turns it off again,
+// the button the host turned on stands for the binding.
+bool isRadioTurnedOff (const Control& c)
+{
+    auto* b = dynamic_cast<juce::Button*> (c.component.getComponent());
+    return b != nullptr && b->getRadioGroupId() != 0 && ! b->getToggleState();
+}
+
 // The controls below `parent`, the pages of tabbed components that are not
 // shown at the moment included. The tab bar's own buttons only mirror the
 // page selector and are left out.
@@ -144,7 +152,7 @@ struct EditorBindings : public torvin_test::EditorFixture
             const float v1 = v0 < 0.5f ? 1.0f : 0.0f;
             setFromHost (*p, v1);
             for (size_t i = 0; i < controls.size(); ++i)
-                if (controls[i].alive() && ! same (controls[i].state(), before[i]))
+                if (controls[i].alive() && ! same (controls[i].state(), before[i]) && ! isRadioTurnedOff (controls[i]))
                 {
                     found.push_back ({ controls[i], p->getParameterID(), before[i], controls[i].state(), v0, p->getValue() });
                     bound.insert (controls[i].component.getComponent());
@@ -190,18 +198,25 @@ struct EditorBindings : public torvin_test::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
-        // Every unit plugged into the MIDI-effect rack puts its controls in the tree.
-        auto* main = dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel();
+        auto* main = editor->getMainPanel();
         ASSERT_NE (main, nullptr);
+        // Every unit plugged into the MIDI-effect rack puts its controls in the tree.
         for (int kind = 0; kind < 8; ++kind)
             main->bottomPanel.midiFxRack.content->insertUnit (kind, kind);
+        // The audio-effect units that are in the rack are part of the tree.
+        auto& content = *main->bottomPanel.audioFxRack.content;
+        for (int type : pluggedRackTypes)
+            content.insertUnit (type, content.getNumPlugged());
         pumpFor (100);
         bindings = discover();
     }
+
+    static constexpr int pluggedRackTypes[] = { 26, 27, 28, 29, 30, 32 };
 };
 
-// The ids the sections of the upper area, the master panel and the settings
-// page bind; the discovery has to find each of them.
+// The ids the sections of the upper area, the master panel, the settings
+// page and the plugged audio-effect units bind; the discovery has to find
+// each of them.
 const char* const expectedIds[] = {
     "synth_mastervol", "synth_masterlim", "synth_masterboost", "synth_transp", "synth_fine", "synth_voicemode",
     "synth_voicenumb", "synth_master_mastermathmacro", "settings_modsrc1", "settings_modsrc2", "settings_monomode",
@@ -217,10 +232,16 @@ const char* const expectedIds[] = {
     "fx_arpunit2_steponoff32", "fx_arpunit2_stepmod32", "fx_arpunit2_host", "fx_arpunit2_tab",
     // The other seven MIDI-effect units.
     "fx_oct_onoff", "fx_tp_onoff", "fx_harm_onoff", "fx_scale_onoff", "fx_vel_onoff", "fx_chance_onoff", "fx_necho_onoff",
+    // the vector oscillator's selectors and the macro buttons
+    "vec_osc1_oct", "vec_osc4_oct", "vec_path_mode", "vec_rotm_dir", "vec_osc_ctrlmode", "macro3", "macro4",
+    // the audio-effect units in the rack: lo-fi, clipper, OD/Dist, compressor, gate, reverb
+    "fx_lofi_bit", "fx_lofi_sr", "fx_lofi_mode", "fx_clip_thresh", "fx_clip_mode", "fx_clip_out",
+    "fx_oddist_drive", "fx_oddist_mode", "fx_oddist_mix", "fx_comp_thresh", "fx_comp_makeup",
+    "fx_ngate_thresh", "fx_ngate_rel", "fx_reverb_dec", "fx_reverb_mix_exp", "fx_reverb_dep",
 };
 } // namespace
 
-TEST_F (EditorBindings, FindsEveryBindingOfTheMasterAmpAndSettingsSections)
+TEST_F (EditorBindings, FindsEveryBindingOfTheMasterAmpSettingsAndRackSections)
 {
     std::set<juce::String> ids;
     for (auto& b : bindings)

@@ -1,6 +1,7 @@
 #include "gui/fxrack/RackFxFixture.h"
 
 #include "gui/fxrack/ModeSelectorButtons.h"
+#include "gui/toolkit/VxPairOfModKnobs.h"
 #include "models/FxDataModelBase.h"
 
 namespace
@@ -99,22 +100,40 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
         }
 
         for (auto* child : unit->getChildren())
+            if (auto* pair = dynamic_cast<VxPairOfModKnobs*> (child))
+                for (int slot = 1; slot <= 2; ++slot)
+                {
+                    const auto depthId = pair->getParameterId() + "_moddep" + juce::String (slot);
+                    const auto sourceId = pair->getParameterId() + "_modsrc" + juce::String (slot);
+                    bound.add (depthId);
+                    bound.add (sourceId);
+                    pair->slots[slot - 1].setDepth (-0.5);
+                    pair->slots[slot - 1].setSource (4.0);
+                    EXPECT_NEAR (value (depthId), -0.5f, 1.0e-4f) << depthId;
+                    EXPECT_NEAR (value (sourceId), 4.0f, 1.0e-4f) << sourceId;
+                }
+
+        for (auto* child : unit->getChildren())
             if (auto* selector = dynamic_cast<ModeSelectorButtons*> (child))
             {
                 const auto id = selector->buttons[0].getParameterId();
+                const int last = selector->numButtons - 1;
                 bound.add (id);
-                selector->buttons[2].setToggleState (true, juce::sendNotificationSync);
-                EXPECT_EQ (value (id), 2.0f) << id;
-                setParameter (id, 1.0f);
+                selector->buttons[last].setToggleState (true, juce::sendNotificationSync);
+                EXPECT_EQ (value (id), (float) last) << id;
+                setParameter (id, (float) last - 1.0f);
                 torvin_test::pumpMessages (5);
-                EXPECT_TRUE (selector->buttons[1].getToggleState()) << id;
+                EXPECT_TRUE (selector->buttons[last - 1].getToggleState()) << id;
             }
 
-        // Rows no panel shows: the SVF's dry/wet and side-chain switch (the
-        // engine reads neither), the flanger's inversion and the phaser's
-        // wave (host parameters only).
-        const juce::StringArray unshown { "fx_svf_sc", "fx_svf_dw", "fx_svf_dw_modsrc1", "fx_svf_dw_modsrc2",
-                                          "fx_svf_dw_moddep1", "fx_svf_dw_moddep2", "fx_flanger_inv", "fx_phaser_wave" };
+        // Rows no panel shows: the SVF's dry/wet and side-chain switch, the
+        // compressor's side-chain switch and the gate's range and hold (the
+        // engines read none of them), the flanger's inversion and the
+        // phaser's wave (host parameters only).
+        juce::StringArray unshown { "fx_svf_sc", "fx_flanger_inv", "fx_phaser_wave", "fx_comp_sc" };
+        for (const auto* base : { "fx_svf_dw", "fx_ngate_range", "fx_ngate_hold" })
+            for (const auto* suffix : { "", "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" })
+                unshown.add (juce::String (base) + suffix);
         if (auto* model = unit->getModel())
         {
             for (const auto& id : model->parameterIds)

@@ -1,8 +1,10 @@
 // The oscillator section in a real top-level window, driven by mouse events
 // sent through the window's peer (the road the window system's events take):
-// a waveform segment click, a knob drag and a phase-shape handle drag.
+// a waveform segment click, a knob drag and the drags of the phase-shape
+// handle and of the vector mixing point.
 
 #include "gui/osc/OscSectionFixture.h"
+#include "gui/vecosc/Torvin_VecOscPanel.h"
 
 namespace
 {
@@ -77,5 +79,28 @@ TEST_F (OscSectionOnDesktop, SegmentClickKnobDragAndHandleDragMoveTheParameters)
     drag (start, padTopRight);
     EXPECT_GT (value ("synth_pdosc_x2"), 0.85f);
     EXPECT_GT (value ("synth_pdosc_y2"), 0.85f);
+}
+
+TEST_F (OscSectionOnDesktop, VectorMixingPointFollowsADrag)
+{
+    Torvin_VecOscPanel vector (&processor->synthGlobalData, &processor->oscData, juce::ValueTree ("VecBookmarks"));
+    vector.attachParameters (state());
+    section->vecOscSlot.setContent (&vector);
+    showMode (4);
+    torvin_test::pumpMessages (100);
+
+    auto& pad = vector.centre.xyPad;
+    ASSERT_TRUE (pad.isShowing());
+    const auto padTopRight = section->getLocalPoint (&pad, juce::Point<int> (pad.getWidth() - 2, 2)).toFloat();
+    drag (centreOf (pad.point), padTopRight);
+    EXPECT_FALSE (pad.isDragging());
+    EXPECT_GT (value ("vec_xy_xpos"), 0.95f);
+    EXPECT_GT (value ("vec_xy_ypos"), 0.95f);
+
+    // A press on the empty pad leaves the point where it is.
+    const auto bottomLeft = section->getLocalPoint (&pad, juce::Point<int> (3, pad.getHeight() - 3)).toFloat();
+    drag (bottomLeft, bottomLeft + juce::Point<float> (5.0f, -5.0f));
+    EXPECT_GT (value ("vec_xy_xpos"), 0.95f);
+    section->vecOscSlot.setContent (nullptr);
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "gui/presets/VxPresetEditWndw.h"
 #include "gui/presets/VxSaveAsWndw.h"
 #include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/presets/VxMidiLearnWndw2.h"
 #include "gui/presets/VxMessageWindow.h"
 #include "gui/support/SnapshotFile.h"
 
@@ -72,6 +73,13 @@ TEST_F (PresetDialogSnapshots, BrowserAndWindows)
     VxMidiLearnWndw learn (nullptr, "synth_filter1_cf", learnBg, learnLight, learnBg, learnLight, learnLight, learnBg, "74");
     learn.setSize (156, 132);
     save (learn.createComponentSnapshot (learn.getLocalBounds(), true, 2.0f), "midi_learn_window");
+
+    bool momentary = false;
+    juce::Component flagOwner;
+    VxMidiLearnWndw2 macroLearn ({}, 0, nullptr, &flagOwner, momentary, "macro3", learnBg, learnLight, learnBg,
+                                 learnLight, learnLight, learnBg, "--");
+    macroLearn.setSize (156, 180);
+    save (macroLearn.createComponentSnapshot (macroLearn.getLocalBounds(), true, 2.0f), "macro_midi_learn_window");
 
     VxMessageWindow message ("Folder permission denied.", "Please check the folder permissions.", 0.21f,
                              juce::Colour (0xff505050), juce::Colour (0xffdddddd));

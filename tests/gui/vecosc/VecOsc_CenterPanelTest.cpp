@@ -82,9 +82,10 @@ TEST_F (CenterPanelTest, KnobsPlaceThePointAndDraggingSetsThem)
 
     setParameter ("vec_xy_xpos", 0.5f);
     setParameter ("vec_xy_ypos", 0.5f);
-    const auto start = pad.pointCentre();
-    pad.mouseDown (mouseAt (pad, start));
+    // A press on the point hands it to the pad, which drags it.
+    pad.point.mouseDown (mouseAt (pad.point, pad.point.getLocalBounds().getCentre().toFloat()));
     ASSERT_TRUE (pad.isDragging());
+    EXPECT_EQ (pad.draggedPoint, &pad.point);
     pad.mouseDrag (mouseAt (pad, { 5000.0f, 5000.0f }));
     pad.mouseUp (mouseAt (pad, { 5000.0f, 5000.0f }));
     pumpMessages (40);
@@ -93,8 +94,9 @@ TEST_F (CenterPanelTest, KnobsPlaceThePointAndDraggingSetsThem)
 
     pad.mouseDown (mouseAt (pad, { 1.0f, 1.0f }));
     EXPECT_FALSE (pad.isDragging()) << "a press beside the point moves nothing";
-    pad.mouseDown (mouseAt (pad, pad.pointCentre(), juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
-    EXPECT_FALSE (pad.isDragging());
+    pad.point.mouseDown (mouseAt (pad.point, { 2.0f, 2.0f }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    EXPECT_FALSE (pad.isDragging()) << "a right press on the point moves nothing";
+    EXPECT_EQ (pad.point.getWidth(), 2 * (int) pad.d);
 }
 
 TEST_F (CenterPanelTest, LayoutAroundTheSquare)

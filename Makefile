@@ -74,6 +74,7 @@ demo: build
 	for mode in 1 2 3 4 5; do \
 	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
 	done
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-midifx.png --set bottomwndw_sel=1 --midifx "MIDIFX:10 20 30 40 50 60 70" --settle 1000
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-midifx-arp.png --set bottomwndw_sel=1 --midifx "MIDIFX:80 11"
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-midifx-arp-mode2.png --set bottomwndw_sel=1 \
 	    --midifx "MIDIFX:80" --arpgrid --set fx_arpunit1_arpmode=1 --set fx_arpunit1_host=0

@@ -1,5 +1,7 @@
 #include "gui/fxrack/VxRackFx_MainPanel.h"
 
+#include "core/XmlInputGuard.h"
+
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
@@ -361,7 +363,8 @@ void VxRackFx_MainPanel::loadRackPresetFile (int index)
     if (! file.existsAsFile())
         return;
 
-    auto xml = juce::XmlDocument::parse (file);
+    // A file that does not parse completely never becomes the current preset.
+    auto xml = XmlInputGuard::parse (file.loadFileAsString());
     if (xml == nullptr)
     {
         showMessage ("Preset file could not be read");

@@ -136,13 +136,20 @@ TEST_F (RackPresets, FileThatDoesNotParseChangesNothing)
     content().insertUnit (22, 0);
     const auto good = folder.getChildFile ("Good.torvinafx");
     ASSERT_TRUE (panel->writeRackPreset (good));
-    const auto bad = folder.getChildFile ("Bad.torvinafx");
-    ASSERT_TRUE (bad.replaceWithText ("<AudioFxRack fx_order=\"FxChain:100\"><oops"));
-
-    panel->loadRackPresetFile (listed (bad));
-    EXPECT_EQ (storedOrder(), "FxChain:220");
-    EXPECT_EQ (panel->currentPresetPath, good.getFullPathName());
-    EXPECT_TRUE (messages.contains ("Preset file could not be read"));
+    // Unclosed, truncated in its first tag, empty, not text.
+    const char* const bodies[] = { "<AudioFxRack fx_order=\"FxChain:100\"><oops", "<AudioFxRack fx_order=\"FxChain:100\"", "",
+                                   "\xff\xfe\x00garbage" };
+    int n = 0;
+    for (auto* body : bodies)
+    {
+        const auto bad = folder.getChildFile ("Bad" + juce::String (n++) + ".torvinafx");
+        ASSERT_TRUE (bad.replaceWithText (body));
+        messages.clear();
+        panel->loadRackPresetFile (listed (bad));
+        EXPECT_EQ (storedOrder(), "FxChain:220") << body;
+        EXPECT_EQ (panel->currentPresetPath, good.getFullPathName()) << body;
+        EXPECT_TRUE (messages.contains ("Preset file could not be read")) << body;
+    }
 
     // A folder or a vanished file does nothing either.
     const int index = listed (good);

@@ -8,6 +8,7 @@
 
 #include "core/ParameterRouteTable.h"
 #include "core/HostTransport.h"
+#include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetBrowserState.h"
 #include "core/VxParamBase.h"
@@ -117,8 +118,6 @@ public:
     bool isModSourceBipolar (const juce::String& sourceName) const;
     bool isModSourceIndexBipolar (int sourceIndex) const;
 
-    void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
-    void numberNoteEvents();
     // Builds the band-limited levels of every user wavetable marked for a
     // rebuild and hands them to the audio thread, which swaps them in at the
     // start of its next block. Called by whoever changed the tables, never on
@@ -132,13 +131,10 @@ public:
     void restoreState (const juce::XmlElement* state);
     void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
 
-    // Queues of the editor's wheels (message thread -> audio thread).
-    void pushPitchWheel (float value);
-    void pushModWheel (float value);
+    // The MIDI input: note events, held keys, controller queue and wheels.
+    MidiInputStage& getMidiInput() noexcept { return midiInput; }
 
     bool isReadyForOutput() const noexcept { return readyForOutput.load(); }
-
-    using HeldNote = std::pair<int, int>; // (id, key)
 
     MTSClient* tuningClient = nullptr;
     VxRackFx_MainEngine fxRack;
@@ -179,11 +175,8 @@ public:
     TriggeredScope scope { scopeThread };
 
 
-    NoteOutputTracker noteOutputTracker;
-    MidiFxNoteEventList noteEvents;
     VxMidiFX_MainEngine midiFxHost;
     HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
-    MidiFxHeldKeyList heldNotes;
 
     juce::Value displayPulse;
     juce::Value refreshCounter;
@@ -195,20 +188,8 @@ public:
     juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;
     juce::dsp::AudioBlock<float> voiceScratchBlock, modValueBlock, modChannelBlock;
 
-    std::atomic<int> modWheelDisplayValue { 0 };
-    std::atomic<bool> modWheelDisplayPending { false };
-    std::atomic<int> pitchWheelDisplayValue { 0 };
-    std::atomic<bool> pitchWheelDisplayPending { false };
-
     std::atomic<bool> modSource1ResetPending { false };
     std::atomic<bool> modSource2ResetPending { false };
-
-    struct ControllerValue
-    {
-        float value = 0.0f;
-        juce::String parameterId;
-    };
-    juce::Array<ControllerValue> controllerQueue;
 
     std::unique_ptr<juce::XmlElement> pendingState;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
@@ -225,19 +206,6 @@ public:
     UserWavetableBuilder wavetableBuilder { oscData };
 
 private:
-    // Single-producer single-consumer float queue for the editor's wheels.
-    class WheelQueue
-    {
-    public:
-        void push (float value) noexcept;
-        bool popLast (float& value) noexcept;
-
-    private:
-        static constexpr int capacity = 256;
-        juce::AbstractFifo fifo { capacity };
-        float values[capacity] {};
-    };
-
     void buildParameterRoutes();
     // One block of at most the prepared size; offset is where it starts in the
     // host's block.
@@ -267,7 +235,7 @@ private:
         std::atomic<int> pendingSteps { 0 };
     };
 
-    WheelQueue pitchBendQueue, modWheelQueue;
+    MidiInputStage midiInput { *this, synthGlobalData, { *this, timerSaveLearn, timerWheelDisplay, timerControllerQueue } };
     RefreshCounterHandover refreshCounterHandover { refreshCounter };
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };

@@ -478,9 +478,9 @@ TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
     render ({});
 
     // Only the last value of each queue is sent.
-    processor->pushModWheel (10.0f);
-    processor->pushModWheel (64.4f);
-    processor->pushPitchWheel (20000.0f); // limited to 16383
+    processor->getMidiInput().pushModWheel (10.0f);
+    processor->getMidiInput().pushModWheel (64.4f);
+    processor->getMidiInput().pushPitchWheel (20000.0f); // limited to 16383
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (2, 512);
     processor->processBlock (buffer, midi);
@@ -503,7 +503,7 @@ TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
     }
     EXPECT_EQ (wheels, 1);
     EXPECT_EQ (bends, 1);
-    EXPECT_EQ (processor->modWheelDisplayValue.load(), 64);
+    EXPECT_EQ (processor->getMidiInput().modWheelDisplayValue.load(), 64);
 }
 
 TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)

@@ -185,10 +185,10 @@ void TorvinAudioProcessorEditor::showWheelPositions()
     if (mainPanel == nullptr)
         return;
 
-    const bool modPending = torvin.modWheelDisplayPending.exchange (false);
-    const int modValue = modPending ? torvin.modWheelDisplayValue.load() : -1;
-    const bool pitchPending = torvin.pitchWheelDisplayPending.exchange (false);
-    const int pitchValue = torvin.pitchWheelDisplayValue.load();
+    const bool modPending = torvin.getMidiInput().modWheelDisplayPending.exchange (false);
+    const int modValue = modPending ? torvin.getMidiInput().modWheelDisplayValue.load() : -1;
+    const bool pitchPending = torvin.getMidiInput().pitchWheelDisplayPending.exchange (false);
+    const int pitchValue = torvin.getMidiInput().pitchWheelDisplayValue.load();
 
     if (pitchPending && pitchValue >= 0)
         mainPanel->bottomPanel.setPitchWheelPosition (juce::jlimit (0.0f, 1.0f, (float) pitchValue * 6.103888e-5f));

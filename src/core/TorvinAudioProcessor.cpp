@@ -27,10 +27,6 @@ bool allFinite (const float* samples, int n) noexcept
 constexpr int rowVoiceMode = 24;
 constexpr int rowVoiceNumber = 25;
 
-// Every timer id the processor uses; created once at start-up so that starting
-// one later (also from the audio thread) finds it in place.
-constexpr int allTimerIds[] = { 0, 2, 4, 6, 7, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23 };
-
 juce::ValueTree makeMpeEnvPoint (double x, double y, int type)
 {
     juce::ValueTree point ("point1");
@@ -112,7 +108,6 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     pieceMidi.ensureSize (8192);
     pieceMidiOut.ensureSize (8192);
 
-    refreshCounter = -1;
     processSpec = { 1000.0, 8, 2 };
 
     scopeThread.startThread (juce::Thread::Priority::background);
@@ -137,11 +132,10 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     midiFxTree.addListener (this);
 
-    for (auto id : allTimerIds)
-    {
-        startTimer (id, 1 << 30);
-        stopTimer (id);
-    }
+    editorBridge.createTimers ({ timerMidiFxOrder, timerPresetModified, timerUndoGroup, timerDeferredRestore, timerFadeIn,
+                                 timerInitialWindow, timerDisplayPoll, timerWheelDisplay, timerDisplayStart, timerEngineReset,
+                                 timerRefreshCounter, timerLearnTimeout, timerControllerQueue, timerSaveLearn,
+                                 timerUndoCommand, timerClearUndo, timerReady });
     startTimer (timerDisplayStart, 1000);
     startTimer (timerInitialWindow, 2000);
     startTimer (timerReady, 2000);
@@ -170,7 +164,7 @@ TorvinAudioProcessor::~TorvinAudioProcessor()
 
     saveSettings();
 
-    // Timer 23 too: the timer holder outlives the lock taken above.
+    // Timer 23 too: no timer fires into the members being destroyed.
     for (int id = 0; id <= timerReady; ++id)
         stopTimer (id);
 
@@ -420,7 +414,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
     initialRestoreWindow.store (false);
     restoreInProgress.store (false);
     startTimer (timerEngineReset, 30);
-    postEditorCommand (1);
+    editorBridge.postEditorCommand (1);
     synthGlobalData.stateRestored.store (true);
     startTimer (timerClearUndo, 300);
 }
@@ -717,7 +711,7 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
         case Action::modSource1:
         case Action::modSource2:
             (action == Action::modSource1 ? modSource1ResetPending : modSource2ResetPending).store (true);
-            refreshCounterHandover.raise();
+            editorBridge.raiseRefreshCounter();
             break;
         case Action::bypassAudioFx:
             fxRack.setBypass (value > 0.5f);
@@ -923,24 +917,15 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerDisplayPoll:
-        {
-            const bool changed = lfoData.displayChanged.load() || stepSeqData.displayChanged.load() || sahData.displayChanged.load();
-            if (changed)
-            {
-                lfoData.displayChanged.store (false);
-                stepSeqData.displayChanged.store (false);
-                sahData.displayChanged.store (false);
-                displayPulse = 1 - (int) displayPulse.getValue();
-            }
+            editorBridge.pollDisplayFlags();
             break;
-        }
 
         case timerWheelDisplay:
-            postEditorCommand (0);
+            editorBridge.postEditorCommand (0);
             break;
 
         case timerDisplayStart:
-            displayPulse = 1 - (int) displayPulse.getValue();
+            editorBridge.toggleDisplayPulse();
             startTimer (timerDisplayPoll, 100);
             break;
 
@@ -949,7 +934,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerRefreshCounter:
-            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            editorBridge.stepRefreshCounter();
             break;
 
         case timerLearnTimeout:
@@ -968,7 +953,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerUndoCommand:
-            postEditorCommand (2);
+            editorBridge.postEditorCommand (2);
             break;
 
         case timerClearUndo:
@@ -983,12 +968,6 @@ void TorvinAudioProcessor::timerCallback (int timerId)
         default:
             break;
     }
-}
-
-void TorvinAudioProcessor::postEditorCommand (int commandId)
-{
-    if (auto* editor = getActiveEditor())
-        editor->postCommandMessage (commandId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)
@@ -1022,24 +1001,6 @@ void TorvinAudioProcessor::setPresetName (const juce::String& name)
 }
 
 juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }
-
-//==============================================================================
-void TorvinAudioProcessor::RefreshCounterHandover::raise()
-{
-    pendingSteps.fetch_add (1);
-
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void TorvinAudioProcessor::RefreshCounterHandover::handleAsyncUpdate()
-{
-    if (const int steps = pendingSteps.exchange (0); steps > 0)
-        counter = ((int) counter.getValue() + steps) % 9000;
-}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

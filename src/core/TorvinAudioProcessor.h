@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ParameterRouteTable.h"
+#include "core/EditorBridge.h"
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
@@ -46,7 +47,7 @@ class TorvinAudioProcessor : public juce::AudioProcessor,
                              public PluginSettingState
 {
 public:
-    // Timer ids of the processor's MultiTimer.
+    // Timer ids of the processor's timers, run by the editor bridge.
     enum TimerId
     {
         timerMidiFxOrder = 0,
@@ -94,13 +95,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The processor's timers are those of the holder's MultiTimer.
-    using VxParamBase::startTimer;
-    using VxParamBase::stopTimer;
-    using VxParamBase::isTimerRunning;
+    // The processor's timers; each firing comes to timerCallback.
+    void startTimer (int timerId, int intervalMs) { editorBridge.startTimer (timerId, intervalMs); }
+    void stopTimer (int timerId) { editorBridge.stopTimer (timerId); }
+    bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
+    // Message thread: the work of one timer id; ids without work do nothing.
+    void timerCallback (int timerId);
 
     // VxParamBase
-    void timerCallback (int timerId) override;
     void setInitPresetName() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -133,6 +135,8 @@ public:
 
     // The MIDI input: note events, held keys, controller queue and wheels.
     MidiInputStage& getMidiInput() noexcept { return midiInput; }
+    // The values the editor listens to and the command messages it is sent.
+    EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
     bool isReadyForOutput() const noexcept { return readyForOutput.load(); }
 
@@ -178,12 +182,6 @@ public:
     VxMidiFX_MainEngine midiFxHost;
     HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
 
-    juce::Value displayPulse;
-    juce::Value refreshCounter;
-    juce::Value editorSharedValue;
-    // Short name of the modulation source under the pointer, "off" when none.
-    juce::Value highlightedSource { juce::var ("off") };
-
     // Scratch blocks of the render, sized by prepareToPlay.
     juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;
     juce::dsp::AudioBlock<float> voiceScratchBlock, modValueBlock, modChannelBlock;
@@ -213,30 +211,13 @@ private:
     int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void stopKeyDownVoices();
     void clearMidiFxState();
-    void postEditorCommand (int commandId);
     void setFadeTargets (float target);
     void applyPendingFadeTarget();
 
-    // Raises refreshCounter on the message thread: steps taken on other threads
-    // (host automation, the audio thread) are handed over and applied there.
-    class RefreshCounterHandover : public juce::AsyncUpdater
-    {
-    public:
-        explicit RefreshCounterHandover (juce::Value& counterToRaise) : counter (counterToRaise) {}
-        ~RefreshCounterHandover() override { cancelPendingUpdate(); }
-
-        // Any thread.
-        void raise();
-
-    private:
-        void handleAsyncUpdate() override;
-
-        juce::Value& counter;
-        std::atomic<int> pendingSteps { 0 };
-    };
-
-    MidiInputStage midiInput { *this, synthGlobalData, { *this, timerSaveLearn, timerWheelDisplay, timerControllerQueue } };
-    RefreshCounterHandover refreshCounterHandover { refreshCounter };
+    EditorBridge editorBridge { *this,
+                                { &lfoData.displayChanged, &stepSeqData.displayChanged, &sahData.displayChanged },
+                                [this] (int timerId) { timerCallback (timerId); } };
+    MidiInputStage midiInput { *this, synthGlobalData, { editorBridge, timerSaveLearn, timerWheelDisplay, timerControllerQueue } };
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;

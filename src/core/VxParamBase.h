@@ -8,15 +8,13 @@
 // Everything about parameters: the catalogue, the host parameters in their five
 // groups, the undo manager, the extra state trees saved beside the parameters
 // and the row sets of the three lockable parts of the instrument.
-class VxParamBase : public juce::MultiTimer,
-                    public juce::AudioProcessorValueTreeState::Listener,
+class VxParamBase : public juce::AudioProcessorValueTreeState::Listener,
                     public juce::ValueTree::Listener
 {
 public:
     explicit VxParamBase (juce::AudioProcessor& processor);
     ~VxParamBase() override;
 
-    void timerCallback (int timerId) override;
     virtual void setInitPresetName() = 0;
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

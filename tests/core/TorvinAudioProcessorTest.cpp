@@ -114,7 +114,7 @@ TEST_F (Processor, FreshInstanceHoldsItsDefaultTrees)
             EXPECT_EQ ((int) step.getProperty ("note" + juce::String (n), -1), 0);
     }
 
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 1);
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 1);
     EXPECT_TRUE (processor->voiceSettingsPending.load());
     EXPECT_TRUE (processor->modSource1ResetPending.load());
     EXPECT_FALSE (processor->isReadyForOutput());
@@ -165,9 +165,9 @@ TEST_F (Processor, VoiceSettingsGiveTheVoiceLimit)
 
 TEST_F (Processor, ModSourceSwitchRaisesTheRefreshCounterWithWrap)
 {
-    processor->refreshCounter = 8999;
+    processor->getEditorBridge().refreshCounter = 8999;
     processor->setParameterValue (processor->parameterTable.indexOf ("settings_modsrc1"), 1.0f);
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 0);
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 0);
     EXPECT_TRUE (processor->modSource1ResetPending.load());
 }
 

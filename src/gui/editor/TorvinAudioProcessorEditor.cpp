@@ -225,7 +225,7 @@ void TorvinAudioProcessorEditor::timerCallback (int timerId)
             break;
 
         case displayRefreshTimer:
-            torvin.displayPulse = 1 - (int) torvin.displayPulse.getValue();
+            torvin.getEditorBridge().toggleDisplayPulse();
             break;
 
         case valuePopupTimer:
@@ -656,7 +656,7 @@ void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
 
 juce::Value& TorvinAudioProcessorEditor::getHighlightedSourceValue() noexcept
 {
-    return torvin.highlightedSource;
+    return torvin.getEditorBridge().highlightedSource;
 }
 
 bool TorvinAudioProcessorEditor::isModSourceBipolar (const juce::String& shortName) const
@@ -688,10 +688,10 @@ void TorvinAudioProcessorEditor::setAudioFxPresetFolder (const juce::String& fol
 
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
-    return torvin.displayPulse;
+    return torvin.getEditorBridge().displayPulse;
 }
 
 juce::Value& TorvinAudioProcessorEditor::getSourceSwitchValue() const noexcept
 {
-    return torvin.refreshCounter;
+    return torvin.getEditorBridge().refreshCounter;
 }

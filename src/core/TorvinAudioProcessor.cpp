@@ -99,7 +99,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
       VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
       tuningClient (MTS_RegisterClient()),
       fxRack (&fxRackOrder, fxModels, &scope),
-      synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData),
+      synthesiser (voiceModels()),
       midiFxModels (scaleTree),
       midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
@@ -120,8 +120,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     buildParameterRoutes();
 
     for (int k = 0; k < numVoices; ++k)
-        synthesiser.addVoice (new TorvinVoice (k, &synthesiser, &synthGlobalData, &oscData, &filterData, &envData,
-                                               &lfoData, &stepSeqData, &sahData, &mathData, tuningClient));
+        synthesiser.addVoice (new TorvinVoice (k, &synthesiser, voiceModels(), tuningClient));
     synthesiser.addSound (new TorvinSound());
 
     stateTreesReady = false;
@@ -768,6 +767,11 @@ void TorvinAudioProcessor::buildParameterRoutes()
     setAction ("settings_modsrc2", Action::modSource2, true);
     setAction ("byp_audiofx", Action::bypassAudioFx, false);
     setAction ("byp_midifx", Action::bypassMidiFx, false);
+}
+
+VoiceModels TorvinAudioProcessor::voiceModels() noexcept
+{
+    return { &synthGlobalData, &oscData, &filterData, &envData, &lfoData, &stepSeqData, &sahData, &mathData, &macroData };
 }
 
 void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)

@@ -38,6 +38,7 @@
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/VoiceModels.h"
 #include "engine/voice/osc/UserWavetableBuilder.h"
 
 // The plug-in: owns every engine, data model and piece of state, runs the
@@ -205,6 +206,8 @@ public:
 
 private:
     void buildParameterRoutes();
+    // The synth models as the voice engine takes them.
+    VoiceModels voiceModels() noexcept;
     // One block of at most the prepared size; offset is where it starts in the
     // host's block.
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset);

@@ -140,19 +140,30 @@ public:
     EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
     bool isReadyForOutput() const noexcept { return readyForOutput.load(); }
+    // A changed voice number or mode waits for the next block.
+    bool isVoiceSettingsPending() const noexcept { return voiceSettingsPending.load(); }
+    // Source 1 or 2 was switched; the next block resets its value.
+    bool isModSourceResetPending (int source) const noexcept
+    {
+        return (source == 1 ? modSource1ResetPending : modSource2ResetPending).load();
+    }
+    // Blocks whose output held a sample that was not a finite number; each
+    // came out silent and reset the sound engines.
+    int getNonFiniteBlocks() const noexcept { return nonFiniteBlocks.load (std::memory_order_relaxed); }
+    // The rate and longest block of the last prepareToPlay.
+    const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
+    const ParameterRouteTable& getParameterRoutes() const noexcept { return parameterRoutes; }
+    // The state a deferred restore applies (or last applied); null before the first.
+    const juce::XmlElement* getPendingState() const noexcept { return pendingState.get(); }
 
+private:
+    // Declared ahead of the engines that keep it.
     MTSClient* tuningClient = nullptr;
+
+public:
     VxRackFx_MainEngine fxRack;
     TorvinSynthesiser synthesiser;
     juce::MidiKeyboardState keyboardState;
-    std::atomic<bool> voiceSettingsPending { false };
-    std::atomic<bool> engineResetPending { false };
-    // Blocks whose output held a sample that was not a finite number; each
-    // came out silent and reset the sound engines.
-    std::atomic<int> nonFiniteBlocks { 0 };
-    std::atomic<bool> readyForOutput { false };
-    int numVoices = maxVoices;
-    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
 
     SynthGlobalData synthGlobalData;
     OscData oscData;
@@ -171,17 +182,28 @@ public:
     FxModels fxModels;
     FxRackOrder fxRackOrder;
 
+    PresetBrowserState presetBrowserState;
+
+private:
+    juce::TimeSliceThread scopeThread { "Scope Thread" };
+
+public:
+    TriggeredScope scope { scopeThread };
+
+    VxMidiFX_MainEngine midiFxHost;
+    HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
+
+private:
     // Row -> the model that takes the row's changes, built once the models
     // have their id lists.
     ParameterRouteTable parameterRoutes;
 
-    PresetBrowserState presetBrowserState;
-    juce::TimeSliceThread scopeThread { "Scope Thread" };
-    TriggeredScope scope { scopeThread };
-
-
-    VxMidiFX_MainEngine midiFxHost;
-    HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
+    std::atomic<bool> voiceSettingsPending { false };
+    std::atomic<bool> engineResetPending { false };
+    std::atomic<int> nonFiniteBlocks { 0 };
+    std::atomic<bool> readyForOutput { false };
+    int numVoices = maxVoices;
+    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
 
     // Scratch blocks of the render, sized by prepareToPlay.
     juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;
@@ -204,7 +226,6 @@ public:
     // Builds the band-limited levels of changed user wavetables, off the audio thread.
     UserWavetableBuilder wavetableBuilder { oscData };
 
-private:
     void buildParameterRoutes();
     // The synth models as the voice engine takes them.
     VoiceModels voiceModels() noexcept;

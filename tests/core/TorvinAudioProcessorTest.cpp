@@ -115,8 +115,8 @@ TEST_F (Processor, FreshInstanceHoldsItsDefaultTrees)
     }
 
     EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 1);
-    EXPECT_TRUE (processor->voiceSettingsPending.load());
-    EXPECT_TRUE (processor->modSource1ResetPending.load());
+    EXPECT_TRUE (processor->isVoiceSettingsPending());
+    EXPECT_TRUE (processor->isModSourceResetPending (1));
     EXPECT_FALSE (processor->isReadyForOutput());
 }
 
@@ -156,9 +156,9 @@ TEST_F (Processor, VoiceSettingsGiveTheVoiceLimit)
     {
         processor->setParameterValue (24, c.mode);
         processor->setParameterValue (25, c.number);
-        EXPECT_TRUE (processor->voiceSettingsPending.load());
+        EXPECT_TRUE (processor->isVoiceSettingsPending());
         render ({});
-        EXPECT_FALSE (processor->voiceSettingsPending.load());
+        EXPECT_FALSE (processor->isVoiceSettingsPending());
         EXPECT_EQ (processor->synthesiser.getUsableVoices(), c.voices) << c.mode << " " << c.number;
     }
 }
@@ -168,7 +168,7 @@ TEST_F (Processor, ModSourceSwitchRaisesTheRefreshCounterWithWrap)
     processor->getEditorBridge().refreshCounter = 8999;
     processor->setParameterValue (processor->parameterTable.indexOf ("settings_modsrc1"), 1.0f);
     EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 0);
-    EXPECT_TRUE (processor->modSource1ResetPending.load());
+    EXPECT_TRUE (processor->isModSourceResetPending (1));
 }
 
 TEST_F (Processor, RackBypassRequestsOneReset)
@@ -299,7 +299,7 @@ TEST_F (Processor, OversizedBlockGoesThroughInPreparedPieces)
     processor->processBlock (buffer, midi);
     processor->setPlayHead (nullptr);
 
-    EXPECT_EQ (processor->processSpec.maximumBlockSize, 512u);
+    EXPECT_EQ (processor->getProcessSpec().maximumBlockSize, 512u);
 
     // The note sounds from its own sample on, inside the second piece.
     int first = -1;
@@ -368,7 +368,7 @@ TEST (ProcessorVst3Buffer, LongerBlockTouchesOnlyWhatTheWrappersBufferHolds)
     }
 
     EXPECT_GT (peak, 0.001f);
-    EXPECT_EQ (processor.processSpec.maximumBlockSize, (juce::uint32) announced);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, (juce::uint32) announced);
     // The note sent beyond the held samples was not lost.
     EXPECT_EQ (processor.synthesiser.getNumActiveVoices(), 2);
 }

@@ -19,7 +19,7 @@ struct KeyboardPage : public EditorFixture
     void runBlock()
     {
         processor->prepareToPlay (44100.0, 64);
-        processor->readyForOutput = true;
+        processor->timerCallback (TorvinAudioProcessor::timerReady);
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);

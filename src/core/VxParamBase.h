@@ -46,7 +46,6 @@ public:
     // Declared before the parameter state, which keeps its address.
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState parameters;
-    std::atomic<bool> stateTreesReady { false };
     juce::StringArray parameterIdList;
 
     juce::ValueTree fxRackTree;
@@ -64,9 +63,13 @@ public:
     juce::SparseSet<int> midiFxLockIndexes;
     juce::SparseSet<int> bottomWindowLockIndexes;
 
-    juce::CriticalSection resetLock;
+protected:
+    // Set by the owner once its state trees are built.
+    std::atomic<bool> stateTreesReady { false };
 
 private:
+    juce::CriticalSection resetLock;
+
     JUCE_DECLARE_NON_COPYABLE (VxParamBase)
 };
 

@@ -32,8 +32,6 @@
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/fx/scope/TriggeredScope.h"
-#include "engine/midifx/host/MidiFxNoteEvent.h"
-#include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
@@ -234,7 +232,6 @@ private:
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset);
     int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void stopKeyDownVoices();
-    void clearMidiFxState();
     void setFadeTargets (float target);
     void applyPendingFadeTarget();
 

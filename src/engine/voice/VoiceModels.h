@@ -11,7 +11,7 @@ class MathData;
 class MacroData;
 
 // The data models the voice engine reads, handed to the synthesiser and to
-// each voice in one piece. A model left out (nullptr) is not read: the
+// each voice as one set. A model left out (nullptr) is not read: the
 // modulators that need one run on a default model of their own.
 struct VoiceModels
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -145,4 +146,34 @@ TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
     EXPECT_TRUE (input().getControllerQueue()[0].parameterId.isEmpty());
     EXPECT_TRUE (passedOn (kept, &juce::MidiMessage::isController).empty());
     EXPECT_FALSE (input().modWheelDisplayPending.load());
+}
+
+TEST_F (MidiInput, ReadingTheInputNeverAllocates)
+{
+    p->setMidiCcEntry (7, "synth_mastervol");
+    for (int round = 0; round < 3; ++round)
+    {
+        input().pushModWheel (20.0f + (float) round);
+        input().pushPitchWheel (9000.0f);
+
+        juce::MidiBuffer midi;
+        for (int k = 0; k < 16; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k, (juce::uint8) 100), k);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90), 20); // a retriggered key
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 21);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 22);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 23);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 24);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, 50), 25);
+        for (int k = 0; k < 16; ++k)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + k), 40 + k);
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        AllocationCounter::start();
+        p->processBlock (buffer, midi);
+        const int allocations = AllocationCounter::stop();
+        EXPECT_EQ (allocations, 0) << "round " << round;
+
+        p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
+    }
 }

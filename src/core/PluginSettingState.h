@@ -78,7 +78,6 @@ public:
 
     static juce::File defaultFolder (const juce::String& childPath);
 
-    juce::ApplicationProperties appProperties;
     bool openGlOn = false;
     juce::String currentPresetFile;
     juce::String currentPresetFolder;
@@ -91,12 +90,10 @@ public:
     juce::String shapePresetFolder;
     int skinMode = 1;
     int windowWidth = 1140, windowHeight = 650;
-    int defaultWindowWidth = 1140, defaultWindowHeight = 650;
     float windowScale = 1.0f;
     bool resizeRightCorner = true;
     std::atomic<bool> initialRestoreWindow { true };
     std::atomic<bool> restoreInProgress { false };
-    int midiChannel = 1;
     juce::ValueTree midiMapStateTree { "MidiMapState" };
     juce::ValueTree vecBookmarksTree { "VecBookmarks" };
     std::atomic<bool> midiLearnArmed { false };
@@ -108,7 +105,13 @@ public:
     juce::Value presetLocation;
     std::unique_ptr<juce::FileChooser> folderChooser;
 
+protected:
+    // The channel of the MIDI the processor makes itself (editor wheels, flushed notes).
+    int midiChannel = 1;
+
 private:
+    juce::ApplicationProperties appProperties;
+    int defaultWindowWidth = 1140, defaultWindowHeight = 650;
     std::array<juce::String, numControllers> midiCcMap;
     juce::String midiLearnTargetId;
     mutable juce::SpinLock midiMapLock;

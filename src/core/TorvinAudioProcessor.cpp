@@ -27,10 +27,6 @@ bool allFinite (const float* samples, int n) noexcept
 constexpr int rowVoiceMode = 24;
 constexpr int rowVoiceNumber = 25;
 
-// Every timer id the processor uses; created once at start-up so that starting
-// one later (also from the audio thread) finds it in place.
-constexpr int allTimerIds[] = { 0, 2, 4, 6, 7, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23 };
-
 juce::ValueTree makeMpeEnvPoint (double x, double y, int type)
 {
     juce::ValueTree point ("point1");
@@ -103,19 +99,15 @@ TorvinAudioProcessor::TorvinAudioProcessor()
       VxParamBase (static_cast<juce::AudioProcessor&> (*this)),
       tuningClient (MTS_RegisterClient()),
       fxRack (&fxRackOrder, fxModels, &scope),
-      synthesiser (&synthGlobalData, &oscData, &filterData, &lfoData, &stepSeqData, &sahData, &macroData),
+      synthesiser (voiceModels()),
       midiFxModels (scaleTree),
       midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
-    noteEvents.ensureStorageAllocated (512);
-    heldNotes.ensureStorageAllocated (256);
     timedScratch.ensureStorageAllocated (256);
-    controllerQueue.ensureStorageAllocated (1024);
     blockMidi.ensureSize (8192);
     pieceMidi.ensureSize (8192);
     pieceMidiOut.ensureSize (8192);
 
-    refreshCounter = -1;
     processSpec = { 1000.0, 8, 2 };
 
     scopeThread.startThread (juce::Thread::Priority::background);
@@ -128,8 +120,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     buildParameterRoutes();
 
     for (int k = 0; k < numVoices; ++k)
-        synthesiser.addVoice (new TorvinVoice (k, &synthesiser, &synthGlobalData, &oscData, &filterData, &envData,
-                                               &lfoData, &stepSeqData, &sahData, &mathData, tuningClient));
+        synthesiser.addVoice (new TorvinVoice (k, &synthesiser, voiceModels(), tuningClient));
     synthesiser.addSound (new TorvinSound());
 
     stateTreesReady = false;
@@ -140,11 +131,10 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     midiFxTree.addListener (this);
 
-    for (auto id : allTimerIds)
-    {
-        startTimer (id, 1 << 30);
-        stopTimer (id);
-    }
+    editorBridge.createTimers ({ timerMidiFxOrder, timerPresetModified, timerUndoGroup, timerDeferredRestore, timerFadeIn,
+                                 timerInitialWindow, timerDisplayPoll, timerWheelDisplay, timerDisplayStart, timerEngineReset,
+                                 timerRefreshCounter, timerLearnTimeout, timerControllerQueue, timerSaveLearn,
+                                 timerUndoCommand, timerClearUndo, timerReady });
     startTimer (timerDisplayStart, 1000);
     startTimer (timerInitialWindow, 2000);
     startTimer (timerReady, 2000);
@@ -173,7 +163,7 @@ TorvinAudioProcessor::~TorvinAudioProcessor()
 
     saveSettings();
 
-    // Timer 23 too: the timer holder outlives the lock taken above.
+    // Timer 23 too: no timer fires into the members being destroyed.
     for (int id = 0; id <= timerReady; ++id)
         stopTimer (id);
 
@@ -423,7 +413,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
     initialRestoreWindow.store (false);
     restoreInProgress.store (false);
     startTimer (timerEngineReset, 30);
-    postEditorCommand (1);
+    editorBridge.postEditorCommand (1);
     synthGlobalData.stateRestored.store (true);
     startTimer (timerClearUndo, 300);
 }
@@ -471,13 +461,13 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     midiFxHost.prepare (processSpec);
 
     transport.prepare (sampleRate);
-    heldNotes.clearQuick();
+    midiInput.clearHeldNotes();
 
     stopKeyDownVoices();
     synthesiser.releaseAllVoices();
     keyboardState.reset();
 
-    noteOutputTracker.reset();
+    midiInput.getNoteOutputTracker().reset();
     midiFxHost.reset();
 
     blockMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
@@ -599,21 +589,20 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
         if (auto position = playHead->getPosition())
             transport.follow (movedOn (*position, offset, processSpec.sampleRate), processSpec.sampleRate, n);
 
-    const int channel = midiChannel;
-    float wheel = 0.0f;
-    if (modWheelQueue.popLast (wheel))
-        midiMessages.addEvent (juce::MidiMessage::controllerEvent (channel, 1, ((int) std::nearbyint (wheel)) & 0x7f), 0);
-    if (pitchBendQueue.popLast (wheel))
-        midiMessages.addEvent (juce::MidiMessage::pitchWheel (channel, ((int) wheel) & 0x3fff), 0);
+    midiInput.addEditorWheels (midiMessages, midiChannel);
 
-    noteEvents.clearQuick();
+    midiInput.beginBlock();
     blockMidi.clear();
+
+    auto& noteEvents = midiInput.getNoteEvents();
+    auto& heldNotes = midiInput.getHeldNotes();
+    auto& noteOutputTracker = midiInput.getNoteOutputTracker();
 
     // Engine reset after a restore: whatever sounds ends at sample 0 and the
     // chain starts clean; this block's own MIDI is then read and played.
     if (engineResetPending.exchange (false))
     {
-        heldNotes.clearQuick();
+        midiInput.clearHeldNotes();
         noteOutputTracker.endAllNotes (blockMidi, 0);
         synthesiser.releaseAllVoices();
         midiFxHost.flushPendingNoteOffs (blockMidi, midiChannel, 1); // a one-sample span: at sample 0
@@ -622,10 +611,10 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     }
 
     keyboardState.processNextMidiBuffer (midiMessages, 0, n, true);
-    handleMidiInput (midiMessages, blockMidi, n);
+    midiInput.handleMidiInput (midiMessages, blockMidi, n);
     midiMessages.clear();
 
-    numberNoteEvents();
+    midiInput.numberNoteEvents();
     midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, transport.samplesPerBeat, n);
     noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
     timedScratch.clearQuick();
@@ -683,7 +672,7 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     if (synthGlobalData.midiOutEnabled.load())
         midiMessages.addEvents (blockMidi, 0, n, 0);
 
-    if (heldNotes.isEmpty() && noteOutputTracker.trackedNotes.isEmpty() && ! midiFxHost.isArpHoldingNotes()
+    if (midiInput.hasNoNotes() && ! midiFxHost.isArpHoldingNotes()
         && ! midiFxHost.isNoteEchoWaiting())
     {
         stopKeyDownVoices();
@@ -695,159 +684,6 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
 
 
 //==============================================================================
-void TorvinAudioProcessor::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& out, int n)
-{
-    bool queued = false;
-
-    for (const auto metadata : hostMidi)
-    {
-        const auto message = metadata.getMessage();
-        const int p = metadata.samplePosition;
-        const int msgChannel = juce::jmax (1, message.getChannel());
-
-        if (message.isNoteOff (true))
-        {
-            const int key = message.getNoteNumber();
-            int id = -1;
-            for (int i = heldNotes.size(); --i >= 0;)
-                if (heldNotes.getReference (i).second == key)
-                {
-                    if (id == -1)
-                        id = heldNotes.getReference (i).first;
-                    heldNotes.remove (i);
-                }
-            noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
-        }
-        else if (message.isNoteOn())
-        {
-            const int key = message.getNoteNumber();
-            int q = p;
-            for (int i = 0; i < heldNotes.size();)
-            {
-                if (heldNotes.getReference (i).second == key)
-                {
-                    noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
-                    q = juce::jmin (p + 1, n - 1);
-                    heldNotes.remove (i);
-                }
-                else
-                {
-                    ++i;
-                }
-            }
-            heldNotes.add ({ 0, key });
-
-            noteEvents.add ({ true, -1, q, false, (float) message.getVelocity() / 127.0f, key, key });
-        }
-        else if (message.isPitchWheel())
-        {
-            const int w = message.getPitchWheelValue();
-            out.addEvent (juce::MidiMessage::pitchWheel (msgChannel, w), p);
-            pitchWheelDisplayValue.store (w);
-            pitchWheelDisplayPending.store (true);
-        }
-        else if (message.isController())
-        {
-            const int c = message.getControllerNumber();
-            const int d = message.getControllerValue();
-
-            if (midiLearnArmed.load() && c < numControllers)
-            {
-                setMidiCcEntry (c, getMidiLearnTarget());
-                midiLearnArmed.store (false);
-                startTimer (timerSaveLearn, 50);
-                continue;
-            }
-
-            controllerQueue.add ({ juce::jmin ((float) d * 0.0078741f, 1.0f), getMidiCcEntry (c) });
-            queued = true;
-
-            if (c == 1)
-            {
-                if (synthGlobalData.modSourceOverride2.load() == 0)
-                {
-                    modWheelDisplayValue.store (d);
-                    modWheelDisplayPending.store (true);
-                    out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, 1, d), p);
-                }
-            }
-            else
-            {
-                out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, c, d), p);
-            }
-
-            if (c == 64)
-                out.addEvent (message, p);
-        }
-        else if (message.isChannelPressure())
-        {
-            if (synthGlobalData.modSourceOverride1.load() == 0)
-                out.addEvent (message, p);
-        }
-        else if (message.isAftertouch())
-        {
-            if (synthGlobalData.modSourceOverride1.load() == 0)
-                out.addEvent (message, p);
-        }
-    }
-
-    if (modWheelDisplayPending.load() || pitchWheelDisplayPending.load())
-        startTimer (timerWheelDisplay, 5);
-    if (queued)
-        startTimer (timerControllerQueue, 2);
-}
-
-void TorvinAudioProcessor::numberNoteEvents()
-{
-    auto& tracked = noteOutputTracker.trackedNotes;
-
-    // Whether a note-off before index i already took this note.
-    auto takenBefore = [this] (int i, const TrackedNote& note)
-    {
-        for (int j = 0; j < i; ++j)
-        {
-            const auto& earlier = noteEvents.getReference (j);
-            if (! earlier.isNoteOn && earlier.keyNote == note.note && earlier.id == note.noteId)
-                return true;
-        }
-        return false;
-    };
-
-    for (int i = 0; i < noteEvents.size(); ++i)
-    {
-        auto& event = noteEvents.getReference (i);
-
-        if (event.keyNote < 0)
-            continue;
-
-        if (! event.isNoteOn)
-        {
-            // The oldest note of the key that is still to be ended: a key struck
-            // twice in one block ends each note with its own note-off.
-            for (const auto& note : tracked)
-                if (note.note == event.keyNote && ! takenBefore (i, note))
-                {
-                    event.id = note.noteId;
-                    event.outputNote = note.mappedNote;
-                    break;
-                }
-        }
-        else
-        {
-            auto& counter = noteOutputTracker.idCounter;
-            counter = counter + 1 >= 16383 ? 0 : counter + 1;
-            event.id = counter;
-            tracked.add (TrackedNote (event.keyNote, event.keyNote, event.velocity, event.flag, counter));
-        }
-    }
-
-    for (const auto& event : noteEvents)
-        if (event.isNoteOn)
-            for (auto& held : heldNotes)
-                if (held.second == event.keyNote)
-                    held.first = event.id;
-}
-
 void TorvinAudioProcessor::rebuildDirtyWavetables()
 {
     wavetableBuilder.rebuildDirty();
@@ -874,7 +710,7 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
         case Action::modSource1:
         case Action::modSource2:
             (action == Action::modSource1 ? modSource1ResetPending : modSource2ResetPending).store (true);
-            refreshCounterHandover.raise();
+            editorBridge.raiseRefreshCounter();
             break;
         case Action::bypassAudioFx:
             fxRack.setBypass (value > 0.5f);
@@ -931,6 +767,11 @@ void TorvinAudioProcessor::buildParameterRoutes()
     setAction ("settings_modsrc2", Action::modSource2, true);
     setAction ("byp_audiofx", Action::bypassAudioFx, false);
     setAction ("byp_midifx", Action::bypassMidiFx, false);
+}
+
+VoiceModels TorvinAudioProcessor::voiceModels() noexcept
+{
+    return { &synthGlobalData, &oscData, &filterData, &envData, &lfoData, &stepSeqData, &sahData, &mathData, &macroData };
 }
 
 void TorvinAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
@@ -1080,24 +921,15 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerDisplayPoll:
-        {
-            const bool changed = lfoData.displayChanged.load() || stepSeqData.displayChanged.load() || sahData.displayChanged.load();
-            if (changed)
-            {
-                lfoData.displayChanged.store (false);
-                stepSeqData.displayChanged.store (false);
-                sahData.displayChanged.store (false);
-                displayPulse = 1 - (int) displayPulse.getValue();
-            }
+            editorBridge.pollDisplayFlags();
             break;
-        }
 
         case timerWheelDisplay:
-            postEditorCommand (0);
+            editorBridge.postEditorCommand (0);
             break;
 
         case timerDisplayStart:
-            displayPulse = 1 - (int) displayPulse.getValue();
+            editorBridge.toggleDisplayPulse();
             startTimer (timerDisplayPoll, 100);
             break;
 
@@ -1106,7 +938,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerRefreshCounter:
-            refreshCounter = ((int) refreshCounter.getValue() + 1) % 9000;
+            editorBridge.stepRefreshCounter();
             break;
 
         case timerLearnTimeout:
@@ -1116,18 +948,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
         case timerControllerQueue:
         {
             const juce::ScopedLock sl (mainLock);
-            const int count = controllerQueue.size();
-            for (int i = 0; i < count; ++i)
-            {
-                const auto& entry = controllerQueue.getReference (i);
-                const int row = parameterTable.indexOf (entry.parameterId);
-                if (row >= 0)
-                {
-                    const auto& range = parameterTable.ranges.getReference (row);
-                    setParameterValue (row, range.start + (range.end - range.start) * entry.value);
-                }
-            }
-            controllerQueue.removeRange (0, count);
+            midiInput.applyQueuedControllers (*this);
             break;
         }
 
@@ -1136,7 +957,7 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerUndoCommand:
-            postEditorCommand (2);
+            editorBridge.postEditorCommand (2);
             break;
 
         case timerClearUndo:
@@ -1151,12 +972,6 @@ void TorvinAudioProcessor::timerCallback (int timerId)
         default:
             break;
     }
-}
-
-void TorvinAudioProcessor::postEditorCommand (int commandId)
-{
-    if (auto* editor = getActiveEditor())
-        editor->postCommandMessage (commandId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)
@@ -1190,47 +1005,6 @@ void TorvinAudioProcessor::setPresetName (const juce::String& name)
 }
 
 juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }
-
-//==============================================================================
-void TorvinAudioProcessor::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
-void TorvinAudioProcessor::pushModWheel (float value) { modWheelQueue.push (juce::jlimit (0.0f, 127.0f, value)); }
-
-void TorvinAudioProcessor::WheelQueue::push (float value) noexcept
-{
-    const auto scope = fifo.write (1);
-    if (scope.blockSize1 > 0)
-        values[scope.startIndex1] = value;
-    else if (scope.blockSize2 > 0)
-        values[scope.startIndex2] = value;
-}
-
-bool TorvinAudioProcessor::WheelQueue::popLast (float& value) noexcept
-{
-    const int ready = fifo.getNumReady();
-    if (ready <= 0)
-        return false;
-    const auto scope = fifo.read (ready);
-    value = scope.blockSize2 > 0 ? values[scope.startIndex2 + scope.blockSize2 - 1]
-                                 : values[scope.startIndex1 + scope.blockSize1 - 1];
-    return true;
-}
-
-void TorvinAudioProcessor::RefreshCounterHandover::raise()
-{
-    pendingSteps.fetch_add (1);
-
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void TorvinAudioProcessor::RefreshCounterHandover::handleAsyncUpdate()
-{
-    if (const int steps = pendingSteps.exchange (0); steps > 0)
-        counter = ((int) counter.getValue() + steps) % 9000;
-}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "core/ParameterRouteTable.h"
+#include "core/EditorBridge.h"
 #include "core/HostTransport.h"
+#include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetBrowserState.h"
 #include "core/VxParamBase.h"
@@ -30,12 +32,11 @@
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/fx/scope/TriggeredScope.h"
-#include "engine/midifx/host/MidiFxNoteEvent.h"
-#include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/VoiceModels.h"
 #include "engine/voice/osc/UserWavetableBuilder.h"
 
 // The plug-in: owns every engine, data model and piece of state, runs the
@@ -45,7 +46,7 @@ class TorvinAudioProcessor : public juce::AudioProcessor,
                              public PluginSettingState
 {
 public:
-    // Timer ids of the processor's MultiTimer.
+    // Timer ids of the processor's timers, run by the editor bridge.
     enum TimerId
     {
         timerMidiFxOrder = 0,
@@ -93,13 +94,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The processor's timers are those of the holder's MultiTimer.
-    using VxParamBase::startTimer;
-    using VxParamBase::stopTimer;
-    using VxParamBase::isTimerRunning;
+    // The processor's timers; each firing comes to timerCallback.
+    void startTimer (int timerId, int intervalMs) { editorBridge.startTimer (timerId, intervalMs); }
+    void stopTimer (int timerId) { editorBridge.stopTimer (timerId); }
+    bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
+    // Message thread: the work of one timer id; ids without work do nothing.
+    void timerCallback (int timerId);
 
     // VxParamBase
-    void timerCallback (int timerId) override;
     void setInitPresetName() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -117,8 +119,6 @@ public:
     bool isModSourceBipolar (const juce::String& sourceName) const;
     bool isModSourceIndexBipolar (int sourceIndex) const;
 
-    void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
-    void numberNoteEvents();
     // Builds the band-limited levels of every user wavetable marked for a
     // rebuild and hands them to the audio thread, which swaps them in at the
     // start of its next block. Called by whoever changed the tables, never on
@@ -132,26 +132,36 @@ public:
     void restoreState (const juce::XmlElement* state);
     void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
 
-    // Queues of the editor's wheels (message thread -> audio thread).
-    void pushPitchWheel (float value);
-    void pushModWheel (float value);
+    // The MIDI input: note events, held keys, controller queue and wheels.
+    MidiInputStage& getMidiInput() noexcept { return midiInput; }
+    // The values the editor listens to and the command messages it is sent.
+    EditorBridge& getEditorBridge() noexcept { return editorBridge; }
 
     bool isReadyForOutput() const noexcept { return readyForOutput.load(); }
+    // A changed voice number or mode waits for the next block.
+    bool isVoiceSettingsPending() const noexcept { return voiceSettingsPending.load(); }
+    // Source 1 or 2 was switched; the next block resets its value.
+    bool isModSourceResetPending (int source) const noexcept
+    {
+        return (source == 1 ? modSource1ResetPending : modSource2ResetPending).load();
+    }
+    // Blocks whose output held a sample that was not a finite number; each
+    // came out silent and reset the sound engines.
+    int getNonFiniteBlocks() const noexcept { return nonFiniteBlocks.load (std::memory_order_relaxed); }
+    // The rate and longest block of the last prepareToPlay.
+    const juce::dsp::ProcessSpec& getProcessSpec() const noexcept { return processSpec; }
+    const ParameterRouteTable& getParameterRoutes() const noexcept { return parameterRoutes; }
+    // The state a deferred restore applies (or last applied); null before the first.
+    const juce::XmlElement* getPendingState() const noexcept { return pendingState.get(); }
 
-    using HeldNote = std::pair<int, int>; // (id, key)
-
+private:
+    // Declared ahead of the engines that keep it.
     MTSClient* tuningClient = nullptr;
+
+public:
     VxRackFx_MainEngine fxRack;
     TorvinSynthesiser synthesiser;
     juce::MidiKeyboardState keyboardState;
-    std::atomic<bool> voiceSettingsPending { false };
-    std::atomic<bool> engineResetPending { false };
-    // Blocks whose output held a sample that was not a finite number; each
-    // came out silent and reset the sound engines.
-    std::atomic<int> nonFiniteBlocks { 0 };
-    std::atomic<bool> readyForOutput { false };
-    int numVoices = maxVoices;
-    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
 
     SynthGlobalData synthGlobalData;
     OscData oscData;
@@ -170,45 +180,35 @@ public:
     FxModels fxModels;
     FxRackOrder fxRackOrder;
 
+    PresetBrowserState presetBrowserState;
+
+private:
+    juce::TimeSliceThread scopeThread { "Scope Thread" };
+
+public:
+    TriggeredScope scope { scopeThread };
+
+    VxMidiFX_MainEngine midiFxHost;
+    HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
+
+private:
     // Row -> the model that takes the row's changes, built once the models
     // have their id lists.
     ParameterRouteTable parameterRoutes;
 
-    PresetBrowserState presetBrowserState;
-    juce::TimeSliceThread scopeThread { "Scope Thread" };
-    TriggeredScope scope { scopeThread };
-
-
-    NoteOutputTracker noteOutputTracker;
-    MidiFxNoteEventList noteEvents;
-    VxMidiFX_MainEngine midiFxHost;
-    HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
-    MidiFxHeldKeyList heldNotes;
-
-    juce::Value displayPulse;
-    juce::Value refreshCounter;
-    juce::Value editorSharedValue;
-    // Short name of the modulation source under the pointer, "off" when none.
-    juce::Value highlightedSource { juce::var ("off") };
+    std::atomic<bool> voiceSettingsPending { false };
+    std::atomic<bool> engineResetPending { false };
+    std::atomic<int> nonFiniteBlocks { 0 };
+    std::atomic<bool> readyForOutput { false };
+    int numVoices = maxVoices;
+    juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
 
     // Scratch blocks of the render, sized by prepareToPlay.
     juce::HeapBlock<char> voiceScratchStorage, modValueStorage, modChannelStorage;
     juce::dsp::AudioBlock<float> voiceScratchBlock, modValueBlock, modChannelBlock;
 
-    std::atomic<int> modWheelDisplayValue { 0 };
-    std::atomic<bool> modWheelDisplayPending { false };
-    std::atomic<int> pitchWheelDisplayValue { 0 };
-    std::atomic<bool> pitchWheelDisplayPending { false };
-
     std::atomic<bool> modSource1ResetPending { false };
     std::atomic<bool> modSource2ResetPending { false };
-
-    struct ControllerValue
-    {
-        float value = 0.0f;
-        juce::String parameterId;
-    };
-    juce::Array<ControllerValue> controllerQueue;
 
     std::unique_ptr<juce::XmlElement> pendingState;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
@@ -224,51 +224,21 @@ public:
     // Builds the band-limited levels of changed user wavetables, off the audio thread.
     UserWavetableBuilder wavetableBuilder { oscData };
 
-private:
-    // Single-producer single-consumer float queue for the editor's wheels.
-    class WheelQueue
-    {
-    public:
-        void push (float value) noexcept;
-        bool popLast (float& value) noexcept;
-
-    private:
-        static constexpr int capacity = 256;
-        juce::AbstractFifo fifo { capacity };
-        float values[capacity] {};
-    };
-
     void buildParameterRoutes();
+    // The synth models as the voice engine takes them.
+    VoiceModels voiceModels() noexcept;
     // One block of at most the prepared size; offset is where it starts in the
     // host's block.
     void processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset);
     int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void stopKeyDownVoices();
-    void clearMidiFxState();
-    void postEditorCommand (int commandId);
     void setFadeTargets (float target);
     void applyPendingFadeTarget();
 
-    // Raises refreshCounter on the message thread: steps taken on other threads
-    // (host automation, the audio thread) are handed over and applied there.
-    class RefreshCounterHandover : public juce::AsyncUpdater
-    {
-    public:
-        explicit RefreshCounterHandover (juce::Value& counterToRaise) : counter (counterToRaise) {}
-        ~RefreshCounterHandover() override { cancelPendingUpdate(); }
-
-        // Any thread.
-        void raise();
-
-    private:
-        void handleAsyncUpdate() override;
-
-        juce::Value& counter;
-        std::atomic<int> pendingSteps { 0 };
-    };
-
-    WheelQueue pitchBendQueue, modWheelQueue;
-    RefreshCounterHandover refreshCounterHandover { refreshCounter };
+    EditorBridge editorBridge { *this,
+                                { &lfoData.displayChanged, &stepSeqData.displayChanged, &sahData.displayChanged },
+                                [this] (int timerId) { timerCallback (timerId); } };
+    MidiInputStage midiInput { *this, synthGlobalData, { editorBridge, timerSaveLearn, timerWheelDisplay, timerControllerQueue } };
     // New fade target from the message thread, taken over by the next block (NaN: none).
     std::atomic<float> pendingFadeTarget { std::numeric_limits<float>::quiet_NaN() };
     juce::MidiBuffer blockMidi;

@@ -40,7 +40,6 @@ void VxParamBase::lockMessageThreadForDestruction()
         destructionLock.enter();
 }
 
-void VxParamBase::timerCallback (int) {}
 
 juce::AudioProcessorValueTreeState::ParameterLayout VxParamBase::createParameterLayout()
 {

@@ -8,15 +8,13 @@
 // Everything about parameters: the catalogue, the host parameters in their five
 // groups, the undo manager, the extra state trees saved beside the parameters
 // and the row sets of the three lockable parts of the instrument.
-class VxParamBase : public juce::MultiTimer,
-                    public juce::AudioProcessorValueTreeState::Listener,
+class VxParamBase : public juce::AudioProcessorValueTreeState::Listener,
                     public juce::ValueTree::Listener
 {
 public:
     explicit VxParamBase (juce::AudioProcessor& processor);
     ~VxParamBase() override;
 
-    void timerCallback (int timerId) override;
     virtual void setInitPresetName() = 0;
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -48,7 +46,6 @@ public:
     // Declared before the parameter state, which keeps its address.
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState parameters;
-    std::atomic<bool> stateTreesReady { false };
     juce::StringArray parameterIdList;
 
     juce::ValueTree fxRackTree;
@@ -66,9 +63,13 @@ public:
     juce::SparseSet<int> midiFxLockIndexes;
     juce::SparseSet<int> bottomWindowLockIndexes;
 
-    juce::CriticalSection resetLock;
+protected:
+    // Set by the owner once its state trees are built.
+    std::atomic<bool> stateTreesReady { false };
 
 private:
+    juce::CriticalSection resetLock;
+
     JUCE_DECLARE_NON_COPYABLE (VxParamBase)
 };
 

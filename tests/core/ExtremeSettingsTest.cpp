@@ -73,7 +73,7 @@ Outcome render (double sampleRate, Extreme extreme, int oscMode)
     }
 
     processor.releaseResources();
-    return { worst, processor.nonFiniteBlocks.load() };
+    return { worst, processor.getNonFiniteBlocks() };
 }
 } // namespace
 

@@ -121,7 +121,7 @@ TEST_F (HostThread, StateCallsKeepTheMessageThreadOutOfTheTrees)
 TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
 {
     auto* source = new ThreadCheckingSource();
-    processor->refreshCounter.referTo (juce::Value (source));
+    processor->getEditorBridge().refreshCounter.referTo (juce::Value (source));
     source->value = 5;
 
     // Host automation of the two modulation-source switches, from its own thread.
@@ -135,9 +135,9 @@ TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
     pumpMessages (50);
 
     EXPECT_EQ (source->offThreadWrites.load(), 0);
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 7);
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 7);
 
     // On the message thread the counter moves at once.
     processor->setParameterValue (rows[0], 0.0f);
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 8);
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 8);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -37,6 +38,8 @@ struct MidiInput : public ::testing::Test
         return found;
     }
 
+    MidiInputStage& input() { return p->getMidiInput(); }
+
     std::unique_ptr<TorvinAudioProcessor> p;
 };
 } // namespace
@@ -54,7 +57,7 @@ TEST_F (MidiInput, RetriggeredKeyEndsTheOldNoteJustBeforeTheNewOne)
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), c.second);
         run (midi);
 
-        const auto& events = p->noteEvents;
+        const auto& events = input().getNoteEvents();
         ASSERT_EQ (events.size(), 3) << c.first << "/" << c.second;
         EXPECT_TRUE (events[0].isNoteOn);
         EXPECT_EQ (events[0].samplePosition, c.first);
@@ -65,9 +68,9 @@ TEST_F (MidiInput, RetriggeredKeyEndsTheOldNoteJustBeforeTheNewOne)
         EXPECT_EQ (events[2].samplePosition, c.onAt);
         EXPECT_NEAR (events[2].velocity, 90.0f / 127.0f, 1e-6f);
 
-        ASSERT_EQ (p->heldNotes.size(), 1);
-        EXPECT_EQ (p->heldNotes[0].second, 60);
-        EXPECT_EQ (p->heldNotes[0].first, events[2].id);
+        ASSERT_EQ (input().getHeldNotes().size(), 1);
+        EXPECT_EQ (input().getHeldNotes()[0].second, 60);
+        EXPECT_EQ (input().getHeldNotes()[0].first, events[2].id);
     }
 }
 
@@ -76,15 +79,15 @@ TEST_F (MidiInput, VelocityZeroIsANoteOffAndReleasesTheKey)
     juce::MidiBuffer on;
     on.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
     run (on);
-    const int id = p->noteEvents[0].id;
+    const int id = input().getNoteEvents()[0].id;
 
     juce::MidiBuffer off;
     off.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0), 7);
     run (off);
-    ASSERT_EQ (p->noteEvents.size(), 1);
-    EXPECT_FALSE (p->noteEvents[0].isNoteOn);
-    EXPECT_EQ (p->noteEvents[0].id, id);
-    EXPECT_TRUE (p->heldNotes.isEmpty());
+    ASSERT_EQ (input().getNoteEvents().size(), 1);
+    EXPECT_FALSE (input().getNoteEvents()[0].isNoteOn);
+    EXPECT_EQ (input().getNoteEvents()[0].id, id);
+    EXPECT_TRUE (input().getHeldNotes().isEmpty());
 }
 
 TEST_F (MidiInput, PassThroughRules)
@@ -99,8 +102,8 @@ TEST_F (MidiInput, PassThroughRules)
     const auto bends = passedOn (out, &juce::MidiMessage::isPitchWheel);
     ASSERT_EQ (bends.size(), 1u);
     EXPECT_EQ (bends[0].getPitchWheelValue(), 8192);
-    EXPECT_EQ (p->pitchWheelDisplayValue.load(), 8192);
-    EXPECT_TRUE (p->pitchWheelDisplayPending.load());
+    EXPECT_EQ (input().pitchWheelDisplayValue.load(), 8192);
+    EXPECT_TRUE (input().pitchWheelDisplayPending.load());
     EXPECT_TRUE (passedOn (out, &juce::MidiMessage::isProgramChange).empty());
     EXPECT_EQ (passedOn (out, &juce::MidiMessage::isController).size(), 2u);
     EXPECT_EQ (passedOn (out, &juce::MidiMessage::isChannelPressure).size(), 1u);
@@ -122,25 +125,55 @@ TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
     volume.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
     const auto out = run (volume);
 
-    ASSERT_EQ (p->controllerQueue.size(), 1);
-    EXPECT_FLOAT_EQ (p->controllerQueue[0].value, 1.0f);
-    EXPECT_EQ (p->controllerQueue[0].parameterId, "synth_mastervol");
+    ASSERT_EQ (input().getControllerQueue().size(), 1);
+    EXPECT_FLOAT_EQ (input().getControllerQueue()[0].value, 1.0f);
+    EXPECT_EQ (input().getControllerQueue()[0].parameterId, "synth_mastervol");
     EXPECT_EQ (passedOn (out, &juce::MidiMessage::isController).size(), 1u);
 
     p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
     const int row = p->parameterTable.indexOf ("synth_mastervol");
     EXPECT_FLOAT_EQ (p->getParameterValue (row), p->parameterTable.getRangeEnd (row));
-    EXPECT_TRUE (p->controllerQueue.isEmpty());
+    EXPECT_TRUE (input().getControllerQueue().isEmpty());
 
     // Mod wheel taken over by the arpeggiator: queued, not passed on, wheel not moved.
     setParameter ("settings_modsrc2", 1.0f);
-    p->modWheelDisplayPending.store (false);
+    input().modWheelDisplayPending.store (false);
     juce::MidiBuffer wheel;
     wheel.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 0);
     const auto kept = run (wheel);
-    ASSERT_EQ (p->controllerQueue.size(), 1);
-    EXPECT_NEAR (p->controllerQueue[0].value, 0.50394f, 1e-5f);
-    EXPECT_TRUE (p->controllerQueue[0].parameterId.isEmpty());
+    ASSERT_EQ (input().getControllerQueue().size(), 1);
+    EXPECT_NEAR (input().getControllerQueue()[0].value, 0.50394f, 1e-5f);
+    EXPECT_TRUE (input().getControllerQueue()[0].parameterId.isEmpty());
     EXPECT_TRUE (passedOn (kept, &juce::MidiMessage::isController).empty());
-    EXPECT_FALSE (p->modWheelDisplayPending.load());
+    EXPECT_FALSE (input().modWheelDisplayPending.load());
+}
+
+TEST_F (MidiInput, ReadingTheInputNeverAllocates)
+{
+    p->setMidiCcEntry (7, "synth_mastervol");
+    for (int round = 0; round < 3; ++round)
+    {
+        input().pushModWheel (20.0f + (float) round);
+        input().pushPitchWheel (9000.0f);
+
+        juce::MidiBuffer midi;
+        for (int k = 0; k < 16; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k, (juce::uint8) 100), k);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90), 20); // a retriggered key
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 21);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 22);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 23);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 24);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, 50), 25);
+        for (int k = 0; k < 16; ++k)
+            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + k), 40 + k);
+
+        juce::AudioBuffer<float> buffer (2, 64);
+        AllocationCounter::start();
+        p->processBlock (buffer, midi);
+        const int allocations = AllocationCounter::stop();
+        EXPECT_EQ (allocations, 0) << "round " << round;
+
+        p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
+    }
 }

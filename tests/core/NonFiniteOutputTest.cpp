@@ -110,16 +110,16 @@ TEST (NonFiniteOutput, BecomesSilenceAndResetsTheSound)
         faulty->armed = false;
         EXPECT_TRUE (faultBlock.silent);
         EXPECT_EQ (allocations, 0);
-        EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+        EXPECT_EQ (p.getNonFiniteBlocks(), 1);
 
         // Half a second: the note is still held, the delay echoes every 0.12 s.
         const auto after = process (p, 47);
         EXPECT_TRUE (after.silent);
-        EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+        EXPECT_EQ (p.getNonFiniteBlocks(), 1);
 
         const auto again = process (p, 20, noteOn (64));
         EXPECT_TRUE (again.finite);
         EXPECT_GT (again.peak, 0.01f);
-        EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+        EXPECT_EQ (p.getNonFiniteBlocks(), 1);
     }
 }

@@ -106,7 +106,7 @@ TEST (ParameterRoutes, EveryRowGoesWhereTheSearchByIdSendsIt)
     {
         const auto& id = processor.parameterTable.parameterIds[row];
         const auto expected = routeBySearch (models, id);
-        const auto& route = processor.parameterRoutes[row];
+        const auto& route = processor.getParameterRoutes()[row];
 
         EXPECT_EQ (route.synthModel, expected.synthModel) << id;
         EXPECT_EQ (route.lfoModel, expected.lfoModel) << id;

@@ -724,7 +724,7 @@ TEST_F (PluginState, DeferredRestoreAppliesOnlyTheLastRequest)
     auto third = std::make_unique<juce::XmlElement> ("TORVIN");
     processor->queueStateRestore (third);
     EXPECT_EQ (third, nullptr);
-    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), juce::String ("Second"));
+    EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), juce::String ("Second"));
     processor->restoreInProgress.store (false);
 }
 

@@ -164,7 +164,7 @@ TEST_F (PresetFiles, LoadingQueuesTheStateUnderTheFileName)
     EXPECT_TRUE (handler->loadPresetFile (file));
     EXPECT_EQ (processor->currentPresetFile, file.getFullPathName());
     EXPECT_EQ (processor->currentPresetFolder, folder.getFullPathName());
-    ASSERT_NE (processor->pendingState, nullptr);
+    ASSERT_NE (processor->getPendingState(), nullptr);
 
     processor->timerCallback (TorvinAudioProcessor::timerDeferredRestore);
     EXPECT_EQ (processor->getParameterValue (processor->parameterTable.indexOf ("synth_transp")), -3.0f);
@@ -192,7 +192,7 @@ TEST_F (PresetFiles, FilesThatAreNoStateAreNotLoaded)
         ASSERT_TRUE (file.replaceWithText (c.text));
         EXPECT_FALSE (handler->loadPresetFile (file)) << c.name;
         EXPECT_EQ (processor->currentPresetFile, folder.getChildFile ("Current.torvin").getFullPathName()) << c.name;
-        EXPECT_EQ (processor->pendingState, nullptr) << c.name;
+        EXPECT_EQ (processor->getPendingState(), nullptr) << c.name;
     }
     EXPECT_FALSE (handler->loadPresetFile (folder.getChildFile ("Missing.torvin")));
 }
@@ -218,8 +218,7 @@ TEST_F (PresetFiles, NestedOrOversizedPresetsAreNotLoaded)
         ASSERT_TRUE (file.replaceWithText (c.text));
         EXPECT_FALSE (handler->loadPresetFile (file)) << c.name;
         EXPECT_EQ (processor->currentPresetFile, current) << c.name;
-        EXPECT_EQ (processor->pendingState, nullptr) << c.name;
-        processor->pendingState.reset();
+        EXPECT_EQ (processor->getPendingState(), nullptr) << c.name;
         processor->setCurrentPresetFile (current);
     }
 }

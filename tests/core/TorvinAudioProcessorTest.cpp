@@ -114,9 +114,9 @@ TEST_F (Processor, FreshInstanceHoldsItsDefaultTrees)
             EXPECT_EQ ((int) step.getProperty ("note" + juce::String (n), -1), 0);
     }
 
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 1);
-    EXPECT_TRUE (processor->voiceSettingsPending.load());
-    EXPECT_TRUE (processor->modSource1ResetPending.load());
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 1);
+    EXPECT_TRUE (processor->isVoiceSettingsPending());
+    EXPECT_TRUE (processor->isModSourceResetPending (1));
     EXPECT_FALSE (processor->isReadyForOutput());
 }
 
@@ -156,19 +156,19 @@ TEST_F (Processor, VoiceSettingsGiveTheVoiceLimit)
     {
         processor->setParameterValue (24, c.mode);
         processor->setParameterValue (25, c.number);
-        EXPECT_TRUE (processor->voiceSettingsPending.load());
+        EXPECT_TRUE (processor->isVoiceSettingsPending());
         render ({});
-        EXPECT_FALSE (processor->voiceSettingsPending.load());
+        EXPECT_FALSE (processor->isVoiceSettingsPending());
         EXPECT_EQ (processor->synthesiser.getUsableVoices(), c.voices) << c.mode << " " << c.number;
     }
 }
 
 TEST_F (Processor, ModSourceSwitchRaisesTheRefreshCounterWithWrap)
 {
-    processor->refreshCounter = 8999;
+    processor->getEditorBridge().refreshCounter = 8999;
     processor->setParameterValue (processor->parameterTable.indexOf ("settings_modsrc1"), 1.0f);
-    EXPECT_EQ ((int) processor->refreshCounter.getValue(), 0);
-    EXPECT_TRUE (processor->modSource1ResetPending.load());
+    EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 0);
+    EXPECT_TRUE (processor->isModSourceResetPending (1));
 }
 
 TEST_F (Processor, RackBypassRequestsOneReset)
@@ -299,7 +299,7 @@ TEST_F (Processor, OversizedBlockGoesThroughInPreparedPieces)
     processor->processBlock (buffer, midi);
     processor->setPlayHead (nullptr);
 
-    EXPECT_EQ (processor->processSpec.maximumBlockSize, 512u);
+    EXPECT_EQ (processor->getProcessSpec().maximumBlockSize, 512u);
 
     // The note sounds from its own sample on, inside the second piece.
     int first = -1;
@@ -368,7 +368,7 @@ TEST (ProcessorVst3Buffer, LongerBlockTouchesOnlyWhatTheWrappersBufferHolds)
     }
 
     EXPECT_GT (peak, 0.001f);
-    EXPECT_EQ (processor.processSpec.maximumBlockSize, (juce::uint32) announced);
+    EXPECT_EQ (processor.getProcessSpec().maximumBlockSize, (juce::uint32) announced);
     // The note sent beyond the held samples was not lost.
     EXPECT_EQ (processor.synthesiser.getNumActiveVoices(), 2);
 }
@@ -478,9 +478,9 @@ TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
     render ({});
 
     // Only the last value of each queue is sent.
-    processor->pushModWheel (10.0f);
-    processor->pushModWheel (64.4f);
-    processor->pushPitchWheel (20000.0f); // limited to 16383
+    processor->getMidiInput().pushModWheel (10.0f);
+    processor->getMidiInput().pushModWheel (64.4f);
+    processor->getMidiInput().pushPitchWheel (20000.0f); // limited to 16383
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (2, 512);
     processor->processBlock (buffer, midi);
@@ -503,7 +503,7 @@ TEST_F (Processor, EditorWheelsBecomeMidiAtTheStartOfTheBlock)
     }
     EXPECT_EQ (wheels, 1);
     EXPECT_EQ (bends, 1);
-    EXPECT_EQ (processor->modWheelDisplayValue.load(), 64);
+    EXPECT_EQ (processor->getMidiInput().modWheelDisplayValue.load(), 64);
 }
 
 TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)

@@ -56,7 +56,7 @@ std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose 
                 kept.push_back (buffer.getSample (0, s));
     }
 
-    nonFiniteSamples += processor.nonFiniteBlocks.load() * blockSize;
+    nonFiniteSamples += processor.getNonFiniteBlocks() * blockSize;
     processor.releaseResources();
     return kept;
 }

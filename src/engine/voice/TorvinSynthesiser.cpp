@@ -1,6 +1,7 @@
 #include "engine/voice/TorvinSynthesiser.h"
 
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/VoiceModels.h"
 #include "models/ModelOrOwn.h"
 #include "models/FilterData.h"
 #include "models/LfoData.h"
@@ -46,30 +47,24 @@ void pushBounded (std::vector<int>& list, int note)
 
 } // namespace
 
-TorvinSynthesiser::TorvinSynthesiser (SynthGlobalData* globalDataIn,
-                                      OscData* oscDataIn,
-                                      FilterData* filterDataIn,
-                                      LfoData* lfoDataIn,
-                                      StepSeqData* stepSeqDataIn,
-                                      SahData* sahDataIn,
-                                      MacroData* macroDataIn)
-    : globalData (globalDataIn),
-      filterData (filterDataIn),
-      lfoData (lfoDataIn),
-      stepSeqData (stepSeqDataIn),
-      sahData (sahDataIn),
-      oscData (oscDataIn),
-      macroData (macroDataIn),
-      lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
-                   Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0) },
-      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
-                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0),
-                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, 0) },
-      mpeEngines { VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, 0),
-                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, 0),
-                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, 0) },
-      sahEngine (modelOrOwn (sahDataIn, ownSahData), modelOrOwn (globalDataIn, ownGlobalData), 0),
-      macroEngine (modelOrOwn (macroDataIn, ownMacroData)),
+TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
+    : globalData (models.global),
+      filterData (models.filter),
+      lfoData (models.lfo),
+      stepSeqData (models.stepSeq),
+      sahData (models.sah),
+      oscData (models.osc),
+      macroData (models.macro),
+      lfoEngines { Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 0, 0),
+                   Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 1, 0) },
+      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 0, 0),
+                       Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 1, 0),
+                       Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, 0) },
+      mpeEngines { VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 0, 0),
+                   VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 1, 0),
+                   VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, 0) },
+      sahEngine (modelOrOwn (models.sah, ownSahData), modelOrOwn (models.global, ownGlobalData), 0),
+      macroEngine (modelOrOwn (models.macro, ownMacroData)),
       random (1)
 {
     engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],

@@ -23,6 +23,7 @@ class StepSeqData;
 class SahData;
 class MacroData;
 class TorvinVoice;
+struct VoiceModels;
 
 // The instrument's note handler: plays Poly, Mono or Legato over the usable
 // voices without ever stealing one (room is made ahead of time by fading
@@ -36,13 +37,9 @@ public:
     static constexpr float boostFactor = 1.9952623f;
     static constexpr int poly = 0, mono = 1, legato = 2;
 
-    TorvinSynthesiser (SynthGlobalData* globalData,
-                       OscData* oscData,
-                       FilterData* filterData,
-                       LfoData* lfoData,
-                       StepSeqData* stepSeqData,
-                       SahData* sahData,
-                       MacroData* macroData);
+    // Reads the global, oscillator, filter, LFO, step-sequencer,
+    // sample-and-hold and macro models of the given set.
+    explicit TorvinSynthesiser (const VoiceModels& models);
     ~TorvinSynthesiser() override;
 
     void prepare (const juce::dsp::ProcessSpec& spec);

@@ -1,6 +1,7 @@
 #include "engine/voice/TorvinVoice.h"
 
 #include "engine/voice/TorvinSynthesiser.h"
+#include "engine/voice/VoiceModels.h"
 #include "dsp/mod/ModulationRouting.h"
 #include "models/ModelOrOwn.h"
 #include "models/LfoData.h"
@@ -27,48 +28,38 @@ juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, int 
 
 } // namespace
 
-TorvinVoice::TorvinVoice (int voiceIndexIn,
-                          TorvinSynthesiser* synthIn,
-                          SynthGlobalData* globalDataIn,
-                          OscData* oscDataIn,
-                          FilterData* filterDataIn,
-                          EnvData* envDataIn,
-                          LfoData* lfoDataIn,
-                          StepSeqData* stepSeqDataIn,
-                          SahData* sahDataIn,
-                          MathData* mathDataIn,
-                          MTSClient* tuningClientIn)
+TorvinVoice::TorvinVoice (int voiceIndexIn, TorvinSynthesiser* synthIn, const VoiceModels& models, MTSClient* tuningClientIn)
     : voiceIndex (voiceIndexIn),
-      globalData (globalDataIn),
-      oscData (oscDataIn),
-      filterData (filterDataIn),
-      envData (envDataIn),
-      lfoData (lfoDataIn),
-      stepSeqData (stepSeqDataIn),
-      sahData (sahDataIn),
-      mathData (mathDataIn),
+      globalData (models.global),
+      oscData (models.osc),
+      filterData (models.filter),
+      envData (models.env),
+      lfoData (models.lfo),
+      stepSeqData (models.stepSeq),
+      sahData (models.sah),
+      mathData (models.math),
       synth (synthIn),
       tuningClient (tuningClientIn),
-      envelopes (envDataIn, globalDataIn, voiceIndexIn),
-      twoOsc { TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn), TwoOscEngine (oscDataIn) },
-      threeOsc { ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn), ThreeOscEngine (oscDataIn) },
-      modOsc { ModOscEngine (oscDataIn, voiceIndexIn), ModOscEngine (oscDataIn, voiceIndexIn),
-               ModOscEngine (oscDataIn, voiceIndexIn) },
-      pdOsc (oscDataIn, voiceIndexIn),
-      subOsc (oscDataIn),
-      vecOsc (oscDataIn),
-      pluckOsc { PluckOscEngine (oscDataIn), PluckOscEngine (oscDataIn) },
-      filterSection (filterDataIn, globalDataIn, voiceIndexIn),
-      lfoEngines { Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
-                   Torvin_LfoEngine (modelOrOwn (lfoDataIn, ownLfoData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn) },
-      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
-                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn),
-                       Torvin_StepSeqEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, voiceIndexIn) },
-      mpeEngines { VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 0, voiceIndexIn),
-                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 1, voiceIndexIn),
-                   VxMod_MpeEngine (modelOrOwn (stepSeqDataIn, ownStepSeqData), modelOrOwn (globalDataIn, ownGlobalData), 2, voiceIndexIn) },
-      sahEngine (modelOrOwn (sahDataIn, ownSahData), modelOrOwn (globalDataIn, ownGlobalData), voiceIndexIn),
-      mathEngine (modelOrOwn (mathDataIn, ownMathData), modelOrOwn (globalDataIn, ownGlobalData), voiceIndexIn)
+      envelopes (models.env, models.global, voiceIndexIn),
+      twoOsc { TwoOscEngine (models.osc), TwoOscEngine (models.osc), TwoOscEngine (models.osc) },
+      threeOsc { ThreeOscEngine (models.osc), ThreeOscEngine (models.osc), ThreeOscEngine (models.osc) },
+      modOsc { ModOscEngine (models.osc, voiceIndexIn), ModOscEngine (models.osc, voiceIndexIn),
+               ModOscEngine (models.osc, voiceIndexIn) },
+      pdOsc (models.osc, voiceIndexIn),
+      subOsc (models.osc),
+      vecOsc (models.osc),
+      pluckOsc { PluckOscEngine (models.osc), PluckOscEngine (models.osc) },
+      filterSection (models.filter, models.global, voiceIndexIn),
+      lfoEngines { Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 0, voiceIndexIn),
+                   Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 1, voiceIndexIn) },
+      stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 0, voiceIndexIn),
+                       Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 1, voiceIndexIn),
+                       Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, voiceIndexIn) },
+      mpeEngines { VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 0, voiceIndexIn),
+                   VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 1, voiceIndexIn),
+                   VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, voiceIndexIn) },
+      sahEngine (modelOrOwn (models.sah, ownSahData), modelOrOwn (models.global, ownGlobalData), voiceIndexIn),
+      mathEngine (modelOrOwn (models.math, ownMathData), modelOrOwn (models.global, ownGlobalData), voiceIndexIn)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
 

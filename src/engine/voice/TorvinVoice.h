@@ -34,6 +34,7 @@ class StepSeqData;
 class SahData;
 class MathData;
 struct MTSClient;
+struct VoiceModels;
 
 // One voice of the instrument: modulators, four envelopes, the oscillators of
 // the mode latched at note start with noise, the filter section, a DC blocker
@@ -50,17 +51,8 @@ public:
     static constexpr int firstMathChannel = 10;
     static constexpr int firstMacroChannel = 12;
 
-    TorvinVoice (int voiceIndex,
-                 TorvinSynthesiser* synth,
-                 SynthGlobalData* globalData,
-                 OscData* oscData,
-                 FilterData* filterData,
-                 EnvData* envData,
-                 LfoData* lfoData,
-                 StepSeqData* stepSeqData,
-                 SahData* sahData,
-                 MathData* mathData,
-                 MTSClient* tuningClient);
+    // Reads every model of the given set but the macros.
+    TorvinVoice (int voiceIndex, TorvinSynthesiser* synth, const VoiceModels& models, MTSClient* tuningClient);
     ~TorvinVoice() override;
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;

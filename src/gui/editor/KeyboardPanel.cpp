@@ -112,9 +112,9 @@ void KeyboardPanel::sliderValueChanged (juce::Slider* slider)
         return;
 
     if (slider == &pitchWheel)
-        editor->getProcessor().pushPitchWheel (pitchBendQueueValue (pitchWheel.getValue()));
+        editor->getProcessor().getMidiInput().pushPitchWheel (pitchBendQueueValue (pitchWheel.getValue()));
     else if (slider == &modWheel)
-        editor->getProcessor().pushModWheel (modWheelQueueValue (modWheel.getValue()));
+        editor->getProcessor().getMidiInput().pushModWheel (modWheelQueueValue (modWheel.getValue()));
 }
 
 void KeyboardPanel::resized()

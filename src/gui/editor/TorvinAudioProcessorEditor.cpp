@@ -185,10 +185,10 @@ void TorvinAudioProcessorEditor::showWheelPositions()
     if (mainPanel == nullptr)
         return;
 
-    const bool modPending = torvin.modWheelDisplayPending.exchange (false);
-    const int modValue = modPending ? torvin.modWheelDisplayValue.load() : -1;
-    const bool pitchPending = torvin.pitchWheelDisplayPending.exchange (false);
-    const int pitchValue = torvin.pitchWheelDisplayValue.load();
+    const bool modPending = torvin.getMidiInput().modWheelDisplayPending.exchange (false);
+    const int modValue = modPending ? torvin.getMidiInput().modWheelDisplayValue.load() : -1;
+    const bool pitchPending = torvin.getMidiInput().pitchWheelDisplayPending.exchange (false);
+    const int pitchValue = torvin.getMidiInput().pitchWheelDisplayValue.load();
 
     if (pitchPending && pitchValue >= 0)
         mainPanel->bottomPanel.setPitchWheelPosition (juce::jlimit (0.0f, 1.0f, (float) pitchValue * 6.103888e-5f));
@@ -225,7 +225,7 @@ void TorvinAudioProcessorEditor::timerCallback (int timerId)
             break;
 
         case displayRefreshTimer:
-            torvin.displayPulse = 1 - (int) torvin.displayPulse.getValue();
+            torvin.getEditorBridge().toggleDisplayPulse();
             break;
 
         case valuePopupTimer:
@@ -656,7 +656,7 @@ void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
 
 juce::Value& TorvinAudioProcessorEditor::getHighlightedSourceValue() noexcept
 {
-    return torvin.highlightedSource;
+    return torvin.getEditorBridge().highlightedSource;
 }
 
 bool TorvinAudioProcessorEditor::isModSourceBipolar (const juce::String& shortName) const
@@ -699,10 +699,10 @@ void TorvinAudioProcessorEditor::setMidiFxPresetFolder (const juce::String& fold
 
 juce::Value& TorvinAudioProcessorEditor::getDisplayRefreshValue() const noexcept
 {
-    return torvin.displayPulse;
+    return torvin.getEditorBridge().displayPulse;
 }
 
 juce::Value& TorvinAudioProcessorEditor::getSourceSwitchValue() const noexcept
 {
-    return torvin.refreshCounter;
+    return torvin.getEditorBridge().refreshCounter;
 }

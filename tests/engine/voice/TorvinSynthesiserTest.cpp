@@ -547,9 +547,11 @@ struct StretchRecorder : public TorvinSynthesiser
 TEST (TorvinSynthesiserStretches, BlockIsSplitAtMidiEventsAtLeast32Apart)
 {
     SynthGlobalData global;
-    StretchRecorder synth (&global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    VoiceModels models;
+    models.global = &global;
+    StretchRecorder synth (models);
     for (int k = 0; k < 4; ++k)
-        synth.addVoice (new TorvinVoice (k, &synth, &global, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+        synth.addVoice (new TorvinVoice (k, &synth, models, nullptr));
     synth.addSound (new TorvinSound());
     const juce::dsp::ProcessSpec spec { 48000.0, 480, 2 };
     synth.prepare (spec);

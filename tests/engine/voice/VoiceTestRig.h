@@ -4,6 +4,7 @@
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
 #include "engine/voice/TorvinVoice.h"
+#include "engine/voice/VoiceModels.h"
 #include "models/EnvData.h"
 #include "models/FilterData.h"
 #include "models/LfoData.h"
@@ -32,9 +33,11 @@ struct VoiceTestRig
 
     explicit VoiceTestRig (double sampleRate, int blockSizeIn = 480, bool settle = true, bool modulatorModels = false)
         : blockSize (blockSizeIn),
-          synth (&global, &osc, &filter,
-                 modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
-                 modulatorModels ? &sah : nullptr, modulatorModels ? &macros : nullptr)
+          models { &global, &osc, &filter, &env,
+                   modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
+                   modulatorModels ? &sah : nullptr, modulatorModels ? &math : nullptr,
+                   modulatorModels ? &macros : nullptr },
+          synth (models)
     {
         for (auto& s : global.modSourceMapState)
             s.store (1);
@@ -54,10 +57,7 @@ struct VoiceTestRig
         global.mixerLevels[2].value.store (0.0f);
 
         for (int k = 0; k < TorvinSynthesiser::maxVoices; ++k)
-            synth.addVoice (new TorvinVoice (k, &synth, &global, &osc, &filter, &env,
-                                             modulatorModels ? &lfo : nullptr, modulatorModels ? &stepSeq : nullptr,
-                                             modulatorModels ? &sah : nullptr, modulatorModels ? &math : nullptr,
-                                             nullptr));
+            synth.addVoice (new TorvinVoice (k, &synth, models, nullptr));
         synth.addSound (new TorvinSound());
 
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, 2 };
@@ -198,6 +198,7 @@ struct VoiceTestRig
     SahData sah;
     MathData math;
     MacroData macros;
+    VoiceModels models;
     TorvinSynthesiser synth;
     juce::HeapBlock<char> globalStorage, sourceStorage, displayStorage;
     juce::dsp::AudioBlock<float> globalBlock, sourceBlock, displayBlock;

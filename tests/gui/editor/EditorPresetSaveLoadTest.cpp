@@ -147,8 +147,8 @@ TEST_F (EditorPresets, LoadHandsTheFileToTheDeferredRestoreUnderItsFileName)
 {
     auto deep = writeState ("Deep.Pad.torvin", "Old");
     editor->loadPresetFile (deep.getFullPathName());
-    ASSERT_NE (processor->pendingState, nullptr);
-    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), "Deep.Pad");
+    ASSERT_NE (processor->getPendingState(), nullptr);
+    EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), "Deep.Pad");
     EXPECT_EQ (processor->currentPresetFile, deep.getFullPathName());
     EXPECT_EQ (storedName (deep), "Old");
     EXPECT_TRUE (processor->isTimerRunning (TorvinAudioProcessor::timerDeferredRestore));
@@ -156,7 +156,7 @@ TEST_F (EditorPresets, LoadHandsTheFileToTheDeferredRestoreUnderItsFileName)
     // A second load within the delay replaces the first.
     auto lead = writeState ("Lead.torvin", "Lead");
     editor->loadPresetFile (lead.getFullPathName());
-    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), "Lead");
+    EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), "Lead");
 }
 
 TEST_F (EditorPresets, SteppingLoadsTheNeighbourAndRefreshes)
@@ -167,12 +167,12 @@ TEST_F (EditorPresets, SteppingLoadsTheNeighbourAndRefreshes)
     processor->setCurrentPresetFile (a.getFullPathName());
 
     editor->stepPreset (1);
-    ASSERT_NE (processor->pendingState, nullptr);
-    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), "b");
+    ASSERT_NE (processor->getPendingState(), nullptr);
+    EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), "b");
     EXPECT_EQ (editor->getTimerInterval (TorvinAudioProcessorEditor::refreshAfterLoadTimer), 15);
 
     editor->stepPreset (1);
-    EXPECT_EQ (processor->pendingState->getStringAttribute ("presetName"), "a");
+    EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), "a");
 }
 
 TEST_F (EditorPresets, EmptyPresetLocationMakesSteppingDoNothing)
@@ -180,7 +180,7 @@ TEST_F (EditorPresets, EmptyPresetLocationMakesSteppingDoNothing)
     writeState ("P/a.torvin", "a");
     processor->presetLocation = juce::String();
     editor->stepPreset (1);
-    EXPECT_EQ (processor->pendingState, nullptr);
+    EXPECT_EQ (processor->getPendingState(), nullptr);
     EXPECT_FALSE (editor->isTimerRunning (TorvinAudioProcessorEditor::refreshAfterLoadTimer));
 }
 } // namespace

@@ -19,7 +19,7 @@ struct KeyboardPage : public EditorFixture
     void runBlock()
     {
         processor->prepareToPlay (44100.0, 64);
-        processor->readyForOutput = true;
+        processor->timerCallback (TorvinAudioProcessor::timerReady);
         juce::AudioBuffer<float> buffer (2, 64);
         juce::MidiBuffer midi;
         processor->processBlock (buffer, midi);
@@ -77,35 +77,35 @@ TEST_F (KeyboardPage, WheelsReachTheProcessorAndThePitchWheelSpringsBack)
 {
     keys().pitchWheel.setValue (1.0, juce::sendNotificationSync);
     runBlock();
-    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 16383);
+    EXPECT_EQ (processor->getMidiInput().pitchWheelDisplayValue.load(), 16383);
 
     keys().pitchWheel.mouseUp (pressOn (keys().pitchWheel, leftButton()));
     EXPECT_DOUBLE_EQ (keys().pitchWheel.getValue(), 0.5);
     runBlock();
-    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 8192);
+    EXPECT_EQ (processor->getMidiInput().pitchWheelDisplayValue.load(), 8192);
 
     keys().modWheel.setValue (1.0, juce::sendNotificationSync);
     runBlock();
-    EXPECT_EQ (processor->modWheelDisplayValue.load(), 127);
+    EXPECT_EQ (processor->getMidiInput().modWheelDisplayValue.load(), 127);
     keys().modWheel.setValue (0.0, juce::sendNotificationSync);
     keys().modWheel.mouseUp (pressOn (keys().modWheel, leftButton()));
     EXPECT_DOUBLE_EQ (keys().modWheel.getValue(), 0.0);
     runBlock();
-    EXPECT_EQ (processor->modWheelDisplayValue.load(), 0);
+    EXPECT_EQ (processor->getMidiInput().modWheelDisplayValue.load(), 0);
 }
 
 TEST_F (KeyboardPage, IncomingBendMovesTheWheelWithoutQueueingItBack)
 {
-    processor->pitchWheelDisplayValue = 16383;
-    processor->pitchWheelDisplayPending = true;
+    processor->getMidiInput().pitchWheelDisplayValue = 16383;
+    processor->getMidiInput().pitchWheelDisplayPending = true;
     editor->handleCommandMessage (0);
     EXPECT_DOUBLE_EQ (keys().pitchWheel.getValue(), 1.0);
 
-    processor->pitchWheelDisplayValue = 0;
-    processor->pitchWheelDisplayPending = false;
+    processor->getMidiInput().pitchWheelDisplayValue = 0;
+    processor->getMidiInput().pitchWheelDisplayPending = false;
     runBlock();
-    EXPECT_FALSE (processor->pitchWheelDisplayPending.load());
-    EXPECT_EQ (processor->pitchWheelDisplayValue.load(), 0);
+    EXPECT_FALSE (processor->getMidiInput().pitchWheelDisplayPending.load());
+    EXPECT_EQ (processor->getMidiInput().pitchWheelDisplayValue.load(), 0);
 }
 
 TEST_F (KeyboardPage, KeyboardCoversNotes36To96AndIgnoresTheComputerKeyboard)

@@ -123,20 +123,20 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
 
     for (const auto& c : cases)
     {
-        processor->pitchWheelDisplayValue = c.pitch;
-        processor->pitchWheelDisplayPending = true;
-        processor->modWheelDisplayValue = c.mod;
-        processor->modWheelDisplayPending = true;
+        processor->getMidiInput().pitchWheelDisplayValue = c.pitch;
+        processor->getMidiInput().pitchWheelDisplayPending = true;
+        processor->getMidiInput().modWheelDisplayValue = c.mod;
+        processor->getMidiInput().modWheelDisplayPending = true;
         editor->handleCommandMessage (0);
         EXPECT_NEAR ((float) keys.pitchWheel.getValue(), c.pitchPos, 1e-4f);
         EXPECT_NEAR ((float) keys.modWheel.getValue(), c.modPos, 1e-4f);
-        EXPECT_FALSE (processor->pitchWheelDisplayPending.load());
-        EXPECT_FALSE (processor->modWheelDisplayPending.load());
+        EXPECT_FALSE (processor->getMidiInput().pitchWheelDisplayPending.load());
+        EXPECT_FALSE (processor->getMidiInput().modWheelDisplayPending.load());
     }
 
     // Flags clear: both wheels stay.
-    processor->pitchWheelDisplayValue = 100;
-    processor->modWheelDisplayValue = 100;
+    processor->getMidiInput().pitchWheelDisplayValue = 100;
+    processor->getMidiInput().modWheelDisplayValue = 100;
     editor->handleCommandMessage (0);
     EXPECT_NEAR ((float) keys.pitchWheel.getValue(), 0.0f, 1e-6f);
     EXPECT_NEAR ((float) keys.modWheel.getValue(), 0.503937f, 1e-4f);

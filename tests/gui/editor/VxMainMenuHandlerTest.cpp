@@ -170,7 +170,7 @@ TEST_F (MainMenuCommands, IdsOutsideTheTableDoNothing)
 
     // A preset id beyond the list loads nothing but still refreshes.
     editor->handleMenuCommand (5000);
-    EXPECT_EQ (processor->pendingState, nullptr);
+    EXPECT_EQ (processor->getPendingState(), nullptr);
     EXPECT_EQ (editor->getTimerInterval (TorvinAudioProcessorEditor::refreshAfterLoadTimer), 15);
 }
 } // namespace

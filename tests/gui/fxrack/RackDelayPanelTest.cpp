@@ -91,7 +91,7 @@ TEST_F (RackDelayPanels, MinimisedUnitDrawsNoBodyAndKeepsItsControls)
 TEST_F (RackDelayPanels, RackEditsReachTheEngineChain)
 {
     processor->prepareToPlay (48000.0, 256);
-    processor->readyForOutput = true;
+    processor->timerCallback (TorvinAudioProcessor::timerReady);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     auto chainTypes = [&]

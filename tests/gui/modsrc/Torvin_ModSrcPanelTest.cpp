@@ -293,9 +293,9 @@ TEST_F (ModSrcStripInEditor, HoverWritesTheHighlightedSource)
     auto* lfo2 = strip().findTile ("LFO2");
     ASSERT_NE (lfo2, nullptr);
     lfo2->handle.mouseEnter (pressOn (lfo2->handle, {}));
-    EXPECT_EQ (processor->highlightedSource.toString(), "LFO2");
+    EXPECT_EQ (processor->getEditorBridge().highlightedSource.toString(), "LFO2");
     lfo2->handle.mouseExit (pressOn (lfo2->handle, {}));
-    EXPECT_EQ (processor->highlightedSource.toString(), "off");
+    EXPECT_EQ (processor->getEditorBridge().highlightedSource.toString(), "off");
 }
 
 TEST_F (ModSrcStripInEditor, BipolarModulatorsDrawFromTheCentre)

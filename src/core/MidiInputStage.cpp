@@ -1,0 +1,196 @@
+#include "core/MidiInputStage.h"
+
+#include "core/PluginSettingState.h"
+#include "core/VxParamBase.h"
+#include "models/SynthGlobalData.h"
+
+#include <cmath>
+
+MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGlobalData& global, Timers timersToStart)
+    : settings (settingsToUse), synthGlobalData (global), timers (timersToStart)
+{
+    noteEvents.ensureStorageAllocated (512);
+    heldNotes.ensureStorageAllocated (256);
+    controllerQueue.ensureStorageAllocated (1024);
+}
+
+void MidiInputStage::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
+void MidiInputStage::pushModWheel (float value) { modWheelQueue.push (juce::jlimit (0.0f, 127.0f, value)); }
+
+void MidiInputStage::addEditorWheels (juce::MidiBuffer& midi, int channel)
+{
+    float wheel = 0.0f;
+    if (modWheelQueue.popLast (wheel))
+        midi.addEvent (juce::MidiMessage::controllerEvent (channel, 1, ((int) std::nearbyint (wheel)) & 0x7f), 0);
+    if (pitchBendQueue.popLast (wheel))
+        midi.addEvent (juce::MidiMessage::pitchWheel (channel, ((int) wheel) & 0x3fff), 0);
+}
+
+void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& out, int n)
+{
+    bool queued = false;
+
+    for (const auto metadata : hostMidi)
+    {
+        const auto message = metadata.getMessage();
+        const int p = metadata.samplePosition;
+        const int msgChannel = juce::jmax (1, message.getChannel());
+
+        if (message.isNoteOff (true))
+        {
+            const int key = message.getNoteNumber();
+            int id = -1;
+            for (int i = heldNotes.size(); --i >= 0;)
+                if (heldNotes.getReference (i).second == key)
+                {
+                    if (id == -1)
+                        id = heldNotes.getReference (i).first;
+                    heldNotes.remove (i);
+                }
+            noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
+        }
+        else if (message.isNoteOn())
+        {
+            const int key = message.getNoteNumber();
+            int q = p;
+            for (int i = 0; i < heldNotes.size();)
+            {
+                if (heldNotes.getReference (i).second == key)
+                {
+                    noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
+                    q = juce::jmin (p + 1, n - 1);
+                    heldNotes.remove (i);
+                }
+                else
+                {
+                    ++i;
+                }
+            }
+            heldNotes.add ({ 0, key });
+
+            noteEvents.add ({ true, -1, q, false, (float) message.getVelocity() / 127.0f, key, key });
+        }
+        else if (message.isPitchWheel())
+        {
+            const int w = message.getPitchWheelValue();
+            out.addEvent (juce::MidiMessage::pitchWheel (msgChannel, w), p);
+            pitchWheelDisplayValue.store (w);
+            pitchWheelDisplayPending.store (true);
+        }
+        else if (message.isController())
+        {
+            const int c = message.getControllerNumber();
+            const int d = message.getControllerValue();
+
+            if (settings.midiLearnArmed.load() && c < PluginSettingState::numControllers)
+            {
+                settings.setMidiCcEntry (c, settings.getMidiLearnTarget());
+                settings.midiLearnArmed.store (false);
+                timers.timer.startTimer (timers.saveLearn, 50);
+                continue;
+            }
+
+            controllerQueue.add ({ juce::jmin ((float) d * 0.0078741f, 1.0f), settings.getMidiCcEntry (c) });
+            queued = true;
+
+            if (c == 1)
+            {
+                if (synthGlobalData.modSourceOverride2.load() == 0)
+                {
+                    modWheelDisplayValue.store (d);
+                    modWheelDisplayPending.store (true);
+                    out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, 1, d), p);
+                }
+            }
+            else
+            {
+                out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, c, d), p);
+            }
+
+            if (c == 64)
+                out.addEvent (message, p);
+        }
+        else if (message.isChannelPressure())
+        {
+            if (synthGlobalData.modSourceOverride1.load() == 0)
+                out.addEvent (message, p);
+        }
+        else if (message.isAftertouch())
+        {
+            if (synthGlobalData.modSourceOverride1.load() == 0)
+                out.addEvent (message, p);
+        }
+    }
+
+    if (modWheelDisplayPending.load() || pitchWheelDisplayPending.load())
+        timers.timer.startTimer (timers.wheelDisplay, 5);
+    if (queued)
+        timers.timer.startTimer (timers.controllerQueue, 2);
+}
+
+void MidiInputStage::numberNoteEvents()
+{
+    auto& tracked = noteOutputTracker.trackedNotes;
+
+    // Whether a note-off before index i already took this note.
+    auto takenBefore = [this] (int i, const TrackedNote& note)
+    {
+        for (int j = 0; j < i; ++j)
+        {
+            const auto& earlier = noteEvents.getReference (j);
+            if (! earlier.isNoteOn && earlier.keyNote == note.note && earlier.id == note.noteId)
+                return true;
+        }
+        return false;
+    };
+
+    for (int i = 0; i < noteEvents.size(); ++i)
+    {
+        auto& event = noteEvents.getReference (i);
+
+        if (event.keyNote < 0)
+            continue;
+
+        if (! event.isNoteOn)
+        {
+            // The oldest note of the key that is still to be ended: a key struck
+            // twice in one block ends each note with its own note-off.
+            for (const auto& note : tracked)
+                if (note.note == event.keyNote && ! takenBefore (i, note))
+                {
+                    event.id = note.noteId;
+                    event.outputNote = note.mappedNote;
+                    break;
+                }
+        }
+        else
+        {
+            auto& counter = noteOutputTracker.idCounter;
+            counter = counter + 1 >= 16383 ? 0 : counter + 1;
+            event.id = counter;
+            tracked.add (TrackedNote (event.keyNote, event.keyNote, event.velocity, event.flag, counter));
+        }
+    }
+
+    for (const auto& event : noteEvents)
+        if (event.isNoteOn)
+            for (auto& held : heldNotes)
+                if (held.second == event.keyNote)
+                    held.first = event.id;
+}
+
+void MidiInputStage::applyQueuedControllers (VxParamBase& holder)
+{
+    const int count = controllerQueue.size();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& entry = controllerQueue.getReference (i);
+        const int row = holder.parameterTable.indexOf (entry.parameterId);
+        if (row >= 0)
+        {
+            const auto& range = holder.parameterTable.ranges.getReference (row);
+            holder.setParameterValue (row, range.start + (range.end - range.start) * entry.value);
+        }
+    }
+    controllerQueue.removeRange (0, count);
+}

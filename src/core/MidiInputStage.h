@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
+
+#include "core/WheelQueue.h"
+#include "engine/midifx/host/MidiFxNoteRecords.h"
+#include "engine/midifx/host/NoteOutputTracker.h"
+
+class PluginSettingState;
+class SynthGlobalData;
+class VxParamBase;
+
+// The processor's MIDI input: sorts the host's MIDI of a block into note
+// events, controller values and pass-through messages, keeps the keys held at
+// the input and the chain's sounding output notes, and carries the editor's
+// wheels to the audio thread and the input's wheel values back to the editor.
+class MidiInputStage
+{
+public:
+    // The timers the input starts, with their ids.
+    struct Timers
+    {
+        juce::MultiTimer& timer;
+        int saveLearn;       // a learned controller was assigned
+        int wheelDisplay;    // wheel values for the editor are waiting
+        int controllerQueue; // controller values were queued
+    };
+
+    struct ControllerValue
+    {
+        float value = 0.0f;
+        juce::String parameterId;
+    };
+
+    MidiInputStage (PluginSettingState& settings, const SynthGlobalData& synthGlobalData, Timers timers);
+
+    // Message thread: the editor's wheels, taken over at the start of the next block.
+    void pushPitchWheel (float value);
+    void pushModWheel (float value);
+
+    // Audio thread, under the processor's main lock.
+    void addEditorWheels (juce::MidiBuffer& midi, int channel);
+    void beginBlock() noexcept { noteEvents.clearQuick(); }
+    void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
+    void numberNoteEvents();
+    void clearHeldNotes() noexcept { heldNotes.clearQuick(); }
+    // No key is held at the input and no note sounds at the chain's output.
+    bool hasNoNotes() const noexcept { return heldNotes.isEmpty() && noteOutputTracker.trackedNotes.isEmpty(); }
+
+    MidiFxNoteEventList& getNoteEvents() noexcept { return noteEvents; }
+    MidiFxHeldKeyList& getHeldNotes() noexcept { return heldNotes; }
+    NoteOutputTracker& getNoteOutputTracker() noexcept { return noteOutputTracker; }
+
+    // Message thread, under the processor's main lock: sets the parameters of
+    // the values queued so far, in arrival order, and drops them.
+    void applyQueuedControllers (VxParamBase& holder);
+    const juce::Array<ControllerValue>& getControllerQueue() const noexcept { return controllerQueue; }
+
+    // Wheel values of the host's MIDI for the editor's wheels.
+    std::atomic<int> modWheelDisplayValue { 0 };
+    std::atomic<bool> modWheelDisplayPending { false };
+    std::atomic<int> pitchWheelDisplayValue { 0 };
+    std::atomic<bool> pitchWheelDisplayPending { false };
+
+private:
+    PluginSettingState& settings;
+    const SynthGlobalData& synthGlobalData;
+    Timers timers;
+
+    MidiFxNoteEventList noteEvents;
+    MidiFxHeldKeyList heldNotes;
+    NoteOutputTracker noteOutputTracker;
+    juce::Array<ControllerValue> controllerQueue;
+    WheelQueue pitchBendQueue, modWheelQueue;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiInputStage)
+};

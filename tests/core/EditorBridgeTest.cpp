@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+namespace juce
+{
+// The framework's Linux message loop, one message at a time.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+struct EditorBridgeTimers : public ::testing::Test
+{
+    int pulse() { return (int) bridge().displayPulse.getValue(); }
+    EditorBridge& bridge() { return processor.getEditorBridge(); }
+
+    TorvinAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (EditorBridgeTimers, DisplayPulseFollowsTheModulatorDisplayFlags)
+{
+    // Start-up: the first toggle turns the void value into 1 and starts the poll.
+    processor.timerCallback (TorvinAudioProcessor::timerDisplayStart);
+    EXPECT_EQ (pulse(), 1);
+    EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
+
+    processor.lfoData.displayChanged.store (false);
+    processor.stepSeqData.displayChanged.store (false);
+    processor.sahData.displayChanged.store (false);
+    processor.timerCallback (TorvinAudioProcessor::timerDisplayPoll);
+    EXPECT_EQ (pulse(), 1) << "no flag, no pulse";
+
+    std::atomic<bool>* flags[] = { &processor.lfoData.displayChanged, &processor.stepSeqData.displayChanged,
+                                   &processor.sahData.displayChanged };
+    int expected = 1;
+    for (auto* flag : flags)
+    {
+        flag->store (true);
+        processor.timerCallback (TorvinAudioProcessor::timerDisplayPoll);
+        expected = 1 - expected;
+        EXPECT_EQ (pulse(), expected);
+        for (auto* other : flags)
+            EXPECT_FALSE (other->load()) << "every flag is cleared";
+    }
+
+    // The poll repeats; the other timers stop when they fire.
+    EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
+    processor.startTimer (TorvinAudioProcessor::timerEngineReset, 1000);
+    processor.timerCallback (TorvinAudioProcessor::timerEngineReset);
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerEngineReset));
+}
+
+TEST_F (EditorBridgeTimers, RefreshCounterStepsAndWraps)
+{
+    bridge().refreshCounter = 5;
+    processor.timerCallback (TorvinAudioProcessor::timerRefreshCounter);
+    EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 6);
+
+    bridge().refreshCounter = 8999;
+    processor.timerCallback (TorvinAudioProcessor::timerRefreshCounter);
+    EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 0);
+}
+
+TEST_F (EditorBridgeTimers, AStartedTimerFiresIntoTheProcessor)
+{
+    processor.startTimer (TorvinAudioProcessor::timerReady, 1);
+    EXPECT_FALSE (processor.isReadyForOutput());
+
+    const auto until = juce::Time::getMillisecondCounter() + 2000;
+    while (! processor.isReadyForOutput() && juce::Time::getMillisecondCounter() < until)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    EXPECT_TRUE (processor.isReadyForOutput());
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
+}

@@ -29,7 +29,7 @@ struct AudioFxRackOnDesktop : public ::testing::Test
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
         processor = std::make_unique<TorvinAudioProcessor>();
         processor->prepareToPlay (48000.0, 256);
-        processor->readyForOutput = true;
+        processor->timerCallback (TorvinAudioProcessor::timerReady);
         editor = dynamic_cast<TorvinAudioProcessorEditor*> (processor->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         editor->setTopLeftPosition (0, 0);

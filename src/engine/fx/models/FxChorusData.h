@@ -27,9 +27,7 @@ public:
     ~FxChorusData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -26,9 +26,7 @@ public:
     ~FxClipData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_clip_mode"
 

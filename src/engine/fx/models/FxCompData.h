@@ -31,9 +31,7 @@ public:
     ~FxCompData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> makeup { false }; // "fx_comp_makeup"
     std::atomic<bool> sideChain { false }; // "fx_comp_sc"

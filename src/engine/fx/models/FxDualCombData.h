@@ -28,9 +28,7 @@ public:
     ~FxDualCombData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> delay1Long { false }; // "fx_dualcomb_delay1long"
     std::atomic<bool> delay2Long { false }; // "fx_dualcomb_delay2long"

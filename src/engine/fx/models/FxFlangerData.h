@@ -29,9 +29,7 @@ public:
     ~FxFlangerData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> invert { false }; // "fx_flanger_inv"
 

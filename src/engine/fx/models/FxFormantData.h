@@ -27,9 +27,7 @@ public:
     ~FxFormantData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> character { 0 }; // "fx_formant_char"
 

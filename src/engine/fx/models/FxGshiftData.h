@@ -28,9 +28,7 @@ public:
     ~FxGshiftData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -25,9 +25,7 @@ public:
     ~FxModDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
 

@@ -28,9 +28,7 @@ public:
     ~FxOdDistData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_oddist_mode"
 

@@ -29,9 +29,7 @@ public:
     ~FxPhaserData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> wave { 0 }; // "fx_phaser_wave"
 

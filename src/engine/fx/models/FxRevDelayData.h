@@ -23,9 +23,7 @@ public:
     ~FxRevDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

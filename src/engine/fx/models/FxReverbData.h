@@ -32,9 +32,7 @@ public:
     ~FxReverbData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> mixCurve { false }; // "fx_reverb_mix_exp"
 

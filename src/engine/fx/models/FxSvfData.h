@@ -30,9 +30,7 @@ public:
     ~FxSvfData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> sideChain { false }; // "fx_svf_sc"
     std::atomic<int32_t> filterType { 0 }; // "fx_svf_ftype"

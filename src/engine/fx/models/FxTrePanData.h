@@ -28,9 +28,7 @@ public:
     ~FxTrePanData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> wave { 0 }; // "fx_trepan_wave"
     std::atomic<int32_t> syncMode { 0 }; // "fx_trepan_sync"

@@ -72,7 +72,8 @@ struct ModelField
     // when raiseOnSlots is set).
     std::atomic<bool>* raise = nullptr;
     bool raiseOnSlots = false;
-    // The value is mapped before it is stored: stored = value * scale + offset.
+    // The value is mapped before it is stored: stored = value * scale + offset
+    // (a choice only adds the offset).
     float scale = 1.0f, offset = 0.0f;
     // A second field that also takes the stored value.
     std::atomic<float>* mirror = nullptr;
@@ -155,6 +156,9 @@ struct ModelField
     // Written before the rows of the default position 0.
     ModelField savedFirst() && { return std::move (*this).savedAt (-1); }
     ModelField within (float lo, float hi, float def) && { ranged = true; low = lo; high = hi; fallback = def; return std::move (*this); }
+    // The switch state a value that is not a number gives.
+    ModelField withFallback (bool on) && { fallback = on ? 1.0f : 0.0f; return std::move (*this); }
+    ModelField inUnit (int u) && { unit = (int16_t) u; return std::move (*this); }
     ModelField raising (std::atomic<bool>& flag, bool alsoOnSlots = false) &&
     {
         raise = &flag;

@@ -26,7 +26,6 @@ public:
     ~EnvData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
     void updateModulationFlags (int group, int unit) override;
 

@@ -59,6 +59,7 @@ void FxDataModelBase::parameterChangedAt (int index, float value)
             storeGroupEntry (field.as<vxdsp::ModulatableParam>(), field.group, (int) binding->part, value);
             return;
         case ModelField::Kind::listed:
+        case ModelField::Kind::custom:
             return;
     }
 }

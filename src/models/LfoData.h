@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ModelFieldTable.h"
 #include "models/TraceBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -66,5 +67,7 @@ public:
     std::atomic<bool> displayChanged { false };
 
 private:
+    ModelFieldTable fields;
+
     JUCE_DECLARE_NON_COPYABLE (LfoData)
 };

@@ -23,7 +23,8 @@ public:
     ~MathData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
+    // A source change: the unit is active while either source is set.
+    void updateModulationFlags (int group, int unit) override;
     void updateActiveFlag (int unit) noexcept;
 
     MathUnitParams mathUnits[2];

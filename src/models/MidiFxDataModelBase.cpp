@@ -44,7 +44,7 @@ void MidiFxDataModelBase::parameterChangedAt (int index, float value)
         case ModelField::Kind::number:
         {
             const float stored = field.ranged ? sanitise (value, field.low, field.high, field.fallback) : value;
-            field.as<std::atomic<float>>().store (stored * field.scale + field.offset);
+            field.as<std::atomic<float>>().store (field.isMapped ? stored * field.scale + field.offset : stored);
             break;
         }
         case ModelField::Kind::choice:
@@ -58,6 +58,7 @@ void MidiFxDataModelBase::parameterChangedAt (int index, float value)
         case ModelField::Kind::modulatedValue:
         case ModelField::Kind::modulationSlots:
         case ModelField::Kind::listed:
+        case ModelField::Kind::custom:
             break;
     }
 

@@ -23,8 +23,13 @@ struct ModelField
         modulated,        // vxdsp::ModulatableParam: its value, then its slot ids
         modulatedValue,   // only the value id of a modulatable parameter
         modulationSlots,  // only the slot ids of a modulatable parameter
-        listed            // an id the model lists but whose changes it ignores
+        listed,           // an id the model lists but whose changes it ignores
+        custom            // stored by the row's own function
     };
+
+    // A custom row's store: the model (as the base passed it), the row and
+    // the value.
+    using Apply = void (*) (void* model, const ModelField& row, float value);
 
     // Which part of a modulatable parameter an id sets.
     enum class Part : uint8_t
@@ -65,16 +70,21 @@ struct ModelField
     // table order.
     int16_t statePosition = 0;
     // Values are held inside [low, high]; a value that is not a number gives
-    // fallback (only where a base asks for it: see `ranged`).
+    // fallback (within) or low (clamped).
     bool ranged = false;
+    bool clamped = false;
     float low = 0.0f, high = 0.0f, fallback = 0.0f;
     // Raised after every stored change of the value (and of the slots too
     // when raiseOnSlots is set).
     std::atomic<bool>* raise = nullptr;
     bool raiseOnSlots = false;
-    // The value is mapped before it is stored: stored = value * scale + offset
-    // (a choice only adds the offset).
+    // When isMapped, the value is mapped before it is stored:
+    // stored = value * scale + offset (a choice only adds the offset).
+    bool isMapped = false;
     float scale = 1.0f, offset = 0.0f;
+    // Followed by updateModulationFlags (group, unit) after every change.
+    bool updatesFlags = false;
+    Apply apply = nullptr;
     // A second field that also takes the stored value.
     std::atomic<float>* mirror = nullptr;
     // Also raised on a change of the on/off switch (the delay's restart).
@@ -145,6 +155,17 @@ struct ModelField
         return f;
     }
 
+    // A row whose changes `store` takes; `unit` tells it which unit.
+    static ModelField custom (juce::String id, Apply store, int unit = 0)
+    {
+        ModelField f;
+        f.id = std::move (id);
+        f.kind = Kind::custom;
+        f.apply = store;
+        f.unit = (int16_t) unit;
+        return f;
+    }
+
     // Chained adjustments. ------------------------------------------------
 
     // Also lists the slot ids after the id (their changes are ignored unless
@@ -165,7 +186,10 @@ struct ModelField
         raiseOnSlots = alsoOnSlots;
         return std::move (*this);
     }
-    ModelField mapped (float s, float o) && { scale = s; offset = o; return std::move (*this); }
+    ModelField mapped (float s, float o) && { isMapped = true; scale = s; offset = o; return std::move (*this); }
+    // Held inside [lo, hi]; not-a-number gives lo.
+    ModelField clampedTo (float lo, float hi) && { clamped = true; low = lo; high = hi; return std::move (*this); }
+    ModelField updatingFlags (int g, int u) && { updatesFlags = true; group = (int16_t) g; unit = (int16_t) u; return std::move (*this); }
     ModelField mirroredTo (std::atomic<float>& field) && { mirror = &field; return std::move (*this); }
     ModelField raisingOnOff (std::atomic<bool>& flag) && { onOffRaise = &flag; return std::move (*this); }
 

@@ -12,7 +12,6 @@ public:
     ~SahData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
 
     std::atomic<bool> on { true };
     std::atomic<int32_t> mode { 0 };

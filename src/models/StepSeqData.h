@@ -55,7 +55,6 @@ public:
     ~StepSeqData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
 
     // State text of unit n's saved table (non-finite values written as 0).
     juce::String getStepTableText (int n) const;

@@ -68,7 +68,6 @@ public:
     ~FilterData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     void timerCallback (int timerId) override;
@@ -104,6 +103,8 @@ public:
     juce::CriticalSection displayLock;
 
 private:
+    // The type row of filter row.unit: a type of 0 also blanks its display.
+    static void storeType (void* model, const ModelField& row, float value);
     void applyPendingBlanksLocked() noexcept;
     void blankDisplay (int slot) noexcept;
 

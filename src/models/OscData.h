@@ -106,7 +106,6 @@ public:
     ~OscData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.
@@ -186,6 +185,11 @@ public:
     std::atomic<bool> traceRecording { false };
 
 private:
+    // The custom rows: the unison choice picks from unisonCounts; the phase
+    // position becomes phaseStart.
+    static void storeUnison (void* model, const ModelField& row, float value);
+    static void storePhaseStart (void* model, const ModelField& row, float value);
+
     std::function<void()> rebuildHandler;
     static bool isSlotIndex (int n) noexcept { return n >= 0 && n < numWavetables; }
     void storeSamplesLocked (const double* source, int n) noexcept;

@@ -47,7 +47,6 @@ public:
     ~SynthGlobalData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     // Mask index: 0..2 mixer levels, 3..5 mixer pans, 6 noise level, 7 noise
@@ -148,7 +147,7 @@ public:
     vxdsp::ModulatableParam rotationWidth;
 
 private:
-    void applyModulatable (int group, int unit, int offset, float value);
+    static void storeSolo (void* model, const ModelField& row, float value);
 
     JUCE_DECLARE_NON_COPYABLE (SynthGlobalData)
 };

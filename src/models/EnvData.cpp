@@ -27,7 +27,6 @@ void EnvData::initialise()
     }
 
     bindFields (std::move (rows));
-    jassert (parameterIds.size() == numIds);
 }
 
 vxdsp::ModulatableParam* EnvData::getStage (int group, int envelope) noexcept

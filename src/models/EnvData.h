@@ -19,8 +19,6 @@ class EnvData : public VxDataModelBase
 {
 public:
     static constexpr int numEnvelopes = 4;
-    static constexpr int idsPerEnvelope = 23;
-    static constexpr int numIds = numEnvelopes * idsPerEnvelope;
 
     EnvData();
     ~EnvData() override;

@@ -55,7 +55,6 @@ void FilterData::initialise()
     });
 
     bindFields (std::move (rows));
-    jassert (parameterIds.size() == numIds);
 }
 
 void FilterData::storeType (void* model, const ModelField& row, float value)

@@ -59,8 +59,6 @@ class FilterData : public VxDataModelBase,
                    public juce::MultiTimer
 {
 public:
-    static constexpr int numIds = 63;
-    static constexpr int idsPerSlot = 26;
     static constexpr int refreshTimerId = 0;
     static constexpr int refreshIntervalMs = 150;
 

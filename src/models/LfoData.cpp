@@ -37,7 +37,6 @@ void LfoData::initialise()
 
     fields.build (std::move (rows));
     parameterIds = fields.getIds();
-    jassert (parameterIds.size() == numIds);
 }
 
 void LfoData::parameterChanged (const juce::String& parameterId, float value)

@@ -39,8 +39,6 @@ class LfoData
 {
 public:
     static constexpr int numUnits = 4;
-    static constexpr int idsPerUnit = 16;
-    static constexpr int numIds = numUnits * idsPerUnit;
     static constexpr int numTracedUnits = 2;
 
     LfoData() = default;

@@ -17,7 +17,6 @@ struct MathUnitParams
 class MathData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 8;
 
     MathData();
     ~MathData() override;

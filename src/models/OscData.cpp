@@ -97,7 +97,6 @@ void OscData::initialise()
     }
 
     bindFields (std::move (rows));
-    jassert (parameterIds.size() == numIds);
 }
 
 vxdsp::ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept

@@ -93,8 +93,6 @@ class OscData : public VxDataModelBase
 {
 public:
     static constexpr int numUnits = 4;
-    static constexpr int idsPerUnit = 79;
-    static constexpr int numIds = 3 * idsPerUnit;
     static constexpr int numWavetables = 4;
     static constexpr int wavetableBytes = UserWavetableSlot::tableSize * 8;
     static constexpr int vectorTraceCapacity = 256;

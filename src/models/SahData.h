@@ -6,7 +6,6 @@
 class SahData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 14;
 
     SahData();
     ~SahData() override;

@@ -49,7 +49,6 @@ void StepSeqData::initialise()
         row.raise = &displayChanged;
 
     bindFields (std::move (rows));
-    jassert (parameterIds.size() == numIds);
 }
 
 float StepSeqData::clampTableValue (float value) noexcept

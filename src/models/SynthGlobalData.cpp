@@ -161,7 +161,6 @@ void SynthGlobalData::initialise()
         rows.push_back (ModelField::toggle ("vec_osc" + juce::String (n + 1) + "_phlink", vectorOscs[n].phaseLink));
 
     bindFields (std::move (rows));
-    jassert (parameterIds.size() == numIds);
 }
 
 vxdsp::ModulatableParam* SynthGlobalData::getModulationRecord (int group, int unit) noexcept

@@ -36,7 +36,6 @@ struct VectorPathSegment
 class SynthGlobalData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 267;
     static constexpr int numModulationDisplayChannels = 19;
     static constexpr int numGlobalModulators = 6;
     static constexpr int numPathPoints = 5;

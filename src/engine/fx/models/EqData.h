@@ -23,7 +23,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 33;
     static constexpr int responseSize = 256;
     static constexpr const char* stateType = "AudioFX_EQ3";
 

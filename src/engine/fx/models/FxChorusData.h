@@ -10,7 +10,7 @@
 class FxChorusData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Rate,
@@ -20,7 +20,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 21;
     static constexpr const char* stateType = "AudioFX_Chorus";
 
     FxChorusData();

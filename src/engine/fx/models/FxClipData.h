@@ -10,7 +10,7 @@
 class FxClipData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Threshold,
@@ -19,7 +19,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 17;
     static constexpr const char* stateType = "AudioFX_Clip";
 
     FxClipData();

@@ -10,7 +10,7 @@
 class FxDualCombData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Delay1,
@@ -21,7 +21,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 29;
     static constexpr const char* stateType = "AudioFX_Dcomb";
 
     FxDualCombData();

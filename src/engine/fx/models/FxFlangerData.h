@@ -10,7 +10,7 @@
 class FxFlangerData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Rate,
@@ -22,7 +22,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 32;
     static constexpr const char* stateType = "AudioFX_Flanger";
 
     FxFlangerData();

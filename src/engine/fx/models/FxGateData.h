@@ -12,7 +12,7 @@ class FxGateData : public FxDataModelBase,
                    public FxGainMeterData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Threshold,
@@ -24,7 +24,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 31;
     static constexpr const char* stateType = "AudioFX_Gate";
 
     FxGateData();

@@ -10,7 +10,7 @@
 class FxGrainDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
+    // The index of each modulatable parameter after the shared ones into `mod`.
     enum Group : int
     {
         Tune = NumSharedGroups,
@@ -20,7 +20,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 55;
     static constexpr const char* stateType = "AudioFX_GrainDelay";
 
     FxGrainDelayData();

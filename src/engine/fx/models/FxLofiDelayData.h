@@ -10,7 +10,7 @@
 class FxLofiDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
+    // The index of each modulatable parameter after the shared ones into `mod`.
     enum Group : int
     {
         Bits = NumSharedGroups,
@@ -18,7 +18,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 46;
     static constexpr const char* stateType = "AudioFX_LofiDelay";
 
     FxLofiDelayData();

@@ -16,7 +16,6 @@ public:
         NumGroups = NumSharedGroups
     };
 
-    static constexpr int numParameterIds = 35;
     static constexpr const char* stateType = "AudioFX_RevDelay";
 
     FxRevDelayData();

@@ -10,7 +10,7 @@
 class FxReverbData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         PreDelay,
@@ -25,7 +25,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 47;
     static constexpr const char* stateType = "AudioFX_Reverb";
 
     FxReverbData();

@@ -10,7 +10,7 @@
 class FxUtilData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Gain,
@@ -19,7 +19,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 16;
     static constexpr const char* stateType = "AudioFX_Util";
 
     FxUtilData();

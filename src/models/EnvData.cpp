@@ -31,23 +31,5 @@ void EnvData::initialise()
 
 vxdsp::ModulatableParam* EnvData::getStage (int group, int envelope) noexcept
 {
-    if (envelope < 0 || envelope >= numEnvelopes)
-        return nullptr;
-
-    auto& e = envelopes[envelope];
-
-    switch (group)
-    {
-        case 0: return &e.attack;
-        case 1: return &e.decay;
-        case 2: return &e.sustain;
-        case 3: return &e.release;
-        default: return nullptr;
-    }
-}
-
-void EnvData::updateModulationFlags (int group, int unit)
-{
-    if (auto* stage = getStage (group, unit))
-        stage->updateModulationFlags();
+    return fields.findModulated (group, envelope);
 }

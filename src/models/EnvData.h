@@ -24,9 +24,8 @@ public:
     ~EnvData() override;
 
     void initialise() override;
-    // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
-    void updateModulationFlags (int group, int unit) override;
-
+    // Group 0 attack, 1 decay, 2 sustain, 3 release of envelope 0..3 (after
+    // initialise), or nullptr.
     vxdsp::ModulatableParam* getStage (int group, int envelope) noexcept;
 
     EnvelopeParams envelopes[numEnvelopes];

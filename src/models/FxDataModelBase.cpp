@@ -24,8 +24,10 @@ void FxDataModelBase::parameterChanged (const juce::String& id, float value)
     parameterChangedAt (parameterIds.indexOf (id), value);
 }
 
-void FxDataModelBase::updateModulationFlags (int, int)
+void FxDataModelBase::updateModulationFlags (int group, int)
 {
+    if (auto* param = fields.findModulated (group, 0))
+        param->updateModulationFlags();
 }
 
 void FxDataModelBase::parameterChangedAt (int index, float value)

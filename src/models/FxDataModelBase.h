@@ -39,7 +39,8 @@ public:
     // numbers change nothing.
     virtual void parameterChangedAt (int index, float value);
 
-    // Recomputes the modulated flag of one modulatable parameter (group).
+    // Recomputes the modulated flag of the table's modulatable parameter of
+    // that group (the unit is not used); other groups are ignored.
     virtual void updateModulationFlags (int group, int unit);
 
     // Writes the saved rows of the field table into moduleState, when there
@@ -98,14 +99,6 @@ protected:
     // 1 source 1, 2 source 2, 3 depth 1, 4 depth 2. A slot write is
     // followed by updateModulationFlags (group, 0).
     void storeGroupEntry (vxdsp::ModulatableParam& param, int group, int offset, float value);
-
-    // Recomputes the flags of groups[group]; other group numbers are ignored.
-    template <size_t N>
-    static void updateGroupFlags (std::array<vxdsp::ModulatableParam, N>& groups, int group) noexcept
-    {
-        if (juce::isPositiveAndBelow (group, (int) N))
-            groups[(size_t) group].updateModulationFlags();
-    }
 
     // Sets the value of each group from the first on, in order.
     template <size_t N>

@@ -41,6 +41,30 @@ void ModelFieldTable::build (std::vector<ModelField> newRows)
         if (row.saved != ModelField::Saved::no)
             savedRows.push_back (&row);
 
+    auto isModulatable = [] (const ModelField& row)
+    {
+        return (row.kind == Kind::modulated || row.kind == Kind::modulatedValue || row.kind == Kind::modulationSlots)
+               && row.group >= 0 && row.unit >= 0;
+    };
+
+    int numGroups = 0;
+    unitsPerGroup = 1;
+
+    for (const auto& row : rows)
+    {
+        if (isModulatable (row))
+        {
+            numGroups = std::max (numGroups, row.group + 1);
+            unitsPerGroup = std::max (unitsPerGroup, row.unit + 1);
+        }
+    }
+
+    modulatedByGroup.assign ((size_t) (numGroups * unitsPerGroup), nullptr);
+
+    for (const auto& row : rows)
+        if (isModulatable (row))
+            modulatedByGroup[(size_t) (row.group * unitsPerGroup + row.unit)] = &row.as<vxdsp::ModulatableParam>();
+
     std::stable_sort (savedRows.begin(), savedRows.end(),
                       [] (const ModelField* a, const ModelField* b) { return a->statePosition < b->statePosition; });
 }

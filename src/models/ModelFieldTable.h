@@ -38,6 +38,17 @@ public:
     // The rows the state holds, in the order they are written.
     const std::vector<const ModelField*>& getSavedRows() const noexcept { return savedRows; }
 
+    // The modulatable parameter of the rows with this group and unit, or
+    // nullptr. Constant time.
+    vxdsp::ModulatableParam* findModulated (int group, int unit) const noexcept
+    {
+        if (! juce::isPositiveAndBelow (unit, unitsPerGroup) || group < 0)
+            return nullptr;
+
+        const auto slot = (size_t) (group * unitsPerGroup + unit);
+        return slot < modulatedByGroup.size() ? modulatedByGroup[slot] : nullptr;
+    }
+
     // The id of a slot part of `id`: "_modsrc1", "_modsrc2", "_moddep1", "_moddep2".
     static juce::String slotId (const juce::String& id, ModelField::Part part);
 
@@ -45,6 +56,9 @@ private:
     std::vector<ModelField> rows;
     std::vector<Binding> bindings;
     std::vector<const ModelField*> savedRows;
+    // group * unitsPerGroup + unit -> parameter.
+    std::vector<vxdsp::ModulatableParam*> modulatedByGroup;
+    int unitsPerGroup = 1;
     juce::StringArray ids;
 
     JUCE_DECLARE_NON_COPYABLE (ModelFieldTable)

@@ -101,29 +101,7 @@ void OscData::initialise()
 
 vxdsp::ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
 {
-    if (unit < 0 || unit >= numUnits)
-        return nullptr;
-
-    auto& u = units[unit];
-
-    switch (group)
-    {
-        case 0: return &u.tune;
-        case 1: return &u.fine;
-        case 2: return &u.pulseWidth;
-        case 3: return &u.detune;
-        case 4: return &u.width;
-        case 5: return &u.waveMorph;
-        case 6: return &u.edge;
-        case 7: return &u.pdX;
-        case 8: return &u.pdY;
-        case 9: return &u.pdYRange;
-        case 10: return &u.pluckTreble;
-        case 11: return &u.pluckPosition;
-        case 12: return &u.pluckBody;
-        case 13: return &u.pluckDecay;
-        default: return nullptr;
-    }
+    return fields.findModulated (group, unit);
 }
 
 void OscData::storeUnison (void* model, const ModelField& row, float value)
@@ -136,12 +114,6 @@ void OscData::storePhaseStart (void* model, const ModelField& row, float value)
 {
     // 0 is a free-running phase (-1); 1..101 a start phase of 0..1.
     static_cast<OscData*> (model)->units[row.unit].phaseStart = value == 0.0f ? -1.0f : (value - 1.0f) * 0.01f;
-}
-
-void OscData::updateModulationFlags (int group, int unit)
-{
-    if (auto* record = getModulationRecord (group, unit))
-        record->updateModulationFlags();
 }
 
 // User wavetables ---------------------------------------------------------

@@ -104,9 +104,8 @@ public:
     ~OscData() override;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
-
-    // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.
+    // The modulatable record of a group (0 tune ... 13 pluckDecay) of units 1
+    // to 3 (0..2, after initialise) or nullptr.
     vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // User wavetables. ---------------------------------------------------

@@ -165,39 +165,7 @@ void SynthGlobalData::initialise()
 
 vxdsp::ModulatableParam* SynthGlobalData::getModulationRecord (int group, int unit) noexcept
 {
-    const bool unitValid = unit >= 0 && unit < 4;
-
-    switch (group)
-    {
-        case 0: return &mixerLevels[0];
-        case 1: return &mixerPans[0];
-        case 2: return &mixerLevels[1];
-        case 3: return &mixerPans[1];
-        case 4: return &mixerLevels[2];
-        case 5: return &mixerPans[2];
-        case 6: return &noiseLevel;
-        case 7: return &noisePan;
-        case 8: return &portamento;
-        case 9: return &vibratoRate;
-        case 10: return &vibratoDelay;
-        case 11: return &vibratoFade;
-        case 12: return &vibratoDepths[0];
-        case 13: return &vibratoDepths[1];
-        case 14: return &modOscControl;
-        case 15: return &modOscControl2;
-        case 16: return unitValid ? &vectorOscs[unit].tune : nullptr;
-        case 17: return unitValid ? &vectorOscs[unit].fine : nullptr;
-        case 18: return unitValid ? &vectorOscs[unit].volume : nullptr;
-        case 19: return unitValid ? &vectorOscs[unit].pan : nullptr;
-        case 20: return &vectorX;
-        case 21: return &vectorY;
-        case 22: return &vibratoDepths[2];
-        case 23: return &vibratoDepths[3];
-        case 24: return &rotationFreeSpeed;
-        case 25: return &rotationWidth;
-        case 26: return &pathGlobalTime;
-        default: return nullptr;
-    }
+    return fields.findModulated (group, unit);
 }
 
 void SynthGlobalData::storeSolo (void* model, const ModelField& row, float value)

@@ -53,7 +53,9 @@ public:
     // volumes, 20 + unit vector oscillator pans.
     void setSlotMask (bool slot1Active, bool slot2Active, int maskIndex) noexcept;
 
-    // The record of a modulation group (nullptr for an unknown group).
+    // The record of a modulation group and unit as the table lists them (the
+    // vector oscillators 16..19 by unit 0..3, the others by unit 0); nullptr
+    // for any other pair.
     vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // Path points from and to the state attributes "rm_p1x" .. "rm_p5y". The

@@ -101,8 +101,10 @@ void VxDataModelBase::bindFields (std::vector<ModelField> rows)
     parameterIds = fields.getIds();
 }
 
-void VxDataModelBase::updateModulationFlags (int, int)
+void VxDataModelBase::updateModulationFlags (int group, int unit)
 {
+    if (auto* param = fields.findModulated (group, unit))
+        param->updateModulationFlags();
 }
 
 void VxDataModelBase::writeToState()

@@ -33,6 +33,8 @@ public:
     // (the processor's routing) skip the search by id.
     virtual void parameterChangedAt (int index, float newValue);
 
+    // Recomputes the flags of the table's modulatable parameter of that group
+    // and unit; other pairs are ignored.
     virtual void updateModulationFlags (int group, int unit);
 
     virtual void writeToState();

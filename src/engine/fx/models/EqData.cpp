@@ -52,11 +52,6 @@ bool EqData::handlesParameter (const juce::String& id, float value)
     return true;
 }
 
-void EqData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
 bool EqData::publishResponse (const double* values, int numValues) noexcept
 {
     const juce::ScopedTryLock sl (displayLock);

@@ -31,7 +31,6 @@ public:
 
     void initialise() override;
     bool handlesParameter (const juce::String& id, float value) override;
-    void updateModulationFlags (int group, int unit) override;
 
     // Audio thread: copies up to responseSize values (the rest become 0) and
     // raises responseUpdated. Never waits: returns false, leaving the table

@@ -15,9 +15,3 @@ void FxChorusData::initialise()
         groupField ("fx_chorus_mix", mod, Mix)
     });
 }
-
-void FxChorusData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

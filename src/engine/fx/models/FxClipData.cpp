@@ -15,9 +15,3 @@ void FxClipData::initialise()
         ModelField::choice ("fx_clip_mode", mode)
     });
 }
-
-void FxClipData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

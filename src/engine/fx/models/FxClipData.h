@@ -25,7 +25,6 @@ public:
     ~FxClipData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_clip_mode"
 

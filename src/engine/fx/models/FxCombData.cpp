@@ -17,9 +17,3 @@ void FxCombData::initialise()
         groupField ("fx_comb_fb", mod, Feedback)
     });
 }
-
-void FxCombData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -19,9 +19,3 @@ void FxCompData::initialise()
         ModelField::toggle ("fx_comp_sc", sideChain)
     });
 }
-
-void FxCompData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -30,7 +30,6 @@ public:
     ~FxCompData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<bool> makeup { false }; // "fx_comp_makeup"
     std::atomic<bool> sideChain { false }; // "fx_comp_sc"

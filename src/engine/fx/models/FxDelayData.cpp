@@ -16,9 +16,3 @@ void FxDelayData::initialise()
     });
     bindFields (stateType, std::move (rows));
 }
-
-void FxDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -19,9 +19,3 @@ void FxDualCombData::initialise()
         groupField ("fx_dualcomb_mix", mod, Mix)
     });
 }
-
-void FxDualCombData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -27,7 +27,6 @@ public:
     ~FxDualCombData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<bool> delay1Long { false }; // "fx_dualcomb_delay1long"
     std::atomic<bool> delay2Long { false }; // "fx_dualcomb_delay2long"

@@ -14,9 +14,3 @@ void FxEnvShaperData::initialise()
         groupField ("fx_envshaper_mix", mod, Mix)
     });
 }
-
-void FxEnvShaperData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -18,9 +18,3 @@ void FxFlangerData::initialise()
         ModelField::toggle ("fx_flanger_inv", invert).savedAs (ModelField::Saved::asInt)
     });
 }
-
-void FxFlangerData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

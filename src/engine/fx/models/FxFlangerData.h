@@ -28,7 +28,6 @@ public:
     ~FxFlangerData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<bool> invert { false }; // "fx_flanger_inv"
 

@@ -17,11 +17,6 @@ void FxFormantData::initialise()
     });
 }
 
-void FxFormantData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
 void FxFormantData::reportVowel (int32_t vowel) noexcept
 {
     currentVowel.store (vowel, std::memory_order_relaxed);

@@ -26,7 +26,6 @@ public:
     ~FxFormantData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> character { 0 }; // "fx_formant_char"
 

@@ -15,9 +15,3 @@ void FxFshiftData::initialise()
         groupField ("fx_freqshift_dw", mod, DryWet)
     });
 }
-
-void FxFshiftData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -26,7 +26,6 @@ public:
     ~FxFshiftData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -17,9 +17,3 @@ void FxGateData::initialise()
         groupField ("fx_ngate_rel", mod, Release)
     });
 }
-
-void FxGateData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -30,7 +30,6 @@ public:
     ~FxGateData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -21,9 +21,3 @@ void FxGrainDelayData::initialise()
     });
     bindFields (stateType, std::move (rows));
 }
-
-void FxGrainDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -16,9 +16,3 @@ void FxGshiftData::initialise()
         groupField ("fx_grainshift_dw", mod, DryWet)
     });
 }
-
-void FxGshiftData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

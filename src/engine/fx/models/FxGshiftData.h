@@ -27,7 +27,6 @@ public:
     ~FxGshiftData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -19,11 +19,6 @@ void FxLofiData::initialise()
     });
 }
 
-void FxLofiData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
 bool FxLofiData::publishDisplayLevels (int32_t levels) noexcept
 {
     const juce::ScopedTryLock sl (displayLock);

@@ -28,7 +28,6 @@ public:
     ~FxLofiData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_lofi_mode"
 

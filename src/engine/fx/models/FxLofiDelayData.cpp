@@ -19,9 +19,3 @@ void FxLofiDelayData::initialise()
     });
     bindFields (stateType, std::move (rows));
 }
-
-void FxLofiDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

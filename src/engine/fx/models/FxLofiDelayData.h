@@ -24,7 +24,6 @@ public:
     ~FxLofiDelayData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_lofidelay_mode"
 

@@ -19,9 +19,3 @@ void FxModDelayData::initialise()
     });
     bindFields (stateType, std::move (rows));
 }
-
-void FxModDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -24,7 +24,6 @@ public:
     ~FxModDelayData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
 

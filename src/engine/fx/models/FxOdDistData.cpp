@@ -17,9 +17,3 @@ void FxOdDistData::initialise()
         ModelField::choice ("fx_oddist_mode", mode)
     });
 }
-
-void FxOdDistData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

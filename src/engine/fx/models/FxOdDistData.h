@@ -27,7 +27,6 @@ public:
     ~FxOdDistData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_oddist_mode"
 

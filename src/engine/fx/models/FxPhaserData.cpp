@@ -18,9 +18,3 @@ void FxPhaserData::initialise()
         groupField ("fx_phaser_depth", mod, Depth)
     });
 }
-
-void FxPhaserData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

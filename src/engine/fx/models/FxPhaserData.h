@@ -28,7 +28,6 @@ public:
     ~FxPhaserData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> wave { 0 }; // "fx_phaser_wave"
 

@@ -14,9 +14,3 @@ void FxRevDelayData::initialise()
     });
     bindFields (stateType, std::move (rows));
 }
-
-void FxRevDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -22,7 +22,6 @@ public:
     ~FxRevDelayData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

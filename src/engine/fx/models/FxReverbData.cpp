@@ -21,9 +21,3 @@ void FxReverbData::initialise()
         ModelField::toggle ("fx_reverb_mix_exp", mixCurve).notSaved()
     });
 }
-
-void FxReverbData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -31,7 +31,6 @@ public:
     ~FxReverbData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<bool> mixCurve { false }; // "fx_reverb_mix_exp"
 

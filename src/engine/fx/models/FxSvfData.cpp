@@ -22,11 +22,6 @@ void FxSvfData::initialise()
     });
 }
 
-void FxSvfData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
 void FxSvfData::publishDisplayCoefficients (const juce::Array<float>& fresh)
 {
     const juce::ScopedLock sl (displayLock);

@@ -29,7 +29,6 @@ public:
     ~FxSvfData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<bool> sideChain { false }; // "fx_svf_sc"
     std::atomic<int32_t> filterType { 0 }; // "fx_svf_ftype"

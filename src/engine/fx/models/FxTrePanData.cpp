@@ -18,9 +18,3 @@ void FxTrePanData::initialise()
         ModelField::choice ("fx_trepan_sync", syncMode)
     });
 }
-
-void FxTrePanData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

@@ -27,7 +27,6 @@ public:
     ~FxTrePanData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::atomic<int32_t> wave { 0 }; // "fx_trepan_wave"
     std::atomic<int32_t> syncMode { 0 }; // "fx_trepan_sync"

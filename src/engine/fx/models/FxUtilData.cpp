@@ -14,9 +14,3 @@ void FxUtilData::initialise()
         groupField ("fx_utility_wid", mod, Width)
     });
 }
-
-void FxUtilData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-

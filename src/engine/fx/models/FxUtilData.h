@@ -25,7 +25,6 @@ public:
     ~FxUtilData() override = default;
 
     void initialise() override;
-    void updateModulationFlags (int group, int unit) override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -85,3 +85,23 @@ TEST (ModelFieldTable, RebuildingReplacesEverything)
     ASSERT_EQ (table.getSavedRows().size(), 1u);
     EXPECT_EQ (&table.getSavedRows()[0]->as<std::atomic<float>>(), &f.level);
 }
+
+TEST (ModelFieldTable, FindsModulatableParametersByGroupAndUnit)
+{
+    Fields first, second;
+    ModelFieldTable table;
+    table.build ({ ModelField::modulated ("a", first.cutoff, 0, 0),
+                   ModelField::modulated ("b", second.cutoff, 0, 2),
+                   ModelField::modulatedValue ("c", first.depth, 3),
+                   ModelField::modulationSlots ("c", first.depth, 3),
+                   ModelField::number ("d", first.level) });
+
+    const struct { int group, unit; vxdsp::ModulatableParam* expected; } cases[] = {
+        { 0, 0, &first.cutoff }, { 0, 2, &second.cutoff }, { 3, 0, &first.depth },
+        { 0, 1, nullptr },       { 3, 2, nullptr },        { 1, 0, nullptr },
+        { 4, 0, nullptr },       { -1, 0, nullptr },       { 0, 3, nullptr },  { 0, -1, nullptr },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (table.findModulated (c.group, c.unit), c.expected) << c.group << "/" << c.unit;
+}

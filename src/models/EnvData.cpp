@@ -3,8 +3,6 @@
 namespace
 {
     const char* const envelopeNames[] = { "ampenv", "modenv1", "modenv2", "modenv3" };
-    const char* const stageNames[] = { "_atk", "_dec", "_sus", "_rel" };
-    const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
 }
 
 EnvData::EnvData() = default;
@@ -12,83 +10,26 @@ EnvData::~EnvData() = default;
 
 void EnvData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (auto* unit : envelopeNames)
+    for (int e = 0; e < numEnvelopes; ++e)
     {
-        const juce::String prefix = juce::String ("synth_") + unit;
+        const juce::String prefix = juce::String ("synth_") + envelopeNames[e];
+        auto& env = envelopes[e];
 
-        for (auto* stage : stageNames)
-        {
-            parameterIds.add (prefix + stage);
-
-            for (auto* suffix : slotSuffixes)
-                parameterIds.add (prefix + stage + suffix);
-        }
-
-        parameterIds.add (prefix + "_vel");
-        parameterIds.add (prefix + "_ashape");
-        parameterIds.add (prefix + "_drshape");
+        rows.push_back (ModelField::modulated (prefix + "_atk", env.attack, 0, e));
+        rows.push_back (ModelField::modulated (prefix + "_dec", env.decay, 1, e));
+        rows.push_back (ModelField::modulated (prefix + "_sus", env.sustain, 2, e));
+        rows.push_back (ModelField::modulated (prefix + "_rel", env.release, 3, e));
+        rows.push_back (ModelField::number (prefix + "_vel", env.velocity));
+        rows.push_back (ModelField::number (prefix + "_ashape", env.attackShape));
+        rows.push_back (ModelField::number (prefix + "_drshape", env.decayReleaseShape));
     }
 
-    jassert (parameterIds.size() == numIds);
+    bindFields (std::move (rows));
 }
 
 vxdsp::ModulatableParam* EnvData::getStage (int group, int envelope) noexcept
 {
-    if (envelope < 0 || envelope >= numEnvelopes)
-        return nullptr;
-
-    auto& e = envelopes[envelope];
-
-    switch (group)
-    {
-        case 0: return &e.attack;
-        case 1: return &e.decay;
-        case 2: return &e.sustain;
-        case 3: return &e.release;
-        default: return nullptr;
-    }
-}
-
-void EnvData::parameterChangedAt (int index, float value)
-{
-    if (index < 0 || index >= numIds)
-        return;
-
-    const int e = index / idsPerEnvelope;
-    const int k = index % idsPerEnvelope;
-    auto& env = envelopes[e];
-
-    if (k >= 20)
-    {
-        if (k == 20)
-            env.velocity = value;
-        else if (k == 21)
-            env.attackShape = value;
-        else
-            env.decayReleaseShape = value;
-
-        return;
-    }
-
-    const int group = k / 5;
-    auto* stage = getStage (group, e);
-
-    switch (k % 5)
-    {
-        case 0: stage->value = value; return;
-        case 1: stage->source1 = toChoice (value); break;
-        case 2: stage->source2 = toChoice (value); break;
-        case 3: stage->depth1 = value; break;
-        default: stage->depth2 = value; break;
-    }
-
-    updateModulationFlags (group, e);
-}
-
-void EnvData::updateModulationFlags (int group, int unit)
-{
-    if (auto* stage = getStage (group, unit))
-        stage->updateModulationFlags();
+    return fields.findModulated (group, envelope);
 }

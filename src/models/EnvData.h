@@ -19,17 +19,13 @@ class EnvData : public VxDataModelBase
 {
 public:
     static constexpr int numEnvelopes = 4;
-    static constexpr int idsPerEnvelope = 23;
-    static constexpr int numIds = numEnvelopes * idsPerEnvelope;
 
     EnvData();
     ~EnvData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
-    // group 0 attack, 1 decay, 2 sustain, 3 release; unit = envelope 0..3.
-    void updateModulationFlags (int group, int unit) override;
-
+    // Group 0 attack, 1 decay, 2 sustain, 3 release of envelope 0..3 (after
+    // initialise), or nullptr.
     vxdsp::ModulatableParam* getStage (int group, int envelope) noexcept;
 
     EnvelopeParams envelopes[numEnvelopes];

@@ -1,34 +1,5 @@
 #include "models/FilterData.h"
 
-namespace
-{
-    const char* const slotIdSuffixes[FilterData::idsPerSlot] = {
-        "_type", "_pole", "_cf",
-        "_cf_modsrc1", "_cf_modsrc2", "_cf_modsrc3", "_cf_moddep1", "_cf_moddep2", "_cf_moddep3",
-        "_reso", "_reso_modsrc1", "_reso_modsrc2", "_reso_moddep1", "_reso_moddep2",
-        "_modenv", "_modenv_modsrc1", "_modenv_modsrc2", "_modenv_moddep1", "_modenv_moddep2",
-        "_key", "_drive", "_osc1in", "_osc2in", "_osc3in", "_noizin", "_envsrc"
-    };
-
-    const char* const sectionIds[] = {
-        "synth_filter_route",
-        "synth_filter_parabal", "synth_filter_parabal_modsrc1", "synth_filter_parabal_modsrc2",
-        "synth_filter_parabal_moddep1", "synth_filter_parabal_moddep2",
-        "synth_filter_cflink", "synth_filter_cflink_modsrc1", "synth_filter_cflink_modsrc2",
-        "synth_filter_cflink_moddep1", "synth_filter_cflink_moddep2"
-    };
-
-    void setSource (vxdsp::ModulatableParam& p, int slot, int32_t source) noexcept
-    {
-        (slot == 0 ? p.source1 : p.source2) = source;
-    }
-
-    void setDepth (vxdsp::ModulatableParam& p, int slot, float depth) noexcept
-    {
-        (slot == 0 ? p.depth1 : p.depth2) = depth;
-    }
-}
-
 FilterData::FilterData()
 {
     parallelBalance.value = 0.5f;
@@ -45,67 +16,55 @@ FilterData::~FilterData()
 
 void FilterData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (int n = 1; n <= 2; ++n)
-        for (auto* suffix : slotIdSuffixes)
-            parameterIds.add ("synth_filter" + juce::String (n) + suffix);
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const juce::String prefix = "synth_filter" + juce::String (slot + 1);
+        auto& f = filters[slot];
+        auto& cutoff = f.cutoff;
 
-    for (auto* id : sectionIds)
-        parameterIds.add (id);
+        rows.push_back (ModelField::custom (prefix + "_type", storeType, slot));
+        rows.push_back (ModelField::choice (prefix + "_pole", f.pole));
+        rows.push_back (ModelField::number (prefix + "_cf", cutoff.value));
 
-    jassert (parameterIds.size() == numIds);
+        // The cutoff has three slots: its sources, then its depths.
+        for (int s = 0; s < FilterCutoffParam::numSlots; ++s)
+            rows.push_back (ModelField::choice (prefix + "_cf_modsrc" + juce::String (s + 1), cutoff.sources[s]).updatingFlags (0, slot));
+
+        for (int s = 0; s < FilterCutoffParam::numSlots; ++s)
+            rows.push_back (ModelField::number (prefix + "_cf_moddep" + juce::String (s + 1), cutoff.depths[s]).updatingFlags (0, slot));
+
+        rows.insert (rows.end(), {
+            ModelField::modulated (prefix + "_reso", f.resonance, 1, slot),
+            ModelField::modulated (prefix + "_modenv", f.envDepth, 2, slot),
+            ModelField::number (prefix + "_key", f.keyTrack),
+            ModelField::number (prefix + "_drive", f.drive),
+            ModelField::toggle (prefix + "_osc1in", f.osc1In),
+            ModelField::toggle (prefix + "_osc2in", f.osc2In),
+            ModelField::toggle (prefix + "_osc3in", f.osc3In),
+            ModelField::toggle (prefix + "_noizin", f.noiseIn),
+            ModelField::choice (prefix + "_envsrc", f.envSource)
+        });
+    }
+
+    rows.insert (rows.end(), {
+        ModelField::choice ("synth_filter_route", route),
+        ModelField::modulated ("synth_filter_parabal", parallelBalance, 3),
+        ModelField::modulated ("synth_filter_cflink", cutoffLink, 4)
+    });
+
+    bindFields (std::move (rows));
 }
 
-void FilterData::parameterChangedAt (int index, float value)
+void FilterData::storeType (void* model, const ModelField& row, float value)
 {
-    if (index < 0)
-        return;
+    auto& data = *static_cast<FilterData*> (model);
+    auto& type = data.filters[row.unit].type;
+    type = toChoice (value);
 
-    const int slot = index < idsPerSlot ? 0 : 1;
-    const int k = index < 2 * idsPerSlot ? index % idsPerSlot : index - idsPerSlot;
-    auto& f = filters[slot];
-
-    switch (k)
-    {
-        case 0:
-            f.type = toChoice (value);
-
-            if (f.type.load() == 0)
-                blankDisplay (slot);
-            break;
-        case 1: f.pole = toChoice (value); break;
-        case 2: f.cutoff.value = value; break;
-        case 3: case 4: case 5:
-            f.cutoff.sources[k - 3] = toChoice (value);
-            updateModulationFlags (0, slot);
-            break;
-        case 6: case 7: case 8:
-            f.cutoff.depths[k - 6] = value;
-            updateModulationFlags (0, slot);
-            break;
-        case 9: f.resonance.value = value; break;
-        case 10: case 11: setSource (f.resonance, k - 10, toChoice (value)); updateModulationFlags (1, slot); break;
-        case 12: case 13: setDepth (f.resonance, k - 12, value); updateModulationFlags (1, slot); break;
-        case 14: f.envDepth.value = value; break;
-        case 15: case 16: setSource (f.envDepth, k - 15, toChoice (value)); updateModulationFlags (2, slot); break;
-        case 17: case 18: setDepth (f.envDepth, k - 17, value); updateModulationFlags (2, slot); break;
-        case 19: f.keyTrack = value; break;
-        case 20: f.drive = value; break;
-        case 21: f.osc1In = toSwitch (value); break;
-        case 22: f.osc2In = toSwitch (value); break;
-        case 23: f.osc3In = toSwitch (value); break;
-        case 24: f.noiseIn = toSwitch (value); break;
-        case 25: f.envSource = toChoice (value); break;
-        case 26: route = toChoice (value); break;
-        case 27: parallelBalance.value = value; break;
-        case 28: case 29: setSource (parallelBalance, k - 28, toChoice (value)); updateModulationFlags (3, 0); break;
-        case 30: case 31: setDepth (parallelBalance, k - 30, value); updateModulationFlags (3, 0); break;
-        case 32: cutoffLink.value = value; break;
-        case 33: case 34: setSource (cutoffLink, k - 33, toChoice (value)); updateModulationFlags (4, 0); break;
-        case 35: case 36: setDepth (cutoffLink, k - 35, value); updateModulationFlags (4, 0); break;
-        default: break;
-    }
+    if (type.load() == 0)
+        data.blankDisplay (row.unit);
 }
 
 void FilterData::updateModulationFlags (int group, int unit)

@@ -59,8 +59,6 @@ class FilterData : public VxDataModelBase,
                    public juce::MultiTimer
 {
 public:
-    static constexpr int numIds = 63;
-    static constexpr int idsPerSlot = 26;
     static constexpr int refreshTimerId = 0;
     static constexpr int refreshIntervalMs = 150;
 
@@ -68,7 +66,6 @@ public:
     ~FilterData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     void timerCallback (int timerId) override;
@@ -104,6 +101,8 @@ public:
     juce::CriticalSection displayLock;
 
 private:
+    // The type row of filter row.unit: a type of 0 also blanks its display.
+    static void storeType (void* model, const ModelField& row, float value);
     void applyPendingBlanksLocked() noexcept;
     void blankDisplay (int slot) noexcept;
 

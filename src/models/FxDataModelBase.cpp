@@ -6,7 +6,6 @@
 namespace
 {
 constexpr int32_t highestModSource = 23;
-const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
 }
 
 bool FxDataModelBase::handlesParameter (const juce::String& id, float value)
@@ -25,12 +24,85 @@ void FxDataModelBase::parameterChanged (const juce::String& id, float value)
     parameterChangedAt (parameterIds.indexOf (id), value);
 }
 
-void FxDataModelBase::updateModulationFlags (int, int)
+void FxDataModelBase::updateModulationFlags (int group, int)
 {
+    if (auto* param = fields.findModulated (group, 0))
+        param->updateModulationFlags();
+}
+
+void FxDataModelBase::parameterChangedAt (int index, float value)
+{
+    const auto* binding = fields.at (index);
+
+    if (binding == nullptr || ! isUsableValue (value))
+        return;
+
+    const auto& field = *binding->field;
+
+    switch (field.kind)
+    {
+        case ModelField::Kind::onOff:
+            storeOnOff (value);
+            if (field.onOffRaise != nullptr)
+                field.onOffRaise->store (true, std::memory_order_release);
+            return;
+        case ModelField::Kind::number:
+            field.as<std::atomic<float>>().store (value, std::memory_order_relaxed);
+            return;
+        case ModelField::Kind::choice:
+            field.as<std::atomic<int32_t>>().store (toChoice (value), std::memory_order_relaxed);
+            return;
+        case ModelField::Kind::toggle:
+            field.as<std::atomic<bool>>().store (toSwitch (value), std::memory_order_relaxed);
+            return;
+        case ModelField::Kind::modulated:
+        case ModelField::Kind::modulatedValue:
+        case ModelField::Kind::modulationSlots:
+            storeGroupEntry (field.as<vxdsp::ModulatableParam>(), field.group, (int) binding->part, value);
+            return;
+        case ModelField::Kind::listed:
+        case ModelField::Kind::custom:
+            return;
+    }
 }
 
 void FxDataModelBase::writeToState()
 {
+    const juce::ScopedLock sl (lock);
+
+    if (! moduleState.isValid())
+        return;
+
+    for (const auto* field : fields.getSavedRows())
+    {
+        switch (field->saved)
+        {
+            case ModelField::Saved::asBool:
+                moduleState.setProperty (field->id, field->as<std::atomic<bool>>().load (std::memory_order_relaxed), nullptr);
+                break;
+            case ModelField::Saved::asInt:
+                if (field->kind == ModelField::Kind::toggle)
+                    moduleState.setProperty (field->id, field->as<std::atomic<bool>>().load (std::memory_order_relaxed) ? 1 : 0, nullptr);
+                else
+                    moduleState.setProperty (field->id, (int) field->as<std::atomic<int32_t>>().load (std::memory_order_relaxed), nullptr);
+                break;
+            case ModelField::Saved::asDouble:
+                moduleState.setProperty (field->id, (double) field->as<std::atomic<float>>().load (std::memory_order_relaxed), nullptr);
+                break;
+            case ModelField::Saved::asModulated:
+                writeModulatedParam (field->id, field->as<vxdsp::ModulatableParam>());
+                break;
+            case ModelField::Saved::no:
+                break;
+        }
+    }
+}
+
+void FxDataModelBase::bindFields (const juce::Identifier& stateType, std::vector<ModelField> rows)
+{
+    resetModuleState (stateType);
+    fields.build (std::move (rows));
+    parameterIds = fields.getIds();
 }
 
 void FxDataModelBase::setTempo (double newBpm) noexcept
@@ -77,26 +149,12 @@ void FxDataModelBase::writeModSlots (const juce::String& id, int32_t source1, in
 juce::String FxDataModelBase::slotId (const juce::String& id, int slot)
 {
     jassert (juce::isPositiveAndBelow (slot, 4));
-    return id + slotSuffixes[juce::jlimit (0, 3, slot)];
+    return ModelFieldTable::slotId (id, (ModelField::Part) (1 + juce::jlimit (0, 3, slot)));
 }
 
 void FxDataModelBase::resetModuleState (const juce::Identifier& stateType)
 {
     moduleState = juce::ValueTree (stateType);
-}
-
-void FxDataModelBase::addModulatableIds (const juce::String& id)
-{
-    parameterIds.add (id);
-
-    for (int slot = 0; slot < 4; ++slot)
-        parameterIds.add (slotId (id, slot));
-}
-
-void FxDataModelBase::addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes)
-{
-    for (const auto* suffix : suffixes)
-        addModulatableIds (prefix + suffix);
 }
 
 void FxDataModelBase::storeOnOff (float value) noexcept
@@ -118,19 +176,6 @@ void FxDataModelBase::storeGroupEntry (vxdsp::ModulatableParam& param, int group
     }
 
     updateModulationFlags (group, 0);
-}
-
-bool FxDataModelBase::storeInGroupRun (vxdsp::ModulatableParam* groups, int index,
-                                       int firstIndex, int firstGroup, int count, float value)
-{
-    const int offset = index - firstIndex;
-
-    if (! juce::isPositiveAndBelow (offset, count * 5))
-        return false;
-
-    const int group = firstGroup + offset / 5;
-    storeGroupEntry (groups[group], group, offset % 5, value);
-    return true;
 }
 
 bool FxDataModelBase::isUsableValue (float value) noexcept

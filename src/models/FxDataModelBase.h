@@ -2,17 +2,21 @@
 
 #include <array>
 #include <atomic>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "dsp/mod/ModulatableParam.h"
+#include "models/ModelFieldTable.h"
 
 // Base of every audio-effect data model. The processor offers parameter
 // changes through handlesParameter; a model stores each value it holds as a
-// plain field that its engine reads once per block without a lock.
+// plain field that its engine reads once per block without a lock. A model
+// describes its ids and fields in one table (bindFields); the id list, the
+// storing of changes and the written state all follow from it.
 class FxDataModelBase
 {
 public:
@@ -20,7 +24,7 @@ public:
     virtual ~FxDataModelBase() = default;
 
     // Replaces moduleState with a fresh tree of the unit's state type and
-    // rebuilds parameterIds in the model's fixed order.
+    // rebuilds parameterIds from the model's field table.
     virtual void initialise() = 0;
 
     // When the id is one of this model's, stores the value through
@@ -33,12 +37,14 @@ public:
     // Stores the value into the field that position `index` of parameterIds
     // names. Positions outside the list and values that are not finite
     // numbers change nothing.
-    virtual void parameterChangedAt (int index, float value) = 0;
+    virtual void parameterChangedAt (int index, float value);
 
-    // Recomputes the modulated flag of one modulatable parameter (group).
+    // Recomputes the modulated flag of the table's modulatable parameter of
+    // that group (the unit is not used); other groups are ignored.
     virtual void updateModulationFlags (int group, int unit);
 
-    // Writes the unit's current values into moduleState (no-op here).
+    // Writes the saved rows of the field table into moduleState, when there
+    // is one.
     virtual void writeToState();
 
     // Host tempo: bpm and 1 / max (bpm, 1). A tempo that is not a finite
@@ -73,8 +79,19 @@ public:
 protected:
     void resetModuleState (const juce::Identifier& stateType);
 
-    // Appends id and its four slot ids.
-    void addModulatableIds (const juce::String& id);
+    // Resets moduleState to stateType and makes `rows` the model's field
+    // table; parameterIds becomes the table's id list.
+    void bindFields (const juce::Identifier& stateType, std::vector<ModelField> rows);
+
+    // A modulatable group of `groups` as a table row.
+    template <size_t N>
+    static ModelField groupField (const juce::String& id, std::array<vxdsp::ModulatableParam, N>& groups, int group)
+    {
+        jassert (juce::isPositiveAndBelow (group, (int) N));
+        return ModelField::modulated (id, groups[(size_t) group], group);
+    }
+
+    ModelFieldTable fields;
 
     void storeOnOff (float value) noexcept;
 
@@ -82,25 +99,6 @@ protected:
     // 1 source 1, 2 source 2, 3 depth 1, 4 depth 2. A slot write is
     // followed by updateModulationFlags (group, 0).
     void storeGroupEntry (vxdsp::ModulatableParam& param, int group, int offset, float value);
-
-    // Stores a write to a run of `count` modulatable groups laid out five ids
-    // a group from firstIndex in parameterIds, the first being group
-    // firstGroup of groups. Returns false when index lies outside the run.
-    template <size_t N>
-    bool storeInGroupRun (std::array<vxdsp::ModulatableParam, N>& groups, int index,
-                          int firstIndex, int firstGroup, int count, float value)
-    {
-        jassert (firstGroup >= 0 && (size_t) (firstGroup + count) <= N);
-        return storeInGroupRun (groups.data(), index, firstIndex, firstGroup, count, value);
-    }
-
-    // Recomputes the flags of groups[group]; other group numbers are ignored.
-    template <size_t N>
-    static void updateGroupFlags (std::array<vxdsp::ModulatableParam, N>& groups, int group) noexcept
-    {
-        if (juce::isPositiveAndBelow (group, (int) N))
-            groups[(size_t) group].updateModulationFlags();
-    }
 
     // Sets the value of each group from the first on, in order.
     template <size_t N>
@@ -114,34 +112,6 @@ protected:
                 groups[group++].value.store (v, std::memory_order_relaxed);
     }
 
-    // Writes prefix + suffix for each suffix, taking consecutive groups from
-    // firstGroup on.
-    template <size_t N>
-    void writeModulatedParams (const juce::String& prefix, std::initializer_list<const char*> suffixes,
-                               const std::array<vxdsp::ModulatableParam, N>& groups, size_t firstGroup = 0)
-    {
-        jassert (firstGroup + suffixes.size() <= N);
-        size_t group = firstGroup;
-
-        for (const auto* suffix : suffixes)
-            if (group < N)
-                writeModulatedParam (prefix + suffix, groups[group++]);
-    }
-
-    // Appends the modulatable ids prefix + suffix in order.
-    void addModulatableIds (const juce::String& prefix, std::initializer_list<const char*> suffixes);
-
-    // For units whose ids are "<prefix>onoff" followed by nothing but their
-    // modulatable groups: index 0 is the on/off switch, the rest the groups.
-    template <size_t N>
-    void storeOnOffOrGroup (std::array<vxdsp::ModulatableParam, N>& groups, int index, float value)
-    {
-        if (index == 0)
-            storeOnOff (value);
-        else
-            storeInGroupRun (groups, index, 1, 0, (int) N, value);
-    }
-
     // Values that are not finite numbers are dropped by every model.
     static bool isUsableValue (float value) noexcept;
     static bool toSwitch (float value) noexcept { return value > 0.5f; }
@@ -151,7 +121,5 @@ protected:
     static int32_t toSource (float value) noexcept;
 
 private:
-    bool storeInGroupRun (vxdsp::ModulatableParam* groups, int index, int firstIndex, int firstGroup, int count, float value);
-
     JUCE_DECLARE_NON_COPYABLE (FxDataModelBase)
 };

@@ -2,21 +2,41 @@
 
 #include "models/VxDataModelBase.h"
 
-namespace
-{
-    const char* const suffixes[LfoData::idsPerUnit] = {
-        "_onoff", "_trig", "_bipolar", "_oneshot", "_wave", "_sync", "_inv", "_squ",
-        "_sat", "_rate", "_ph", "_offset", "_fade", "_lev", "_delay", "_retrig"
-    };
-}
-
 void LfoData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (int n = 1; n <= numUnits; ++n)
-        for (auto* suffix : suffixes)
-            parameterIds.add ("lfo" + juce::String (n) + suffix);
+    for (int n = 0; n < numUnits; ++n)
+    {
+        const juce::String prefix = "lfo" + juce::String (n + 1);
+        auto& u = units[n];
+
+        rows.insert (rows.end(), {
+            ModelField::toggle (prefix + "_onoff", u.enabled),
+            ModelField::choice (prefix + "_trig", u.triggerMode),
+            ModelField::toggle (prefix + "_bipolar", u.bipolar),
+            ModelField::toggle (prefix + "_oneshot", u.oneShot),
+            ModelField::choice (prefix + "_wave", u.wave),
+            ModelField::choice (prefix + "_sync", u.sync),
+            ModelField::toggle (prefix + "_inv", u.invert),
+            ModelField::toggle (prefix + "_squ", u.square),
+            ModelField::toggle (prefix + "_sat", u.saturate),
+            ModelField::number (prefix + "_rate", u.rate),
+            ModelField::number (prefix + "_ph", u.phase),
+            ModelField::number (prefix + "_offset", u.offset),
+            ModelField::number (prefix + "_fade", u.fade),
+            ModelField::number (prefix + "_lev", u.level),
+            ModelField::number (prefix + "_delay", u.delay),
+            ModelField::toggle (prefix + "_retrig", u.retrigger)
+        });
+    }
+
+    // Every change raises displayChanged.
+    for (auto& row : rows)
+        row.raise = &displayChanged;
+
+    fields.build (std::move (rows));
+    parameterIds = fields.getIds();
 }
 
 void LfoData::parameterChanged (const juce::String& parameterId, float value)
@@ -26,32 +46,8 @@ void LfoData::parameterChanged (const juce::String& parameterId, float value)
 
 void LfoData::parameterChangedAt (int index, float value)
 {
-    if (index < 0 || index >= numIds)
-        return;
-
-    auto& u = units[index / idsPerUnit];
-
-    switch (index % idsPerUnit)
-    {
-        case 0: u.enabled = VxDataModelBase::toSwitch (value); break;
-        case 1: u.triggerMode = VxDataModelBase::toChoice (value); break;
-        case 2: u.bipolar = VxDataModelBase::toSwitch (value); break;
-        case 3: u.oneShot = VxDataModelBase::toSwitch (value); break;
-        case 4: u.wave = VxDataModelBase::toChoice (value); break;
-        case 5: u.sync = VxDataModelBase::toChoice (value); break;
-        case 6: u.invert = VxDataModelBase::toSwitch (value); break;
-        case 7: u.square = VxDataModelBase::toSwitch (value); break;
-        case 8: u.saturate = VxDataModelBase::toSwitch (value); break;
-        case 9: u.rate = value; break;
-        case 10: u.phase = value; break;
-        case 11: u.offset = value; break;
-        case 12: u.fade = value; break;
-        case 13: u.level = value; break;
-        case 14: u.delay = value; break;
-        default: u.retrigger = VxDataModelBase::toSwitch (value); break;
-    }
-
-    displayChanged.store (true, std::memory_order_release);
+    if (const auto* binding = fields.at (index))
+        VxDataModelBase::storeBinding (*binding, value, nullptr, this);
 }
 
 void LfoData::beginTraceBlock() noexcept

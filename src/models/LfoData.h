@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ModelFieldTable.h"
 #include "models/TraceBuffer.h"
 
 #include <juce_core/juce_core.h>
@@ -38,8 +39,6 @@ class LfoData
 {
 public:
     static constexpr int numUnits = 4;
-    static constexpr int idsPerUnit = 16;
-    static constexpr int numIds = numUnits * idsPerUnit;
     static constexpr int numTracedUnits = 2;
 
     LfoData() = default;
@@ -66,5 +65,7 @@ public:
     std::atomic<bool> displayChanged { false };
 
 private:
+    ModelFieldTable fields;
+
     JUCE_DECLARE_NON_COPYABLE (LfoData)
 };

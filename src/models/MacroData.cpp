@@ -5,14 +5,11 @@ MacroData::~MacroData() = default;
 
 void MacroData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (int n = 1; n <= numMacros; ++n)
-        parameterIds.add ("macro" + juce::String (n));
+    for (int n = 0; n < numMacros; ++n)
+        rows.push_back (ModelField::number ("macro" + juce::String (n + 1), macroValues[n]));
+
+    bindFields (std::move (rows));
 }
 
-void MacroData::parameterChangedAt (int index, float value)
-{
-    if (index >= 0 && index < numMacros)
-        macroValues[index] = value;
-}

@@ -12,7 +12,6 @@ public:
     ~MacroData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
 
     std::atomic<float> macroValues[numMacros] {};
 

@@ -5,28 +5,25 @@ MathData::~MathData() = default;
 
 void MathData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (auto* id : { "math1_onoff", "math1_src1", "math1_src2", "math1_op",
-                      "math2_onoff", "math2_src1", "math2_src2", "math2_op" })
-        parameterIds.add (id);
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        const juce::String prefix = "math" + juce::String (unit + 1);
+        auto& u = mathUnits[unit];
+
+        rows.push_back (ModelField::listed (prefix + "_onoff"));   // accepted, changes nothing
+        rows.push_back (ModelField::choice (prefix + "_src1", u.source1).updatingFlags (0, unit));
+        rows.push_back (ModelField::choice (prefix + "_src2", u.source2).updatingFlags (0, unit));
+        rows.push_back (ModelField::choice (prefix + "_op", u.operation));
+    }
+
+    bindFields (std::move (rows));
 }
 
-void MathData::parameterChangedAt (int index, float value)
+void MathData::updateModulationFlags (int, int unit)
 {
-    if (index < 0 || index >= numIds)
-        return;
-
-    const int unit = index / 4;
-    auto& u = mathUnits[unit];
-
-    switch (index % 4)
-    {
-        case 1: u.source1 = toChoice (value); updateActiveFlag (unit); break;
-        case 2: u.source2 = toChoice (value); updateActiveFlag (unit); break;
-        case 3: u.operation = toChoice (value); break;
-        default: break; // the on/off switch is accepted and changes nothing
-    }
+    updateActiveFlag (unit);
 }
 
 void MathData::updateActiveFlag (int unit) noexcept

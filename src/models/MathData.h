@@ -17,13 +17,13 @@ struct MathUnitParams
 class MathData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 8;
 
     MathData();
     ~MathData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
+    // A source change: the unit is active while either source is set.
+    void updateModulationFlags (int group, int unit) override;
     void updateActiveFlag (int unit) noexcept;
 
     MathUnitParams mathUnits[2];

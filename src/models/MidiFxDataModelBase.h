@@ -5,10 +5,16 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-// Base of the data models of the MIDI-effect units. A model owns the ids of the
-// parameters it handles (their position is the case number of parameterChangedAt),
+#include "models/ModelFieldTable.h"
+
+// Base of the data models of the MIDI-effect units. A model describes the ids
+// of the parameters it handles and their fields in one table (bindFields),
 // keeps the values as plain atomic fields for the unit engines, and carries the
-// unit's state tree for the rack panels.
+// unit's state tree for the rack panels. The id list, the storing of changes
+// and the written state follow from the table: numbers and choices are held
+// inside their row's range (not-a-number gives the row's fallback), switches
+// fall back to the row's fallback, and the ids of modulation slots are listed
+// but change nothing.
 class MidiFxDataModelBase
 {
 public:
@@ -16,7 +22,7 @@ public:
     virtual ~MidiFxDataModelBase() = default;
 
     // Replaces moduleState with an empty tree of the unit's state type and
-    // rebuilds parameterIds in the model's fixed order.
+    // rebuilds parameterIds from the model's field table.
     virtual void initialise() = 0;
 
     // When the id is one of this model's, stores the value and answers true.
@@ -27,7 +33,7 @@ public:
 
     // Stores a change given by the id's position in parameterIds; a position
     // outside the list changes nothing.
-    virtual void parameterChangedAt (int index, float value) = 0;
+    virtual void parameterChangedAt (int index, float value);
 
     virtual void updateModulationFlags (int group, int unit);
 
@@ -43,8 +49,15 @@ public:
 protected:
     void resetModuleState (const juce::Identifier& stateType);
 
-    // Adds the four modulation-slot ids of a parameter.
-    void addSlotIds (const juce::String& baseId);
+    // Resets moduleState to stateType and makes `rows` the model's field
+    // table; parameterIds becomes the table's id list.
+    void bindFields (const juce::Identifier& stateType, std::vector<ModelField> rows);
+
+    // The tree a saved row is written into: moduleState unless a model keeps
+    // rows elsewhere. An invalid tree skips the row.
+    virtual juce::ValueTree stateTreeFor (const ModelField& row);
+
+    ModelFieldTable fields;
 
     // A value as the model may store it: non-finite values give the default,
     // finite ones are held inside the parameter's range.

@@ -8,25 +8,6 @@
 
 namespace
 {
-    // Offsets k of the modulatable ids inside one unit's block of 79 ids and
-    // their modulation groups.
-    constexpr int modulatableOffsets[] = { 1, 6, 13, 19, 24, 29, 34, 42, 47, 52, 58, 63, 68, 73 };
-
-    int groupForOffset (int k) noexcept
-    {
-        int group = 0;
-
-        for (int start : modulatableOffsets)
-        {
-            if (k >= start && k < start + 5)
-                return group;
-
-            ++group;
-        }
-
-        return -1;
-    }
-
     double sanitiseSample (double value) noexcept
     {
         if (! std::isfinite (value))
@@ -34,8 +15,6 @@ namespace
 
         return juce::jlimit (-OscData::sampleLimit, OscData::sampleLimit, value);
     }
-
-    const char* const slotSuffixes[] = { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" };
 
     // Levels a storage block holds: one per channel, none when its channels
     // are shorter than a table and its wrap sample.
@@ -80,137 +59,61 @@ OscData::~OscData() = default;
 
 void OscData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (int n = 1; n <= 3; ++n)
+    // Units 1 to 3; the modulation groups run 0 (tune) to 13 (pluck decay).
+    for (int unit = 0; unit < 3; ++unit)
     {
-        const juce::String num (n);
-        auto add = [this] (const juce::String& id) { parameterIds.add (id); };
-        auto addModulatable = [this] (const juce::String& id)
-        {
-            parameterIds.add (id);
-
-            for (auto* suffix : slotSuffixes)
-                parameterIds.add (id + suffix);
-        };
-
+        const juce::String num (unit + 1);
         const juce::String osc = "synth_osc" + num;
-        add (osc + "_wave");
-        addModulatable (osc + "_tune");
-        addModulatable (osc + "_fine");
-        add (osc + "_oct");
-        add (osc + "_onoff");
-        addModulatable (osc + "_pw");
-        add (osc + "_unison");
-        addModulatable (osc + "_detune");
-        addModulatable (osc + "_wid");
-        addModulatable (osc + "_wmorph");
-        addModulatable (osc + "_edge");
-        add (osc + "_wave2");
-        add (osc + "_phpos");
-        add (osc + "_tunerng");
-        addModulatable ("synth_pdosc_x" + num);
-        addModulatable ("synth_pdosc_y" + num);
-        addModulatable ("synth_pdosc" + num + "_yrange");
-
         const juce::String plk = "plk_osc" + num;
-        add (plk + "_aenv");
-        addModulatable (plk + "_treble");
-        addModulatable (plk + "_pos");
-        addModulatable (plk + "_body");
-        addModulatable (plk + "_dec");
-        add (plk + "_vel");
+        auto& u = units[unit];
+
+        rows.insert (rows.end(), {
+            ModelField::number (osc + "_wave", u.wave),
+            ModelField::modulated (osc + "_tune", u.tune, 0, unit),
+            ModelField::modulated (osc + "_fine", u.fine, 1, unit),
+            ModelField::number (osc + "_oct", u.octave).mapped (1.0f, -2.0f),
+            ModelField::toggle (osc + "_onoff", u.enabled),
+            ModelField::modulated (osc + "_pw", u.pulseWidth, 2, unit).mirroredTo (u.displayShape),
+            ModelField::custom (osc + "_unison", storeUnison, unit),
+            ModelField::modulated (osc + "_detune", u.detune, 3, unit),
+            ModelField::modulated (osc + "_wid", u.width, 4, unit),
+            ModelField::modulated (osc + "_wmorph", u.waveMorph, 5, unit),
+            ModelField::modulated (osc + "_edge", u.edge, 6, unit).mirroredTo (u.displayEdge),
+            ModelField::number (osc + "_wave2", u.wave2).mirroredTo (u.displayShape),
+            ModelField::custom (osc + "_phpos", storePhaseStart, unit),
+            ModelField::number (osc + "_tunerng", u.tuneRange),
+            ModelField::modulated ("synth_pdosc_x" + num, u.pdX, 7, unit),
+            ModelField::modulated ("synth_pdosc_y" + num, u.pdY, 8, unit),
+            ModelField::modulated ("synth_pdosc" + num + "_yrange", u.pdYRange, 9, unit),
+            ModelField::toggle (plk + "_aenv", u.pluckAmpEnv),
+            ModelField::modulated (plk + "_treble", u.pluckTreble, 10, unit),
+            ModelField::modulated (plk + "_pos", u.pluckPosition, 11, unit),
+            ModelField::modulated (plk + "_body", u.pluckBody, 12, unit),
+            ModelField::modulated (plk + "_dec", u.pluckDecay, 13, unit),
+            ModelField::number (plk + "_vel", u.pluckVelocity)
+        });
     }
 
-    jassert (parameterIds.size() == numIds);
+    bindFields (std::move (rows));
 }
 
 vxdsp::ModulatableParam* OscData::getModulationRecord (int group, int unit) noexcept
 {
-    if (unit < 0 || unit >= numUnits)
-        return nullptr;
-
-    auto& u = units[unit];
-
-    switch (group)
-    {
-        case 0: return &u.tune;
-        case 1: return &u.fine;
-        case 2: return &u.pulseWidth;
-        case 3: return &u.detune;
-        case 4: return &u.width;
-        case 5: return &u.waveMorph;
-        case 6: return &u.edge;
-        case 7: return &u.pdX;
-        case 8: return &u.pdY;
-        case 9: return &u.pdYRange;
-        case 10: return &u.pluckTreble;
-        case 11: return &u.pluckPosition;
-        case 12: return &u.pluckBody;
-        case 13: return &u.pluckDecay;
-        default: return nullptr;
-    }
+    return fields.findModulated (group, unit);
 }
 
-void OscData::parameterChangedAt (int index, float value)
+void OscData::storeUnison (void* model, const ModelField& row, float value)
 {
-    if (index < 0 || index >= numIds)
-        return;
-
-    const int unit = index / idsPerUnit;
-    const int k = index % idsPerUnit;
-    auto& u = units[unit];
-
-    const int group = groupForOffset (k);
-
-    if (group >= 0)
-    {
-        auto* record = getModulationRecord (group, unit);
-        const int offset = k - modulatableOffsets[group];
-
-        switch (offset)
-        {
-            case 0:
-                record->value = value;
-
-                if (group == 2)
-                    u.displayShape = value;
-                else if (group == 6)
-                    u.displayEdge = value;
-
-                return;
-            case 1: record->source1 = toChoice (value); break;
-            case 2: record->source2 = toChoice (value); break;
-            case 3: record->depth1 = value; break;
-            default: record->depth2 = value; break;
-        }
-
-        updateModulationFlags (group, unit);
-        return;
-    }
-
-    switch (k)
-    {
-        case 0: u.wave = value; break;
-        case 11: u.octave = value - 2.0f; break;
-        case 12: u.enabled = toSwitch (value); break;
-        case 18: u.unisonCount = unisonCounts[juce::jlimit (0, 3, toChoice (value))]; break;
-        case 39:
-            u.wave2 = value;
-            u.displayShape = value;
-            break;
-        case 40: u.phaseStart = value == 0.0f ? -1.0f : (value - 1.0f) * 0.01f; break;
-        case 41: u.tuneRange = value; break;
-        case 57: u.pluckAmpEnv = toSwitch (value); break;
-        case 78: u.pluckVelocity = value; break;
-        default: break;
-    }
+    auto& data = *static_cast<OscData*> (model);
+    data.units[row.unit].unisonCount = data.unisonCounts[juce::jlimit (0, 3, toChoice (value))];
 }
 
-void OscData::updateModulationFlags (int group, int unit)
+void OscData::storePhaseStart (void* model, const ModelField& row, float value)
 {
-    if (auto* record = getModulationRecord (group, unit))
-        record->updateModulationFlags();
+    // 0 is a free-running phase (-1); 1..101 a start phase of 0..1.
+    static_cast<OscData*> (model)->units[row.unit].phaseStart = value == 0.0f ? -1.0f : (value - 1.0f) * 0.01f;
 }
 
 // User wavetables ---------------------------------------------------------

@@ -93,8 +93,6 @@ class OscData : public VxDataModelBase
 {
 public:
     static constexpr int numUnits = 4;
-    static constexpr int idsPerUnit = 79;
-    static constexpr int numIds = 3 * idsPerUnit;
     static constexpr int numWavetables = 4;
     static constexpr int wavetableBytes = UserWavetableSlot::tableSize * 8;
     static constexpr int vectorTraceCapacity = 256;
@@ -106,10 +104,8 @@ public:
     ~OscData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
-    void updateModulationFlags (int group, int unit) override;
-
-    // The modulatable record of a group (0 tune ... 13 pluckDecay) or nullptr.
+    // The modulatable record of a group (0 tune ... 13 pluckDecay) of units 1
+    // to 3 (0..2, after initialise) or nullptr.
     vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // User wavetables. ---------------------------------------------------
@@ -186,6 +182,11 @@ public:
     std::atomic<bool> traceRecording { false };
 
 private:
+    // The custom rows: the unison choice picks from unisonCounts; the phase
+    // position becomes phaseStart.
+    static void storeUnison (void* model, const ModelField& row, float value);
+    static void storePhaseStart (void* model, const ModelField& row, float value);
+
     std::function<void()> rebuildHandler;
     static bool isSlotIndex (int n) noexcept { return n >= 0 && n < numWavetables; }
     void storeSamplesLocked (const double* source, int n) noexcept;

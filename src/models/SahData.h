@@ -6,13 +6,11 @@
 class SahData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 14;
 
     SahData();
     ~SahData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
 
     std::atomic<bool> on { true };
     std::atomic<int32_t> mode { 0 };

@@ -4,81 +4,51 @@
 
 #include <cstring>
 
-namespace
-{
-    const char* const headSuffixes[] = {
-        "_onoff", "_mode", "_trig", "_bipolar", "_oneshot", "_dir", "_sync", "_strt",
-        "_end", "_rate", "_gate", "_shuffle", "_delay", "_fade", "_smth"
-    };
-
-    const char* const tailSuffixes[] = { "_sustainonoff", "_sustainpos", "_retrig" };
-
-    constexpr int firstStepValue = 15;
-}
-
 StepSeqData::StepSeqData() = default;
 StepSeqData::~StepSeqData() = default;
 
 void StepSeqData::initialise()
 {
-    parameterIds.clearQuick();
+    std::vector<ModelField> rows;
 
-    for (int n = 1; n <= 3; ++n)
+    for (int n = 0; n < 3; ++n)
     {
-        const juce::String prefix = "stepseqmenv" + juce::String (n);
+        const juce::String prefix = "stepseqmenv" + juce::String (n + 1);
+        auto& u = units[n];
 
-        for (auto* suffix : headSuffixes)
-            parameterIds.add (prefix + suffix);
+        rows.insert (rows.end(), {
+            ModelField::toggle (prefix + "_onoff", u.enabled),
+            ModelField::listed (prefix + "_mode"),   // the mode belongs to the global model
+            ModelField::choice (prefix + "_trig", u.triggerMode),
+            ModelField::toggle (prefix + "_bipolar", u.bipolar),
+            ModelField::toggle (prefix + "_oneshot", u.oneShot),
+            ModelField::choice (prefix + "_dir", u.direction),
+            ModelField::choice (prefix + "_sync", u.sync),
+            ModelField::choice (prefix + "_strt", u.startStep),
+            ModelField::choice (prefix + "_end", u.endStep),
+            ModelField::number (prefix + "_rate", u.rate),
+            ModelField::number (prefix + "_gate", u.gate),
+            ModelField::number (prefix + "_shuffle", u.shuffle),
+            ModelField::number (prefix + "_delay", u.delay),
+            ModelField::number (prefix + "_fade", u.fade),
+            ModelField::number (prefix + "_smth", u.smooth)
+        });
 
-        for (int s = 1; s <= StepSeqUnitParams::numSteps; ++s)
-            parameterIds.add (prefix + "_stepval" + juce::String (s));
+        for (int s = 0; s < StepSeqUnitParams::numSteps; ++s)
+            rows.push_back (ModelField::number (prefix + "_stepval" + juce::String (s + 1), u.stepValues[s]));
 
-        for (auto* suffix : tailSuffixes)
-            parameterIds.add (prefix + suffix);
+        rows.insert (rows.end(), {
+            ModelField::toggle (prefix + "_sustainonoff", u.sustainOn),
+            ModelField::number (prefix + "_sustainpos", u.sustainPos),
+            ModelField::toggle (prefix + "_retrig", u.retrigger)
+        });
     }
 
-    jassert (parameterIds.size() == numIds);
-}
+    // Every change raises displayChanged.
+    for (auto& row : rows)
+        row.raise = &displayChanged;
 
-void StepSeqData::parameterChangedAt (int index, float value)
-{
-    if (index < 0 || index >= numIds)
-        return;
-
-    auto& u = units[index / idsPerUnit];
-    const int k = index % idsPerUnit;
-
-    if (k >= firstStepValue && k < firstStepValue + StepSeqUnitParams::numSteps)
-    {
-        u.stepValues[k - firstStepValue] = value;
-    }
-    else
-    {
-        switch (k)
-        {
-            case 0: u.enabled = toSwitch (value); break;
-            case 1: break; // the mode belongs to the global model
-            case 2: u.triggerMode = toChoice (value); break;
-            case 3: u.bipolar = toSwitch (value); break;
-            case 4: u.oneShot = toSwitch (value); break;
-            case 5: u.direction = toChoice (value); break;
-            case 6: u.sync = toChoice (value); break;
-            case 7: u.startStep = toChoice (value); break;
-            case 8: u.endStep = toChoice (value); break;
-            case 9: u.rate = value; break;
-            case 10: u.gate = value; break;
-            case 11: u.shuffle = value; break;
-            case 12: u.delay = value; break;
-            case 13: u.fade = value; break;
-            case 14: u.smooth = value; break;
-            case 47: u.sustainOn = toSwitch (value); break;
-            case 48: u.sustainPos = value; break;
-            case 49: u.retrigger = toSwitch (value); break;
-            default: break;
-        }
-    }
-
-    displayChanged.store (true, std::memory_order_release);
+    bindFields (std::move (rows));
 }
 
 float StepSeqData::clampTableValue (float value) noexcept

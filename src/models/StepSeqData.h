@@ -46,8 +46,6 @@ struct StepSeqUnitParams
 class StepSeqData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 150;
-    static constexpr int idsPerUnit = 50;
     static constexpr int tableBytes = StepSeqUnitParams::tableSize * 4;
     static constexpr float tableMinimum = 0.00000001f;
 
@@ -55,7 +53,6 @@ public:
     ~StepSeqData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
 
     // State text of unit n's saved table (non-finite values written as 0).
     juce::String getStepTableText (int n) const;

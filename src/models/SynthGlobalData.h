@@ -36,7 +36,6 @@ struct VectorPathSegment
 class SynthGlobalData : public VxDataModelBase
 {
 public:
-    static constexpr int numIds = 267;
     static constexpr int numModulationDisplayChannels = 19;
     static constexpr int numGlobalModulators = 6;
     static constexpr int numPathPoints = 5;
@@ -47,7 +46,6 @@ public:
     ~SynthGlobalData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float newValue) override;
     void updateModulationFlags (int group, int unit) override;
 
     // Mask index: 0..2 mixer levels, 3..5 mixer pans, 6 noise level, 7 noise
@@ -55,7 +53,9 @@ public:
     // volumes, 20 + unit vector oscillator pans.
     void setSlotMask (bool slot1Active, bool slot2Active, int maskIndex) noexcept;
 
-    // The record of a modulation group (nullptr for an unknown group).
+    // The record of a modulation group and unit as the table lists them (the
+    // vector oscillators 16..19 by unit 0..3, the others by unit 0); nullptr
+    // for any other pair.
     vxdsp::ModulatableParam* getModulationRecord (int group, int unit) noexcept;
 
     // Path points from and to the state attributes "rm_p1x" .. "rm_p5y". The
@@ -148,7 +148,7 @@ public:
     vxdsp::ModulatableParam rotationWidth;
 
 private:
-    void applyModulatable (int group, int unit, int offset, float value);
+    static void storeSolo (void* model, const ModelField& row, float value);
 
     JUCE_DECLARE_NON_COPYABLE (SynthGlobalData)
 };

@@ -2,16 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include "models/ModelFieldTable.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// Base of the synth data models. A model keeps the ids it handles in
-// parameterIds; the position of an id in that list selects the field that
-// parameterChangedAt writes. Parameter fields are plain atomics read by the
-// engines without a lock; `lock` only guards tables and texts exchanged with
-// the editor.
+// Base of the synth data models. A model describes the ids it handles and
+// their fields in one table (bindFields); parameterIds is the table's id list
+// and the position of an id in it selects the field that parameterChangedAt
+// writes. Parameter fields are plain atomics read by the engines without a
+// lock; `lock` only guards tables and texts exchanged with the editor.
 class VxDataModelBase
 {
 public:
@@ -29,8 +31,10 @@ public:
     // Stores a change given by the id's position in parameterIds; a position
     // outside the list changes nothing. Callers that look the position up once
     // (the processor's routing) skip the search by id.
-    virtual void parameterChangedAt (int index, float newValue) = 0;
+    virtual void parameterChangedAt (int index, float newValue);
 
+    // Recomputes the flags of the table's modulatable parameter of that group
+    // and unit; other pairs are ignored.
     virtual void updateModulationFlags (int group, int unit);
 
     virtual void writeToState();
@@ -52,6 +56,20 @@ public:
 
     // Switches: on only above 0.5 (not-a-number is off).
     static bool toSwitch (float value) noexcept { return value > 0.5f; }
+
+    // Stores a change through a table position as the synth models do:
+    // numbers as given (or clamped or mapped as the row says), choices and
+    // sources truncated, switches above 0.5. A slot change, and a change of a
+    // row that asks for it, is followed by flagsOwner's updateModulationFlags;
+    // a custom row's store receives customOwner. Then the row's flag is raised.
+    static void storeBinding (const ModelFieldTable::Binding& binding, float value,
+                              VxDataModelBase* flagsOwner, void* customOwner);
+
+protected:
+    // Makes `rows` the model's field table; parameterIds becomes its id list.
+    void bindFields (std::vector<ModelField> rows);
+
+    ModelFieldTable fields;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (VxDataModelBase)

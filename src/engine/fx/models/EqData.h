@@ -23,7 +23,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 33;
     static constexpr int responseSize = 256;
     static constexpr const char* stateType = "AudioFX_EQ3";
 
@@ -32,9 +31,6 @@ public:
 
     void initialise() override;
     bool handlesParameter (const juce::String& id, float value) override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     // Audio thread: copies up to responseSize values (the rest become 0) and
     // raises responseUpdated. Never waits: returns false, leaving the table
@@ -49,7 +45,7 @@ public:
     // parameterIds is a copy, so a position means the same id in both.
     const juce::StringArray& getEqParameterIds() const noexcept { return eqParameterIds; }
 
-    // The 24 modulation-slot ids in their fixed order.
+    // The 24 modulation-slot ids in their fixed order (filled by initialise).
     const juce::StringArray& getModSlotIds() const noexcept { return modSlotIds; }
 
     std::atomic<float> highPass { 0.0f }; // "fx_eq3_hp"

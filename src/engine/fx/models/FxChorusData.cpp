@@ -7,29 +7,11 @@ FxChorusData::FxChorusData()
 
 void FxChorusData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_chorus_onoff");
-    addModulatableIds ("fx_chorus_", { "rate", "depth", "fb", "mix" });
-}
-
-void FxChorusData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxChorusData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxChorusData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_chorus_", { "rate", "depth", "fb", "mix" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_chorus_onoff"),
+        groupField ("fx_chorus_rate", mod, Rate),
+        groupField ("fx_chorus_depth", mod, Depth),
+        groupField ("fx_chorus_fb", mod, Cross),
+        groupField ("fx_chorus_mix", mod, Mix)
+    });
 }

@@ -10,7 +10,7 @@
 class FxClipData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Threshold,
@@ -19,16 +19,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 17;
     static constexpr const char* stateType = "AudioFX_Clip";
 
     FxClipData();
     ~FxClipData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_clip_mode"
 

@@ -7,29 +7,13 @@ FxCombData::FxCombData()
 
 void FxCombData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_comb_onoff");
-    addModulatableIds ("fx_comb_", { "rate", "depth", "stereo", "mix", "delay", "fb" });
-}
-
-void FxCombData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxCombData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxCombData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_comb_", { "rate", "depth", "stereo", "mix", "delay", "fb" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_comb_onoff"),
+        groupField ("fx_comb_rate", mod, Rate),
+        groupField ("fx_comb_depth", mod, Depth),
+        groupField ("fx_comb_stereo", mod, Stereo),
+        groupField ("fx_comb_mix", mod, Mix),
+        groupField ("fx_comb_delay", mod, Delay),
+        groupField ("fx_comb_fb", mod, Feedback)
+    });
 }

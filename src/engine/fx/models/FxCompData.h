@@ -12,7 +12,7 @@ class FxCompData : public FxDataModelBase,
                    public FxGainMeterData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Threshold,
@@ -24,16 +24,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 33;
     static constexpr const char* stateType = "AudioFX_Comp";
 
     FxCompData();
     ~FxCompData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> makeup { false }; // "fx_comp_makeup"
     std::atomic<bool> sideChain { false }; // "fx_comp_sc"

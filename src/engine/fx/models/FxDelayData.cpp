@@ -7,42 +7,12 @@ FxDelayData::FxDelayData() : FxDelayFamilyData ("fx_delay_")
 
 void FxDelayData::initialise()
 {
-    beginSharedIds (stateType);
-    parameterIds.add ("fx_delay_ppong");
-    parameterIds.add ("fx_delay_mix_exp");
-}
-
-void FxDelayData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0:
-            storeOnOff (value);
-            needsReset.store (true, std::memory_order_release);
-            return;
-        case 33: pingPong.store (toSwitch (value), std::memory_order_relaxed); return;
-        case 34: mixCurve.store (toSwitch (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeSharedParam (mod, index, value);
-}
-
-void FxDelayData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxDelayData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeSharedSwitches();
-    writeSharedGroups (mod);
+    auto rows = sharedFields (mod);
+    // Switching the delay on or off also restarts it.
+    rows.front().onOffRaise = &needsReset;
+    rows.insert (rows.end(), {
+        ModelField::toggle ("fx_delay_ppong", pingPong).savedFirst(),
+        ModelField::toggle ("fx_delay_mix_exp", mixCurve).notSaved()
+    });
+    bindFields (stateType, std::move (rows));
 }

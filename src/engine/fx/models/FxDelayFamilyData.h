@@ -8,7 +8,8 @@
 
 // What the delay units share: ids "<prefix>onoff", "<prefix>sync",
 // "<prefix>xfb", then the six modulatable groups time, lr, fb, hp, lp, mix
-// (groups 0..5 of each unit's `mod`), and the ping-pong and mix-curve switches.
+// (groups 0..5 of each unit's `mod`), and the ping-pong and mix-curve switches
+// (each unit places those two in its own table).
 class FxDelayFamilyData : public FxDataModelBase
 {
 public:
@@ -35,40 +36,30 @@ protected:
 
     explicit FxDelayFamilyData (const char* unitIdPrefix) : idPrefix (unitIdPrefix) {}
 
-    // Resets moduleState and parameterIds, then lists the shared leading ids
-    // (indices 0..32).
-    void beginSharedIds (const juce::Identifier& stateType);
-
-    // Stores sync (index 1), xfb (2) or an entry of the shared groups (3..32);
-    // returns false for any other index.
+    // The table rows every delay starts with: on/off, sync, xfb and the six
+    // shared groups. Sync and xfb are written to the state before the rest.
     template <size_t N>
-    bool storeSharedParam (std::array<vxdsp::ModulatableParam, N>& groups, int index, float value)
+    std::vector<ModelField> sharedFields (std::array<vxdsp::ModulatableParam, N>& groups)
     {
         static_assert (N >= (size_t) NumSharedGroups, "a delay keeps the shared groups first");
 
-        switch (index)
-        {
-            case 1: syncMode.store (toChoice (value), std::memory_order_relaxed); return true;
-            case 2: crossFeedback.store (toSwitch (value), std::memory_order_relaxed); return true;
-            default: break;
-        }
-
-        return storeInGroupRun (groups, index, 3, 0, NumSharedGroups, value);
+        return {
+            ModelField::onOff (idPrefix + "onoff"),
+            ModelField::choice (idPrefix + "sync", syncMode).savedFirst(),
+            ModelField::toggle (idPrefix + "xfb", crossFeedback).savedFirst(),
+            groupField (idPrefix + "time", groups, Time),
+            groupField (idPrefix + "lr", groups, LrRatio),
+            groupField (idPrefix + "fb", groups, Feedback),
+            groupField (idPrefix + "hp", groups, HighPass),
+            groupField (idPrefix + "lp", groups, LowPass),
+            groupField (idPrefix + "mix", groups, Mix)
+        };
     }
 
     template <size_t N>
     static void setSharedDefaults (std::array<vxdsp::ModulatableParam, N>& groups) noexcept
     {
         setGroupValues (groups, { 0.5f, 0.0f, 0.5f, 0.0f, 1.0f, 0.5f });
-    }
-
-    // Writes sync, xfb and ppong.
-    void writeSharedSwitches();
-
-    template <size_t N>
-    void writeSharedGroups (const std::array<vxdsp::ModulatableParam, N>& groups)
-    {
-        writeModulatedParams (idPrefix, { "time", "lr", "fb", "hp", "lp", "mix" }, groups);
     }
 
     const juce::String idPrefix;

@@ -10,7 +10,7 @@
 class FxDualCombData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Delay1,
@@ -21,16 +21,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 29;
     static constexpr const char* stateType = "AudioFX_Dcomb";
 
     FxDualCombData();
     ~FxDualCombData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> delay1Long { false }; // "fx_dualcomb_delay1long"
     std::atomic<bool> delay2Long { false }; // "fx_dualcomb_delay2long"

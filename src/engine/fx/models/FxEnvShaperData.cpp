@@ -7,29 +7,10 @@ FxEnvShaperData::FxEnvShaperData()
 
 void FxEnvShaperData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_envshaper_onoff");
-    addModulatableIds ("fx_envshaper_", { "atk", "sus", "mix" });
-}
-
-void FxEnvShaperData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxEnvShaperData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxEnvShaperData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_envshaper_", { "atk", "sus", "mix" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_envshaper_onoff"),
+        groupField ("fx_envshaper_atk", mod, Attack),
+        groupField ("fx_envshaper_sus", mod, Sustain),
+        groupField ("fx_envshaper_mix", mod, Mix)
+    });
 }

@@ -7,40 +7,14 @@ FxFlangerData::FxFlangerData()
 
 void FxFlangerData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_flanger_onoff");
-    addModulatableIds ("fx_flanger_", { "rate", "depth", "stereo", "mix", "delay", "fb" });
-    parameterIds.add ("fx_flanger_inv");
-}
-
-void FxFlangerData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 31: invert.store (toSwitch (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 6, value);
-}
-
-void FxFlangerData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxFlangerData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_flanger_", { "rate", "depth", "stereo", "mix", "delay", "fb" }, mod);
-    moduleState.setProperty ("fx_flanger_inv", invert.load (std::memory_order_relaxed) ? 1 : 0, nullptr);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_flanger_onoff"),
+        groupField ("fx_flanger_rate", mod, Rate),
+        groupField ("fx_flanger_depth", mod, Depth),
+        groupField ("fx_flanger_stereo", mod, Stereo),
+        groupField ("fx_flanger_mix", mod, Mix),
+        groupField ("fx_flanger_delay", mod, Offset),
+        groupField ("fx_flanger_fb", mod, Feedback),
+        ModelField::toggle ("fx_flanger_inv", invert).savedAs (ModelField::Saved::asInt)
+    });
 }

@@ -7,42 +7,14 @@ FxFormantData::FxFormantData()
 
 void FxFormantData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_formant_onoff");
-    addModulatableIds ("fx_formant_", { "vowel", "dw", "smth", "gain" });
-    parameterIds.add ("fx_formant_char");
-}
-
-void FxFormantData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 21: character.store (toChoice (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 4, value);
-}
-
-void FxFormantData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxFormantData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    moduleState.setProperty ("fx_formant_char", (int) character.load (std::memory_order_relaxed), nullptr);
-    writeModulatedParams ("fx_formant_", { "vowel", "dw", "smth", "gain" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_formant_onoff"),
+        groupField ("fx_formant_vowel", mod, Vowel),
+        groupField ("fx_formant_dw", mod, DryWet),
+        groupField ("fx_formant_smth", mod, Smooth),
+        groupField ("fx_formant_gain", mod, Gain),
+        ModelField::choice ("fx_formant_char", character).savedFirst()
+    });
 }
 
 void FxFormantData::reportVowel (int32_t vowel) noexcept

@@ -10,7 +10,7 @@
 class FxFormantData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Vowel,
@@ -20,16 +20,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 22;
     static constexpr const char* stateType = "AudioFX_Formant";
 
     FxFormantData();
     ~FxFormantData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> character { 0 }; // "fx_formant_char"
 

@@ -7,29 +7,11 @@ FxFshiftData::FxFshiftData()
 
 void FxFshiftData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_freqshift_onoff");
-    addModulatableIds ("fx_freqshift_", { "freq", "nsb", "gain", "dw" });
-}
-
-void FxFshiftData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxFshiftData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxFshiftData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_freqshift_", { "freq", "nsb", "gain", "dw" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_freqshift_onoff"),
+        groupField ("fx_freqshift_freq", mod, Shift),
+        groupField ("fx_freqshift_nsb", mod, Sideband),
+        groupField ("fx_freqshift_gain", mod, Gain),
+        groupField ("fx_freqshift_dw", mod, DryWet)
+    });
 }

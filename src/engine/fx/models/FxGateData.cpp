@@ -7,29 +7,13 @@ FxGateData::FxGateData()
 
 void FxGateData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_ngate_onoff");
-    addModulatableIds ("fx_ngate_", { "thresh", "ratio", "range", "atk", "hold", "rel" });
-}
-
-void FxGateData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxGateData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxGateData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_ngate_", { "thresh", "ratio", "range", "atk", "hold", "rel" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_ngate_onoff"),
+        groupField ("fx_ngate_thresh", mod, Threshold),
+        groupField ("fx_ngate_ratio", mod, Ratio),
+        groupField ("fx_ngate_range", mod, Range),
+        groupField ("fx_ngate_atk", mod, Attack),
+        groupField ("fx_ngate_hold", mod, Hold),
+        groupField ("fx_ngate_rel", mod, Release)
+    });
 }

@@ -12,7 +12,7 @@ class FxGateData : public FxDataModelBase,
                    public FxGainMeterData
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Threshold,
@@ -24,16 +24,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 31;
     static constexpr const char* stateType = "AudioFX_Gate";
 
     FxGateData();
     ~FxGateData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -10,7 +10,7 @@
 class FxGrainDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
+    // The index of each modulatable parameter after the shared ones into `mod`.
     enum Group : int
     {
         Tune = NumSharedGroups,
@@ -20,16 +20,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 55;
     static constexpr const char* stateType = "AudioFX_GrainDelay";
 
     FxGrainDelayData();
     ~FxGrainDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -7,29 +7,12 @@ FxGshiftData::FxGshiftData()
 
 void FxGshiftData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_grainshift_onoff");
-    addModulatableIds ("fx_grainshift_", { "tune", "fine", "prnd", "grain", "dw" });
-}
-
-void FxGshiftData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxGshiftData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxGshiftData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_grainshift_", { "tune", "fine", "prnd", "grain", "dw" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_grainshift_onoff"),
+        groupField ("fx_grainshift_tune", mod, Tune),
+        groupField ("fx_grainshift_fine", mod, Fine),
+        groupField ("fx_grainshift_prnd", mod, PitchRandom),
+        groupField ("fx_grainshift_grain", mod, Grain),
+        groupField ("fx_grainshift_dw", mod, DryWet)
+    });
 }

@@ -10,7 +10,7 @@
 class FxGshiftData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Tune,
@@ -21,16 +21,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 26;
     static constexpr const char* stateType = "AudioFX_Gshift";
 
     FxGshiftData();
     ~FxGshiftData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

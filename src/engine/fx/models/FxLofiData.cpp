@@ -7,42 +7,16 @@ FxLofiData::FxLofiData()
 
 void FxLofiData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_lofi_onoff");
-    addModulatableIds ("fx_lofi_", { "sr", "bit", "qua", "hp", "lp", "dw" });
-    parameterIds.add ("fx_lofi_mode");
-}
-
-void FxLofiData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 31: mode.store (toChoice (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 6, value);
-}
-
-void FxLofiData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxLofiData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_lofi_", { "sr", "bit", "qua", "hp", "lp", "dw" }, mod);
-    moduleState.setProperty ("fx_lofi_mode", (int) mode.load (std::memory_order_relaxed), nullptr);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_lofi_onoff"),
+        groupField ("fx_lofi_sr", mod, Rate),
+        groupField ("fx_lofi_bit", mod, Bits),
+        groupField ("fx_lofi_qua", mod, Quality),
+        groupField ("fx_lofi_hp", mod, HighPass),
+        groupField ("fx_lofi_lp", mod, LowPass),
+        groupField ("fx_lofi_dw", mod, DryWet),
+        ModelField::choice ("fx_lofi_mode", mode)
+    });
 }
 
 bool FxLofiData::publishDisplayLevels (int32_t levels) noexcept

@@ -10,7 +10,7 @@
 class FxLofiData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Rate,
@@ -22,16 +22,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 32;
     static constexpr const char* stateType = "AudioFX_Lofi";
 
     FxLofiData();
     ~FxLofiData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_lofi_mode"
 

@@ -10,7 +10,7 @@
 class FxLofiDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
+    // The index of each modulatable parameter after the shared ones into `mod`.
     enum Group : int
     {
         Bits = NumSharedGroups,
@@ -18,16 +18,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 46;
     static constexpr const char* stateType = "AudioFX_LofiDelay";
 
     FxLofiDelayData();
     ~FxLofiDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_lofidelay_mode"
 

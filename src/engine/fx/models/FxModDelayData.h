@@ -10,7 +10,7 @@
 class FxModDelayData : public FxDelayFamilyData
 {
 public:
-    // Modulatable parameters after the shared ones, in id-list order; the index into `mod`.
+    // The index of each modulatable parameter after the shared ones into `mod`.
     enum Group : int
     {
         ModRate = NumSharedGroups,
@@ -18,16 +18,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 46;
     static constexpr const char* stateType = "AudioFX_ModDelay";
 
     FxModDelayData();
     ~FxModDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> modWave { 0 }; // "fx_moddelay_mwave"
 

@@ -7,40 +7,13 @@ FxOdDistData::FxOdDistData()
 
 void FxOdDistData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_oddist_onoff");
-    addModulatableIds ("fx_oddist_", { "drive", "prefilt", "postfilt", "out", "mix" });
-    parameterIds.add ("fx_oddist_mode");
-}
-
-void FxOdDistData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 26: mode.store (toChoice (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 5, value);
-}
-
-void FxOdDistData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxOdDistData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_oddist_", { "drive", "prefilt", "postfilt", "out", "mix" }, mod);
-    moduleState.setProperty ("fx_oddist_mode", (int) mode.load (std::memory_order_relaxed), nullptr);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_oddist_onoff"),
+        groupField ("fx_oddist_drive", mod, Drive),
+        groupField ("fx_oddist_prefilt", mod, PreFilter),
+        groupField ("fx_oddist_postfilt", mod, PostFilter),
+        groupField ("fx_oddist_out", mod, Output),
+        groupField ("fx_oddist_mix", mod, Mix),
+        ModelField::choice ("fx_oddist_mode", mode)
+    });
 }

@@ -10,7 +10,7 @@
 class FxOdDistData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Drive,
@@ -21,16 +21,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 27;
     static constexpr const char* stateType = "AudioFX_OdDist";
 
     FxOdDistData();
     ~FxOdDistData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> mode { 0 }; // "fx_oddist_mode"
 

@@ -16,16 +16,12 @@ public:
         NumGroups = NumSharedGroups
     };
 
-    static constexpr int numParameterIds = 35;
     static constexpr const char* stateType = "AudioFX_RevDelay";
 
     FxRevDelayData();
     ~FxRevDelayData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

@@ -7,39 +7,17 @@ FxReverbData::FxReverbData()
 
 void FxReverbData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_reverb_onoff");
-    addModulatableIds ("fx_reverb_", { "pre", "dec", "damp", "gain", "hp", "lp", "mix", "rate", "dep" });
-    parameterIds.add ("fx_reverb_mix_exp");
-}
-
-void FxReverbData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 46: mixCurve.store (toSwitch (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 9, value);
-}
-
-void FxReverbData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxReverbData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_reverb_", { "pre", "dec", "damp", "gain", "hp", "lp", "mix", "rate", "dep" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_reverb_onoff"),
+        groupField ("fx_reverb_pre", mod, PreDelay),
+        groupField ("fx_reverb_dec", mod, Decay),
+        groupField ("fx_reverb_damp", mod, Damping),
+        groupField ("fx_reverb_gain", mod, Gain),
+        groupField ("fx_reverb_hp", mod, HighPass),
+        groupField ("fx_reverb_lp", mod, LowPass),
+        groupField ("fx_reverb_mix", mod, Mix),
+        groupField ("fx_reverb_rate", mod, Rate),
+        groupField ("fx_reverb_dep", mod, Depth),
+        ModelField::toggle ("fx_reverb_mix_exp", mixCurve).notSaved()
+    });
 }

@@ -10,7 +10,7 @@
 class FxReverbData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         PreDelay,
@@ -25,16 +25,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 47;
     static constexpr const char* stateType = "AudioFX_Reverb";
 
     FxReverbData();
     ~FxReverbData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> mixCurve { false }; // "fx_reverb_mix_exp"
 

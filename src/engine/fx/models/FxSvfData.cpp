@@ -9,44 +9,17 @@ FxSvfData::FxSvfData()
 
 void FxSvfData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_svf_onoff");
-    addModulatableIds ("fx_svf_", { "cf", "reso", "envdep", "envatk", "envrel", "dw" });
-    parameterIds.add ("fx_svf_sc");
-    parameterIds.add ("fx_svf_ftype");
-}
-
-void FxSvfData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 31: sideChain.store (toSwitch (value), std::memory_order_relaxed); return;
-        case 32: filterType.store (toChoice (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 6, value);
-}
-
-void FxSvfData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxSvfData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    moduleState.setProperty ("fx_svf_ftype", (int) filterType.load (std::memory_order_relaxed), nullptr);
-    writeModulatedParams ("fx_svf_", { "cf", "reso", "envdep", "envatk", "envrel" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_svf_onoff"),
+        groupField ("fx_svf_cf", mod, Cutoff),
+        groupField ("fx_svf_reso", mod, Resonance),
+        groupField ("fx_svf_envdep", mod, EnvDepth),
+        groupField ("fx_svf_envatk", mod, EnvAttack),
+        groupField ("fx_svf_envrel", mod, EnvRelease),
+        groupField ("fx_svf_dw", mod, DryWet).notSaved(),
+        ModelField::toggle ("fx_svf_sc", sideChain).notSaved(),
+        ModelField::choice ("fx_svf_ftype", filterType).savedFirst()
+    });
 }
 
 void FxSvfData::publishDisplayCoefficients (const juce::Array<float>& fresh)

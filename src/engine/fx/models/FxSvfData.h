@@ -10,7 +10,7 @@
 class FxSvfData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Cutoff,
@@ -22,7 +22,6 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 33;
     static constexpr int maxDisplayValues = 6;
     static constexpr const char* stateType = "AudioFX_Svf";
 
@@ -30,9 +29,6 @@ public:
     ~FxSvfData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<bool> sideChain { false }; // "fx_svf_sc"
     std::atomic<int32_t> filterType { 0 }; // "fx_svf_ftype"

@@ -7,43 +7,14 @@ FxTrePanData::FxTrePanData()
 
 void FxTrePanData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_trepan_onoff");
-    addModulatableIds ("fx_trepan_", { "rate", "ph", "strt", "shape", "depth" });
-    parameterIds.add ("fx_trepan_wave");
-    parameterIds.add ("fx_trepan_sync");
-}
-
-void FxTrePanData::parameterChangedAt (int index, float value)
-{
-    if (! isUsableValue (value))
-        return;
-
-    switch (index)
-    {
-        case 0: storeOnOff (value); return;
-        case 26: wave.store (toChoice (value), std::memory_order_relaxed); return;
-        case 27: syncMode.store (toChoice (value), std::memory_order_relaxed); return;
-        default: break;
-    }
-
-    storeInGroupRun (mod, index, 1, 0, 5, value);
-}
-
-void FxTrePanData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxTrePanData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_trepan_", { "rate", "ph", "strt", "shape", "depth" }, mod);
-    moduleState.setProperty ("fx_trepan_wave", (int) wave.load (std::memory_order_relaxed), nullptr);
-    moduleState.setProperty ("fx_trepan_sync", (int) syncMode.load (std::memory_order_relaxed), nullptr);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_trepan_onoff"),
+        groupField ("fx_trepan_rate", mod, Rate),
+        groupField ("fx_trepan_ph", mod, PhaseOffset),
+        groupField ("fx_trepan_strt", mod, Start),
+        groupField ("fx_trepan_shape", mod, Shape),
+        groupField ("fx_trepan_depth", mod, Depth),
+        ModelField::choice ("fx_trepan_wave", wave),
+        ModelField::choice ("fx_trepan_sync", syncMode)
+    });
 }

@@ -10,7 +10,7 @@
 class FxTrePanData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Rate,
@@ -21,16 +21,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 28;
     static constexpr const char* stateType = "AudioFX_TrePan";
 
     FxTrePanData();
     ~FxTrePanData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::atomic<int32_t> wave { 0 }; // "fx_trepan_wave"
     std::atomic<int32_t> syncMode { 0 }; // "fx_trepan_sync"

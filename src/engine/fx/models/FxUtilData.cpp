@@ -7,29 +7,10 @@ FxUtilData::FxUtilData()
 
 void FxUtilData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_utility_onoff");
-    addModulatableIds ("fx_utility_", { "gain", "pan", "wid" });
-}
-
-void FxUtilData::parameterChangedAt (int index, float value)
-{
-    if (isUsableValue (value))
-        storeOnOffOrGroup (mod, index, value);
-}
-
-void FxUtilData::updateModulationFlags (int group, int)
-{
-    updateGroupFlags (mod, group);
-}
-
-void FxUtilData::writeToState()
-{
-    const juce::ScopedLock sl (lock);
-
-    if (! moduleState.isValid())
-        return;
-
-    writeModulatedParams ("fx_utility_", { "gain", "pan", "wid" }, mod);
+    bindFields (stateType, {
+        ModelField::onOff ("fx_utility_onoff"),
+        groupField ("fx_utility_gain", mod, Gain),
+        groupField ("fx_utility_pan", mod, Pan),
+        groupField ("fx_utility_wid", mod, Width)
+    });
 }

@@ -10,7 +10,7 @@
 class FxUtilData : public FxDataModelBase
 {
 public:
-    // Modulatable parameters in id-list order; the index into `mod`.
+    // The index of each modulatable parameter into `mod`.
     enum Group : int
     {
         Gain,
@@ -19,16 +19,12 @@ public:
         NumGroups
     };
 
-    static constexpr int numParameterIds = 16;
     static constexpr const char* stateType = "AudioFX_Util";
 
     FxUtilData();
     ~FxUtilData() override = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void updateModulationFlags (int group, int unit) override;
-    void writeToState() override;
 
     std::array<vxdsp::ModulatableParam, NumGroups> mod;
 

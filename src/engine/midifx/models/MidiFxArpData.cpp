@@ -4,45 +4,6 @@ namespace
 {
     constexpr int numSteps = MidiFxArpUnitRecord::numSteps;
 
-    // Offsets inside one unit's block of ids.
-    enum : int
-    {
-        offOnOff = 0,
-        offHold,
-        offSize,
-        offMode,
-        offSpeed,
-        offOct,
-        offPitchShift,
-        offVelIn,
-        offGate,
-        offShuffle,
-        offInLow,
-        offInHigh,
-        offSnap,
-        offPitch,
-        offStepOn = offPitch + numSteps,
-        offStepSlide = offStepOn + numSteps,
-        offStepVel = offStepSlide + numSteps,
-        offStepGate = offStepVel + numSteps,
-        offStepProb = offStepGate + numSteps,
-        offStepOct = offStepProb + numSteps,
-        offStepMod = offStepOct + numSteps,
-        offHost = offStepMod + numSteps,
-        offArpMode,
-        offRate,
-        offMode2Note,
-        offEnd
-    };
-
-    static_assert (offEnd == MidiFxArpData::idsPerUnit, "unit id block size");
-
-    const char* const headSuffixes[] = { "_onoff", "_hold", "_size", "_mode", "_spd", "_oct", "_ptchshift",
-                                         "_velin", "_gate", "_shuffle", "_inlow", "_inhigh", "_snap" };
-    const char* const stepSuffixes[] = { "_pitch", "_steponoff", "_stepslide", "_stepvel",
-                                         "_stepgate", "_stepprob", "_stepoct", "_stepmod" };
-    const char* const tailSuffixes[] = { "_host", "_arpmode", "_rate", "_mode2note" };
-
     juce::String unitPrefix (int unitNumber)
     {
         return "fx_arpunit" + juce::String (unitNumber);
@@ -69,7 +30,12 @@ namespace
 
 void MidiFxArpData::initialise()
 {
-    resetModuleState (stateType);
+    std::vector<ModelField> rows { ModelField::onOff ("fx_arp_onoff") };
+
+    for (int u = 0; u < numUnits; ++u)
+        addUnitFields (rows, units[(size_t) u], u + 1);
+
+    bindFields (stateType, std::move (rows));
 
     for (int u = 0; u < numUnits; ++u)
     {
@@ -77,156 +43,31 @@ void MidiFxArpData::initialise()
         moduleState.addChild (child, u, nullptr);
         units[(size_t) u].unitTree = child;
     }
-
-    parameterIds.clear();
-    parameterIds.add ("fx_arp_onoff");
-
-    for (int u = 1; u <= numUnits; ++u)
-    {
-        const auto prefix = unitPrefix (u);
-
-        for (auto* s : headSuffixes)
-            parameterIds.add (prefix + s);
-
-        for (auto* s : stepSuffixes)
-            for (int k = 1; k <= numSteps; ++k)
-                parameterIds.add (prefix + s + juce::String (k));
-
-        for (auto* s : tailSuffixes)
-            parameterIds.add (prefix + s);
-    }
-}
-
-void MidiFxArpData::parameterChangedAt (int index, float value)
-{
-    if (index < 0)
-        return;
-
-    if (index == 0)
-    {
-        enabled.store (switchValue (value, true));
-        return;
-    }
-
-    const int unit = (index - 1) / idsPerUnit;
-
-    if (unit < numUnits)
-        storeUnitValue (units[(size_t) unit], (index - 1) % idsPerUnit, value);
-}
-
-void MidiFxArpData::storeUnitValue (MidiFxArpUnitRecord& u, int pos, float value)
-{
-    switch (pos)
-    {
-        case offOnOff: u.unitOn.store (switchValue (value, false)); return;
-        case offHold:
-            u.hold.store (switchValue (value, false));
-            u.holdChanged.store (true);
-            return;
-        case offSize:       u.stepCount.store (intValue (value, 1, 31, 15) + 1); return;
-        case offMode:
-            u.pattern.store (intValue (value, 0, 12, 0));
-            u.patternChanged.store (true);
-            return;
-        case offSpeed:      u.speed.store (intValue (value, 0, 29, 7)); return;
-        case offOct:        u.octaves.store (sanitise (value, 0.0f, 3.0f, 0.0f) + 1.0f); return;
-        case offPitchShift: u.pitchShift.store (intValue (value, -24, 24, 0)); return;
-        case offVelIn:      u.velIn.store (sanitise (value, 0.0f, 1.0f, 0.0f)); return;
-        case offGate:       u.gate.store (sanitise (value, 0.0f, 1.0f, 1.0f)); return;
-        case offShuffle:    u.shuffle.store (sanitise (value, -1.0f, 1.0f, 0.0f)); return;
-        case offInLow:
-            u.noteLow.store (intValue (value, 0, 127, 0));
-            u.rangeChanged.store (true);
-            return;
-        case offInHigh:
-            u.noteHigh.store (intValue (value, 0, 127, 127));
-            u.rangeChanged.store (true);
-            return;
-        case offSnap:       u.snap.store (intValue (value, 0, 3, 0)); return;
-        case offHost:       u.syncMode.store (intValue (value, 0, 2, 1)); return;
-        case offArpMode:    u.arpMode.store (intValue (value, 0, 1, 0)); return;
-        case offRate:       u.rate.store (sanitise (value, 0.0f, 1.0f, 0.5f)); return;
-        case offMode2Note:  u.mode2Note.store (intValue (value, 0, 7, 0)); return;
-        default: break;
-    }
-
-    if (pos < offPitch || pos >= offHost)
-        return;
-
-    const int family = (pos - offPitch) / numSteps;
-    const auto k = (size_t) ((pos - offPitch) % numSteps);
-
-    switch (family)
-    {
-        case 0: u.stepPitch[k].store (sanitise (value, 0.0f, 24.0f, 12.0f) - 12.0f); break;
-        case 1: u.stepOn[k].store (switchValue (value, true)); break;
-        case 2: u.stepSlide[k].store (switchValue (value, false)); break;
-        case 3: u.stepVelocity[k].store (sanitise (value, 0.0f, 1.0f, 0.9f)); break;
-        case 4: u.stepGate[k].store (sanitise (value, 0.0f, 1.0f, 1.0f)); break;
-        case 5: u.stepProbability[k].store (sanitise (value, 0.0f, 1.0f, 1.0f)); break;
-        case 6: u.stepOctave[k].store (sanitise (value, 0.0f, 4.0f, 2.0f) - 2.0f); break;
-        case 7: u.stepMod[k].store (sanitise (value, 0.0f, 1.0f, 0.0f)); break;
-        default: break;
-    }
 }
 
 void MidiFxArpData::writeToState()
 {
+    MidiFxDataModelBase::writeToState();
+
     if (! moduleState.isValid())
         return;
 
     for (int u = 0; u < numUnits; ++u)
         if (units[(size_t) u].unitTree.isValid())
-            writeUnit (units[(size_t) u], u + 1);
+            writeNoteGrid (units[(size_t) u], u + 1);
 }
 
-void MidiFxArpData::writeUnit (MidiFxArpUnitRecord& u, int unitNumber)
+void MidiFxArpData::writeNoteGrid (MidiFxArpUnitRecord& u, int unitNumber)
 {
-    auto& tree = u.unitTree;
     const auto prefix = unitPrefix (unitNumber);
-    auto set = [&] (const juce::String& suffix, const juce::var& v) { tree.setProperty (prefix + suffix, v, nullptr); };
-
-    set ("_onoff", u.unitOn.load());
-    set ("_hold", u.hold.load());
-    set ("_size", (int) u.stepCount.load());
-    set ("_mode", (int) u.pattern.load());
-    set ("_spd", (int) u.speed.load());
-    set ("_oct", (double) u.octaves.load());
-    set ("_ptchshift", (int) u.pitchShift.load());
-    set ("_velin", (double) u.velIn.load());
-    set ("_gate", (double) u.gate.load());
-    set ("_shuffle", (double) u.shuffle.load());
-    set ("_inlow", (int) u.noteLow.load());
-    set ("_inhigh", (int) u.noteHigh.load());
-    set ("_snap", (int) u.snap.load());
-    set ("_host", (int) u.syncMode.load());
-    set ("_arpmode", (int) u.arpMode.load());
-    set ("_rate", (double) u.rate.load());
-    set ("_mode2note", (int) u.mode2Note.load());
-
-    for (int k = 0; k < numSteps; ++k)
-        set ("_pitch" + juce::String (k + 1), (double) u.stepPitch[(size_t) k].load());
-
-    for (int k = 0; k < numSteps; ++k)
-    {
-        const auto s = (size_t) k;
-        const juce::String n (k + 1);
-        set ("_steponoff" + n, u.stepOn[s].load());
-        set ("_stepslide" + n, u.stepSlide[s].load());
-        set ("_stepvel" + n, (double) u.stepVelocity[s].load());
-        set ("_stepgate" + n, (double) u.stepGate[s].load());
-        set ("_stepprob" + n, (double) u.stepProbability[s].load());
-        set ("_stepoct" + n, (double) u.stepOctave[s].load());
-        set ("_stepmod" + n, (double) u.stepMod[s].load());
-    }
 
     // K = 1 is the top row of the note grid, the fourth-lowest held note.
     for (int step = 1; step <= numSteps; ++step)
     {
         const auto word = u.stepNoteMask[(size_t) (step - 1)].load();
         for (int row = 1; row <= 4; ++row)
-            set ("_mode2note" + juce::String (step) + "_" + juce::String (row),
-                 MidiFxArpUnitRecord::noteFlag (word, 4 - row));
+            u.unitTree.setProperty (prefix + "_mode2note" + juce::String (step) + "_" + juce::String (row),
+                                    MidiFxArpUnitRecord::noteFlag (word, 4 - row), nullptr);
     }
 }
 
@@ -258,4 +99,64 @@ void MidiFxArpData::signalTransportStopped() noexcept
 {
     for (auto& u : units)
         u.transportStopped.store (true);
+}
+
+void MidiFxArpData::addUnitFields (std::vector<ModelField>& rows, MidiFxArpUnitRecord& u, int unitNumber)
+{
+    const auto prefix = unitPrefix (unitNumber);
+    auto add = [&] (ModelField row) { rows.push_back (std::move (row).inUnit (unitNumber)); };
+
+    // The unit tree holds the head and tail values first, then the pitches,
+    // then the other step values step by step.
+    add (ModelField::toggle (prefix + "_onoff", u.unitOn).withFallback (false).savedAt (0));
+    add (ModelField::toggle (prefix + "_hold", u.hold).withFallback (false).raising (u.holdChanged).savedAt (1));
+    add (ModelField::choice (prefix + "_size", u.stepCount).within (1, 31, 15).mapped (1.0f, 1.0f).savedAt (2));
+    add (ModelField::choice (prefix + "_mode", u.pattern).within (0, 12, 0).raising (u.patternChanged).savedAt (3));
+    add (ModelField::choice (prefix + "_spd", u.speed).within (0, 29, 7).savedAt (4));
+    add (ModelField::number (prefix + "_oct", u.octaves).within (0.0f, 3.0f, 0.0f).mapped (1.0f, 1.0f).savedAt (5));
+    add (ModelField::choice (prefix + "_ptchshift", u.pitchShift).within (-24, 24, 0).savedAt (6));
+    add (ModelField::number (prefix + "_velin", u.velIn).within (0.0f, 1.0f, 0.0f).savedAt (7));
+    add (ModelField::number (prefix + "_gate", u.gate).within (0.0f, 1.0f, 1.0f).savedAt (8));
+    add (ModelField::number (prefix + "_shuffle", u.shuffle).within (-1.0f, 1.0f, 0.0f).savedAt (9));
+    add (ModelField::choice (prefix + "_inlow", u.noteLow).within (0, 127, 0).raising (u.rangeChanged).savedAt (10));
+    add (ModelField::choice (prefix + "_inhigh", u.noteHigh).within (0, 127, 127).raising (u.rangeChanged).savedAt (11));
+    add (ModelField::choice (prefix + "_snap", u.snap).within (0, 3, 0).savedAt (12));
+
+    constexpr int firstPitchPosition = 17;
+    constexpr int firstStepPosition = firstPitchPosition + numSteps;
+    constexpr int valuesPerStep = 7;
+
+    for (int k = 0; k < numSteps; ++k)
+        add (ModelField::number (prefix + "_pitch" + juce::String (k + 1), u.stepPitch[(size_t) k])
+                 .within (0.0f, 24.0f, 12.0f).mapped (1.0f, -12.0f).savedAt (firstPitchPosition + k));
+
+    // The step families in id order; `position` is the family's place among
+    // one step's values in the state.
+    auto addSteps = [&] (const char* suffix, int position, auto makeRow)
+    {
+        for (int k = 0; k < numSteps; ++k)
+            add (makeRow (prefix + suffix + juce::String (k + 1), (size_t) k)
+                     .savedAt (firstStepPosition + valuesPerStep * k + position));
+    };
+
+    addSteps ("_steponoff", 0, [&] (juce::String id, size_t k) { return ModelField::toggle (id, u.stepOn[k]).withFallback (true); });
+    addSteps ("_stepslide", 1, [&] (juce::String id, size_t k) { return ModelField::toggle (id, u.stepSlide[k]).withFallback (false); });
+    addSteps ("_stepvel", 2, [&] (juce::String id, size_t k) { return ModelField::number (id, u.stepVelocity[k]).within (0.0f, 1.0f, 0.9f); });
+    addSteps ("_stepgate", 3, [&] (juce::String id, size_t k) { return ModelField::number (id, u.stepGate[k]).within (0.0f, 1.0f, 1.0f); });
+    addSteps ("_stepprob", 4, [&] (juce::String id, size_t k) { return ModelField::number (id, u.stepProbability[k]).within (0.0f, 1.0f, 1.0f); });
+    addSteps ("_stepoct", 5, [&] (juce::String id, size_t k) { return ModelField::number (id, u.stepOctave[k]).within (0.0f, 4.0f, 2.0f).mapped (1.0f, -2.0f); });
+    addSteps ("_stepmod", 6, [&] (juce::String id, size_t k) { return ModelField::number (id, u.stepMod[k]).within (0.0f, 1.0f, 0.0f); });
+
+    add (ModelField::choice (prefix + "_host", u.syncMode).within (0, 2, 1).savedAt (13));
+    add (ModelField::choice (prefix + "_arpmode", u.arpMode).within (0, 1, 0).savedAt (14));
+    add (ModelField::number (prefix + "_rate", u.rate).within (0.0f, 1.0f, 0.5f).savedAt (15));
+    add (ModelField::choice (prefix + "_mode2note", u.mode2Note).within (0, 7, 0).savedAt (16));
+}
+
+juce::ValueTree MidiFxArpData::stateTreeFor (const ModelField& row)
+{
+    if (row.unit >= 1 && row.unit <= numUnits)
+        return units[(size_t) (row.unit - 1)].unitTree;
+
+    return moduleState;
 }

@@ -14,7 +14,6 @@ public:
     MidiFxArpData() = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // Reads the step note masks of both units from the "arp_master" tree.
@@ -35,7 +34,11 @@ public:
 
     juce::CriticalSection arpLock;
 
+protected:
+    juce::ValueTree stateTreeFor (const ModelField& row) override;
+
 private:
-    void storeUnitValue (MidiFxArpUnitRecord& u, int pos, float value);
-    void writeUnit (MidiFxArpUnitRecord& u, int unitNumber);
+    // The table rows of one unit (unitNumber 1 or 2).
+    void addUnitFields (std::vector<ModelField>& rows, MidiFxArpUnitRecord& u, int unitNumber);
+    void writeNoteGrid (MidiFxArpUnitRecord& u, int unitNumber);
 };

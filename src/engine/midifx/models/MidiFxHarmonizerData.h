@@ -13,8 +13,6 @@ public:
     MidiFxHarmonizerData();
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     std::array<std::atomic<float>, numVoices> pitchShift;     // semitones -36..36
     std::array<std::atomic<float>, numVoices> velocityFactor; // 0.01..2

@@ -13,8 +13,6 @@ public:
     MidiFxNoteChanceData();
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     std::atomic<float> chance { 1.0f };
     std::atomic<float> targetHigh { 1.0f };

@@ -13,8 +13,6 @@ public:
     MidiFxNoteEchoData();
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     // The unit's on/off switch under the name the echo engine uses.
     std::atomic<bool>& echoOn { enabled };

@@ -11,8 +11,6 @@ public:
     MidiFxOctData() = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     std::atomic<float> octave { 0.0f };   // -2..2
     std::atomic<bool> changed { true };   // cleared by the engine when it takes the octave

@@ -59,36 +59,19 @@ MidiFxScaleData::Table MidiFxScaleData::identityTable() noexcept
 
 void MidiFxScaleData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_scale_onoff");
-    parameterIds.add ("fx_scale_root");
-    addSlotIds ("fx_scale_root");
-    parameterIds.add ("fx_scale_rootshft");
-}
-
-void MidiFxScaleData::parameterChangedAt (int index, float value)
-{
-    switch (index)
-    {
-        case 0: enabled.store (switchValue (value, true)); break;
-        case 1:
-            root.store (sanitise (value, 0.0f, 11.0f, 0.0f));
-            rootChanged.store (true);
-            break;
-        case 6: rootShift.store (switchValue (value, false)); break;
-        default: break;
-    }
+    bindFields (stateType, {
+        ModelField::onOff ("fx_scale_onoff"),
+        ModelField::number ("fx_scale_root", root).within (0.0f, 11.0f, 0.0f).withSlots().raising (rootChanged),
+        ModelField::toggle ("fx_scale_rootshft", rootShift).withFallback (false)
+    });
 }
 
 void MidiFxScaleData::writeToState()
 {
-    if (! moduleState.isValid())
-        return;
+    MidiFxDataModelBase::writeToState();
 
-    setProperty ("fx_scale_root", root.load());
-    setProperty ("fx_scale_rootshft", rootShift.load());
-    setProperty ("fx_scale_table", getScaleTableText());
+    if (moduleState.isValid())
+        setProperty ("fx_scale_table", getScaleTableText());
 }
 
 MidiFxScaleData::Table MidiFxScaleData::parseScaleText (const juce::String& text) noexcept

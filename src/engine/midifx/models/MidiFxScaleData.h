@@ -19,7 +19,6 @@ public:
     ~MidiFxScaleData() override;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
     void writeToState() override;
 
     // Message thread. Reads the map from the text: the first six characters are

@@ -11,8 +11,6 @@ public:
     MidiFxTranspData() = default;
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     std::atomic<float> semitones { 0.0f }; // -12..12
     std::atomic<bool> changed { true };    // cleared by the engine when it takes the shift

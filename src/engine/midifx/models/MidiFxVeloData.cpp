@@ -30,37 +30,12 @@ MidiFxVeloData::MidiFxVeloData() = default;
 
 void MidiFxVeloData::initialise()
 {
-    resetModuleState (stateType);
-    parameterIds.clear();
-    parameterIds.add ("fx_vel_onoff");
-    parameterIds.add ("fx_vel_rnd");
-    addSlotIds ("fx_vel_rnd");
-    parameterIds.add ("fx_vel_rnghi");
-    addSlotIds ("fx_vel_rnghi");
-    parameterIds.add ("fx_vel_rnglo");
-    addSlotIds ("fx_vel_rnglo");
-}
-
-void MidiFxVeloData::parameterChangedAt (int index, float value)
-{
-    switch (index)
-    {
-        case 0:  enabled.store (switchValue (value, true)); break;
-        case 1:  randomAmount.store (sanitise (value, 0.0f, 1.0f, 0.0f)); break;
-        case 6:  rangeHigh.store (sanitise (value, 0.0f, 1.0f, 1.0f)); break;
-        case 11: rangeLow.store (sanitise (value, 0.0f, 1.0f, 0.0f)); break;
-        default: break;
-    }
-}
-
-void MidiFxVeloData::writeToState()
-{
-    if (! moduleState.isValid())
-        return;
-
-    setProperty ("fx_vel_rnd", randomAmount.load());
-    setProperty ("fx_vel_rnghi", rangeHigh.load());
-    setProperty ("fx_vel_rnglo", rangeLow.load());
+    bindFields (stateType, {
+        ModelField::onOff ("fx_vel_onoff"),
+        ModelField::number ("fx_vel_rnd", randomAmount).within (0.0f, 1.0f, 0.0f).withSlots(),
+        ModelField::number ("fx_vel_rnghi", rangeHigh).within (0.0f, 1.0f, 1.0f).withSlots(),
+        ModelField::number ("fx_vel_rnglo", rangeLow).within (0.0f, 1.0f, 0.0f).withSlots()
+    });
 }
 
 int MidiFxVeloData::decodeCurveText (const juce::String& text, Curve& dest) noexcept

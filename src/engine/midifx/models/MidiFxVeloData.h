@@ -17,8 +17,6 @@ public:
     MidiFxVeloData();
 
     void initialise() override;
-    void parameterChangedAt (int index, float value) override;
-    void writeToState() override;
 
     // Message thread. Reads a curve text (the base-64 text of 1024 little-endian
     // float32 values). Decodes into fixed storage whatever the text claims about

@@ -1,4 +1,5 @@
 #include "dsp/phase/LfoPhasor.h"
+#include "dsp/phase/PhaseMath.h"
 #include "dsp/phase/SwingWarpTable.h"
 #include "dsp/phase/TempoPhasor.h"
 #include "dsp/phase/TempoSync.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -125,6 +127,53 @@ TEST (LfoPhasor, FreeRunningRampWraps)
         EXPECT_LT (buf.at (i), 1.0f);
     }
     EXPECT_NEAR (p.phase, 0.1f, 1.0e-5f);
+}
+
+// The ramp is the running wrapPhase (phase + increment), bit for bit, from any
+// start phase and any rate: wraps landing on 1, backwards rates whose wrap
+// rounds up to 1, increments close to a whole turn, phases out of range.
+TEST (LfoPhasor, RampIsTheRunningWrappedSumBitForBit)
+{
+    struct Case { float startPhase; float hz; };
+    const Case cases[] = {
+        { 0.0f, 50.0f },           // 0.05 per sample: sums that land on 1
+        { 0.9f, 1.0f / 3.0f },
+        { 0.99999994f, 7.3f },
+        { 0.0f, 999.9f },          // nearly a turn per sample
+        { 0.5f, -999.9f },
+        { 0.25f, -50.0f },         // backwards through 0
+        { 0.0f, -1.0e-7f },        // below 0 by less than 1 rounds up to 1: folds to 0
+        { 1.0e-9f, -3.0e-6f },
+        { -0.0f, -0.0f },
+        { 0.7f, 0.0f },
+        { 1.5f, 30.0f },           // out of range: still wrapped as before
+        { -0.25f, 30.0f },
+        { 0.3f, 1000.0f },         // a whole turn per sample
+        { 0.3f, 2500.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "start " << c.startPhase << ", rate " << c.hz);
+        auto p = makePhasor (1000.0, c.hz);
+        p.phase = c.startPhase;
+
+        constexpr int n = 300;
+        Buffer buf (n);
+        vxdsp::fillLfoPhaseBlock (p, buf.block(), n);
+
+        const float inc = c.hz * (1.0f / 1000.0f);
+        float expected = c.startPhase;
+
+        for (int i = 0; i < n; ++i)
+        {
+            expected = vxdsp::wrapPhase (expected + inc);
+            const float got = buf.at (i);
+            ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0) << "sample " << i << ": " << got << " vs " << expected;
+        }
+
+        EXPECT_EQ (std::memcmp (&p.phase, &expected, sizeof (float)), 0);
+    }
 }
 
 TEST (LfoPhasor, PhaseOffsetShiftsTheOutputOnly)

@@ -129,6 +129,38 @@ TEST (LfoPhasor, FreeRunningRampWraps)
     EXPECT_NEAR (p.phase, 0.1f, 1.0e-5f);
 }
 
+// One floor-free step is wrapPhase (phase + inc), bit for bit, over its whole
+// range: sums landing on 1 and 0, tiny backward steps that round up to a full
+// turn, the ends of the range, and many random pairs.
+TEST (PhaseMath, FloorFreeStepIsTheWrappedSumBitForBit)
+{
+    std::vector<std::pair<float, float>> pairs = {
+        { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.75f, 0.25f }, { 0.99999994f, 5.96e-8f }, { 0.0f, -1.0e-10f },
+        { 1.0e-9f, -3.0e-6f }, { 0.0f, 0.99999994f }, { 0.99999994f, 0.99999994f }, { 0.0f, -0.99999994f },
+        { 0.5f, -0.5f }, { 0.25f, -0.75f }, { 0.3f, -0.0f },
+    };
+
+    juce::Random random (0x51a7);
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float phase = random.nextFloat();
+        const float inc = (random.nextFloat() * 2.0f - 1.0f) * (i % 3 == 0 ? 1.0e-4f : 1.0f);
+        pairs.emplace_back (phase, inc);
+    }
+
+    for (const auto& [phase, inc] : pairs)
+    {
+        ASSERT_TRUE (vxdsp::canStepWithoutFloor (phase));
+        const float expected = vxdsp::wrapPhase (phase + inc);
+        const float got = vxdsp::wrapPhaseStep (phase, inc);
+        ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0) << phase << " + " << inc << ": " << got << " vs " << expected;
+        ASSERT_TRUE (vxdsp::canStepWithoutFloor (got));
+    }
+
+    for (float outside : { -0.0f, -1.0e-7f, 1.0f, 1.5f, std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_FALSE (vxdsp::canStepWithoutFloor (outside)) << outside;
+}
+
 // The ramp is the running wrapPhase (phase + increment), bit for bit, from any
 // start phase and any rate: wraps landing on 1, backwards rates whose wrap
 // rounds up to 1, increments close to a whole turn, phases out of range.

@@ -28,29 +28,6 @@ bool startFill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, in
     return true;
 }
 
-// wrapPhase (phase + inc) without floor, for phase in [+0, 1) and |inc| < 1:
-// the sum lies in (-1, 2), where taking off or adding one whole turn is what
-// x - floor (x) computes, rounding and the fold of 1 to 0 included.
-inline float stepWrapped (float phase, float inc) noexcept
-{
-    const float x = phase + inc;
-
-    if (x >= 1.0f)
-        return x - 1.0f;
-
-    if (x < 0.0f)
-    {
-        const float up = x + 1.0f;
-        return up < 1.0f ? up : 0.0f;
-    }
-
-    return x;
-}
-
-bool stepsWithoutFloor (float phase, float inc) noexcept
-{
-    return phase >= 0.0f && phase < 1.0f && ! std::signbit (phase) && std::abs (inc) < 1.0f;
-}
 } // namespace
 
 void LfoPhasor::prepare (double newSampleRate) noexcept
@@ -104,11 +81,11 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 
     if (! phasor.oneShot)
     {
-        if (o == 0.0f && stepsWithoutFloor (phase, inc))
+        if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
         {
             for (int i = 0; i < count; ++i)
             {
-                phase = stepWrapped (phase, inc);
+                phase = wrapPhaseStep (phase, inc);
                 out[i] = phase;
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
@@ -536,13 +537,25 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 
         float* phases = unitDownsamplers[k].getHighRateBuffer();
         float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
-        for (int i = 0; i < highCount; ++i)
+        if (vxdsp::canStepWithoutFloor (ph))
         {
-            ph += vxdsp::finiteOr (increments[i], 0.0f);
-            ph -= std::floor (ph);
-            if (ph >= 1.0f)
-                ph = 0.0f;
-            phases[i] = ph;
+            for (int i = 0; i < highCount; ++i)
+            {
+                const float inc = vxdsp::finiteOr (increments[i], 0.0f);
+                ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
+                phases[i] = ph;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < highCount; ++i)
+            {
+                ph += vxdsp::finiteOr (increments[i], 0.0f);
+                ph -= std::floor (ph);
+                if (ph >= 1.0f)
+                    ph = 0.0f;
+                phases[i] = ph;
+            }
         }
         unitPhases[k] = ph;
 

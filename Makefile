@@ -83,7 +83,7 @@ demo: build
 	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack) and $(OUT_DIR)/browser.png"
 
 bench: build
-	$(BUILD_DIR)/bench/torvin_bench
+	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)

@@ -7,13 +7,14 @@ namespace
 {
 void renderHeldVoices (benchmark::State& state)
 {
-    const int blockSize = (int) state.range (0);
+    const int mode = (int) state.range (0);
+    const int blockSize = (int) state.range (1);
     const int keys = 20;
     const double sampleRate = 48000.0;
 
     juce::ScopedJuceInitialiser_GUI juce;
     TorvinAudioProcessor processor;
-    processor.setParameterValue (processor.parameterTable.indexOf ("oscmode"), 0.0f);
+    processor.setParameterValue (processor.parameterTable.indexOf ("oscmode"), (float) mode);
     processor.setParameterValue (processor.parameterTable.indexOf ("synth_voicemode"), 0.0f);
     processor.setParameterValue (processor.parameterTable.indexOf ("synth_voicenumb"), 14.0f); // 20 voices
     processor.timerCallback (TorvinAudioProcessor::timerReady);
@@ -48,6 +49,11 @@ void renderHeldVoices (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (renderHeldVoices)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+// Arguments: oscillator mode, block size.
+BENCHMARK (renderHeldVoices)
+    ->ArgNames ({ "oscmode", "block" })
+    ->Args ({ 0, 64 })->Args ({ 0, 512 })
+    ->ArgsProduct ({ { 0, 1, 2, 3, 4, 5 }, { 256 } })
+    ->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -139,4 +140,50 @@ TEST (RiseFallSmoother, SeparateCoefficientsAndFlush)
     r.process (zeros.block(), 1000);
     EXPECT_EQ (r.state[0], 0.0f);
     EXPECT_NEAR (r.state[1], 0.5f * std::pow (0.75f, 4.0f), 1.0e-6f);
+}
+
+// On a constant block the outputs are the filter's own steps, bit for bit:
+// from rest, from a state on the value, from a state a few steps of rounding
+// away (where the steps stop moving it), and for the other sign of zero; one
+// differing sample anywhere, even the last, is filtered as usual.
+TEST (StereoOnePoleSmoother, ConstantBlocksGiveTheFiltersOwnStepsBitForBit)
+{
+    struct Case { float state, input; };
+    const Case cases[] = {
+        { 0.0f, 0.7f }, { 0.7f, 0.7f }, { std::nextafter (0.7f, 0.0f), 0.7f },
+        { 0.7f - 4.0e-7f, 0.7f }, { -0.25f + 1.0e-7f, -0.25f }, { 0.0f, -0.0f }, { 0.3f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "state " << c.state << ", input " << c.input);
+        vxdsp::StereoOnePoleSmoother s;
+        s.setup (48000.0, 500.0f);
+        s.state0 = s.state1 = c.state;
+
+        StereoBuffer buf (64);
+        juce::FloatVectorOperations::fill (buf.buffer.getWritePointer (0), c.input, 64);
+        juce::FloatVectorOperations::fill (buf.buffer.getWritePointer (1), c.input, 64);
+        buf.buffer.setSample (1, 63, c.input + 1.0f);
+        s.process (buf.block());
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float z = c.state;
+            for (int i = 0; i < 64; ++i)
+            {
+                const float x = ch == 1 && i == 63 ? c.input + 1.0f : c.input;
+                const float v = (x - z) * s.coefficient;
+                const float y = z + v;
+                z = y + v;
+                const float got = buf.buffer.getSample (ch, i);
+                ASSERT_EQ (std::memcmp (&got, &y, sizeof (float)), 0) << "channel " << ch << ", sample " << i << ": " << got << " vs " << y;
+            }
+
+            if (std::abs (z) <= 1.0e-8f)
+                z = 0.0f;
+            const float state = ch == 0 ? s.state0 : s.state1;
+            EXPECT_EQ (std::memcmp (&state, &z, sizeof (float)), 0) << "channel " << ch;
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "dsp/phase/LfoPhasor.h"
+#include "dsp/phase/PhaseMath.h"
 #include "dsp/phase/SwingWarpTable.h"
 #include "dsp/phase/TempoPhasor.h"
 #include "dsp/phase/TempoSync.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -125,6 +127,85 @@ TEST (LfoPhasor, FreeRunningRampWraps)
         EXPECT_LT (buf.at (i), 1.0f);
     }
     EXPECT_NEAR (p.phase, 0.1f, 1.0e-5f);
+}
+
+// One floor-free step is wrapPhase (phase + inc), bit for bit, over its whole
+// range: sums landing on 1 and 0, tiny backward steps that round up to a full
+// turn, the ends of the range, and many random pairs.
+TEST (PhaseMath, FloorFreeStepIsTheWrappedSumBitForBit)
+{
+    std::vector<std::pair<float, float>> pairs = {
+        { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.75f, 0.25f }, { 0.99999994f, 5.96e-8f }, { 0.0f, -1.0e-10f },
+        { 1.0e-9f, -3.0e-6f }, { 0.0f, 0.99999994f }, { 0.99999994f, 0.99999994f }, { 0.0f, -0.99999994f },
+        { 0.5f, -0.5f }, { 0.25f, -0.75f }, { 0.3f, -0.0f },
+    };
+
+    juce::Random random (0x51a7);
+    for (int i = 0; i < 200000; ++i)
+    {
+        const float phase = random.nextFloat();
+        const float inc = (random.nextFloat() * 2.0f - 1.0f) * (i % 3 == 0 ? 1.0e-4f : 1.0f);
+        pairs.emplace_back (phase, inc);
+    }
+
+    for (const auto& [phase, inc] : pairs)
+    {
+        ASSERT_TRUE (vxdsp::canStepWithoutFloor (phase));
+        const float expected = vxdsp::wrapPhase (phase + inc);
+        const float got = vxdsp::wrapPhaseStep (phase, inc);
+        ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0) << phase << " + " << inc << ": " << got << " vs " << expected;
+        ASSERT_TRUE (vxdsp::canStepWithoutFloor (got));
+    }
+
+    for (float outside : { -0.0f, -1.0e-7f, 1.0f, 1.5f, std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_FALSE (vxdsp::canStepWithoutFloor (outside)) << outside;
+}
+
+// The ramp is the running wrapPhase (phase + increment), bit for bit, from any
+// start phase and any rate: wraps landing on 1, backwards rates whose wrap
+// rounds up to 1, increments close to a whole turn, phases out of range.
+TEST (LfoPhasor, RampIsTheRunningWrappedSumBitForBit)
+{
+    struct Case { float startPhase; float hz; };
+    const Case cases[] = {
+        { 0.0f, 50.0f },           // 0.05 per sample: sums that land on 1
+        { 0.9f, 1.0f / 3.0f },
+        { 0.99999994f, 7.3f },
+        { 0.0f, 999.9f },          // nearly a turn per sample
+        { 0.5f, -999.9f },
+        { 0.25f, -50.0f },         // backwards through 0
+        { 0.0f, -1.0e-7f },        // below 0 by less than 1 rounds up to 1: folds to 0
+        { 1.0e-9f, -3.0e-6f },
+        { -0.0f, -0.0f },
+        { 0.7f, 0.0f },
+        { 1.5f, 30.0f },           // out of range: still wrapped as before
+        { -0.25f, 30.0f },
+        { 0.3f, 1000.0f },         // a whole turn per sample
+        { 0.3f, 2500.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "start " << c.startPhase << ", rate " << c.hz);
+        auto p = makePhasor (1000.0, c.hz);
+        p.phase = c.startPhase;
+
+        constexpr int n = 300;
+        Buffer buf (n);
+        vxdsp::fillLfoPhaseBlock (p, buf.block(), n);
+
+        const float inc = c.hz * (1.0f / 1000.0f);
+        float expected = c.startPhase;
+
+        for (int i = 0; i < n; ++i)
+        {
+            expected = vxdsp::wrapPhase (expected + inc);
+            const float got = buf.at (i);
+            ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0) << "sample " << i << ": " << got << " vs " << expected;
+        }
+
+        EXPECT_EQ (std::memcmp (&p.phase, &expected, sizeof (float)), 0);
+    }
 }
 
 TEST (LfoPhasor, PhaseOffsetShiftsTheOutputOnly)

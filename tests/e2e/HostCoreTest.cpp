@@ -1,5 +1,6 @@
 #include "DemoPhrase.h"
 #include "E2ePlugins.h"
+#include "HeldNoteTimer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -152,6 +153,47 @@ TEST (OfflineHostParameters, RefusesUnknownNamesAndNonFiniteValues)
         EXPECT_FALSE (host->setParameter (name, std::numeric_limits<double>::quiet_NaN(), error));
         EXPECT_FALSE (host->setParameter (name, std::numeric_limits<double>::infinity(), error));
     }
+}
+
+// The held-chord timing of `make bench`: the chord sounds through the timed
+// runs, the figures come from the fastest run, and the keys are let go at the end.
+TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
+{
+    auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
+    ASSERT_NE (host, nullptr);
+    auto& plugin = *host->getInstance();
+    plugin.prepareToPlay (torvine2e::testRate, 256);
+    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+    torvinhost::HeldNoteTimer::Settings settings;
+    settings.numKeys = 4;
+    settings.settleSeconds = 0.1;
+    settings.secondsPerRun = 0.05;
+    settings.runs = 3;
+    const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
+
+    EXPECT_TRUE (result.finite);
+    EXPECT_GT (result.peak, 1.0e-3) << "the held chord should sound while it is timed";
+    EXPECT_GT (result.fastestWallSeconds, 0.0);
+    EXPECT_DOUBLE_EQ (result.audioSecondsPerRun, 10.0 * 256 / torvine2e::testRate); // whole blocks
+    EXPECT_NEAR (result.realtimeFactor() * result.fastestWallSeconds, result.audioSecondsPerRun, 1.0e-12);
+    EXPECT_NEAR (result.nanosecondsPerVoiceSample (4, torvine2e::testRate),
+                 result.fastestWallSeconds * 1.0e9 / (result.audioSecondsPerRun * torvine2e::testRate * 4), 1.0e-9);
+
+    // The keys went up after the runs: the release fades to silence.
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer none;
+    float tail = 1.0f;
+
+    for (int b = 0; b < 400 && tail > 0.0f; ++b)
+    {
+        block.clear();
+        plugin.processBlock (block, none);
+        tail = block.getMagnitude (0, 256);
+    }
+
+    EXPECT_EQ (tail, 0.0f) << "the chord still sounds after the timer let its keys go";
+    plugin.releaseResources();
 }
 
 // The CLI as the demo runs it, and its answers to bad input.

@@ -27,6 +27,7 @@ bool startFill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, in
     phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
     return true;
 }
+
 } // namespace
 
 void LfoPhasor::prepare (double newSampleRate) noexcept
@@ -80,7 +81,15 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 
     if (! phasor.oneShot)
     {
-        if (o == 0.0f)
+        if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                phase = wrapPhaseStep (phase, inc);
+                out[i] = phase;
+            }
+        }
+        else if (o == 0.0f)
         {
             for (int i = 0; i < count; ++i)
             {

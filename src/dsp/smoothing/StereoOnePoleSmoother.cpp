@@ -1,9 +1,39 @@
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vxdsp
 {
+namespace
+{
+bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
+
+// Whether all samples hold the bits of the first.
+bool isConstant (const float* data, size_t numSamples) noexcept
+{
+    std::uint32_t first;
+    std::memcpy (&first, data, sizeof (first));
+    std::uint32_t differ = 0;
+
+    for (size_t i = 1; i < numSamples; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, data + i, sizeof (b));
+        differ |= b ^ first;
+    }
+
+    return differ == 0;
+}
+} // namespace
 
 void StereoOnePoleSmoother::setup (double newSampleRate, float newCutoff) noexcept
 {
@@ -39,6 +69,21 @@ void StereoOnePoleSmoother::process (const juce::dsp::AudioBlock<float>& block) 
         float& z = ch == 0 ? state0 : state1;
         float s = z;
         auto* data = block.getChannelPointer (ch);
+
+        // A block of one value on which a step leaves the state as it was (the
+        // state has reached the value, or sits so close that the step rounds
+        // away): every step gives the same output, so one is taken.
+        if (numSamples > 0 && isConstant (data, numSamples))
+        {
+            const float v = (data[0] - s) * G;
+            const float y = s + v;
+
+            if (sameBits (y + v, s))
+            {
+                std::fill (data, data + numSamples, y);
+                continue;
+            }
+        }
 
         for (size_t i = 0; i < numSamples; ++i)
         {

@@ -54,27 +54,56 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
     const auto n = (size_t) numSamples;
     const auto& levelTable = curves[levelCurve];
     const auto& sqrtTable = curves[sqrtCurve];
+    float* gainLeft = gains.getChannelPointer (0);
+    float* gainRight = gains.getChannelPointer (1);
 
     auto levelBlock = gains.getSingleChannelBlock (0).getSubBlock (0, n);
-    levelBlock.clear();
-    if (level.modulated.load (relaxed))
+    const bool levelModulated = level.modulated.load (relaxed);
+    const float fixedLevel = levelModulated ? 0.0f
+                                            : levelTable.processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
+                                                  * levelScale;
+    if (levelModulated)
     {
+        levelBlock.clear();
         addModSlots (levelBlock, level, sCurves, noteSources, modBlock);
         levelBlock.add (level.value.load (relaxed));
         float* data = levelBlock.getChannelPointer (0);
         for (size_t i = 0; i < n; ++i)
             data[i] = levelTable.processSampleUnchecked (vxdsp::clampSafe (data[i], 1.0e-8f, 1.0f)) * levelScale;
     }
-    else
+
+    float largest = 0.0f;
+
+    if (! pan.modulated.load (relaxed))
     {
-        levelBlock.fill (levelTable.processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
-                         * levelScale);
+        // One equal-power pair serves the whole block.
+        const float p = vxdsp::clampSafe (pan.value.load (relaxed), 1.0e-8f, 1.0f);
+        const float left = sqrtTable.processSampleUnchecked (1.0f - p);
+        const float right = sqrtTable.processSampleUnchecked (p);
+
+        if (! levelModulated)
+        {
+            const float l = fixedLevel * left, r = fixedLevel * right;
+            juce::FloatVectorOperations::fill (gainLeft, l, (int) n);
+            juce::FloatVectorOperations::fill (gainRight, r, (int) n);
+            return juce::jmax (largest, l, r);
+        }
+
+        for (size_t i = 0; i < n; ++i)
+        {
+            gainRight[i] = gainLeft[i] * right;
+            gainLeft[i] *= left;
+            largest = juce::jmax (largest, gainLeft[i], gainRight[i]);
+        }
+        return largest;
     }
+
+    if (! levelModulated)
+        levelBlock.fill (fixedLevel);
 
     auto panBlock = pans.getSingleChannelBlock (1).getSubBlock (0, n);
     panBlock.fill (pan.value.load (relaxed));
-    if (pan.modulated.load (relaxed))
-        addModSlots (panBlock, pan, sCurves, noteSources, modBlock);
+    addModSlots (panBlock, pan, sCurves, noteSources, modBlock);
 
     float* right = pans.getChannelPointer (1);
     float* left = pans.getChannelPointer (0);
@@ -85,9 +114,6 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
         right[i] = sqrtTable.processSampleUnchecked (p);
     }
 
-    float* gainLeft = gains.getChannelPointer (0);
-    float* gainRight = gains.getChannelPointer (1);
-    float largest = 0.0f;
     for (size_t i = 0; i < n; ++i)
     {
         gainRight[i] = gainLeft[i] * right[i];

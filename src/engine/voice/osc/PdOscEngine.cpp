@@ -34,15 +34,6 @@ PdOscEngine::PdOscEngine (OscData* data, int voice, juce::int64 randomSeed)
     }
 }
 
-std::unique_ptr<juce::dsp::Oversampling<float>> PdOscEngine::makeOversampler (int channels) const
-{
-    auto o = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) channels, (size_t) stages,
-                                                               juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                                               false, false);
-    o->initProcessing ((size_t) juce::jmax ((juce::uint32) 1, spec.maximumBlockSize));
-    return o;
-}
-
 void PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
@@ -52,12 +43,12 @@ void PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     stages = sampleRate <= 480000.0f ? 2 : 1;
     factor = 1 << stages;
 
-    for (int i = 0; i < numOscillators; ++i)
-    {
-        phaseOversampler[i] = makeOversampler (1);
-        scratchOversampler[i] = makeOversampler (2);
-    }
-    vibratoOversampler = makeOversampler (1);
+    for (auto& d : phaseDownsampler)
+        d.prepare (stages, (int) spec.maximumBlockSize);
+    auto highRate = juce::dsp::AudioBlock<float> (highRateMemory, 3, (size_t) factor * spec.maximumBlockSize);
+    highRate.clear();
+    highRateScratch = highRate.getSubsetChannelBlock (0, 2);
+    highRateVibrato = highRate.getSubsetChannelBlock (2, 1);
 
     inverseFactor = 1.0f / (float) factor;
     shapeBlock = juce::dsp::AudioBlock<float> (shapeMemory, 2, (size_t) factor * spec.maximumBlockSize);
@@ -205,7 +196,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
 
     count = juce::jmin (count, (int) spec.maximumBlockSize);
-    const bool blocksFit = count > 0 && oscData != nullptr && vibratoOversampler != nullptr
+    const bool blocksFit = count > 0 && oscData != nullptr && highRateVibrato.getNumChannels() == 1
                         && phaseBlock.getNumChannels() >= 1 && (int) phaseBlock.getNumSamples() >= count
                         && sharedScratch.getNumChannels() >= 2 && (int) sharedScratch.getNumSamples() >= count
                         && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= count
@@ -224,9 +215,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     const auto n = (size_t) count;
     const int highCount = count * factor;
     auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
-    auto scratchIn = sharedScratch.getSubsetChannelBlock (0, 2).getSubBlock (0, n);
-
-    auto vibratoUp = vibratoOversampler->processSamplesUp (vibratoBlock.getSingleChannelBlock (0).getSubBlock (0, n));
+    auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
 
     for (int i = 0; i < numOscillators; ++i)
@@ -240,8 +229,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         if (! on)
             continue;   // the output was cleared above
 
-        auto phaseUp = phaseOversampler[i]->processSamplesUp (phaseIn);
-        auto scratchUp = scratchOversampler[i]->processSamplesUp (scratchIn);
+        auto scratchUp = highRateScratch.getSubBlock (0, (size_t) highCount);
 
         // An oscillator without pitch stays silent (its output was cleared).
         if (! (increment[i] != 0.0f))
@@ -256,7 +244,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         }
 
         OscIncrementView increments (scratchUp, (size_t) highCount);
-        float* phases = phaseUp.getChannelPointer (0);
+        float* phases = phaseDownsampler[i].getHighRateBuffer();
         core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
                                    firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);
         increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
@@ -279,7 +267,7 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         for (int k = 0; k < highCount; ++k)
             phases[k] = transfer (phases[k], xs[k], ys[k]);
 
-        phaseOversampler[i]->processSamplesDown (phaseIn);
+        phaseDownsampler[i].process (phaseIn.getChannelPointer (0), count);
 
         float* left = out.getChannelPointer (0);
         float* right = out.getChannelPointer (1);

@@ -3,6 +3,7 @@
 #include "engine/voice/osc/OscGainBlocks.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/kernels/PolyphaseDownsampler.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 
@@ -34,9 +35,8 @@ public:
     OscPitchCore& getPitchCore (int index) noexcept { return core[juce::jlimit (0, 1, index)]; }
 
     // phaseBlock: the voice's phase block (channel 0 is used as work space);
-    // sharedScratch: any two channels of at least count samples, read only as
-    // the input of the high-rate increment buffers; vibratoBlock: the voice's
-    // base-rate vibrato block (one channel).
+    // sharedScratch (two channels) and vibratoBlock (one) must hold count
+    // samples but are not read: the high-rate work space is the engine's own.
     void renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
                       juce::dsp::AudioBlock<float>& phaseBlock,
                       const juce::dsp::AudioBlock<float>& modBlock,
@@ -68,7 +68,6 @@ public:
     float getShapeYTarget (int index) const noexcept { return shapeY[juce::jlimit (0, 1, index)].getTargetValue(); }
 
 private:
-    std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
     void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, int highCount) noexcept;
 
@@ -91,8 +90,10 @@ private:
     OscData* oscData = nullptr;
     juce::HeapBlock<char> shapeMemory;
     juce::dsp::AudioBlock<float> shapeBlock;
-    std::unique_ptr<juce::dsp::Oversampling<float>> phaseOversampler[numOscillators];
-    std::unique_ptr<juce::dsp::Oversampling<float>> scratchOversampler[numOscillators];
-    std::unique_ptr<juce::dsp::Oversampling<float>> vibratoOversampler;
+    // Each oscillator renders its bent phases straight into its downsampler's
+    // high-rate buffer; increments and vibrato are high-rate work space.
+    vxdsp::PolyphaseDownsampler phaseDownsampler[numOscillators];
+    juce::HeapBlock<char> highRateMemory;
+    juce::dsp::AudioBlock<float> highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
 };

@@ -23,8 +23,7 @@ PluckOscEngine::PluckOscEngine (OscData* data, juce::int64 randomSeed)
 {
     excitationEnvelope.setCurrentAndTargetValue (1.0f);
     releaseFade.setCurrentAndTargetValue (1.0f);
-    dcBlocker.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    dcBlocker.setCutoffFrequency (20.0f);
+    dcBlocker.setup (44100.0, 20.0f, vxdsp::TptOnePole::Mode::highPass);
     trebleFilter.setCutoff (2000.0f);
     bodyFilter.setCutoff (400.0f);
 }
@@ -55,9 +54,8 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     excitationEnvelope.reset (excitationLength);
     excitationEnvelope.setCurrentAndTargetValue (excitationEnvelope.getTargetValue());
 
-    dcBlocker.setType (juce::dsp::FirstOrderTPTFilterType::highpass);
-    dcBlocker.prepare (mono);
-    dcBlocker.setCutoffFrequency (20.0f);
+    dcBlocker.setup (mono.sampleRate, 20.0f, vxdsp::TptOnePole::Mode::highPass);
+    dcBlocker.reset();
 
     prepareGainBlocks (spec.maximumBlockSize);
 }
@@ -270,7 +268,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     auto mono = out.getSingleChannelBlock (0);
     const juce::dsp::ProcessContextReplacing<float> context (mono);
-    dcBlocker.process (context);
+    dcBlocker.process (string, ns);
     trebleFilter.process (context);
     positionFilter.process (context);
     resonator.process (context);

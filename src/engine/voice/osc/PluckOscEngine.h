@@ -5,6 +5,7 @@
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
+#include "dsp/kernels/TptOnePole.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
 #include "engine/voice/osc/VxPluckResonator.h"
@@ -93,7 +94,7 @@ private:
     VxPluckPosFilter positionFilter;
     VxPluckResonator resonator;
     TptBellFilter trebleFilter, bodyFilter;
-    juce::dsp::FirstOrderTPTFilter<float> dcBlocker;
+    vxdsp::TptOnePole dcBlocker;
     OscData* oscData = nullptr;
     float firstIncrements[8] {};
 };

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
@@ -63,15 +64,6 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
         w.setCurrentAndTargetValue (0.25f);
 }
 
-std::unique_ptr<juce::dsp::Oversampling<float>> VecOscEngine::makeOversampler (int channels) const
-{
-    auto o = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) channels, (size_t) 1,
-                                                               juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                                               false, false);
-    o->initProcessing ((size_t) spec.maximumBlockSize);
-    return o;
-}
-
 void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
@@ -85,12 +77,14 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     const int weightRamp = (int) std::floor (rate * 0.0035);
     for (int k = 0; k < numUnits; ++k)
     {
-        unitOversamplers[k] = makeOversampler (1);
-        unitStereoOversamplers[k] = makeOversampler (2);
+        unitDownsamplers[k].prepare (1, (int) spec.maximumBlockSize);
         mixWeights[k].reset (weightRamp);
         mixWeights[k].setCurrentAndTargetValue (mixWeights[k].getTargetValue());
     }
-    vibratoOversampler = makeOversampler (1);
+    auto highRate = Block (highRateMemory, 3, 2 * (size_t) spec.maximumBlockSize);
+    highRate.clear();
+    highRateScratch = highRate.getSubsetChannelBlock (0, 2);
+    highRateVibrato = highRate.getSubsetChannelBlock (2, 1);
 
     for (auto& s : unitOutputSmoothers)
     {
@@ -487,7 +481,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     pathTimeRecheck = true;
 
     n = juce::jmin (n, (int) spec.maximumBlockSize);
-    const bool blocksFit = n > 0 && readers != nullptr && oscData != nullptr && vibratoOversampler != nullptr
+    const bool blocksFit = n > 0 && readers != nullptr && oscData != nullptr && highRateVibrato.getNumChannels() == 1
                         && output.getNumChannels() >= 8 && (int) output.getNumSamples() >= n
                         && monoScratch.getNumChannels() >= 1 && (int) monoScratch.getNumSamples() >= n
                         && stereoScratch.getNumChannels() >= 2 && (int) stereoScratch.getNumSamples() >= n
@@ -507,7 +501,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     const int highCount = 2 * n;
 
     // Vibrato at the high rate (half the rate per sample, twice the samples).
-    auto vibratoUp = vibratoOversampler->processSamplesUp (vibratoBlock.getSingleChannelBlock (0).getSubBlock (0, ns));
+    auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
@@ -524,16 +518,12 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     else if (controlMode == 1)
         runPathStep (globalData, n);
 
-    auto monoIn = monoScratch.getSingleChannelBlock (0).getSubBlock (0, ns);
-    auto stereoIn = stereoScratch.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
-
     for (int k = 0; k < numUnits; ++k)
     {
         computeUnitGains (globalData, k, n);
         readers[k].takeLevels (oscData->userWavetables[k]);
 
-        auto waveUp = unitOversamplers[k]->processSamplesUp (monoIn);
-        auto incrementUp = unitStereoOversamplers[k]->processSamplesUp (stereoIn);
+        auto incrementUp = highRateScratch.getSubBlock (0, (size_t) highCount);
 
         OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
@@ -545,15 +535,27 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
                                modBlock, noteSources, globalData, k, highCount);
         juce::FloatVectorOperations::multiply (increments, inverseFactor, highCount);
 
-        float* phases = waveUp.getChannelPointer (0);
+        float* phases = unitDownsamplers[k].getHighRateBuffer();
         float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
-        for (int i = 0; i < highCount; ++i)
+        if (vxdsp::canStepWithoutFloor (ph))
         {
-            ph += vxdsp::finiteOr (increments[i], 0.0f);
-            ph -= std::floor (ph);
-            if (ph >= 1.0f)
-                ph = 0.0f;
-            phases[i] = ph;
+            for (int i = 0; i < highCount; ++i)
+            {
+                const float inc = vxdsp::finiteOr (increments[i], 0.0f);
+                ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
+                phases[i] = ph;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < highCount; ++i)
+            {
+                ph += vxdsp::finiteOr (increments[i], 0.0f);
+                ph -= std::floor (ph);
+                if (ph >= 1.0f)
+                    ph = 0.0f;
+                phases[i] = ph;
+            }
         }
         unitPhases[k] = ph;
 
@@ -569,8 +571,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
             readers[k].readWave (phases, highCount);
-            auto down = pairBlock.getSingleChannelBlock ((size_t) (2 * k)).getSubBlock (0, ns);
-            unitOversamplers[k]->processSamplesDown (down);
+            unitDownsamplers[k].process (left, n);
             mixWeights[k].applyGain (left, n);
         }
 

@@ -4,6 +4,7 @@
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/kernels/PolyphaseDownsampler.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/WavetableLevelReader.h"
@@ -40,8 +41,8 @@ public:
 
     // output: the voice's oscillator block, of which channels 0-7 are written.
     // monoScratch (one channel), stereoScratch (two) and vibratoBlock (the
-    // voice's base-rate vibrato block) are read only as inputs of the
-    // oversamplers, whose high-rate buffers serve as work space.
+    // voice's base-rate vibrato block) must hold n samples but are not read:
+    // the high-rate work space is the engine's own.
     void renderBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
                       juce::dsp::AudioBlock<float> vibratoBlock,
@@ -88,7 +89,6 @@ private:
     void computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept;
     float computeRotationRate (const SynthGlobalData& globalData, int n, float& halfWidth) const noexcept;
     void computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept;
-    std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler (int channels) const;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
@@ -128,8 +128,10 @@ private:
     juce::HeapBlock<char> workMemory, pairMemory;
     Block workBlock, pairBlock;
     vxdsp::StereoOnePoleSmoother unitOutputSmoothers[numUnits];
-    std::unique_ptr<juce::dsp::Oversampling<float>> unitOversamplers[numUnits];
-    std::unique_ptr<juce::dsp::Oversampling<float>> unitStereoOversamplers[numUnits];
-    std::unique_ptr<juce::dsp::Oversampling<float>> vibratoOversampler;
+    // Each unit reads its wave straight into its downsampler's high-rate
+    // buffer; increments and vibrato are high-rate work space.
+    vxdsp::PolyphaseDownsampler unitDownsamplers[numUnits];
+    juce::HeapBlock<char> highRateMemory;
+    Block highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
 };

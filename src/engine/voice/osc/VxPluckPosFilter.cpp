@@ -6,8 +6,7 @@
 
 VxPluckPosFilter::VxPluckPosFilter()
 {
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    lowPass.setCutoffFrequency (20.0f);
+    lowPass.setup (44100.0, 20.0f, vxdsp::TptOnePole::Mode::lowPass);
 }
 
 VxPluckPosFilter::~VxPluckPosFilter() = default;
@@ -17,24 +16,21 @@ void VxPluckPosFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.numChannels = 1;
     capacity = (int) std::lround (juce::jmax (0.3 * spec.sampleRate, 1000.0));
-    delayLine = std::make_unique<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> (capacity);
-    delayLine->prepare (spec);
-    lowPass.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
-    lowPass.prepare (spec);
-    lowPass.setCutoffFrequency (20.0f);
+    delayLine.setMaximumDelay (capacity);
+    prepared = true;
+    lowPass.setup (spec.sampleRate, 20.0f, vxdsp::TptOnePole::Mode::lowPass);
     reset();
 }
 
 void VxPluckPosFilter::reset()
 {
-    if (delayLine != nullptr)
-        delayLine->reset();
+    delayLine.reset();
     lowPass.reset();
 }
 
 void VxPluckPosFilter::setDelay (float samples) noexcept
 {
-    if (delayLine == nullptr)
+    if (! prepared)
         return;
     delay = vxdsp::clampSafe (samples, 0.0f, (float) (capacity - 1));
 }
@@ -42,18 +38,18 @@ void VxPluckPosFilter::setDelay (float samples) noexcept
 void VxPluckPosFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& block = context.getOutputBlock();
-    if (delayLine == nullptr || block.getNumChannels() < 1)
+    if (! prepared || block.getNumChannels() < 1)
         return;
 
     float* data = block.getChannelPointer (0);
     const auto n = block.getNumSamples();
     const float gain = ampEnvelopeMode ? 11.5f : 9.0f;
+    delayLine.setDelay (delay);
 
     for (size_t i = 0; i < n; ++i)
     {
         const float x = data[i];
-        delayLine->pushSample (0, x);
-        const float s = x + delayLine->popSample (0, delay);
-        data[i] = lowPass.processSample (0, s) * gain;
+        const float s = x + delayLine.pushThenPop (x);
+        data[i] = lowPass.processSample (s) * gain;
     }
 }

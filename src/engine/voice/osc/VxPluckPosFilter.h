@@ -1,8 +1,9 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "dsp/kernels/LinearRingDelay.h"
+#include "dsp/kernels/TptOnePole.h"
 
-#include <memory>
+#include <juce_dsp/juce_dsp.h>
 
 // Pick-position comb of a plucked string (x plus x delayed by the comb
 // delay), followed by a 20 Hz low-pass and a fixed make-up gain.
@@ -28,6 +29,7 @@ private:
     int capacity = 0;
     bool ampEnvelopeMode = false;
     float delay = 0.0f;
-    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> delayLine;
-    juce::dsp::FirstOrderTPTFilter<float> lowPass;
+    vxdsp::LinearRingDelay delayLine;
+    bool prepared = false;
+    vxdsp::TptOnePole lowPass;
 };

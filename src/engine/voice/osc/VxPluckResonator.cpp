@@ -17,16 +17,15 @@ void VxPluckResonator::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.numChannels = 1;
     capacity = juce::jmax (4, (int) std::lround (spec.sampleRate));
-    delayLine = std::make_unique<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> (capacity);
-    delayLine->prepare (spec);
+    delayLine.setMaximumDelay (capacity);
+    prepared = true;
     note = 48;
     reset();
 }
 
 void VxPluckResonator::reset()
 {
-    if (delayLine != nullptr)
-        delayLine->reset();
+    delayLine.reset();
     feedback = 0.0f;
 }
 
@@ -90,7 +89,7 @@ void VxPluckResonator::updateLoopResponse() noexcept
 void VxPluckResonator::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& block = context.getOutputBlock();
-    if (delayLine == nullptr || block.getNumChannels() < 1)
+    if (! prepared || block.getNumChannels() < 1)
         return;
 
     float* data = block.getChannelPointer (0);
@@ -100,11 +99,11 @@ void VxPluckResonator::process (const juce::dsp::ProcessContextReplacing<float>&
     // that the whole loop lasts sample rate / frequency samples.
     const float delay = vxdsp::clampSafe (targetDelay - loopLatency, 0.0f, (float) (capacity - 1));
     const float g = vxdsp::finiteOr (loopGain, 0.0f);
+    delayLine.setDelay (delay);
 
     for (size_t i = 0; i < n; ++i)
     {
-        delayLine->pushSample (0, data[i] + feedback);
-        const float delayed = delayLine->popSample (0, delay);
+        const float delayed = delayLine.pushThenPop (data[i] + feedback);
         const float y = delayed * g * 0.5f + lastOutput * 0.5f;
         lastOutput = std::isfinite (y) ? y : 0.0f;
         feedback = lastOutput;

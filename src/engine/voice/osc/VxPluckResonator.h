@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "dsp/kernels/LinearRingDelay.h"
 
-#include <memory>
+#include <juce_dsp/juce_dsp.h>
 
 // The string loop of a plucked string: a delay line of up to one second
 // whose length sets the pitch, closed by a loop gain and a one-pole average.
@@ -44,7 +44,8 @@ private:
     void updateLoopResponse() noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };
-    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>> delayLine;
+    vxdsp::LinearRingDelay delayLine;
+    bool prepared = false;
     int capacity = 0;
     int note = 48;
     float frequency = 100.0f;

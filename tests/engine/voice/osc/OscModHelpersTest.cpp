@@ -1,4 +1,5 @@
 #include "dsp/tables/CurveFunctions.h"
+#include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "dsp/mod/ModulatableParam.h"
@@ -83,4 +84,66 @@ TEST (OscModHelpers, AddModSlotsAddsOnlyTheActiveSlots)
     oscmod::addModSlots (out, p, *f.sCurves, f.noteSources, f.modBlock);
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (out.getSample (1, i), -d * f.modBlock.getSample (0, i));
+}
+
+// Mixer gains, per sample, for every mix of a fixed and a modulated level and
+// pan: levelCurve (level + modulation) x scale x sqrt (1 - pan) on the left and
+// x sqrt (pan) on the right, the block's largest gain returned; the pan clamps
+// to 1e-8..1 and the level to 1e-8..1.
+TEST (OscModHelpers, MixerGainsFollowLevelAndPanPerSample)
+{
+    ModFixture f;
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    const auto& levelTable = (*curves)[oscmod::levelCurve];
+    const auto& sqrtTable = (*curves)[oscmod::sqrtCurve];
+
+    struct Case { float level, levelDepth, pan, panDepth, scale; };
+    const Case cases[] = {
+        { 0.7f, 0.0f, 0.5f, 0.0f, 1.0f },
+        { 0.7f, 0.0f, 0.0f, 0.0f, 0.5f },     // hard left: the pan clamps to 1e-8
+        { 1.4f, 0.0f, 1.0f, 0.0f, 1.0f },     // the level clamps to 1
+        { 0.3f, 0.8f, 0.25f, 0.0f, 1.0f },    // modulated level, fixed pan
+        { 0.6f, 0.0f, 0.5f, -0.9f, 0.8f },    // fixed level, modulated pan
+        { 0.2f, 1.0f, 0.9f, 0.7f, 1.0f },     // both modulated
+    };
+
+    juce::HeapBlock<char> gainData, panData;
+    juce::dsp::AudioBlock<float> gains (gainData, 2, 8), pans (panData, 2, 8);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "level " << c.level << "/" << c.levelDepth << ", pan " << c.pan << "/" << c.panDepth);
+        vxdsp::ModulatableParam level, pan;
+        level.value = c.level;
+        pan.value = c.pan;
+        setSlots (level, c.levelDepth != 0.0f ? 8 : 0, c.levelDepth, 0, 0.0f);
+        setSlots (pan, c.panDepth != 0.0f ? 8 : 0, c.panDepth, 0, 0.0f);
+        gains.fill (-1.0f);
+
+        const float largest = oscmod::computeMixerGains (gains, pans, level, pan, c.scale, *curves, *f.sCurves,
+                                                         f.modBlock, f.noteSources, 8);
+
+        float expectedLargest = 0.0f;
+        for (int i = 0; i < 8; ++i)
+        {
+            const float mod = f.modBlock.getSample (0, i);
+            float l = c.level;
+            if (c.levelDepth != 0.0f)
+                l = vxdsp::shapeModDepth (*f.sCurves, c.levelDepth, 0) * mod + c.level;
+            float p = c.pan;
+            if (c.panDepth != 0.0f)
+                p = c.pan + vxdsp::shapeModDepth (*f.sCurves, c.panDepth, 0) * mod;
+
+            const float g = levelTable.processSampleUnchecked (juce::jlimit (1.0e-8f, 1.0f, l)) * c.scale;
+            p = juce::jlimit (1.0e-8f, 1.0f, p);
+            const float left = g * sqrtTable.processSampleUnchecked (1.0f - p);
+            const float right = g * sqrtTable.processSampleUnchecked (p);
+
+            EXPECT_FLOAT_EQ (gains.getSample (0, i), left) << "sample " << i;
+            EXPECT_FLOAT_EQ (gains.getSample (1, i), right) << "sample " << i;
+            expectedLargest = juce::jmax (expectedLargest, left, right);
+        }
+
+        EXPECT_FLOAT_EQ (largest, expectedLargest);
+    }
 }

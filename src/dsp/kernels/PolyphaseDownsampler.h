@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+namespace vxdsp
+{
+
+// The downward half of the framework's polyphase-IIR oversampler (its
+// lower-quality design, integer latency off), for one channel: an engine that
+// renders straight into the high-rate buffer skips the upward filters, whose
+// output it would overwrite. Same filters, same order of operations, so the
+// same samples as juce::dsp::Oversampling::processSamplesDown.
+class PolyphaseDownsampler
+{
+public:
+    static constexpr int maxStages = 4;
+
+    // 2^numStages times oversampling (1..4) for blocks of up to maxBlockSize
+    // samples at the low rate. Allocates; clears the filters.
+    void prepare (int numStages, int maxBlockSize);
+
+    void reset() noexcept;
+
+    int getFactor() const noexcept { return 1 << numStages; }
+    int getMaximumBlockSize() const noexcept { return maxBlock; }
+
+    // The high-rate samples to be filtered down: room for getFactor() x
+    // maxBlockSize samples.
+    float* getHighRateBuffer() noexcept { return stages.empty() ? nullptr : stages.back().buffer.data(); }
+
+    // Filters the first numSamples x getFactor() high-rate samples down into
+    // numSamples samples of out (numSamples clamped to the prepared size).
+    void process (float* out, int numSamples) noexcept;
+
+private:
+    struct Stage
+    {
+        std::vector<float> coefficients;    // direct path, then the delayed path without its delay
+        std::vector<float> state;
+        std::vector<float> buffer;          // this stage's input: twice its output rate
+        float delay = 0.0f;
+
+        void processDown (float* out, size_t numSamples) noexcept;
+    };
+
+    std::vector<Stage> stages;
+    int numStages = 0;
+    int maxBlock = 0;
+};
+} // namespace vxdsp

@@ -1,0 +1,78 @@
+#include "dsp/kernels/PolyphaseDownsampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+// A high-rate test signal: a chirp with a step and a quiet tail, so the
+// filters' states pass through the range their snap to zero acts on.
+float testSignal (int i)
+{
+    const float t = (float) i;
+    const float chirp = std::sin (0.0005f * t * t * 0.01f + 0.3f * t);
+    const float step = (i / 97) % 2 == 0 ? 0.25f : -0.25f;
+    const float fade = i < 3000 ? 1.0f : 1.0e-9f;
+    return (0.6f * chirp + step) * fade;
+}
+} // namespace
+
+// Same samples, bit for bit, as the framework's oversampler filtering the same
+// high-rate signal down, whatever the block sizes, the stage count or a reset.
+TEST (PolyphaseDownsampler, MatchesTheFrameworkOversamplerBitForBit)
+{
+    struct Case { int stages; int maxBlock; std::vector<int> blocks; };
+    const Case cases[] = {
+        { 1, 256, { 256, 256, 17, 1, 200, 256 } },
+        { 2, 256, { 256, 3, 128, 256, 255 } },
+        { 2, 64, { 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64 } },
+        { 3, 32, { 32, 5, 32, 31 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.stages << " stages, blocks of up to " << c.maxBlock);
+
+        juce::dsp::Oversampling<float> reference (1, (size_t) c.stages,
+                                                  juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false);
+        reference.initProcessing ((size_t) c.maxBlock);
+        vxdsp::PolyphaseDownsampler down;
+        down.prepare (c.stages, c.maxBlock);
+        ASSERT_EQ (down.getFactor(), (int) reference.getOversamplingFactor());
+
+        std::vector<float> silence ((size_t) c.maxBlock, 0.0f), expected ((size_t) c.maxBlock), got ((size_t) c.maxBlock);
+        int position = 0;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (size_t b = 0; b < c.blocks.size(); ++b)
+            {
+                const int n = c.blocks[b];
+                const int high = n * down.getFactor();
+
+                const float* silent = silence.data();
+                auto up = reference.processSamplesUp (juce::dsp::AudioBlock<const float> (&silent, 1, (size_t) n));
+                for (int i = 0; i < high; ++i)
+                    up.setSample (0, i, testSignal (position + i));
+                float* expectedData = expected.data();
+                juce::dsp::AudioBlock<float> expectedBlock (&expectedData, 1, (size_t) n);
+                reference.processSamplesDown (expectedBlock);
+
+                float* buffer = down.getHighRateBuffer();
+                for (int i = 0; i < high; ++i)
+                    buffer[i] = testSignal (position + i);
+                down.process (got.data(), n);
+
+                position += high;
+                ASSERT_EQ (std::memcmp (expected.data(), got.data(), sizeof (float) * (size_t) n), 0)
+                    << "pass " << pass << ", block " << b;
+            }
+
+            reference.reset();
+            down.reset();
+        }
+    }
+}

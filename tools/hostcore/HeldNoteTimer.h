@@ -1,0 +1,48 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace torvinhost
+{
+
+// Times a loaded instrument while it holds a chord: every key goes down in the
+// first block, the voices settle, then whole blocks are rendered against the
+// clock. Runs on the calling thread; the plug-in must be prepared by the caller.
+class HeldNoteTimer
+{
+public:
+    struct Settings
+    {
+        int firstKey = 36;
+        int keySpacing = 2;
+        int numKeys = 20;
+        juce::uint8 velocity = 100;
+        double settleSeconds = 1.0;     // rendered before timing starts
+        double secondsPerRun = 1.0;     // audio rendered per timed run
+        int runs = 5;                   // the fastest run counts
+    };
+
+    struct Result
+    {
+        double fastestWallSeconds = 0.0;    // of one run
+        double audioSecondsPerRun = 0.0;
+        double peak = 0.0;                  // over the timed runs
+        bool finite = true;
+
+        // Audio seconds per wall second.
+        double realtimeFactor() const noexcept
+        {
+            return fastestWallSeconds > 0.0 ? audioSecondsPerRun / fastestWallSeconds : 0.0;
+        }
+
+        double nanosecondsPerVoiceSample (int voices, double sampleRate) const noexcept
+        {
+            const auto voiceSamples = audioSecondsPerRun * sampleRate * (double) voices;
+            return voiceSamples > 0.0 ? fastestWallSeconds * 1.0e9 / voiceSamples : 0.0;
+        }
+    };
+
+    static Result run (juce::AudioPluginInstance& plugin, double sampleRate, int blockSize, const Settings& settings);
+};
+
+} // namespace torvinhost

@@ -1,0 +1,184 @@
+// torvin-voicebench: loads an instrument plug-in through the offline host, holds
+// a chord and times whole blocks. Prints one tab-separated line:
+//   label  voices  ns-per-voice-sample  realtime-factor  peak
+
+#include "HeldNoteTimer.h"
+#include "OfflineHost.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+
+struct Options
+{
+    juce::String plugin;
+    juce::String label;
+    juce::StringArray sets;
+    int keys = 20;
+    int voices = 16;
+    double rate = 48000.0;
+    int block = 256;
+    double seconds = 1.0;
+    int runs = 5;
+    int waitMs = 2100;
+};
+
+void printUsage()
+{
+    std::cout <<
+        "usage: torvin-voicebench --plugin PATH [options]\n"
+        "  --plugin PATH        .vst3 bundle or VST2 .so to load\n"
+        "  --label TEXT         name of the row (default: the plug-in's name)\n"
+        "  --set NAME=VALUE     set a parameter (name, id or host index) in its own units; repeatable\n"
+        "  --keys N             held keys, two semitones apart from C2 (default 20)\n"
+        "  --voices N           voices that sound while they are held (default 16)\n"
+        "  --rate R             sample rate (default 48000)\n"
+        "  --block N            block size (default 256)\n"
+        "  --seconds S          audio per timed run (default 1)\n"
+        "  --runs N             timed runs; the fastest counts (default 5)\n"
+        "  --wait MS            message-loop time before rendering (default 2100)\n";
+}
+
+bool isNumber (const juce::String& text)
+{
+    const auto t = text.trim();
+    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
+}
+
+// Returns an error text, or an empty string when the arguments are good.
+juce::String parseArguments (int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+
+        if (arg == "--help" || arg == "-h")
+            return "help";
+
+        if (i + 1 >= argc)
+            return arg + " needs a value";
+
+        const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
+
+        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
+        {
+            if (! isNumber (value))
+                return arg + " needs a number, not " + value.quoted();
+
+            target = value.trim().getDoubleValue();
+            return std::isfinite (target) && target >= minimum && target <= maximum
+                       ? juce::String() : arg + " out of range: " + value;
+        };
+
+        auto whole = [&] (int minimum, int maximum, int& target) -> juce::String
+        {
+            double d = 0.0;
+
+            if (auto e = number (minimum, maximum, d); e.isNotEmpty())
+                return e;
+
+            if (d != std::floor (d))
+                return arg + " needs a whole number, not " + value;
+
+            target = (int) d;
+            return {};
+        };
+
+        juce::String error;
+
+        if (arg == "--plugin")          o.plugin = value;
+        else if (arg == "--label")      o.label = value;
+        else if (arg == "--set")        o.sets.add (value);
+        else if (arg == "--keys")       error = whole (1, 128, o.keys);
+        else if (arg == "--voices")     error = whole (1, 128, o.voices);
+        else if (arg == "--rate")       error = number (8000.0, 768000.0, o.rate);
+        else if (arg == "--block")      error = whole (1, 65536, o.block);
+        else if (arg == "--seconds")    error = number (0.01, 600.0, o.seconds);
+        else if (arg == "--runs")       error = whole (1, 1000, o.runs);
+        else if (arg == "--wait")       error = whole (0, 60000, o.waitMs);
+        else                            error = "unknown option " + arg.quoted();
+
+        if (error.isNotEmpty())
+            return error;
+    }
+
+    if (o.plugin.isEmpty())
+        return "--plugin PATH is required";
+
+    return {};
+}
+
+int fail (const juce::String& message)
+{
+    std::cerr << "torvin-voicebench: " << message << std::endl;
+    return 1;
+}
+
+int run (const Options& o)
+{
+    torvinhost::OfflineHost host;
+    juce::String error;
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plugin);
+
+    if (! host.load (file, o.rate, o.block, error))
+        return fail (error);
+
+    for (const auto& assignment : o.sets)
+    {
+        const auto name = assignment.upToLastOccurrenceOf ("=", false, false).trim();
+        const auto valueText = assignment.fromLastOccurrenceOf ("=", false, false).trim();
+
+        if (! assignment.contains ("=") || name.isEmpty() || ! isNumber (valueText))
+            return fail ("--set needs NAME=NUMBER, not " + assignment.quoted());
+
+        if (! host.setParameter (name, valueText.getDoubleValue(), error))
+            return fail (error);
+    }
+
+    auto& plugin = *host.getInstance();
+    plugin.setNonRealtime (false);
+    plugin.prepareToPlay (o.rate, o.block);
+
+    // The plug-in's timers take the settings in before the keys go down.
+    torvinhost::OfflineHost::pumpMessages (o.waitMs);
+
+    torvinhost::HeldNoteTimer::Settings settings;
+    settings.numKeys = o.keys;
+    settings.secondsPerRun = o.seconds;
+    settings.runs = o.runs;
+
+    const auto result = torvinhost::HeldNoteTimer::run (plugin, o.rate, o.block, settings);
+    plugin.releaseResources();
+
+    if (! result.finite)
+        return fail ("the plug-in produced samples that are not finite");
+
+    const auto label = o.label.isNotEmpty() ? o.label : host.getIdentity().name;
+
+    std::cout << label << '\t' << o.voices << '\t'
+              << juce::String (result.nanosecondsPerVoiceSample (o.voices, o.rate), 2) << '\t'
+              << juce::String (result.realtimeFactor(), 2) << '\t'
+              << juce::String (result.peak, 4) << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    Options options;
+
+    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
+    {
+        printUsage();
+        return error == "help" ? 0 : fail (error);
+    }
+
+    juce::ScopedJuceInitialiser_GUI init;
+    return run (options);
+}

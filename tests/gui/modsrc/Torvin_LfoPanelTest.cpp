@@ -43,7 +43,7 @@ struct LfoPage : public ProcessorStateFixture
 TEST_F (LfoPage, UnitLayout)
 {
     EXPECT_EQ (page->unit1.getBounds(), juce::Rectangle<int> (2, 2, 396, 196));
-    EXPECT_EQ (page->unit2.getBounds(), juce::Rectangle<int> (402, 2, 394, 196));
+    EXPECT_EQ (page->unit2.getBounds(), juce::Rectangle<int> (402, 2, 396, 196));
 
     auto& u = unit();
     u.setSize (400, 200);

@@ -49,6 +49,11 @@ public:
     virtual juce::String getAudioFxPresetFolder() const { return {}; }
     virtual void setAudioFxPresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
 
+    // Folder of the envelope shape files ("presetLocation_mpe"); setting it
+    // also saves the settings file.
+    virtual juce::String getShapePresetFolder() const { return {}; }
+    virtual void setShapePresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
+
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
 

@@ -17,6 +17,8 @@ struct StepSeqPage : public ProcessorStateFixture
         page = std::make_unique<Torvin_StepSeqUnitPanel> (&processor->stepSeqData, processor->mpeEnvTree, 1);
         page->attachParameters (state());
         page->setSize (1200, 220);
+        // Unit 2 starts switched off.
+        setParameter ("stepseqmenv2_onoff", 1.0f);
     }
 
     void TearDown() override
@@ -180,6 +182,7 @@ TEST_F (StepSeqPage, StrokeDrawsAcrossTheBars)
                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &editor, &editor, now,
                                  p.toFloat(), now, 1, false);
     };
+    setParameter ("stepseqmenv2_stepval17", 0.0f);
     const int y = rects[0].getY() + rects[0].getHeight() / 4;
     editor.mouseDown (event ({ rects[0].getCentreX(), y }));
     for (int i = 1; i < 20; ++i)
@@ -211,11 +214,18 @@ TEST_F (StepSeqPage, LightsOfEveryUnitSeeTheirSteps)
 
 TEST_F (StepSeqPage, RandomiseAndResetOnlyTouchEnabledSteps)
 {
+    for (int i = 1; i <= 32; ++i)
+        setParameter ("stepseqmenv2_stepval" + juce::String (i), 0.2f);
     ctrl().rndButton.rightClicked = true;
     ctrl().rndButton.onClick();
     pumpMessages (40);
     EXPECT_EQ (value ("stepseqmenv2_stepval1"), 0.5f);
     EXPECT_EQ (value ("stepseqmenv2_stepval16"), 0.5f);
-    EXPECT_EQ (value ("stepseqmenv2_stepval17"), 0.0f);
+    EXPECT_NEAR (value ("stepseqmenv2_stepval17"), 0.2f, 1.0e-6f);
+
+    ctrl().rndButton.rightClicked = false;
+    ctrl().rndButton.onClick();
+    pumpMessages (40);
+    EXPECT_NEAR (value ("stepseqmenv2_stepval17"), 0.2f, 1.0e-6f);
 }
 } // namespace

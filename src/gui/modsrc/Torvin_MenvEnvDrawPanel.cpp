@@ -25,14 +25,9 @@ Torvin_MenvEnvDrawPanel::Torvin_MenvEnvDrawPanel (StepSeqData* d, juce::ValueTre
 
     const auto unitTree = masterTree.getChildWithName (unitTreeName());
     if (unitTree.isValid())
-    {
-        if (auto xml = unitTree.createXml())
-            loadFromState (*xml);
-    }
+        rebuildPoints (unitTree);
     else
-    {
         createDefaultPoints();
-    }
 }
 
 Torvin_MenvEnvDrawPanel::~Torvin_MenvEnvDrawPanel()
@@ -152,7 +147,17 @@ void Torvin_MenvEnvDrawPanel::loadFromState (const juce::XmlElement& xml)
         const auto loaded = juce::ValueTree::fromXml (xml);
         if (loaded.isValid())
             unitTree.copyPropertiesAndChildrenFrom (loaded, nullptr);
+    }
+    rebuildPoints (unitTree);
+    if (area.getWidth() > 0)
+        resized();
+    commitNow();
+}
 
+void Torvin_MenvEnvDrawPanel::rebuildPoints (const juce::ValueTree& unitTree)
+{
+    {
+        const juce::ScopedLock sl (lock);
         dragTarget = nullptr;
         points.clear();
         for (int i = 0; i < unitTree.getNumChildren() && i < maxPoints; ++i)
@@ -177,19 +182,17 @@ void Torvin_MenvEnvDrawPanel::loadFromState (const juce::XmlElement& xml)
             points[1]->pointType = points[1]->constrainer.pointType = MpenvConstrainer::endPoint;
         }
     }
-
-    if (area.getWidth() > 0)
-        resized();
-    commitNow();
 }
 
 void Torvin_MenvEnvDrawPanel::reloadFromMasterTree()
 {
+    // The state's own table stays with the engine until the shape is edited.
     const auto unitTree = masterTree.getChildWithName (unitTreeName());
     if (unitTree.isValid())
     {
-        if (auto xml = unitTree.createXml())
-            loadFromState (*xml);
+        rebuildPoints (unitTree);
+        if (area.getWidth() > 0)
+            resized();
         return;
     }
     {
@@ -394,23 +397,14 @@ void Torvin_MenvEnvDrawPanel::paint (juce::Graphics& gr)
 
 void Torvin_MenvEnvDrawPanel::sampleInto (const Geometry& g)
 {
-    const bool laidOut = getWidth() == g.width && getHeight() == g.height && g.width > 0 && g.height > 0;
+    // The points stand where a layout at the sampling size puts them, taken
+    // from their stored fractions, so every view of a unit (docked, floating,
+    // hidden or not laid out) gives the engine the same table.
     std::vector<PlacedPoint> rects;
-    if (laidOut)
-    {
-        sortPoints();
-        for (auto* p : points)
-            rects.push_back ({ p->getBounds(), p->breakFlag, p->pointType });
-    }
-    else
-    {
-        // Not laid out: the points stand where a layout at this size puts
-        // them, in the order the layout would sort them.
-        const auto r = pointRects (g);
-        for (int i = 0; i < points.size(); ++i)
-            rects.push_back ({ r[(size_t) i], points[i]->breakFlag, points[i]->pointType });
-        sortPlaced (rects);
-    }
+    const auto r = pointRects (g);
+    for (int i = 0; i < points.size(); ++i)
+        rects.push_back ({ r[(size_t) i], points[i]->breakFlag, points[i]->pointType });
+    sortPlaced (rects);
 
     auto path = buildCurvePath (g, rects);
     if (! rects.empty())
@@ -451,8 +445,20 @@ void Torvin_MenvEnvDrawPanel::sampleInto (const Geometry& g)
 
 void Torvin_MenvEnvDrawPanel::sampleShape()
 {
-    const bool laidOut = getWidth() > 0 && getHeight() > 0;
-    sampleInto (laidOut ? geometryFor (getWidth(), getHeight()) : geometryFor (nominalWidth, nominalHeight));
+    sampleInto (geometryFor (nominalWidth, nominalHeight));
+}
+
+void Torvin_MenvEnvDrawPanel::handOver()
+{
+    if (data == nullptr || data->tableSize != numSamples)
+        return;
+    if (handedOver && samples == lastHandedOver)
+        return;
+    if (data->replaceEnvelopeTable (samples.data(), numSamples, unitIndex))
+    {
+        lastHandedOver = samples;
+        handedOver = true;
+    }
 }
 
 void Torvin_MenvEnvDrawPanel::commitNow()
@@ -460,8 +466,7 @@ void Torvin_MenvEnvDrawPanel::commitNow()
     stopTimer (sampleTimer);
     stopTimer (saveTimer);
     sampleShape();
-    if (data != nullptr && data->tableSize == numSamples)
-        data->replaceEnvelopeTable (samples.data(), numSamples, unitIndex);
+    handOver();
     saveToState();
 }
 
@@ -473,8 +478,7 @@ void Torvin_MenvEnvDrawPanel::timerCallback (int timerId)
         sampleShape();
         // Handed over whether or not the page is showing: a hidden page's
         // shape is the one the engine has to play.
-        if (data != nullptr && data->tableSize == numSamples)
-            data->replaceEnvelopeTable (samples.data(), numSamples, unitIndex);
+        handOver();
         startTimer (saveTimer, 200);
     }
     else if (timerId == saveTimer)
@@ -540,6 +544,7 @@ void Torvin_MenvEnvDrawPanel::mouseUp (const juce::MouseEvent&)
     }
     setPointLimits();
     dragTarget = nullptr;
+    startTimer (sampleTimer, 200);
 }
 
 void Torvin_MenvEnvDrawPanel::addPointAt (const juce::MouseEvent& e)

@@ -96,6 +96,11 @@ private:
     static juce::Path buildCurvePath (const Geometry& g, const std::vector<PlacedPoint>& placed);
     void sampleInto (const Geometry& g);
     EnvControlPoint* appendPoint (float x, float y, int type, bool isBreak);
+    // Points from a unit tree: values checked and kept in range, at most
+    // maxPoints, completed to a start and an end point.
+    void rebuildPoints (const juce::ValueTree& unitTree);
+    // The samples to the engine, unless it already has exactly these.
+    void handOver();
     bool sustainShown() const;
 
     juce::SharedResourcePointer<GuiColourPalette> palette;
@@ -107,7 +112,8 @@ private:
     int unitIndex;
     juce::ComponentDragger dragger;
     juce::Path curvePath, samplePath;
-    std::array<float, numSamples> samples {};
+    std::array<float, numSamples> samples {}, lastHandedOver {};
+    bool handedOver = false;
     StepSeqData* data;
     juce::ValueTree masterTree;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sustainAttachment;

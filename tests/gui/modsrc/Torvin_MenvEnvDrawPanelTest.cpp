@@ -153,7 +153,8 @@ TEST_F (EnvelopeEditor, TopEdgeLevelIncludesTheReach)
     auto tree = unitTree (1, { { -0.0015, 0.0, true, 0 }, { 0.98, 0.0, true, 1 } });
     editor->loadFromState (*tree.createXml());
     const auto& s = editor->getSamples();
-    const float expected = 1.0f + 0.06f * 200.0f / (float) editor->getArea().getHeight();
+    // Sampled at the editor's fixed sampling size (300 high, drawing area 249).
+    const float expected = 1.0f + 0.06f * 300.0f / 249.0f;
     EXPECT_NEAR (s[512], expected, 1.0e-4f);
 }
 
@@ -230,5 +231,26 @@ TEST_F (EnvelopeEditor, SustainMarkerFollowsSustainAndRetrigger)
     }
     editor->setEnabled (false);
     EXPECT_FALSE (editor->sustainMarker.isVisible());
+}
+} // namespace
+
+namespace
+{
+// The docked and the floating editor of a unit differ in size; both give the
+// engine the same table for the same shape, laid out or not.
+TEST_F (EnvelopeEditor, TableDoesNotDependOnTheViewSize)
+{
+    auto tree = unitTree (1, { { -0.0015, 0.8, true, 0 }, { 0.3, 0.2, false, 2 }, { 0.6, 0.4, true, 2 }, { 0.98, 0.8, true, 1 } });
+    editor->loadFromState (*tree.createXml());
+    const auto hidden = editor->getSamples();
+
+    Torvin_MenvEnvDrawPanel other (&processor->stepSeqData, processor->mpeEnvTree, 0);
+    for (const auto& size : { juce::Point<int> (1100, 140), juce::Point<int> (650, 90) })
+    {
+        other.setSize (size.x, size.y);
+        other.reloadFromMasterTree();
+        other.sampleShape();
+        EXPECT_EQ (other.getSamples(), hidden) << size.toString();
+    }
 }
 } // namespace

@@ -22,6 +22,7 @@ Torvin_MenvEnvDrawPanel::Torvin_MenvEnvDrawPanel (StepSeqData* d, juce::ValueTre
     sustainMarker.setAlwaysOnTop (true);
     sustainMarker.setMouseCursor (juce::MouseCursor::NoCursor);
     sustainSlider.setRange (0.0, 1.0);
+    addChildComponent (sustainSlider);
 
     const auto unitTree = masterTree.getChildWithName (unitTreeName());
     if (unitTree.isValid())

@@ -189,6 +189,8 @@ struct EditorBindings : public torvin_test::EditorFixture
     void SetUp() override
     {
         EditorFixture::SetUp();
+        // The modulator pages live in the bottom area, shown on demand.
+        editor->getMainPanel()->showBottomModPanel (0);
         pumpFor (100);
         bindings = discover();
     }
@@ -201,6 +203,11 @@ const char* const expectedIds[] = {
     "synth_voicenumb", "synth_master_mastermathmacro", "settings_modsrc1", "settings_modsrc2", "settings_monomode",
     "midioutonoff", "synth_osc1_tunerng", "synth_osc2_tunerng", "synth_osc3_tunerng", "settings_modsrcmpstate4",
     "settings_modsrcmpstate5", "settings_modsrcmpstate6", "settings_modsrcmpstate7",
+    // modulator pages
+    "lfo1_wave", "lfo1_rate", "lfo1_lev", "lfo1_sync", "lfo1_onoff", "lfo2_inv", "lfo2_fade", "lfo2_trig",
+    "stepseqmenv1_mode", "stepseqmenv1_dir", "stepseqmenv1_rate", "stepseqmenv1_stepval1", "stepseqmenv2_stepval32",
+    "stepseqmenv2_sustainpos", "stepseqmenv3_smth", "stepseqmenv3_sustainonoff", "stepseqmenv3_trig",
+    "sah_rate", "sah_onoff",
 };
 } // namespace
 

@@ -72,6 +72,12 @@ demo: build
 	for mode in 1 2 3 4 5; do \
 	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
 	done
+	for page in 0 1 2; do \
+	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-modpage-$$page.png --set uistate.btmmodpanel=$$page \
+	        --set lfo2_onoff=1 --set sah_onoff=1 --set stepseqmenv1_onoff=1 --settle 800 || exit 1; \
+	done
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-modpage-mpenv.png --set uistate.btmmodpanel=3 \
+	    --set stepseqmenv2_onoff=1 --set stepseqmenv2_mode=1 --set stepseqmenv2_retrig=1 --set stepseqmenv2_sustainonoff=1 --settle 800
 	rm -rf $(OUT_DIR)/demo-presets
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
 	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png and $(OUT_DIR)/browser.png"

@@ -162,10 +162,17 @@ TEST_F (ShapePresets, ShapesRoundTripBetweenUnits)
     const auto second = copy.getChildFile ("s.mpeshape");
     EXPECT_EQ (second.loadFileAsString().replace ("mpenv_unit1", "mpenv_unit3"), first.loadFileAsString());
 
-    // Save overwrites the loaded file in place.
-    ctrl (0).shapeFiles.clear();
-    ctrl (0).buildShapePresetMenu (scratch, root.getFullPathName());
-    ASSERT_TRUE (ctrl (0).shapeFiles.contains (ctrl (0).currentShapeFile));
+    // The loaded file is ticked, and Save overwrites it in place.
+    juce::StringArray items;
+    listItems (ctrl (0).createPresetMenu(), {}, items);
+    EXPECT_TRUE (items.contains ("Preset/s=" + juce::String (Torvin_StepSeqCtrlPanel::firstShapeId + 1) + "*"))
+        << items.joinIntoString (" ");
+    loadShape (0, { { -0.0015, 0.9 }, { 0.98, 0.1 } });
+    ctrl (0).handlePresetMenuResult (Torvin_StepSeqCtrlPanel::saveId);
+    auto saved = juce::parseXML (first);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getNumChildElements(), 2);
+    EXPECT_EQ (saved->getStringAttribute ("presetname"), "s");
 }
 
 // Files that are no shape change nothing in the editor or the state.

@@ -217,6 +217,23 @@ TEST_F (EnvelopeEditor, MalformedTreesAreClamped)
         ASSERT_TRUE (std::isfinite (v));
 }
 
+// Moving the marker writes the sustain position, limited to 1e-7 .. 1.
+TEST_F (EnvelopeEditor, SustainMarkerWritesThePosition)
+{
+    editor->attachSustainParameter (state());
+    editor->setSize (600, 200);
+    const auto area = editor->getArea();
+    auto& marker = editor->sustainMarker;
+    const std::pair<int, float> cases[] = { { area.getX() + area.getWidth() / 4, 0.25f }, { -50, 1.0e-7f }, { 5000, 1.0f } };
+    for (const auto& [centreX, expected] : cases)
+    {
+        marker.setCentrePosition (centreX, marker.getBounds().getCentreY());
+        marker.commitPosition();
+        torvin_test::pumpMessages (30);
+        EXPECT_NEAR (value ("stepseqmenv1_sustainpos"), expected, 0.01f) << centreX;
+    }
+}
+
 TEST_F (EnvelopeEditor, SustainMarkerFollowsSustainAndRetrigger)
 {
     editor->setSize (600, 200);

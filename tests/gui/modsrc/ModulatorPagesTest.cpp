@@ -72,6 +72,10 @@ TEST_F (ModulatorPages, InitializeOfHiddenPagesLeavesEngineAndStateInAgreement)
             e->setAttribute ("ptype", (int) p[2]);
         }
         bottom().getStepPage (u).envelopeEditor.loadFromState (shape);
+        // The engine plays the raised shape handed over while a page showed.
+        std::array<float, 1024> raised;
+        raised.fill (0.7f);
+        processor->stepSeqData.replaceEnvelopeTable (raised.data(), 1024, u);
     }
     ASSERT_FALSE (main().isBottomModPanelShown());
 

@@ -104,6 +104,10 @@ TEST_F (EnvelopeEditor, ResetLeavesEngineAndStateInAgreement)
 {
     auto tree = unitTree (1, { { -0.0015, 0.3, true, 0 }, { 0.4, 0.2, true, 2 }, { 0.98, 0.3, true, 1 } });
     editor->loadFromState (*tree.createXml());
+    // The engine plays the raised shape handed over while the page showed.
+    std::array<float, 1024> raised;
+    raised.fill (0.7f);
+    processor->stepSeqData.replaceEnvelopeTable (raised.data(), 1024, 0);
     editor->resetPoints();
 
     EXPECT_EQ (peak (engineTable (0)), 0.0f);

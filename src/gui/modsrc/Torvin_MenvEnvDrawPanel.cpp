@@ -29,10 +29,13 @@ Torvin_MenvEnvDrawPanel::Torvin_MenvEnvDrawPanel (StepSeqData* d, juce::ValueTre
         rebuildPoints (unitTree);
     else
         createDefaultPoints();
+    masterTree.addListener (this);
 }
 
 Torvin_MenvEnvDrawPanel::~Torvin_MenvEnvDrawPanel()
 {
+    masterTree.removeListener (this);
+    stopTimer (followTimer);
     // An edit still waiting for its timers is not lost with the editor.
     const bool pending = isTimerRunning (sampleTimer) || isTimerRunning (saveTimer);
     stopTimer (sampleTimer);
@@ -123,6 +126,7 @@ void Torvin_MenvEnvDrawPanel::saveToState()
         tree.appendChild (point, nullptr);
     }
 
+    const juce::ScopedValueSetter<bool> writing (writingTree, true);
     auto existing = masterTree.getChildWithName (unitTreeName());
     if (existing.isValid())
     {
@@ -146,6 +150,7 @@ void Torvin_MenvEnvDrawPanel::loadFromState (const juce::XmlElement& xml)
     {
         const juce::ScopedLock sl (lock);
         const auto loaded = juce::ValueTree::fromXml (xml);
+        const juce::ScopedValueSetter<bool> writing (writingTree, true);
         if (loaded.isValid())
             unitTree.copyPropertiesAndChildrenFrom (loaded, nullptr);
     }
@@ -487,6 +492,42 @@ void Torvin_MenvEnvDrawPanel::timerCallback (int timerId)
         stopTimer (saveTimer);
         saveToState();
     }
+    else if (timerId == followTimer)
+    {
+        stopTimer (followTimer);
+        followTree();
+    }
+}
+
+void Torvin_MenvEnvDrawPanel::noteTreeChange (const juce::ValueTree& tree)
+{
+    if (writingTree)
+        return;
+    const auto unitTree = masterTree.getChildWithName (unitTreeName());
+    if (tree == masterTree || (unitTree.isValid() && (tree == unitTree || tree.isAChildOf (unitTree))))
+        startTimer (followTimer, 1);
+}
+
+void Torvin_MenvEnvDrawPanel::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) { noteTreeChange (tree); }
+void Torvin_MenvEnvDrawPanel::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) { noteTreeChange (parent); }
+void Torvin_MenvEnvDrawPanel::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int) { noteTreeChange (parent); }
+
+void Torvin_MenvEnvDrawPanel::followTree()
+{
+    // An edit of this view still waiting for its timers is not thrown away.
+    if (dragTarget != nullptr || isTimerRunning (saveTimer))
+        return;
+    const auto unitTree = masterTree.getChildWithName (unitTreeName());
+    if (! unitTree.isValid())
+        return;
+    rebuildPoints (unitTree);
+    if (area.getWidth() > 0)
+        resized();
+    sampleShape();
+    lastHandedOver = samples;
+    handedOver = true;
+    stopTimer (sampleTimer);
+    repaint();
 }
 
 void Torvin_MenvEnvDrawPanel::mouseDown (const juce::MouseEvent& e)

@@ -16,10 +16,11 @@ class StepSeqData;
 // unit's "mpenv_unit" tree of the shared "mpenv_master" tree.
 class Torvin_MenvEnvDrawPanel : public juce::Component,
                                 public juce::ComponentListener,
-                                public juce::MultiTimer
+                                public juce::MultiTimer,
+                                private juce::ValueTree::Listener
 {
 public:
-    enum TimerId { sampleTimer = 0, saveTimer = 1 };
+    enum TimerId { sampleTimer = 0, saveTimer = 1, followTimer = 2 };
     static constexpr int numSamples = 1024;
     static constexpr int maxPoints = 256;
 
@@ -52,6 +53,10 @@ public:
     void commitNow();
     // The table of the current shape (as the engine would get it).
     void sampleShape();
+
+    // The unit's tree was changed by another view of the unit (the docked and
+    // the floating editor share it): the points follow it.
+    void followTree();
 
     void sortPoints();
     void setPointLimits();
@@ -95,6 +100,10 @@ private:
     static void sortPlaced (std::vector<PlacedPoint>& placed);
     static juce::Path buildCurvePath (const Geometry& g, const std::vector<PlacedPoint>& placed);
     void sampleInto (const Geometry& g);
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int) override;
+    void noteTreeChange (const juce::ValueTree& tree);
     EnvControlPoint* appendPoint (float x, float y, int type, bool isBreak);
     // Points from a unit tree: values checked and kept in range, at most
     // maxPoints, completed to a start and an end point.
@@ -114,6 +123,7 @@ private:
     juce::Path curvePath, samplePath;
     std::array<float, numSamples> samples {}, lastHandedOver {};
     bool handedOver = false;
+    bool writingTree = false;
     StepSeqData* data;
     juce::ValueTree masterTree;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sustainAttachment;

@@ -275,3 +275,38 @@ TEST_F (EnvelopeEditor, TableDoesNotDependOnTheViewSize)
     }
 }
 } // namespace
+
+namespace
+{
+// The docked and the floating editor of a unit share its tree: an edit in one
+// reaches the other, which then does not hand its old shape back to the
+// engine when it is laid out.
+TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
+{
+    editor->setSize (600, 200);
+    Torvin_MenvEnvDrawPanel floating (&processor->stepSeqData, processor->mpeEnvTree, 0);
+    floating.setSize (900, 300);
+    torvin_test::pumpMessages (20);
+
+    auto tree = unitTree (1, { { -0.0015, 0.9, true, 0 }, { 0.4, 0.1, true, 2 }, { 0.98, 0.9, true, 1 } });
+    floating.loadFromState (*tree.createXml());
+    const auto edited = floating.getSamples();
+    ASSERT_GT (peak (edited), 0.5f);
+
+    torvin_test::pumpMessages (30);
+    EXPECT_EQ (editor->getNumPoints(), 3);
+    editor->setSize (620, 210);
+    editor->timerCallback (Torvin_MenvEnvDrawPanel::sampleTimer);
+    editor->timerCallback (Torvin_MenvEnvDrawPanel::saveTimer);
+    EXPECT_EQ (engineTable (0), edited);
+    EXPECT_EQ (processor->mpeEnvTree.getChildWithName ("mpenv_unit1").getNumChildren(), 3);
+
+    // A state load replaces the unit trees; both views follow.
+    auto master = processor->mpeEnvTree.createCopy();
+    master.getChildWithName ("mpenv_unit1").removeChild (1, nullptr);
+    processor->mpeEnvTree.copyPropertiesAndChildrenFrom (master, nullptr);
+    torvin_test::pumpMessages (30);
+    EXPECT_EQ (editor->getNumPoints(), 2);
+    EXPECT_EQ (floating.getNumPoints(), 2);
+}
+} // namespace

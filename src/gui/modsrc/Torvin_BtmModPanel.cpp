@@ -9,27 +9,7 @@ Torvin_BtmModPanel::Torvin_BtmModPanel (juce::AudioProcessorValueTreeState& stat
     for (int u = 0; u < 3; ++u)
         stepPages[(size_t) u] = std::make_unique<Torvin_StepSeqUnitPanel> (stepSeq, mpenvMaster, u);
 
-    int index = 0;
-    for (const auto* text : { "LFO 1 & 2", "S&H", "SEQ/MEnv1", "SEQ/MEnv2", "SEQ/MEnv3", "Close" })
-    {
-        auto* button = pageButtons.add (new juce::TextButton (text));
-        button->setClickingTogglesState (true);
-        button->setRadioGroupId (1000);
-        button->setLookAndFeel (&selectorLook.get());
-        button->getProperties().set ("fontsize", 0.85);
-        button->getProperties().set ("index", index);
-        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffe0e0e0));
-        button->setColour (juce::TextButton::buttonColourId, juce::Colour (0x00e0e0e0));
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff656565));
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
-        const int edges = index == 0 ? juce::Button::ConnectedOnRight
-                        : index == numPages - 1 ? juce::Button::ConnectedOnLeft
-                                                : juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight;
-        button->setConnectedEdges (edges);
-        button->addListener (this);
-        addAndMakeVisible (button);
-        ++index;
-    }
+    addAndMakeVisible (selector);
 
     addAndMakeVisible (tabs);
     tabs.setOutline (0);
@@ -42,7 +22,9 @@ Torvin_BtmModPanel::Torvin_BtmModPanel (juce::AudioProcessorValueTreeState& stat
     tabs.addTab ("Close", clear, nullptr, false);
 
     const int stored = juce::jlimit (0, numPages - 1, (int) uiStateTree.getProperty ("btm_modsel", 0));
-    pageButtons[stored]->setToggleState (true, juce::dontSendNotification);
+    selector.getButton (stored)->setToggleState (true, juce::dontSendNotification);
+    selector.currentIndex = stored;
+    selector.hiddenSlider.setValue (stored, juce::dontSendNotification);
     currentTab = stored < closePage ? stored : 0;
     showCurrentPage();
 
@@ -53,11 +35,6 @@ Torvin_BtmModPanel::Torvin_BtmModPanel (juce::AudioProcessorValueTreeState& stat
 Torvin_BtmModPanel::~Torvin_BtmModPanel()
 {
     tabs.clearTabs();
-    for (auto* button : pageButtons)
-    {
-        button->removeListener (this);
-        button->setLookAndFeel (nullptr);
-    }
 }
 
 void Torvin_BtmModPanel::applyColourTheme()
@@ -87,13 +64,7 @@ void Torvin_BtmModPanel::resized()
     const float h = 0.1f * inner;
     const int selectorW = juce::roundToInt ((float) (W - 2)) - 2, selectorH = juce::roundToInt (h) - 2;
 
-    const float w2 = (float) juce::jmax (0, selectorW - 2);
-    const float c = 0.1665f * w2;
-    const float start = 1.0f + (w2 - 6.0f * c) / 2.0f;
-    const float bh = (float) juce::jmax (0, selectorH - 2);
-    for (int i = 0; i < pageButtons.size(); ++i)
-        pageButtons[i]->setBounds (2 + juce::roundToInt (start + (float) i * c + 0.1f * c), 2 + juce::roundToInt (1.0f + 0.15f * bh),
-                                   juce::roundToInt (0.8f * c), juce::roundToInt (0.7f * bh));
+    selector.setBounds (2, 2, juce::jmax (0, selectorW), juce::jmax (0, selectorH));
 
     separatorPath.clear();
     juce::Path line;
@@ -118,18 +89,9 @@ void Torvin_BtmModPanel::showCurrentPage()
     tabs.setCurrentTabIndex (currentTab >= 0 ? currentTab : closePage);
 }
 
-void Torvin_BtmModPanel::buttonClicked (juce::Button* button)
-{
-    if (button->getToggleState())
-        showSelectedPage();
-}
-
 void Torvin_BtmModPanel::showSelectedPage()
 {
-    int selected = 0;
-    for (int i = 0; i < pageButtons.size(); ++i)
-        if (pageButtons[i]->getToggleState())
-            selected = i;
+    const int selected = selector.getSelectedPage();
 
     if (selected == closePage)
     {
@@ -145,7 +107,7 @@ void Torvin_BtmModPanel::showSelectedPage()
 void Torvin_BtmModPanel::restoreFromState()
 {
     const int page = juce::jlimit (0, numPages - 1, (int) uiStateTree.getProperty ("btm_modsel", 0));
-    pageButtons[page]->setToggleState (true, juce::dontSendNotification);
+    selector.getButton (page)->setToggleState (true, juce::sendNotification);
     showSelectedPage();
     for (auto& stepPage : stepPages)
         stepPage->envelopeEditor.reloadFromMasterTree();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_ModSelBtn.h"
+#include "gui/modsrc/ModSelButton.h"
 #include "gui/modsrc/Torvin_LfoPanel.h"
 #include "gui/modsrc/Torvin_SahMainPanel.h"
 #include "gui/modsrc/Torvin_StepSeqUnitPanel.h"
@@ -22,10 +22,9 @@ public:
 
     void resized() override;
     void applyColourTheme() override;
-    void buttonClicked (juce::Button* button) override;
 
-    int getNumPageButtons() const noexcept { return pageButtons.size(); }
-    juce::Button* getPageButton (int index) const noexcept { return pageButtons[index]; }
+    int getNumPageButtons() const noexcept { return ModSelButton::buttonCount; }
+    juce::Button* getPageButton (int index) const noexcept { return selector.getButton (index); }
 
     // The selected button's page: tab 0..4 shown and stored as "btm_modsel";
     // "Close" hides the panel through the main panel.
@@ -41,6 +40,7 @@ public:
     Torvin_StepSeqUnitPanel& getStepPage (int unit) noexcept { return *stepPages[(size_t) juce::jlimit (0, 2, unit)]; }
 
     int currentTab = 0;
+    ModSelButton selector;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     Torvin_LfoPanel lfoPage;
     std::array<std::unique_ptr<Torvin_StepSeqUnitPanel>, 3> stepPages;
@@ -49,11 +49,9 @@ public:
 private:
     void showCurrentPage();
 
-    juce::SharedResourcePointer<VxCLAF_ModSelBtn> selectorLook;
     juce::Path framePath, separatorPath;
     juce::Colour frameColour { 0xff585858 };
     juce::ValueTree uiStateTree;
-    juce::OwnedArray<juce::TextButton> pageButtons;
 
     void paintOverChildren (juce::Graphics&) override;
 

@@ -2,6 +2,7 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "models/StepSeqData.h"
 
@@ -22,7 +23,8 @@ TEST_F (ModulatorPages, BottomAreaLayout)
     b.setSize (300, 200);
     const int xs[] = { 6, 55, 104, 153, 202, 251 };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (b.getPageButton (i)->getBounds(), juce::Rectangle<int> (2 + xs[i], 2 + 3, 39, 11)) << i;
+        EXPECT_EQ (b.getPageButton (i)->getBounds(), juce::Rectangle<int> (xs[i], 3, 39, 11)) << i;
+    EXPECT_EQ (b.selector.getBounds(), juce::Rectangle<int> (2, 2, 296, 18));
     EXPECT_EQ (b.tabs.getBounds(), juce::Rectangle<int> (2, 22, 295, 175));
     EXPECT_EQ (b.tabs.getTabBarDepth(), 0);
 
@@ -47,12 +49,23 @@ TEST_F (ModulatorPages, PagesFollowTheButtonsAndTheStoredPage)
     EXPECT_EQ (bottom().tabs.getCurrentTabName(), "StepSEQ/MPEnv 2");
     EXPECT_TRUE (bottom().getPageButton (3)->getToggleState());
 
-    for (const auto& stored : { juce::var (17), juce::var ("abc"), juce::var (-4) })
+    // Out of range selects the nearest button, text reads as 0; clicking the
+    // lit button changes nothing.
+    const std::pair<juce::var, int> stored[] = { { 4, 4 }, { "abc", 0 }, { -4, 0 } };
+    for (const auto& [v, button] : stored)
     {
-        processor->uiStateTree.setProperty ("btm_modsel", stored, nullptr);
+        processor->uiStateTree.setProperty ("btm_modsel", v, nullptr);
         bottom().restoreFromState();
-        SUCCEED();
+        EXPECT_TRUE (bottom().getPageButton (button)->getToggleState()) << v.toString();
+        EXPECT_EQ (bottom().currentTab, button);
     }
+    processor->uiStateTree.setProperty ("btm_modsel", 2, nullptr);
+    bottom().getPageButton (0)->setToggleState (true, juce::sendNotification);
+    EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btm_modsel"), 2);
+
+    // A host-side change of the selector's slider relights its button later.
+    bottom().selector.hiddenSlider.setValue (3, juce::sendNotificationSync);
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return bottom().getPageButton (3)->getToggleState(); }));
 }
 
 // "Initialize" with the envelope pages hidden: the engine tables, the saved

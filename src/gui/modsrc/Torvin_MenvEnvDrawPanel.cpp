@@ -90,6 +90,7 @@ void Torvin_MenvEnvDrawPanel::resetPoints()
 
 void Torvin_MenvEnvDrawPanel::createRandomPoints()
 {
+    localEdit = true;
     {
         const juce::ScopedLock sl (lock);
         dragTarget = nullptr;
@@ -114,6 +115,7 @@ void Torvin_MenvEnvDrawPanel::createRandomPoints()
 
 void Torvin_MenvEnvDrawPanel::saveToState()
 {
+    localEdit = false;
     juce::ValueTree tree (unitTreeName());
     for (int i = 0; i < points.size(); ++i)
     {
@@ -514,9 +516,14 @@ void Torvin_MenvEnvDrawPanel::valueTreeChildRemoved (juce::ValueTree& parent, ju
 
 void Torvin_MenvEnvDrawPanel::followTree()
 {
-    // An edit of this view still waiting for its timers is not thrown away.
-    if (dragTarget != nullptr || isTimerRunning (saveTimer))
+    // An edit of this view still waiting for its timers is not thrown away:
+    // it is written first, and the tree followed after that.
+    if (dragTarget != nullptr || localEdit)
+    {
+        startTimer (followTimer, 250);
         return;
+    }
+    stopTimer (saveTimer);
     const auto unitTree = masterTree.getChildWithName (unitTreeName());
     if (! unitTree.isValid())
         return;
@@ -532,6 +539,7 @@ void Torvin_MenvEnvDrawPanel::followTree()
 
 void Torvin_MenvEnvDrawPanel::mouseDown (const juce::MouseEvent& e)
 {
+    localEdit = true;
     if (! e.mods.isRightButtonDown())
     {
         if (dragTarget != nullptr)
@@ -579,6 +587,7 @@ void Torvin_MenvEnvDrawPanel::mouseDrag (const juce::MouseEvent& e)
 
 void Torvin_MenvEnvDrawPanel::mouseUp (const juce::MouseEvent&)
 {
+    localEdit = true;
     if (dragTarget != nullptr)
     {
         dragTarget->xFactor = (float) dragTarget->getX() / (float) juce::jmax (getWidth(), 10);

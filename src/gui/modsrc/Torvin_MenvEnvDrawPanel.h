@@ -124,6 +124,8 @@ private:
     std::array<float, numSamples> samples {}, lastHandedOver {};
     bool handedOver = false;
     bool writingTree = false;
+    // A mouse edit or a random shape of this view not yet written to the tree.
+    bool localEdit = false;
     StepSeqData* data;
     juce::ValueTree masterTree;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sustainAttachment;

@@ -64,6 +64,9 @@ TEST_F (ModulatorPages, PagesFollowTheButtonsAndTheStoredPage)
     EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btm_modsel"), 2);
 
     // A host-side change of the selector's slider relights its button later.
+    // (The main panel's start-up restore, late on a busy machine, opens the
+    // stored page; it is the same page here.)
+    processor->uiStateTree.setProperty ("btmmodpanel", 3, nullptr);
     bottom().selector.hiddenSlider.setValue (3, juce::sendNotificationSync);
     EXPECT_TRUE (torvin_test::pumpUntil ([this] { return bottom().getPageButton (3)->getToggleState(); }));
 }

@@ -26,8 +26,10 @@ struct ShapePresets : public ProcessorStateFixture
     void SetUp() override
     {
         ProcessorStateFixture::SetUp();
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("shapes", "");
-        root.createDirectory();
+        // A name of its own: test processes run side by side.
+        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile ("shapes-" + juce::String::toHexString (juce::Random().nextInt64()), "", false);
+        ASSERT_TRUE (root.createDirectory());
         for (int u = 0; u < 3; ++u)
         {
             pages[(size_t) u] = std::make_unique<Torvin_StepSeqUnitPanel> (&processor->stepSeqData, processor->mpeEnvTree, u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/modsrc/Torvin_MenvEnvDrawPanel.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "models/StepSeqData.h"
 
@@ -293,8 +294,7 @@ TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
     const auto edited = floating.getSamples();
     ASSERT_GT (peak (edited), 0.5f);
 
-    torvin_test::pumpMessages (30);
-    EXPECT_EQ (editor->getNumPoints(), 3);
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return editor->getNumPoints() == 3; }));
     editor->setSize (620, 210);
     editor->timerCallback (Torvin_MenvEnvDrawPanel::sampleTimer);
     editor->timerCallback (Torvin_MenvEnvDrawPanel::saveTimer);
@@ -305,8 +305,29 @@ TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
     auto master = processor->mpeEnvTree.createCopy();
     master.getChildWithName ("mpenv_unit1").removeChild (1, nullptr);
     processor->mpeEnvTree.copyPropertiesAndChildrenFrom (master, nullptr);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return editor->getNumPoints() == 2 && floating.getNumPoints() == 2; }));
+
+    // A view with a laid-out, resampled but unedited shape follows at once and
+    // does not write its old points over the tree later.
+    auto raised = unitTree (1, { { -0.0015, 0.9, true, 0 }, { 0.5, 0.2, true, 2 }, { 0.7, 0.2, true, 2 }, { 0.98, 0.9, true, 1 } });
+    editor->setSize (640, 220);
+    floating.loadFromState (*raised.createXml());
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return editor->getNumPoints() == 4; }));
+    torvin_test::pumpMessages (600);
+    EXPECT_EQ (processor->mpeEnvTree.getChildWithName ("mpenv_unit1").getNumChildren(), 4);
+
+    // A mouse edit waiting for its save is not thrown away by another view's
+    // change: it is written, and the other view follows it.
+    const auto centre = editor->getArea().getCentre().translated (7, 0);
+    editor->mouseDown (press (*editor, centre, rightButton));
+    editor->mouseUp (press (*editor, centre, rightButton));
+    const int mine = editor->getNumPoints();
+    ASSERT_EQ (mine, 5);
+    floating.loadFromState (*tree.createXml());
     torvin_test::pumpMessages (30);
-    EXPECT_EQ (editor->getNumPoints(), 2);
-    EXPECT_EQ (floating.getNumPoints(), 2);
+    EXPECT_EQ (editor->getNumPoints(), mine);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return floating.getNumPoints() == mine; }, 2000));
+    EXPECT_EQ (editor->getNumPoints(), mine);
+    EXPECT_EQ (processor->mpeEnvTree.getChildWithName ("mpenv_unit1").getNumChildren(), mine);
 }
 } // namespace

@@ -143,6 +143,17 @@ TEST_F (ModulatorPages, FloatingWindowOpensSwitchesAndCloses)
     window.closeButtonPressed();
     EXPECT_FALSE (s.isFloatingModWindowShown());
 
+    // The "Close" tab closes it too; the next opening shows the asked page.
+    s.showFloatingModWindow (3);
+    auto* closeTab = s.getFloatingContent().tabs.getTabbedButtonBar().getTabButton (Torvin_FloatModSrcWndw::closeTab);
+    ASSERT_NE (closeTab, nullptr);
+    EXPECT_EQ (closeTab->getButtonText(), "Close");
+    closeTab->triggerClick();
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return ! s.isFloatingModWindowShown(); }));
+    s.showFloatingModWindow (3);
+    EXPECT_EQ (s.getFloatingContent().tabs.getCurrentTabIndex(), 3);
+    s.closeFloatingModWindow();
+
     // The size limits keep the ratio of the default size.
     auto* limits = window.getConstrainer();
     ASSERT_NE (limits, nullptr);

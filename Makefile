@@ -78,6 +78,12 @@ demo: build
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-midifx-arp.png --set bottomwndw_sel=1 --midifx "MIDIFX:80 11"
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-midifx-arp-mode2.png --set bottomwndw_sel=1 \
 	    --midifx "MIDIFX:80" --arpgrid --set fx_arpunit1_arpmode=1 --set fx_arpunit1_host=0
+	for page in 0 1 2; do \
+	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-modpage-$$page.png --set uistate.btmmodpanel=$$page \
+	        --set lfo2_onoff=1 --set sah_onoff=1 --set stepseqmenv1_onoff=1 --settle 800 || exit 1; \
+	done
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-modpage-mpenv.png --set uistate.btmmodpanel=3 \
+	    --set stepseqmenv2_onoff=1 --set stepseqmenv2_mode=1 --set stepseqmenv2_retrig=1 --set stepseqmenv2_sustainonoff=1 --settle 800
 	rm -rf $(OUT_DIR)/demo-presets
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
 	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack) and $(OUT_DIR)/browser.png"

@@ -65,7 +65,9 @@ void printUsage()
                  "  --scale S       scale of the picture relative to the editor's size (0.1 to 4, default 1)\n"
                  "  --settle MS     time the editor gets to set itself up before painting (default 500)\n"
                  "  --window        open the editor in a real window and picture what the screen shows\n"
-                 "  --set ID=VALUE  set a parameter (in its own units) before the editor opens\n"
+                 "  --set ID=VALUE  set a parameter (in its own units) before the editor opens; an ID\n"
+                 "                  \"uistate.NAME\" sets the editor-state property NAME (a whole number),\n"
+                 "                  e.g. uistate.btmmodpanel=2 opens the modulator area at page 2\n"
                  "  --midifx ORDER  plug MIDI effects into the rack, e.g. \"MIDIFX:80 10\" (arpeggiator, octave)\n"
                  "  --arpgrid       fill the arpeggiators' mode-2 note grids with a sample pattern\n";
 }
@@ -195,6 +197,19 @@ juce::Image paintPlaceholder (const juce::AudioProcessor& processor, float scale
 // Sets the parameter with string id `id` to `value` in its own units.
 juce::String applySetting (juce::AudioProcessor& processor, const juce::String& id, const juce::String& value)
 {
+    if (id.startsWith ("uistate."))
+    {
+        auto* torvin = dynamic_cast<TorvinAudioProcessor*> (&processor);
+        const auto name = id.fromFirstOccurrenceOf ("uistate.", false, false);
+        if (torvin == nullptr || ! juce::Identifier::isValidIdentifier (name))
+            return "no editor-state property " + id.quoted();
+        const auto v = value.getFloatValue();
+        if (! std::isfinite (v))
+            return "--set " + id + " needs a finite value";
+        torvin->uiStateTree.setProperty (name, juce::roundToInt (juce::jlimit (-1000.0f, 1000.0f, v)), nullptr);
+        return {};
+    }
+
     for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->getParameterID() == id)
         {

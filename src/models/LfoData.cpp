@@ -100,3 +100,28 @@ int LfoData::takePhaseTrace (int unit, float* destination, int maxValues) noexce
     u.phaseTraceReady.store (false, std::memory_order_release);
     return copied;
 }
+
+int LfoData::readPhaseSnapshot (int unit, float* destination, int maxValues, uint32_t& lastSeen)
+{
+    if (unit < 0 || unit >= numTracedUnits)
+        return -1;
+
+    const juce::SpinLock::ScopedLockType sl (snapshotLock);
+    auto& snap = snapshots[unit];
+    const int taken = takePhaseTrace (unit, snap.values.data(), (int) snap.values.size());
+
+    if (taken >= 0)
+    {
+        snap.count = taken;
+        ++snap.sequence;
+    }
+
+    if (snap.sequence == lastSeen)
+        return -1;
+
+    lastSeen = snap.sequence;
+    const int n = juce::jlimit (0, juce::jmax (0, maxValues), snap.count);
+    for (int i = 0; i < n && destination != nullptr; ++i)
+        destination[i] = snap.values[(size_t) i];
+    return destination != nullptr ? n : 0;
+}

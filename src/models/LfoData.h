@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -57,6 +58,13 @@ public:
     void endTraceBlock() noexcept;
     int takePhaseTrace (int unit, float* destination, int maxValues) noexcept;   // -1 when none
 
+    // Editor side, message thread: every display of a unit keeps its own
+    // sequence number. A ready trace is moved into the unit's snapshot (which
+    // lets the engine record again); a display whose number differs from the
+    // snapshot's copies it and takes the number. Several displays of one unit
+    // thus all see every trace. Returns -1 when nothing is new for `lastSeen`.
+    int readPhaseSnapshot (int unit, float* destination, int maxValues, uint32_t& lastSeen);
+
     LfoUnitRecord units[numUnits];
     juce::StringArray parameterIds;
     std::atomic<bool> traceRecording { false };
@@ -66,6 +74,14 @@ public:
 
 private:
     ModelFieldTable fields;
+    struct PhaseSnapshot
+    {
+        std::array<float, LfoUnitRecord::traceCapacity> values {};
+        int count = 0;
+        uint32_t sequence = 0;
+    };
+    PhaseSnapshot snapshots[numTracedUnits];
+    juce::SpinLock snapshotLock;
 
     JUCE_DECLARE_NON_COPYABLE (LfoData)
 };

@@ -29,8 +29,9 @@ public:
     // The engine's current output in display form, written by the audio
     // thread once per block and polled by the editor.
     std::atomic<float> displayValue { 0.0f };
-    // Read and cleared by the display, which then restarts its trace.
-    std::atomic<bool> traceRestart { false };
+    // Raised by one for each restart of the trace; every display keeps the
+    // count it has seen, so each of them (docked and floating page) restarts.
+    std::atomic<uint32_t> traceRestarts { 0 };
     // Raised by every parameter change; the processor's display timer clears it.
     std::atomic<bool> displayChanged { false };
 

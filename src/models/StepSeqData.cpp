@@ -195,3 +195,41 @@ bool StepSeqData::takeTraces (int n, int32_t* steps, int& numSteps, float* posit
     traceReady.store (false, std::memory_order_release);
     return true;
 }
+
+bool StepSeqData::readTraceSnapshot (int n, int32_t* steps, int& numSteps, float* positions, int& numPositions,
+                                     int maxValues, uint32_t& lastSeen)
+{
+    numSteps = 0;
+    numPositions = 0;
+
+    if (! isUnit (n))
+        return false;
+
+    const juce::SpinLock::ScopedLockType sl (snapshotLock);
+
+    if (traceReady.load (std::memory_order_acquire))
+    {
+        for (int u = 0; u < 3; ++u)
+        {
+            auto& snap = snapshots[u];
+            snap.numSteps = units[u].stepTrace.copyTo (snap.steps.data(), (int) snap.steps.size());
+            snap.numPositions = units[u].envelopeTrace.copyTo (snap.positions.data(), (int) snap.positions.size());
+        }
+        ++snapshotSequence;
+        traceReady.store (false, std::memory_order_release);
+    }
+
+    if (snapshotSequence == lastSeen)
+        return false;
+
+    lastSeen = snapshotSequence;
+    const auto& snap = snapshots[n];
+    const int limit = juce::jmax (0, maxValues);
+    if (steps != nullptr)
+        for (numSteps = 0; numSteps < juce::jmin (limit, snap.numSteps); ++numSteps)
+            steps[numSteps] = snap.steps[(size_t) numSteps];
+    if (positions != nullptr)
+        for (numPositions = 0; numPositions < juce::jmin (limit, snap.numPositions); ++numPositions)
+            positions[numPositions] = snap.positions[(size_t) numPositions];
+    return true;
+}

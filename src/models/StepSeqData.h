@@ -81,6 +81,14 @@ public:
     void endTraceBlock() noexcept;
     bool takeTraces (int n, int32_t* steps, int& numSteps, float* positions, int& numPositions, int maxValues) noexcept;
 
+    // Editor side, message thread: a ready block of traces is moved into the
+    // snapshots of all three units at once (which lets the engine record
+    // again), so no unit's display hides a block from another's. Each display
+    // keeps its own sequence number and copies its unit's snapshot when the
+    // number differs; returns false when nothing is new for `lastSeen`.
+    bool readTraceSnapshot (int n, int32_t* steps, int& numSteps, float* positions, int& numPositions,
+                            int maxValues, uint32_t& lastSeen);
+
     int32_t numUnits = 3;
     int32_t tableSize = StepSeqUnitParams::tableSize;
     StepSeqUnitParams units[3];
@@ -90,6 +98,16 @@ public:
     std::atomic<bool> displayChanged { false };
 
 private:
+    struct TraceSnapshot
+    {
+        std::array<int32_t, StepSeqUnitParams::traceCapacity> steps {};
+        std::array<float, StepSeqUnitParams::traceCapacity> positions {};
+        int numSteps = 0, numPositions = 0;
+    };
+    TraceSnapshot snapshots[3];
+    uint32_t snapshotSequence = 0;
+    juce::SpinLock snapshotLock;
+
     static bool isUnit (int n) noexcept { return n >= 0 && n < 3; }
     static float clampTableValue (float value) noexcept;
 

@@ -117,3 +117,31 @@ TEST_F (LfoDataTest, PhaseTraceHandOverPerUnit)
     model.endTraceBlock();
     EXPECT_EQ (model.units[0].phaseTrace.size(), LfoUnitRecord::traceCapacity);
 }
+
+// Both copies of the LFO page (bottom area and floating window) see every
+// trace of a unit; reading it lets the engine record the next one.
+TEST (LfoDataSnapshots, EveryDisplayOfAUnitSeesEachTrace)
+{
+    LfoData model;
+    model.beginTraceBlock();
+    model.appendPhase (0, 0.25f);
+    model.endTraceBlock();
+
+    float phases[8] {};
+    uint32_t bottom = 0, floating = 0;
+    ASSERT_EQ (model.readPhaseSnapshot (0, phases, 8, bottom), 1);
+    EXPECT_FLOAT_EQ (phases[0], 0.25f);
+    EXPECT_FALSE (model.units[0].phaseTraceReady.load());
+
+    phases[0] = 0.0f;
+    ASSERT_EQ (model.readPhaseSnapshot (0, phases, 8, floating), 1);
+    EXPECT_FLOAT_EQ (phases[0], 0.25f);
+    EXPECT_EQ (model.readPhaseSnapshot (0, phases, 8, bottom), -1);
+    EXPECT_EQ (model.readPhaseSnapshot (2, phases, 8, bottom), -1);
+
+    model.beginTraceBlock();
+    model.appendPhase (0, 0.5f);
+    model.endTraceBlock();
+    ASSERT_EQ (model.readPhaseSnapshot (0, phases, 8, bottom), 1);
+    EXPECT_FLOAT_EQ (phases[0], 0.5f);
+}

@@ -275,3 +275,38 @@ TEST_F (StepSeqDataTest, PositionTraces)
     EXPECT_EQ (model.units[1].stepTrace.size(), StepSeqUnitParams::traceCapacity);
     EXPECT_EQ (model.units[0].stepTrace.size(), 0);
 }
+
+// Every unit's display sees each block, whichever unit reads first, and two
+// displays of one unit (bottom area and floating window) both see it.
+TEST_F (StepSeqDataTest, TraceSnapshotsReachEveryConsumer)
+{
+    model.beginTraceBlock();
+    model.appendStep (0, 3);
+    model.appendEnvelopePosition (2, 0.5f);
+    model.endTraceBlock();
+
+    int32_t steps[8];
+    float positions[8];
+    int numSteps = 0, numPositions = 0;
+    uint32_t unit1Bottom = 0, unit1Floating = 0, unit3 = 0;
+
+    ASSERT_TRUE (model.readTraceSnapshot (0, steps, numSteps, positions, numPositions, 8, unit1Bottom));
+    EXPECT_EQ (numSteps, 1);
+    EXPECT_EQ (steps[0], 3);
+    EXPECT_FALSE (model.traceReady.load()) << "the engine may record the next block";
+
+    ASSERT_TRUE (model.readTraceSnapshot (2, steps, numSteps, positions, numPositions, 8, unit3));
+    ASSERT_EQ (numPositions, 1);
+    EXPECT_FLOAT_EQ (positions[0], 0.5f);
+    ASSERT_TRUE (model.readTraceSnapshot (0, steps, numSteps, positions, numPositions, 8, unit1Floating));
+    EXPECT_EQ (steps[0], 3);
+
+    EXPECT_FALSE (model.readTraceSnapshot (0, steps, numSteps, positions, numPositions, 8, unit1Bottom));
+    EXPECT_FALSE (model.readTraceSnapshot (3, steps, numSteps, positions, numPositions, 8, unit3));
+
+    model.beginTraceBlock();
+    model.appendStep (0, 4);
+    model.endTraceBlock();
+    ASSERT_TRUE (model.readTraceSnapshot (0, steps, numSteps, positions, numPositions, 8, unit1Floating));
+    EXPECT_EQ (steps[0], 4);
+}

@@ -654,6 +654,17 @@ void TorvinAudioProcessorEditor::setArpPresetFolder (const juce::String& folder)
     torvin.saveSettings();
 }
 
+juce::String TorvinAudioProcessorEditor::getShapePresetFolder() const
+{
+    return torvin.shapePresetFolder;
+}
+
+void TorvinAudioProcessorEditor::setShapePresetFolder (const juce::String& folder)
+{
+    torvin.shapePresetFolder = folder;
+    torvin.saveSettings();
+}
+
 juce::Value& TorvinAudioProcessorEditor::getHighlightedSourceValue() noexcept
 {
     return torvin.getEditorBridge().highlightedSource;

@@ -71,6 +71,8 @@ public:
     juce::String getArpPresetFolder() const override;
     void setScalerPresetFolder (const juce::String& folder) override;
     void setArpPresetFolder (const juce::String& folder) override;
+    juce::String getShapePresetFolder() const override;
+    void setShapePresetFolder (const juce::String& folder) override;
     void loadPresetFile (const juce::File& file, int refreshDelayMs) override;
     juce::String getCurrentPresetFile() const override;
     void setCurrentPresetFile (const juce::String& path) override;

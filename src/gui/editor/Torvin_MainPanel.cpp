@@ -10,7 +10,8 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
                    processor.mathData, processor.synthGlobalData, processor.mpeEnvTree, processor.uiStateTree),
       header (processor.presetNameTree),
       presetBrowser (processor.presetInfoTree, presetLocation, &processor.presetBrowserState),
-      bottomModPanel (processor.parameters, processor.sahData, processor.uiStateTree),
+      bottomModPanel (processor.parameters, &processor.lfoData, &processor.stepSeqData, processor.sahData,
+                      processor.mpeEnvTree, processor.uiStateTree),
       presetFolder (presetLocation),
       uiStateTree (processor.uiStateTree)
 {

@@ -83,9 +83,15 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
       globalData (global),
       mpeEnvMaster (mpeEnvTree),
       uiStateTree (uiState),
+      floatingContent (state, &lfo, &stepSeq, sah, mpeEnvTree, this),
       mathPanel (&math),
       macroPanel (uiState)
 {
+    floatingContent.setSize (100, 100);
+    floatingWindow.setContentNonOwned (&floatingContent, false);
+    floatingWindow.onClose = [this] { closeFloatingModWindow(); };
+    if (auto* constrainer = floatingWindow.getConstrainer())
+        constrainer->setFixedAspectRatio (2.65);
 
     for (const auto& spec : tileSpecs)
         tiles.add (new ModSrcUnit (spec.shortName, palette->getFixedColour (spec.colourEntry), spec.displayName,
@@ -119,6 +125,10 @@ Torvin_ModSrcPanel::~Torvin_ModSrcPanel()
 {
     for (int id : { pollTimer, dimTimer, relabelTimer, watchTimer })
         stopTimer (id);
+    floatingShadow.reset();
+    if (auto* parent = floatingWindow.getParentComponent())
+        parent->removeChildComponent (&floatingWindow);
+    floatingWindow.clearContentComponent();
     tileList.clear();
     switch1Attachment.reset();
     switch2Attachment.reset();
@@ -176,6 +186,21 @@ void Torvin_ModSrcPanel::paint (juce::Graphics& g)
 
 void Torvin_ModSrcPanel::resized()
 {
+    if (auto* services = findParentComponentOfClass<EditorServices>())
+    {
+        const auto& editor = services->getEditorComponent();
+        const int EW = editor.getWidth(), EH = editor.getHeight();
+        const int x = (int) (0.2f * (float) EW), y = (int) (0.325f * (float) EH);
+        const int h = juce::jmax (0, EH - 2 * y);
+        const int w = juce::roundToInt ((float) h * 2.65f);
+        defaultFloatBounds = { x, y, w, h };
+        floatingWindow.setBounds (defaultFloatBounds);
+        floatingWindow.setTitleBarHeight (18);
+        const int minW = (int) (0.6f * (float) w), minH = (int) (0.6f * (float) h);
+        floatingWindow.setResizeLimits (minW, minH, juce::jmax (minW, 2 * w), juce::jmax (minH, 2 * h));
+        if (auto* constrainer = floatingWindow.getConstrainer())
+            constrainer->setFixedAspectRatio (2.65);
+    }
     const float W = (float) getWidth(), H = (float) getHeight();
     const float m = juce::jlimit (2.0f, 4.0f, 0.02f * H);
     juce::Rectangle<float> content (2.0f, m, juce::jmax (0.0f, W - 4.0f), juce::jmax (0.0f, H - 2.0f * m));
@@ -323,4 +348,71 @@ void Torvin_ModSrcPanel::timerCallback (int timerId)
         default:
             break;
     }
+}
+
+bool Torvin_ModSrcPanel::isFloatingModWindowShown() const
+{
+    auto* services = findParentComponentOfClass<EditorServices>();
+    return services != nullptr && floatingWindow.getParentComponent() == &services->getEditorComponent();
+}
+
+void Torvin_ModSrcPanel::showFloatingModWindow (int page)
+{
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    page = juce::jlimit (0, Torvin_FloatModSrcWndw::closeTab, page);
+
+    if (floatingWindow.getParentComponent() == &editor)
+    {
+        if (page == lastFloatingPage)
+        {
+            closeFloatingModWindow();
+            return;
+        }
+        lastFloatingPage = page;
+        floatingContent.showPage (page);
+        return;
+    }
+
+    if (floatingWindow.getX() >= defaultFloatBounds.getRight())
+        floatingWindow.setBounds (defaultFloatBounds);
+    floatingWindow.setName ({});
+    lastFloatingPage = page;
+    floatingContent.showPage (page);
+    editor.addAndMakeVisible (floatingWindow);
+    floatingWindow.toFront (false);
+
+    const int radius = juce::jmax (1, (int) (0.11f * (float) defaultFloatBounds.getHeight()));
+    floatingShadow = std::make_unique<juce::DropShadower> (juce::DropShadow (juce::Colours::black, radius, {}));
+    floatingShadow->setOwner (&floatingWindow);
+}
+
+void Torvin_ModSrcPanel::closeFloatingModWindow()
+{
+    auto* services = findParentComponentOfClass<EditorServices>();
+    if (services == nullptr)
+        return;
+    auto& editor = services->getEditorComponent();
+    if (floatingWindow.getParentComponent() == &editor)
+    {
+        floatingShadow.reset();
+        editor.removeChildComponent (&floatingWindow);
+    }
+}
+
+void Torvin_ModSrcPanel::resetFloatingEnvelopes()
+{
+    for (int u = 0; u < 3; ++u)
+    {
+        auto& page = floatingContent.getStepPage (u);
+        page.refreshEnvelope (true);
+    }
+}
+
+void Torvin_ModSrcPanel::reloadFloatingEnvelopes()
+{
+    for (int u = 0; u < 3; ++u)
+        floatingContent.getStepPage (u).envelopeEditor.reloadFromMasterTree();
 }

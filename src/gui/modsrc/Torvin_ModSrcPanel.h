@@ -4,6 +4,8 @@
 
 #include "gui/laf/VxCLAF_ChoiseButton3.h"
 #include "gui/modsrc/ModSrcUnit.h"
+#include "gui/modsrc/MyDocumentWindow.h"
+#include "gui/modsrc/Torvin_FloatModSrcWndw.h"
 #include "gui/modsrc/Torvin_MacroPanel.h"
 #include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
@@ -56,16 +58,22 @@ public:
     // SEQ/MEnv1..3).
     void toggleModulator (int unitIndex);
 
-    // The floating modulator window is opened by its owner.
-    virtual void showFloatingModWindow (int page) { juce::ignoreUnused (page); }
-    virtual void closeFloatingModWindow() {}
+    // The floating modulator window, a child of the editor while shown: a
+    // second click on the shown page's button closes it, another page's
+    // button switches the tab.
+    virtual void showFloatingModWindow (int page);
+    virtual void closeFloatingModWindow();
+    bool isFloatingModWindowShown() const;
+    MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
+    Torvin_FloatModSrcWndw& getFloatingContent() noexcept { return floatingContent; }
+    juce::Rectangle<int> getDefaultFloatingBounds() const noexcept { return defaultFloatBounds; }
 
     // The four macro name labels of the strip's macro panel read "-----".
     virtual void resetMacroNames() { macroPanel.resetNameLabels(); }
     // The floating window's three SEQ/MEnv pages: default envelope shapes, or a
     // reload of their editors from the master tree.
-    virtual void resetFloatingEnvelopes() {}
-    virtual void reloadFloatingEnvelopes() {}
+    virtual void resetFloatingEnvelopes();
+    virtual void reloadFloatingEnvelopes();
     virtual void refreshMacroPanel() { macroPanel.refreshFromState(); }
 
     float lastValues[numValues] {};
@@ -87,6 +95,11 @@ private:
     juce::TextButton switch1, switch2;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switch1Attachment, switch2Attachment;
     juce::Rectangle<int> mathArea, macroArea;
+    Torvin_FloatModSrcWndw floatingContent;
+    MyDocumentWindow floatingWindow;
+    int lastFloatingPage = -1;
+    juce::Rectangle<int> defaultFloatBounds;
+    std::unique_ptr<juce::DropShadower> floatingShadow;
 
 public:
     Torvin_MathPanel2 mathPanel;

@@ -64,8 +64,12 @@ void VxSah_WaveDispPanel::poll()
         current = juce::jlimit (1.0e-8f, 1.0f, v);
         dirty = true;
     }
-    if (sahData->traceRestart.exchange (false))
+    const auto restarts = sahData->traceRestarts.load (std::memory_order_acquire);
+    if (restarts != seenRestarts)
+    {
+        seenRestarts = restarts;
         position = 2.0f;
+    }
 }
 
 void VxSah_WaveDispPanel::traceStep()

@@ -43,6 +43,7 @@ private:
     juce::Point<float> start;
     bool dirty = false;
     bool firstStep = true;
+    uint32_t seenRestarts = 0;
     juce::Path tracePath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxSah_WaveDispPanel)

@@ -53,6 +53,10 @@ public:
     // settings file.
     virtual juce::String getMidiFxPresetFolder() const { return {}; }
     virtual void setMidiFxPresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
+    // Folder of the envelope shape files ("presetLocation_mpe"); setting it
+    // also saves the settings file.
+    virtual juce::String getShapePresetFolder() const { return {}; }
+    virtual void setShapePresetFolder (const juce::String& folder) { juce::ignoreUnused (folder); }
 
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;

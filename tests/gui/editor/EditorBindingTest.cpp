@@ -207,6 +207,8 @@ struct EditorBindings : public torvin_test::EditorFixture
         auto& content = *main->bottomPanel.audioFxRack.content;
         for (int type : pluggedRackTypes)
             content.insertUnit (type, content.getNumPlugged());
+        // The modulator pages live in the bottom area, shown on demand.
+        main->showBottomModPanel (0);
         pumpFor (100);
         bindings = discover();
     }
@@ -238,6 +240,11 @@ const char* const expectedIds[] = {
     "fx_lofi_bit", "fx_lofi_sr", "fx_lofi_mode", "fx_clip_thresh", "fx_clip_mode", "fx_clip_out",
     "fx_oddist_drive", "fx_oddist_mode", "fx_oddist_mix", "fx_comp_thresh", "fx_comp_makeup",
     "fx_ngate_thresh", "fx_ngate_rel", "fx_reverb_dec", "fx_reverb_mix_exp", "fx_reverb_dep",
+    // modulator pages
+    "lfo1_wave", "lfo1_rate", "lfo1_lev", "lfo1_sync", "lfo1_onoff", "lfo2_inv", "lfo2_fade", "lfo2_trig",
+    "stepseqmenv1_mode", "stepseqmenv1_dir", "stepseqmenv1_rate", "stepseqmenv1_stepval1", "stepseqmenv2_stepval32",
+    "stepseqmenv2_sustainpos", "stepseqmenv3_smth", "stepseqmenv3_sustainonoff", "stepseqmenv3_trig",
+    "sah_rate", "sah_onoff",
 };
 } // namespace
 

@@ -91,3 +91,55 @@ TEST_F (ModSrcSnapshots, SampleAndHoldPage)
     EXPECT_FALSE (page.unit.display.getTracePath().isEmpty());
 }
 } // namespace
+
+namespace
+{
+// The floating modulator window's pages at the window's default size, with a
+// drawn envelope and running LFO phases.
+TEST_F (ModSrcSnapshots, FloatingWindowPages)
+{
+    auto& p = *processor;
+    for (const auto* id : { "lfo2_onoff", "stepseqmenv1_onoff", "stepseqmenv2_onoff", "stepseqmenv2_retrig",
+                            "stepseqmenv2_sustainonoff" })
+        setParameter (id, 1.0f);
+    setParameter ("stepseqmenv2_mode", 1.0f);
+    setParameter ("lfo2_wave", 2.0f);
+
+    Torvin_ModSrcPanel strip (p.parameters, p.lfoData, p.stepSeqData, p.sahData, p.mathData, p.synthGlobalData,
+                              p.mpeEnvTree, p.uiStateTree);
+    auto& content = strip.getFloatingContent();
+    content.setSize (700, 264);
+
+    juce::XmlElement shape ("mpenv_unit2");
+    const double points[][3] = { { -0.0015, 0.9, 0 }, { 0.1, 0.15, 2 }, { 0.35, 0.4, 2 }, { 0.6, 0.3, 2 }, { 0.98, 0.9, 1 } };
+    for (auto& pt : points)
+    {
+        auto* e = shape.createNewChildElement ("poinst");
+        e->setAttribute ("xfactor", pt[0]);
+        e->setAttribute ("yfactor", pt[1]);
+        e->setAttribute ("breakflag", pt[0] == 0.35 ? 0 : 1);
+        e->setAttribute ("ptype", (int) pt[2]);
+    }
+    content.getStepPage (1).envelopeEditor.loadFromState (shape);
+
+    p.lfoData.beginTraceBlock();
+    p.lfoData.appendPhase (0, 0.3f);
+    p.lfoData.appendPhase (0, 0.55f);
+    p.lfoData.endTraceBlock();
+    content.lfoPage.unit1.display.overlay.poll();
+    content.lfoPage.unit1.display.overlay.redraw();
+    torvin_test::pumpMessages (50);
+
+    const char* names[] = { "lfo", "sah", "stepseq1", "mpenv2" };
+    const int tabs[] = { 0, 1, 2, 3 };
+    for (int i = 0; i < 4; ++i)
+    {
+        content.showPage (tabs[i]);
+        content.resized();
+        torvin_test::pumpMessages (30);
+        const auto image = lookpaint::paint (content);
+        save (image, "modsrc-floating-" + juce::String (names[i]));
+        EXPECT_GT (image.getWidth(), 0);
+    }
+}
+} // namespace

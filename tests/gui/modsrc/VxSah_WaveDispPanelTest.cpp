@@ -80,10 +80,21 @@ TEST_F (SahTrace, WrapsAfter127StepsAndOnRestart)
 
     publish (0.6f);
     ASSERT_GT (display.getPosition(), 0.0f);
-    data.traceRestart.store (true);
+    // A restart reaches every display of the unit (docked and floating).
+    VxSah_WaveDispPanel second (&data);
+    second.setSize (display.getWidth(), display.getHeight());
+    second.poll();
+    second.traceStep();
+    second.traceStep();
+    ASSERT_GT (second.getPosition(), 0.0f);
+    data.traceRestarts.fetch_add (1);
     publish (0.9f);
     EXPECT_FLOAT_EQ (display.getPosition(), 0.0f);
-    EXPECT_FALSE (data.traceRestart.load()) << "the request is taken";
+    second.poll();
+    second.traceStep();
+    EXPECT_FLOAT_EQ (second.getPosition(), 0.0f);
+    publish (0.5f);
+    EXPECT_GT (display.getPosition(), 0.0f) << "one restart per request";
 }
 
 TEST_F (SahTrace, ADisabledDisplayKeepsOnlyItsFrame)

@@ -271,16 +271,29 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
                                               const juce::dsp::AudioBlock<const float>& sources,
                                               int note, int numSamples) noexcept
 {
-    if (filterData == nullptr || audioOversampler == nullptr || cutoffOversampler == nullptr)
+    if (! beginBlock (audio, envelope, modStore, sources, note, numSamples))
         return;
+
+    runCore();
+    endBlock();
+}
+
+bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
+                                            const float* envelope,
+                                            const juce::dsp::AudioBlock<const float>& modStore,
+                                            const juce::dsp::AudioBlock<const float>& sources,
+                                            int note, int numSamples) noexcept
+{
+    if (filterData == nullptr || audioOversampler == nullptr || cutoffOversampler == nullptr)
+        return false;
 
     const int n = juce::jlimit (0, juce::jmin ((int) audio.getNumSamples(), (int) spec.maximumBlockSize), numSamples);
     const auto numChannels = juce::jmin ((size_t) 2, audio.getNumChannels());
 
     if (n == 0 || numChannels == 0)
-        return;
+        return false;
 
-    auto work = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
+    pendingWork = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
 
     // 1. Mode, drive and the cutoff block.
     updateModeAndDrive();
@@ -292,58 +305,68 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
     juce::dsp::AudioBlock<const float> cutoffIn (cutoffBuffer);
     auto upCutoff = cutoffOversampler->processSamplesUp (cutoffIn.getSubBlock (0, (size_t) n));
     cutoffSmoother.process (upCutoff.getSingleChannelBlock (0));
+    smoothedCutoff = upCutoff.getChannelPointer (0);
 
-    auto upAudio = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (work));
-    const int upN = (int) upAudio.getNumSamples();
+    pendingUp = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (pendingWork));
 
     // 3. Coefficients follow the block's first (unsmoothed) cutoff by default.
     setCoreCutoffFromNormalised (cb[0]);
 
-    const bool active = core.getMode() != LadderCore::none;
     const auto range = juce::FloatVectorOperations::findMinAndMax (cb, n);
+    cutoffMoving = range.getLength() > 1.0e-4f || firstBlock;
+    return true;
+}
 
-    if (range.getLength() > 1.0e-4f || firstBlock)
+bool Torvin_Synth_FilterEngine::prepareSubBlock (int start) noexcept
+{
+    if (cutoffMoving)
     {
         // 4. Moving cutoff: follow the smoothed cutoff every 64 samples.
-        const float* smoothed = upCutoff.getChannelPointer (0);
+        const float x = smoothedCutoff[start];
 
-        for (int start = 0; start < upN; start += subBlockSize)
+        if (x != lastCutoff || firstBlock)
         {
-            const int len = juce::jmin (subBlockSize, upN - start);
-            const float x = smoothed[start];
-
-            if (x != lastCutoff || firstBlock)
-            {
-                lastCutoff = x;
-                setCoreCutoffFromNormalised (x);
-            }
-
-            if (resonanceSmoother.isSmoothing() || firstBlock)
-                stepResonance();
-
-            if (active)
-            {
-                if (core.coefficientsStale())
-                    core.updateCoefficients();
-
-                core.process (upAudio.getSubBlock ((size_t) start, (size_t) len), len);
-            }
+            lastCutoff = x;
+            setCoreCutoffFromNormalised (x);
         }
+
+        if (resonanceSmoother.isSmoothing() || firstBlock)
+            stepResonance();
     }
-    else
+    else if (start == 0)
     {
-        // 5. Steady cutoff.
+        // 5. Steady cutoff: one step for the whole block.
         if (resonanceSmoother.isSmoothing())
             stepResonance();
-
-        if (active)
-        {
-            if (core.coefficientsStale())
-                core.updateCoefficients();
-
-            core.process (upAudio, upN);
-        }
     }
+
+    if (core.getMode() == LadderCore::none)
+        return false;
+
+    if (core.coefficientsStale())
+        core.updateCoefficients();
+
+    return true;
+}
+
+void Torvin_Synth_FilterEngine::runCore() noexcept
+{
+    const int upN = getUpsampledLength();
+
+    for (int start = 0; start < upN; start += subBlockSize)
+    {
+        const int len = juce::jmin (subBlockSize, upN - start);
+
+        if (prepareSubBlock (start))
+            core.process (pendingUp.getSubBlock ((size_t) start, (size_t) len), len);
+    }
+}
+
+void Torvin_Synth_FilterEngine::endBlock() noexcept
+{
+    auto& work = pendingWork;
+    const int n = (int) work.getNumSamples();
+    const float* cb = cutoffBuffer.getReadPointer (0);
 
     // 6. Back to the base rate, in place.
     audioOversampler->processSamplesDown (work);

@@ -40,6 +40,24 @@ public:
                        const juce::dsp::AudioBlock<const float>& sources,
                        int note, int numSamples) noexcept;
 
+    // The same in stages, so that the cores of many voices can run side by
+    // side: beginBlock (false: nothing to filter, the block is done); for
+    // every sub-block of getUpsampledLength() samples in steps of
+    // subBlockSize, prepareSubBlock (start) and, when it returns true, the
+    // core over that stretch of getUpsampledAudio(); then endBlock.
+    bool beginBlock (juce::dsp::AudioBlock<float> audio,
+                     const float* envelope,
+                     const juce::dsp::AudioBlock<const float>& modStore,
+                     const juce::dsp::AudioBlock<const float>& sources,
+                     int note, int numSamples) noexcept;
+    bool prepareSubBlock (int start) noexcept;
+    // The core alone over every sub-block (prepareSubBlock included).
+    void runCore() noexcept;
+    void endBlock() noexcept;
+    juce::dsp::AudioBlock<float> getUpsampledAudio() const noexcept { return pendingUp; }
+    int getUpsampledLength() const noexcept { return (int) pendingUp.getNumSamples(); }
+    LadderCore& getCore() noexcept { return core; }
+
     // Ladder mode and display type code for a slot's type and pole choice;
     // returns false (mode 0, code unchanged) for an unknown pole.
     static bool modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept;
@@ -79,6 +97,10 @@ private:
     FilterDisplayValues displayHistory;
     int displayTypeCode = 0;
     float lastCutoff = -1.0f;
+    // The block between beginBlock and endBlock.
+    juce::dsp::AudioBlock<float> pendingWork, pendingUp;
+    const float* smoothedCutoff = nullptr;
+    bool cutoffMoving = false;
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;

@@ -1,34 +1,10 @@
 // The eight-lane ladder kernel. This file alone is compiled for AVX2 and is
 // only called where the processor has it.
-#include <immintrin.h>
-
 #include "dsp/kernels/LadderLanesKernel.h"
+#include "dsp/kernels/LanesAvx2.h"
 
 namespace vxdsp
 {
-namespace
-{
-struct Avx2
-{
-    using Reg = __m256;
-    using Int = __m256i;
-    static constexpr int width = 8;
-
-    static Reg load (const float* p) noexcept { return _mm256_load_ps (p); }
-    static void store (float* p, Reg v) noexcept { _mm256_store_ps (p, v); }
-    static Reg set1 (float v) noexcept { return _mm256_set1_ps (v); }
-    static Reg add (Reg a, Reg b) noexcept { return _mm256_add_ps (a, b); }
-    static Reg sub (Reg a, Reg b) noexcept { return _mm256_sub_ps (a, b); }
-    static Reg mul (Reg a, Reg b) noexcept { return _mm256_mul_ps (a, b); }
-    // A NaN in the first operand gives the second.
-    static Reg min (Reg a, Reg b) noexcept { return _mm256_min_ps (a, b); }
-    static Reg max (Reg a, Reg b) noexcept { return _mm256_max_ps (a, b); }
-    static Reg zeroNaN (Reg a) noexcept { return _mm256_and_ps (a, _mm256_cmp_ps (a, a, _CMP_ORD_Q)); }
-    static Int truncate (Reg a) noexcept { return _mm256_cvttps_epi32 (a); }
-    static Reg toFloat (Int i) noexcept { return _mm256_cvtepi32_ps (i); }
-    static Reg gather (const float* base, Int index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
-};
-} // namespace
 
 void ladderLanesAvx2 (const LadderLanes::Lane* lanes, int numLanes, int numSamples,
                       const LadderLanes::Table& input, const LadderLanes::Table& feedback) noexcept

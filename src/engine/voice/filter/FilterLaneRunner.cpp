@@ -1,5 +1,6 @@
 #include "engine/voice/filter/FilterLaneRunner.h"
 
+#include "engine/voice/filter/SlotOversampler.h"
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
 bool FilterLaneRunner::add (Torvin_Synth_FilterEngine& slot) noexcept
@@ -18,20 +19,31 @@ void FilterLaneRunner::run() noexcept
 
     // Slots of another length than the first (not expected: the voices render
     // the same stretch) run alone.
-    const int upN = slots[0]->getUpsampledLength();
+    const int upN = 2 * slots[0]->getBlockLength();
     for (int s = 1; s < numSlots; ++s)
-        if (slots[(size_t) s]->getUpsampledLength() != upN)
+        if (2 * slots[(size_t) s]->getBlockLength() != upN)
         {
             slots[(size_t) s]->runCore();
             slots[(size_t) s] = nullptr;
         }
+
+    int count = 0;
+    for (int s = 0; s < numSlots; ++s)
+        if (slots[(size_t) s] != nullptr)
+            count += slots[(size_t) s]->addUpLanes (halfBandLanes.data() + count);
+
+    vxdsp::HalfBandLanes::up (SlotOversampler::upCoefficients(), halfBandLanes.data(), count, upN / 2);
+
+    for (int s = 0; s < numSlots; ++s)
+        if (slots[(size_t) s] != nullptr)
+            slots[(size_t) s]->afterUpsampling();
 
     const auto& tables = slots[0]->getCore();
 
     for (int start = 0; start < upN; start += Torvin_Synth_FilterEngine::subBlockSize)
     {
         const int len = juce::jmin (Torvin_Synth_FilterEngine::subBlockSize, upN - start);
-        int count = 0;
+        count = 0;
 
         for (int s = 0; s < numSlots; ++s)
         {
@@ -47,6 +59,13 @@ void FilterLaneRunner::run() noexcept
 
         vxdsp::LadderLanes::process (lanes.data(), count, len, tables.getInputSaturation(), tables.getFeedbackSaturation());
     }
+
+    count = 0;
+    for (int s = 0; s < numSlots; ++s)
+        if (slots[(size_t) s] != nullptr)
+            count += slots[(size_t) s]->addDownLanes (halfBandLanes.data() + count);
+
+    vxdsp::HalfBandLanes::down (SlotOversampler::downCoefficients(), halfBandLanes.data(), count, upN / 2);
 
     numSlots = 0;
 }

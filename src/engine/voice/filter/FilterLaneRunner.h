@@ -1,15 +1,17 @@
 #pragma once
 
+#include "dsp/kernels/HalfBandLanes.h"
 #include "dsp/kernels/LadderLanes.h"
 
 #include <array>
 
 class Torvin_Synth_FilterEngine;
 
-// Runs the ladder cores of many filter slots side by side in SIMD lanes, one
-// lane per channel: the slots' staged blocks (Torvin_Synth_FilterEngine::
-// beginBlock done, endBlock not yet) are collected, then each sub-block's
-// coefficients are set slot by slot and all lanes filter that sub-block.
+// Runs many filter slots side by side in SIMD lanes, one lane per channel:
+// the slots' staged blocks (Torvin_Synth_FilterEngine::beginBlock done,
+// endBlock not yet) are collected; their audio and cutoffs are up-sampled
+// together, then each sub-block's coefficients are set slot by slot and all
+// ladder lanes filter that sub-block, then the audio is down-sampled together.
 class FilterLaneRunner
 {
 public:
@@ -21,11 +23,12 @@ public:
     bool isEmpty() const noexcept { return numSlots == 0; }
     int getNumSlots() const noexcept { return numSlots; }
 
-    // Runs every collected slot's core over its whole up-sampled block.
+    // Runs every collected slot from up-sampling to down-sampling.
     void run() noexcept;
 
 private:
     std::array<Torvin_Synth_FilterEngine*, maxSlots> slots {};
     std::array<vxdsp::LadderLanes::Lane, 2 * maxSlots> lanes {};
+    std::array<vxdsp::HalfBandLanes::Lane, 3 * maxSlots> halfBandLanes {};
     int numSlots = 0;
 };

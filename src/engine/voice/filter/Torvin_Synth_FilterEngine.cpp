@@ -3,6 +3,7 @@
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/kernels/NanGuards.h"
 #include "dsp/mod/ModulationRouting.h"
+#include "dsp/kernels/SimdDispatch.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
@@ -50,11 +51,7 @@ void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     core.setResonance (0.001f);
     core.setDrive (1.0f);
 
-    using OS = juce::dsp::Oversampling<float>;
-    audioOversampler = std::make_unique<OS> ((size_t) 2, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
-    cutoffOversampler = std::make_unique<OS> ((size_t) 1, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
-    audioOversampler->initProcessing (spec.maximumBlockSize);
-    cutoffOversampler->initProcessing (spec.maximumBlockSize);
+    oversampler.prepare ((int) spec.maximumBlockSize);
 
     cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
     cutoffBuffer.clear();
@@ -101,8 +98,7 @@ void Torvin_Synth_FilterEngine::reset() noexcept
     core.reset();
     cutoffSmoother.reset();
 
-    if (audioOversampler != nullptr)
-        audioOversampler->reset();
+    oversampler.resetAudio();
 
     displayHistory.slot = slotIndex;
     displayHistory.cutoff = -1.0f;
@@ -284,7 +280,7 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
                                             const juce::dsp::AudioBlock<const float>& sources,
                                             int note, int numSamples) noexcept
 {
-    if (filterData == nullptr || audioOversampler == nullptr || cutoffOversampler == nullptr)
+    if (filterData == nullptr || ! oversampler.isPrepared())
         return false;
 
     const int n = juce::jlimit (0, juce::jmin ((int) audio.getNumSamples(), (int) spec.maximumBlockSize), numSamples);
@@ -298,23 +294,38 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
     // 1. Mode, drive and the cutoff block.
     updateModeAndDrive();
     computeCutoffBlock (envelope, modStore, sources, note, n);
+    return true;
+}
 
+int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
+    return oversampler.addUpLanes (lanes, pendingWork, cutoffBuffer.getReadPointer (0), (int) pendingWork.getNumSamples());
+}
+
+void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
+{
+    oversampler.finishUp();
+
+    const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
 
-    // 2. Up-sample cutoff and audio; smooth the cutoff at the up-sampled rate.
-    juce::dsp::AudioBlock<const float> cutoffIn (cutoffBuffer);
-    auto upCutoff = cutoffOversampler->processSamplesUp (cutoffIn.getSubBlock (0, (size_t) n));
-    cutoffSmoother.process (upCutoff.getSingleChannelBlock (0));
-    smoothedCutoff = upCutoff.getChannelPointer (0);
-
-    pendingUp = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (pendingWork));
+    // 2. Smooth the cutoff at the up-sampled rate.
+    float* upCutoff = oversampler.getUpCutoff();
+    float* upCutoffChannels[] = { upCutoff };
+    cutoffSmoother.process (juce::dsp::AudioBlock<float> (upCutoffChannels, 1, (size_t) (2 * n)));
+    smoothedCutoff = upCutoff;
+    pendingUp = oversampler.getUpAudio (n);
 
     // 3. Coefficients follow the block's first (unsmoothed) cutoff by default.
     setCoreCutoffFromNormalised (cb[0]);
 
     const auto range = juce::FloatVectorOperations::findMinAndMax (cb, n);
     cutoffMoving = range.getLength() > 1.0e-4f || firstBlock;
-    return true;
+}
+
+int Torvin_Synth_FilterEngine::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
+    return oversampler.addDownLanes (lanes, pendingWork);
 }
 
 bool Torvin_Synth_FilterEngine::prepareSubBlock (int start) noexcept
@@ -351,6 +362,13 @@ bool Torvin_Synth_FilterEngine::prepareSubBlock (int start) noexcept
 
 void Torvin_Synth_FilterEngine::runCore() noexcept
 {
+    const int n = (int) pendingWork.getNumSamples();
+    vxdsp::HalfBandLanes::Lane lanes[SlotOversampler::maxUpLanes];
+
+    vxdsp::HalfBandLanes::upAtWidth (vxdsp::SimdDispatch::baselineWidth, SlotOversampler::upCoefficients(), lanes,
+                                     addUpLanes (lanes), n);
+    afterUpsampling();
+
     const int upN = getUpsampledLength();
 
     for (int start = 0; start < upN; start += subBlockSize)
@@ -360,16 +378,18 @@ void Torvin_Synth_FilterEngine::runCore() noexcept
         if (prepareSubBlock (start))
             core.process (pendingUp.getSubBlock ((size_t) start, (size_t) len), len);
     }
+
+    // 6. Back to the base rate, in place.
+    vxdsp::HalfBandLanes::downAtWidth (vxdsp::SimdDispatch::baselineWidth, SlotOversampler::downCoefficients(), lanes,
+                                       addDownLanes (lanes), n);
 }
 
 void Torvin_Synth_FilterEngine::endBlock() noexcept
 {
-    auto& work = pendingWork;
-    const int n = (int) work.getNumSamples();
+    const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
 
-    // 6. Back to the base rate, in place.
-    audioOversampler->processSamplesDown (work);
+    oversampler.finishDown();
 
     // 7. Display hand-over of the displayed voice.
     if (globalData != nullptr)

@@ -4,6 +4,7 @@
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/LadderCore.h"
+#include "engine/voice/filter/SlotOversampler.h"
 #include "models/FilterData.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -40,21 +41,28 @@ public:
                        const juce::dsp::AudioBlock<const float>& sources,
                        int note, int numSamples) noexcept;
 
-    // The same in stages, so that the cores of many voices can run side by
-    // side: beginBlock (false: nothing to filter, the block is done); for
-    // every sub-block of getUpsampledLength() samples in steps of
-    // subBlockSize, prepareSubBlock (start) and, when it returns true, the
-    // core over that stretch of getUpsampledAudio(); then endBlock.
+    // The same in stages, so that the slots of many voices can run side by
+    // side: beginBlock (false: nothing to filter, the block is done); the
+    // lanes of addUpLanes up-sampled (vxdsp::HalfBandLanes::up with
+    // SlotOversampler's coefficients), afterUpsampling; for every sub-block
+    // of getUpsampledLength() samples in steps of subBlockSize,
+    // prepareSubBlock (start) and, when it returns true, the core over that
+    // stretch of getUpsampledAudio(); the lanes of addDownLanes down-sampled;
+    // then endBlock.
     bool beginBlock (juce::dsp::AudioBlock<float> audio,
                      const float* envelope,
                      const juce::dsp::AudioBlock<const float>& modStore,
                      const juce::dsp::AudioBlock<const float>& sources,
                      int note, int numSamples) noexcept;
+    int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    void afterUpsampling() noexcept;
     bool prepareSubBlock (int start) noexcept;
-    // The core alone over every sub-block (prepareSubBlock included).
+    int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    // Everything between beginBlock and endBlock for this slot alone.
     void runCore() noexcept;
     void endBlock() noexcept;
     juce::dsp::AudioBlock<float> getUpsampledAudio() const noexcept { return pendingUp; }
+    int getBlockLength() const noexcept { return (int) pendingWork.getNumSamples(); }
     int getUpsampledLength() const noexcept { return (int) pendingUp.getNumSamples(); }
     LadderCore& getCore() noexcept { return core; }
 
@@ -91,7 +99,7 @@ private:
     LadderCore core;
     vxdsp::StereoOnePoleSmoother cutoffSmoother;
     juce::AudioBuffer<float> cutoffBuffer;
-    std::unique_ptr<juce::dsp::Oversampling<float>> audioOversampler, cutoffOversampler;
+    SlotOversampler oversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother { 0.0f };
     FilterDisplayValues displayHistory;

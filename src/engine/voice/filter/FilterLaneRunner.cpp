@@ -52,7 +52,7 @@ void FilterLaneRunner::run() noexcept
                 continue;
 
             auto up = slot->getUpsampledAudio();
-            const int channels = juce::jmin (2, (int) up.getNumChannels());
+            const int channels = slot->getNumLaneChannels();
             for (int c = 0; c < channels; ++c)
                 lanes[(size_t) count++] = slot->getCore().laneFor (c, up.getChannelPointer ((size_t) c) + start);
         }

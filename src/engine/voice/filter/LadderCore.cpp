@@ -1,6 +1,7 @@
 #include "engine/voice/filter/LadderCore.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -172,4 +173,14 @@ vxdsp::LadderLanes::Lane LadderCore::laneFor (int channel, float* samples) noexc
     for (int k = 0; k < 5; ++k)
         lane.mix[k] = mix[k];
     return lane;
+}
+
+bool LadderCore::channelStatesEqual() const noexcept
+{
+    return std::memcmp (states[0], states[1], sizeof (states[0])) == 0;
+}
+
+void LadderCore::copyFirstChannelState() noexcept
+{
+    std::memcpy (states[1], states[0], sizeof (states[0]));
 }

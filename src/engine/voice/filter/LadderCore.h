@@ -37,6 +37,11 @@ public:
     // One channel as a lane of LadderLanes, with the current coefficients;
     // the lane works on `samples` and on this core's state of that channel.
     vxdsp::LadderLanes::Lane laneFor (int channel, float* samples) noexcept;
+    // Whether both channels' states are the same to the bit, and a copy of
+    // the first channel's state into the second.
+    bool channelStatesEqual() const noexcept;
+    void copyFirstChannelState() noexcept;
+
     const vxdsp::SaturationTable& getInputSaturation() const noexcept { return inputSaturation; }
     const vxdsp::SaturationTable& getFeedbackSaturation() const noexcept { return feedbackSaturation; }
 

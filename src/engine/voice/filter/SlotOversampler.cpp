@@ -1,5 +1,7 @@
 #include "engine/voice/filter/SlotOversampler.h"
 
+#include <cstring>
+
 namespace
 {
 // The framework's 2x polyphase IIR stage at its default quality: the
@@ -60,9 +62,9 @@ void SlotOversampler::resetAudio() noexcept
 }
 
 int SlotOversampler::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio,
-                                 const float* cutoff, int n) noexcept
+                                 int channelsToUse, const float* cutoff, int n) noexcept
 {
-    const int channels = juce::jmin (2, (int) audio.getNumChannels());
+    const int channels = juce::jlimit (0, juce::jmin (2, (int) audio.getNumChannels()), channelsToUse);
     int count = 0;
 
     for (int c = 0; c < channels; ++c)
@@ -86,9 +88,10 @@ juce::dsp::AudioBlock<float> SlotOversampler::getUpAudio (int n) noexcept
     return juce::dsp::AudioBlock<float> (upBuffer).getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) (2 * n));
 }
 
-int SlotOversampler::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio) noexcept
+int SlotOversampler::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio,
+                                   int channelsToUse) noexcept
 {
-    const int channels = juce::jmin (2, (int) audio.getNumChannels());
+    const int channels = juce::jlimit (0, juce::jmin (2, (int) audio.getNumChannels()), channelsToUse);
 
     for (int c = 0; c < channels; ++c)
         lanes[c] = { upBuffer.getReadPointer (c), audio.getChannelPointer ((size_t) c), downStates[c] };
@@ -101,4 +104,16 @@ void SlotOversampler::finishDown() noexcept
     const int stages = downCoefficients().numStages;
     for (auto& s : downStates)
         vxdsp::HalfBandLanes::snapToZero (s, stages);
+}
+
+bool SlotOversampler::audioStatesEqual() const noexcept
+{
+    return std::memcmp (upStates[0], upStates[1], sizeof (upStates[0])) == 0
+           && std::memcmp (downStates[0], downStates[1], sizeof (downStates[0])) == 0;
+}
+
+void SlotOversampler::copyFirstAudioStates() noexcept
+{
+    std::memcpy (upStates[1], upStates[0], sizeof (upStates[0]));
+    std::memcpy (downStates[1], downStates[0], sizeof (downStates[0]));
 }

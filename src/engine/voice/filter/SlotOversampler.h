@@ -24,17 +24,25 @@ public:
     // Clears the audio's states (the cutoff's go on).
     void resetAudio() noexcept;
 
-    // Lanes that up-sample the channels of `audio` (at most two) and n values
-    // of `cutoff` into this over-sampler's buffers; returns how many it wrote.
-    int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio, const float* cutoff, int n) noexcept;
+    // Lanes that up-sample the first `channels` channels of `audio` (at most
+    // two) and n values of `cutoff` into this over-sampler's buffers; returns
+    // how many it wrote.
+    int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio, int channels,
+                    const float* cutoff, int n) noexcept;
     // After the up lanes ran.
     void finishUp() noexcept;
     // Two channels of 2 n up-sampled audio samples, and the up-sampled cutoff.
     juce::dsp::AudioBlock<float> getUpAudio (int n) noexcept;
     float* getUpCutoff() noexcept { return upBuffer.getWritePointer (2); }
 
-    // Lanes that bring the up-sampled audio down into the channels of `audio`.
-    int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio) noexcept;
+    // Lanes that bring the up-sampled audio down into the first `channels`
+    // channels of `audio`.
+    int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio, int channels) noexcept;
+
+    // Whether both audio channels' states are the same to the bit, and a copy
+    // of the first channel's states into the second.
+    bool audioStatesEqual() const noexcept;
+    void copyFirstAudioStates() noexcept;
     // After the down lanes ran.
     void finishDown() noexcept;
 

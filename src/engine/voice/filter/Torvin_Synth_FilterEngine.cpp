@@ -7,6 +7,7 @@
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -291,6 +292,12 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
 
     pendingWork = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
 
+    // Two channels that are the same to the bit, input and every state, give
+    // the same output: the first is filtered and copied.
+    sameChannels = numChannels == 2
+                   && std::memcmp (pendingWork.getChannelPointer (0), pendingWork.getChannelPointer (1), sizeof (float) * (size_t) n) == 0
+                   && core.channelStatesEqual() && oversampler.audioStatesEqual();
+
     // 1. Mode, drive and the cutoff block.
     updateModeAndDrive();
     computeCutoffBlock (envelope, modStore, sources, note, n);
@@ -299,7 +306,8 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
 
 int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
 {
-    return oversampler.addUpLanes (lanes, pendingWork, cutoffBuffer.getReadPointer (0), (int) pendingWork.getNumSamples());
+    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cutoffBuffer.getReadPointer (0),
+                                   (int) pendingWork.getNumSamples());
 }
 
 void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
@@ -325,7 +333,7 @@ void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
 
 int Torvin_Synth_FilterEngine::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
 {
-    return oversampler.addDownLanes (lanes, pendingWork);
+    return oversampler.addDownLanes (lanes, pendingWork, getNumLaneChannels());
 }
 
 bool Torvin_Synth_FilterEngine::prepareSubBlock (int start) noexcept
@@ -376,7 +384,7 @@ void Torvin_Synth_FilterEngine::runCore() noexcept
         const int len = juce::jmin (subBlockSize, upN - start);
 
         if (prepareSubBlock (start))
-            core.process (pendingUp.getSubBlock ((size_t) start, (size_t) len), len);
+            core.process (pendingUp.getSubsetChannelBlock (0, (size_t) getNumLaneChannels()).getSubBlock ((size_t) start, (size_t) len), len);
     }
 
     // 6. Back to the base rate, in place.
@@ -388,6 +396,13 @@ void Torvin_Synth_FilterEngine::endBlock() noexcept
 {
     const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
+
+    if (sameChannels)
+    {
+        juce::FloatVectorOperations::copy (pendingWork.getChannelPointer (1), pendingWork.getChannelPointer (0), n);
+        oversampler.copyFirstAudioStates();
+        core.copyFirstChannelState();
+    }
 
     oversampler.finishDown();
 

@@ -62,6 +62,9 @@ public:
     void runCore() noexcept;
     void endBlock() noexcept;
     juce::dsp::AudioBlock<float> getUpsampledAudio() const noexcept { return pendingUp; }
+    // Channels that take lanes: 1 while both are the same (the first is then
+    // copied into the second at endBlock).
+    int getNumLaneChannels() const noexcept { return sameChannels ? 1 : (int) pendingWork.getNumChannels(); }
     int getBlockLength() const noexcept { return (int) pendingWork.getNumSamples(); }
     int getUpsampledLength() const noexcept { return (int) pendingUp.getNumSamples(); }
     LadderCore& getCore() noexcept { return core; }
@@ -109,6 +112,7 @@ private:
     juce::dsp::AudioBlock<float> pendingWork, pendingUp;
     const float* smoothedCutoff = nullptr;
     bool cutoffMoving = false;
+    bool sameChannels = false;
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;

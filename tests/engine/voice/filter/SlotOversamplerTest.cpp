@@ -63,7 +63,7 @@ void expectLanesMatchTheFramework (int width, int numSlots, int n)
         {
             auto& s = *slots[(size_t) k];
             fill (s, k, block, n);
-            upCount += s.lanes.addUpLanes (up.data() + upCount, juce::dsp::AudioBlock<float> (s.work),
+            upCount += s.lanes.addUpLanes (up.data() + upCount, juce::dsp::AudioBlock<float> (s.work), 2,
                                            s.cutoffValues.getReadPointer (0), n);
         }
         vxdsp::HalfBandLanes::upAtWidth (width, SlotOversampler::upCoefficients(), up.data(), upCount, n);
@@ -85,7 +85,7 @@ void expectLanesMatchTheFramework (int width, int numSlots, int n)
                 }
                 ASSERT_EQ (s.lanes.getUpCutoff()[i], upCutoff.getSample (0, i)) << "slot " << k << " cutoff at " << i << " block " << block;
             }
-            downCount += s.lanes.addDownLanes (down.data() + downCount, juce::dsp::AudioBlock<float> (s.work));
+            downCount += s.lanes.addDownLanes (down.data() + downCount, juce::dsp::AudioBlock<float> (s.work), 2);
             s.audio->processSamplesDown (referenceBlock);
         }
         vxdsp::HalfBandLanes::downAtWidth (width, SlotOversampler::downCoefficients(), down.data(), downCount, n);

@@ -449,3 +449,48 @@ TEST (VoiceFilterSection, MovingCutoffFollowsTheSmoothedValueWithinTheBlock)
         }
     }
 }
+
+// While both channels and every state are the same the slot filters one
+// channel and copies it; once they part, each channel must go on exactly as
+// a slot that filtered it alone from the start.
+TEST (VoiceFilterSection, IdenticalChannelsFilteredOnceGoOnAsTwo)
+{
+    constexpr int n = 200;
+    FilterHarness stereo (48000.0), left (48000.0), right (48000.0);
+    for (auto* h : { &stereo, &left, &right })
+    {
+        h->set ("synth_filter1_type", 1.0f);
+        h->set ("synth_filter1_pole", 2.0f);
+        h->set ("synth_filter1_cf", h->normalisedFor (900.0));
+        h->set ("synth_filter1_reso", 0.7f);
+        h->set ("synth_filter1_drive", 0.6f);
+        h->start();
+    }
+
+    juce::AudioBuffer<float> both (2, n), alone0 (1, n), alone1 (1, n);
+    for (int block = 0; block < 6; ++block)
+    {
+        // Blocks 0-2: the same on both channels; 3-5: the right one differs.
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = (float) (block * n + i);
+            const float x = 0.8f * std::sin (0.07f * t) + (i == 0 ? 0.5f : 0.0f);
+            const float y = block < 3 ? x : 0.6f * std::sin (0.013f * t);
+            both.setSample (0, i, x);
+            both.setSample (1, i, y);
+            alone0.setSample (0, i, x);
+            alone1.setSample (0, i, y);
+        }
+
+        stereo.processSlot (0, juce::dsp::AudioBlock<float> (both), n);
+        left.processSlot (0, juce::dsp::AudioBlock<float> (alone0), n);
+        right.processSlot (0, juce::dsp::AudioBlock<float> (alone1), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_FALSE (std::isnan (both.getSample (0, i)));
+            ASSERT_EQ (both.getSample (0, i), alone0.getSample (0, i)) << "block " << block << " left at " << i;
+            ASSERT_EQ (both.getSample (1, i), alone1.getSample (0, i)) << "block " << block << " right at " << i;
+        }
+    }
+}

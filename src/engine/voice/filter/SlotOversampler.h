@@ -39,6 +39,9 @@ public:
     // channels of `audio`.
     int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio, int channels) noexcept;
 
+    // The cutoff's up-sampling state (upCoefficients().numStages values).
+    const float* getCutoffState() const noexcept { return upStates[2]; }
+
     // Whether both audio channels' states are the same to the bit, and a copy
     // of the first channel's states into the second.
     bool audioStatesEqual() const noexcept;

@@ -53,6 +53,7 @@ void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     core.setDrive (1.0f);
 
     oversampler.prepare ((int) spec.maximumBlockSize);
+    haveSteadyCutoff = false;
 
     cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
     cutoffBuffer.clear();
@@ -92,6 +93,7 @@ void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
 
     lastCutoff = -1.0f;
     firstBlock = true;
+    haveSteadyCutoff = false;
 }
 
 void Torvin_Synth_FilterEngine::reset() noexcept
@@ -106,6 +108,7 @@ void Torvin_Synth_FilterEngine::reset() noexcept
     displayHistory.typeCode = -1;
     lastCutoff = -1.0f;
     firstBlock = true;
+    haveSteadyCutoff = false;
 }
 
 bool Torvin_Synth_FilterEngine::modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept
@@ -306,8 +309,23 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
 
 int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
 {
-    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cutoffBuffer.getReadPointer (0),
-                                   (int) pendingWork.getNumSamples());
+    const int n = (int) pendingWork.getNumSamples();
+    const float* cb = cutoffBuffer.getReadPointer (0);
+
+    // A steady cutoff block that starts as the last steady one started (same
+    // value, length and states; those states are then where that block
+    // ended) gives that block's up-sampled and smoothed values, still in the
+    // buffer, and leaves the states as they are: it is not run again.
+    const bool steady = juce::FloatVectorOperations::findMinAndMax (cb, n).getLength() == 0.0f;
+    const auto now = cutoffPathNow (cb[0], n);
+    cutoffReplayed = steady && haveSteadyCutoff && now == steadyStart;
+
+    if (cutoffReplayed)
+        return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, n);
+
+    haveSteadyCutoff = steady;
+    steadyStart = now;
+    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cb, n);
 }
 
 void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
@@ -320,7 +338,9 @@ void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
     // 2. Smooth the cutoff at the up-sampled rate.
     float* upCutoff = oversampler.getUpCutoff();
     float* upCutoffChannels[] = { upCutoff };
-    cutoffSmoother.process (juce::dsp::AudioBlock<float> (upCutoffChannels, 1, (size_t) (2 * n)));
+
+    if (! cutoffReplayed)
+        cutoffSmoother.process (juce::dsp::AudioBlock<float> (upCutoffChannels, 1, (size_t) (2 * n)));
     smoothedCutoff = upCutoff;
     pendingUp = oversampler.getUpAudio (n);
 
@@ -430,4 +450,20 @@ void Torvin_Synth_FilterEngine::endBlock() noexcept
 
     // 8.
     firstBlock = false;
+}
+
+Torvin_Synth_FilterEngine::CutoffPath Torvin_Synth_FilterEngine::cutoffPathNow (float input, int n) const noexcept
+{
+    CutoffPath p;
+    p.input = input;
+    p.numSamples = n;
+    std::memcpy (p.upState, oversampler.getCutoffState(), sizeof (p.upState));
+    p.smoother0 = cutoffSmoother.state0;
+    p.smoother1 = cutoffSmoother.state1;
+    return p;
+}
+
+bool Torvin_Synth_FilterEngine::CutoffPath::operator== (const CutoffPath& other) const noexcept
+{
+    return std::memcmp (this, &other, sizeof (CutoffPath)) == 0;
 }

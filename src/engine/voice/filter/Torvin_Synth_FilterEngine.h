@@ -80,10 +80,25 @@ public:
     int getEnvelopeSource() const noexcept;
     const LadderCore& getCore() const noexcept { return core; }
     const float* getCutoffBlock() const noexcept { return cutoffBuffer.getReadPointer (0); }
+    // The last block's cutoff, up-sampled and smoothed (2 n values).
+    const float* getSmoothedCutoffBlock() const noexcept { return smoothedCutoff; }
     float getResonanceCurrent() const noexcept { return resonanceSmoother.getCurrentValue(); }
     FilterDisplayValues getDisplayHistory() const noexcept { return displayHistory; }
 
 private:
+    // Everything the cutoff's up-sampling and smoothing of a steady block
+    // depend on.
+    struct CutoffPath
+    {
+        float input = 0.0f;
+        int numSamples = 0;
+        float upState[vxdsp::HalfBandLanes::maxStages] {};
+        float smoother0 = 0.0f, smoother1 = 0.0f;
+
+        bool operator== (const CutoffPath& other) const noexcept;
+    };
+
+    CutoffPath cutoffPathNow (float input, int n) const noexcept;
     void updateModeAndDrive() noexcept;
     void computeCutoffBlock (const float* envelope,
                              const juce::dsp::AudioBlock<const float>& modStore,
@@ -113,6 +128,8 @@ private:
     const float* smoothedCutoff = nullptr;
     bool cutoffMoving = false;
     bool sameChannels = false;
+    CutoffPath steadyStart;
+    bool haveSteadyCutoff = false, cutoffReplayed = false;
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;

@@ -40,115 +40,168 @@ inline typename V::Reg laneMix (const LadderLanes::Lane* lanes, int count, int k
     return V::load (values);
 }
 
-// One group of at most V::width lanes; unused lanes run on silence.
+// The lanes of one register: coefficients and states.
 template <class V>
+struct LadderRegister
+{
+    using Reg = typename V::Reg;
+
+    struct Tables
+    {
+        Reg inScaler, inOffset, inLow, inHigh, fbScaler, fbOffset, fbLow, fbHigh, clipLow, clipHigh;
+        const LadderLanes::Table* in;
+        const LadderLanes::Table* fb;
+    };
+
+    Reg drive, gain, drive2, gain2, feedback, compensation, dcPole, a1, b0, b1, mix0, mix1, mix2, mix3, mix4;
+    Reg s0, s1, s2, s3, s4, prevIn, prevOut;
+
+    void load (const LadderLanes::Lane* lanes, int count) noexcept
+    {
+        drive = laneValues<V> (lanes, count, &LadderLanes::Lane::drive);
+        gain = laneValues<V> (lanes, count, &LadderLanes::Lane::gain);
+        drive2 = laneValues<V> (lanes, count, &LadderLanes::Lane::drive2);
+        gain2 = laneValues<V> (lanes, count, &LadderLanes::Lane::gain2);
+        feedback = laneValues<V> (lanes, count, &LadderLanes::Lane::feedback);
+        compensation = laneValues<V> (lanes, count, &LadderLanes::Lane::compensation);
+        dcPole = laneValues<V> (lanes, count, &LadderLanes::Lane::dcPole);
+        a1 = laneValues<V> (lanes, count, &LadderLanes::Lane::a1);
+        b0 = laneValues<V> (lanes, count, &LadderLanes::Lane::b0);
+        b1 = laneValues<V> (lanes, count, &LadderLanes::Lane::b1);
+        mix0 = laneMix<V> (lanes, count, 0);
+        mix1 = laneMix<V> (lanes, count, 1);
+        mix2 = laneMix<V> (lanes, count, 2);
+        mix3 = laneMix<V> (lanes, count, 3);
+        mix4 = laneMix<V> (lanes, count, 4);
+
+        alignas (32) float state[LadderLanes::stateSize][V::width] {};
+        for (int l = 0; l < count; ++l)
+            for (int k = 0; k < LadderLanes::stateSize; ++k)
+                state[k][l] = lanes[l].state[k];
+
+        s0 = V::load (state[0]);
+        s1 = V::load (state[1]);
+        s2 = V::load (state[2]);
+        s3 = V::load (state[3]);
+        s4 = V::load (state[4]);
+        prevIn = V::load (state[5]);
+        prevOut = V::load (state[6]);
+    }
+
+    void store (const LadderLanes::Lane* lanes, int count) const noexcept
+    {
+        alignas (32) float state[LadderLanes::stateSize][V::width];
+        V::store (state[0], s0);
+        V::store (state[1], s1);
+        V::store (state[2], s2);
+        V::store (state[3], s3);
+        V::store (state[4], s4);
+        V::store (state[5], prevIn);
+        V::store (state[6], prevOut);
+
+        for (int l = 0; l < count; ++l)
+            for (int k = 0; k < LadderLanes::stateSize; ++k)
+                lanes[l].state[k] = state[k][l];
+    }
+
+    Reg step (Reg input, const Tables& t) noexcept
+    {
+        // Input stage: drive, NaN to 0, clip, saturate.
+        Reg x = V::mul (input, drive);
+        x = V::zeroNaN (x);
+        x = V::min (V::max (x, t.clipLow), t.clipHigh);
+        x = V::mul (lookup<V> (*t.in, t.inScaler, t.inOffset, V::min (V::max (x, t.inLow), t.inHigh)), gain);
+
+        const Reg fed = V::min (V::max (V::mul (drive2, s4), t.fbLow), t.fbHigh);
+        const Reg saturated = lookup<V> (*t.fb, t.fbScaler, t.fbOffset, fed);
+        const Reg a = V::add (x, V::mul (feedback, V::sub (V::mul (gain2, saturated), V::mul (compensation, x))));
+
+        const Reg y = V::sub (V::add (V::mul (dcPole, prevOut), a), prevIn);
+        prevIn = a;
+        prevOut = y;
+
+        const Reg b = V::add (V::add (V::mul (b1, s0), V::mul (a1, s1)), V::mul (b0, y));
+        const Reg c = V::add (V::add (V::mul (b1, s1), V::mul (a1, s2)), V::mul (b0, b));
+        const Reg d = V::add (V::add (V::mul (b1, s2), V::mul (a1, s3)), V::mul (b0, c));
+        const Reg e = V::add (V::add (V::mul (b1, s3), V::mul (a1, s4)), V::mul (b0, d));
+
+        s0 = a;
+        s1 = b;
+        s2 = c;
+        s3 = d;
+        s4 = e;
+
+        return V::add (V::add (V::add (V::add (V::mul (mix0, a), V::mul (mix1, b)), V::mul (mix2, c)), V::mul (mix3, d)),
+                       V::mul (mix4, e));
+    }
+};
+
+// One group of at most K registers of lanes, run in one loop so that their
+// independent recursions overlap; unused lanes run on silence.
+template <class V, int K>
 void runLadderGroup (const LadderLanes::Lane* lanes, int count, int numSamples,
                      const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
-    using Reg = typename V::Reg;
     constexpr int W = V::width;
+    constexpr int stride = K * W;
     constexpr int chunk = 64;
 
-    const Reg drive = laneValues<V> (lanes, count, &LadderLanes::Lane::drive);
-    const Reg gain = laneValues<V> (lanes, count, &LadderLanes::Lane::gain);
-    const Reg drive2 = laneValues<V> (lanes, count, &LadderLanes::Lane::drive2);
-    const Reg gain2 = laneValues<V> (lanes, count, &LadderLanes::Lane::gain2);
-    const Reg feedback = laneValues<V> (lanes, count, &LadderLanes::Lane::feedback);
-    const Reg compensation = laneValues<V> (lanes, count, &LadderLanes::Lane::compensation);
-    const Reg dcPole = laneValues<V> (lanes, count, &LadderLanes::Lane::dcPole);
-    const Reg a1 = laneValues<V> (lanes, count, &LadderLanes::Lane::a1);
-    const Reg b0 = laneValues<V> (lanes, count, &LadderLanes::Lane::b0);
-    const Reg b1 = laneValues<V> (lanes, count, &LadderLanes::Lane::b1);
-    const Reg mix0 = laneMix<V> (lanes, count, 0), mix1 = laneMix<V> (lanes, count, 1),
-              mix2 = laneMix<V> (lanes, count, 2), mix3 = laneMix<V> (lanes, count, 3),
-              mix4 = laneMix<V> (lanes, count, 4);
+    const typename LadderRegister<V>::Tables tables {
+        V::set1 (in.scaler), V::set1 (in.offset), V::set1 (in.minimum), V::set1 (in.maximum),
+        V::set1 (fb.scaler), V::set1 (fb.offset), V::set1 (fb.minimum), V::set1 (fb.maximum),
+        V::set1 (-3.0f), V::set1 (3.0f), &in, &fb
+    };
 
-    const Reg inScaler = V::set1 (in.scaler), inOffset = V::set1 (in.offset);
-    const Reg inLow = V::set1 (in.minimum), inHigh = V::set1 (in.maximum);
-    const Reg fbScaler = V::set1 (fb.scaler), fbOffset = V::set1 (fb.offset);
-    const Reg fbLow = V::set1 (fb.minimum), fbHigh = V::set1 (fb.maximum);
-    const Reg clipLow = V::set1 (-3.0f), clipHigh = V::set1 (3.0f);
+    auto countOf = [count] (int k) { return count - k * W < 0 ? 0 : (count - k * W > W ? W : count - k * W); };
 
-    alignas (32) float state[LadderLanes::stateSize][W] {};
-    for (int l = 0; l < count; ++l)
-        for (int k = 0; k < LadderLanes::stateSize; ++k)
-            state[k][l] = lanes[l].state[k];
+    LadderRegister<V> registers[K];
+    for (int k = 0; k < K; ++k)
+        registers[k].load (lanes + k * W, countOf (k));
 
-    Reg s0 = V::load (state[0]), s1 = V::load (state[1]), s2 = V::load (state[2]), s3 = V::load (state[3]),
-        s4 = V::load (state[4]), prevIn = V::load (state[5]), prevOut = V::load (state[6]);
-
-    alignas (32) float buffer[chunk * W];
+    alignas (32) float buffer[chunk * stride];
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int n = numSamples - start < chunk ? numSamples - start : chunk;
 
-        for (int l = 0; l < W; ++l)
+        for (int l = 0; l < stride; ++l)
         {
             const float* source = l < count ? lanes[l].samples + start : nullptr;
             for (int i = 0; i < n; ++i)
-                buffer[i * W + l] = source != nullptr ? source[i] : 0.0f;
+                buffer[i * stride + l] = source != nullptr ? source[i] : 0.0f;
         }
 
         for (int i = 0; i < n; ++i)
-        {
-            // Input stage: drive, NaN to 0, clip, saturate.
-            Reg x = V::mul (V::load (buffer + i * W), drive);
-            x = V::zeroNaN (x);
-            x = V::min (V::max (x, clipLow), clipHigh);
-            x = V::mul (lookup<V> (in, inScaler, inOffset, V::min (V::max (x, inLow), inHigh)), gain);
-
-            const Reg t = V::min (V::max (V::mul (drive2, s4), fbLow), fbHigh);
-            const Reg saturated = lookup<V> (fb, fbScaler, fbOffset, t);
-            const Reg a = V::add (x, V::mul (feedback, V::sub (V::mul (gain2, saturated), V::mul (compensation, x))));
-
-            const Reg y = V::sub (V::add (V::mul (dcPole, prevOut), a), prevIn);
-            prevIn = a;
-            prevOut = y;
-
-            const Reg b = V::add (V::add (V::mul (b1, s0), V::mul (a1, s1)), V::mul (b0, y));
-            const Reg c = V::add (V::add (V::mul (b1, s1), V::mul (a1, s2)), V::mul (b0, b));
-            const Reg d = V::add (V::add (V::mul (b1, s2), V::mul (a1, s3)), V::mul (b0, c));
-            const Reg e = V::add (V::add (V::mul (b1, s3), V::mul (a1, s4)), V::mul (b0, d));
-
-            s0 = a;
-            s1 = b;
-            s2 = c;
-            s3 = d;
-            s4 = e;
-
-            V::store (buffer + i * W,
-                      V::add (V::add (V::add (V::add (V::mul (mix0, a), V::mul (mix1, b)), V::mul (mix2, c)), V::mul (mix3, d)),
-                              V::mul (mix4, e)));
-        }
+            for (int k = 0; k < K; ++k)
+            {
+                float* frame = buffer + i * stride + k * W;
+                V::store (frame, registers[k].step (V::load (frame), tables));
+            }
 
         for (int l = 0; l < count; ++l)
         {
             float* target = lanes[l].samples + start;
             for (int i = 0; i < n; ++i)
-                target[i] = buffer[i * W + l];
+                target[i] = buffer[i * stride + l];
         }
     }
 
-    V::store (state[0], s0);
-    V::store (state[1], s1);
-    V::store (state[2], s2);
-    V::store (state[3], s3);
-    V::store (state[4], s4);
-    V::store (state[5], prevIn);
-    V::store (state[6], prevOut);
-
-    for (int l = 0; l < count; ++l)
-        for (int k = 0; k < LadderLanes::stateSize; ++k)
-            lanes[l].state[k] = state[k][l];
+    for (int k = 0; k < K; ++k)
+        registers[k].store (lanes + k * W, countOf (k));
 }
 
 template <class V>
 void runLadderLanes (const LadderLanes::Lane* lanes, int numLanes, int numSamples,
                      const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
-    for (int first = 0; first < numLanes; first += V::width)
-        runLadderGroup<V> (lanes + first, numLanes - first < V::width ? numLanes - first : V::width, numSamples, in, fb);
+    // Two registers at a time while more than one register's worth is left.
+    int first = 0;
+    for (; numLanes - first > V::width; first += 2 * V::width)
+        runLadderGroup<V, 2> (lanes + first, numLanes - first < 2 * V::width ? numLanes - first : 2 * V::width,
+                              numSamples, in, fb);
+
+    if (first < numLanes)
+        runLadderGroup<V, 1> (lanes + first, numLanes - first, numSamples, in, fb);
 }
 } // namespace
 } // namespace vxdsp

@@ -2,6 +2,7 @@
 
 #include "core/TorvinAudioProcessor.h"
 #include "dsp/kernels/RandomSeed.h"
+#include "dsp/kernels/SimdDispatch.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,6 +68,28 @@ std::vector<float> renderMode (int mode)
     return out;
 }
 
+// Relative level of the difference in dB (-400 when equal).
+double differenceDb (const std::vector<float>& out, const float* expected)
+{
+    double difference = 0.0, referencePower = 0.0;
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const double d = (double) out[i] - (double) expected[i];
+        difference += d * d;
+        referencePower += (double) expected[i] * expected[i];
+    }
+    return difference > 0.0 ? 10.0 * std::log10 (difference / referencePower) : -400.0;
+}
+
+std::vector<float> renderModeWithLanes (int mode, bool baseline)
+{
+    const bool previous = vxdsp::SimdDispatch::isBaselineForced();
+    vxdsp::SimdDispatch::forceBaseline (baseline);
+    auto out = renderMode (mode);
+    vxdsp::SimdDispatch::forceBaseline (previous);
+    return out;
+}
+
 bool recording()
 {
     return juce::SystemStats::getEnvironmentVariable ("TORVIN_RECORD_RENDERS", {}).isNotEmpty();
@@ -102,17 +125,28 @@ TEST (OscModeRender, EveryOscillatorModeRendersTheRecordedPhrase)
         const auto* expected = static_cast<const float*> (reference.getData());
 
         // Relative level of the difference, and how many samples differ at all.
-        double difference = 0.0, referencePower = 0.0;
         size_t differing = 0;
         for (size_t i = 0; i < out.size(); ++i)
-        {
-            const double d = (double) out[i] - (double) expected[i];
-            difference += d * d;
-            referencePower += (double) expected[i] * expected[i];
             differing += out[i] != expected[i] ? 1 : 0;
-        }
-        const double relativeDb = difference > 0.0 ? 10.0 * std::log10 (difference / referencePower) : -400.0;
+        const double relativeDb = differenceDb (out, expected);
         EXPECT_LE (relativeDb, -100.0) << "mode " << mode;
         EXPECT_EQ (differing, 0u) << "mode " << mode << " differs from its reference at " << relativeDb << " dB";
+    }
+}
+
+TEST (OscModeRender, BaselineAndWideLanesRenderTheSamePhrase)
+{
+    if (! vxdsp::SimdDispatch::wideLanesAvailable())
+        GTEST_SKIP() << "this processor has only the baseline lanes";
+
+    for (int mode = 0; mode <= 5; ++mode)
+    {
+        const auto wide = renderModeWithLanes (mode, false);
+        const auto baseline = renderModeWithLanes (mode, true);
+
+        ASSERT_EQ (wide.size(), baseline.size());
+        for (float s : wide)
+            ASSERT_TRUE (std::isfinite (s)) << "mode " << mode;
+        EXPECT_LE (differenceDb (wide, baseline.data()), -100.0) << "mode " << mode;
     }
 }

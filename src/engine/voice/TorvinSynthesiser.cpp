@@ -911,8 +911,7 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         runSharedModulators (n);
     }
 
-    for (auto* voice : voices)
-        voice->renderNextBlock (output, startSample, n);
+    renderVoicesSideBySide (output, startSample, n);
 
     int d = displayVoice;
     if (d >= 0)
@@ -956,6 +955,75 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         if (oscData != nullptr)
             oscData->endTraceBlock();
     }
+}
+
+void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    TorvinVoice* staged[maxVoices] {};
+    bool sounding[maxVoices] {};
+    int numStaged = 0;
+    int capacity = INT_MAX;
+
+    for (auto* v : voices)
+    {
+        auto* voice = dynamic_cast<TorvinVoice*> (v);
+
+        if (voice != nullptr && numStaged < maxVoices && voice->getChunkCapacity() > 0)
+        {
+            staged[numStaged++] = voice;
+            capacity = juce::jmin (capacity, voice->getChunkCapacity());
+        }
+        else
+        {
+            v->renderNextBlock (output, startSample, numSamples);
+        }
+    }
+
+    if (numStaged == 0)
+        return;
+
+    // Stretches longer than the prepared block size are rendered in pieces.
+    do
+    {
+        const int n = juce::jmin (numSamples, capacity);
+
+        for (int i = 0; i < numStaged; ++i)
+            sounding[i] = staged[i]->beginChunk (n);
+
+        // The filter slots of all voices, stage by stage, with their cores in lanes.
+        for (;;)
+        {
+            bool pending = false;
+
+            for (int i = 0; i < numStaged; ++i)
+            {
+                auto& section = staged[i]->getFilterSection();
+                if (! sounding[i] || section.isFinished())
+                    continue;
+
+                pending = true;
+                for (int k = 0; k < section.getNumPendingSlots(); ++k)
+                    if (! filterLanes.add (section.getPendingSlot (k)))
+                        section.getPendingSlot (k).runCore();
+            }
+
+            if (! pending)
+                break;
+
+            filterLanes.run();
+
+            for (int i = 0; i < numStaged; ++i)
+                if (sounding[i] && ! staged[i]->getFilterSection().isFinished())
+                    staged[i]->getFilterSection().advance();
+        }
+
+        for (int i = 0; i < numStaged; ++i)
+            if (sounding[i])
+                staged[i]->finishChunk (output, startSample, n);
+
+        startSample += n;
+        numSamples -= n;
+    } while (numSamples > 0);
 }
 
 void TorvinSynthesiser::renderMasterSection (juce::AudioBuffer<float>& output, int startSample, int n) noexcept

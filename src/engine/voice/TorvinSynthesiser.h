@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/voice/MasterVolumeCurve.h"
+#include "engine/voice/filter/FilterLaneRunner.h"
 #include "engine/voice/limiter/VxLimiter.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 #include "engine/voice/mod/Torvin_MacroEngine.h"
@@ -133,6 +134,9 @@ private:
                           juce::SmoothedValue<float> (&smoothers)[2]) noexcept;
     void applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept;
     void updateDisplayVoice() noexcept;
+    // Every voice's render in stages, the filter cores of all voices side by
+    // side in SIMD lanes.
+    void renderVoicesSideBySide (juce::AudioBuffer<float>& output, int startSample, int numSamples);
     void resetVoicesAndLimiter() noexcept;
 
     MasterVolumeCurve volumeCurve;
@@ -192,6 +196,7 @@ private:
     juce::SmoothedValue<float> volumeSmoothers[2] { 0.0f, 0.0f };
     juce::SmoothedValue<float> boostSmoothers[2] { 0.0f, 0.0f };
     VxLimiter limiter;
+    FilterLaneRunner filterLanes;
     int reportedLatency = -1;
     std::atomic<bool> soundResetPending { false };
 

@@ -283,6 +283,21 @@ void TorvinVoice::renderNextBlock (juce::AudioBuffer<float>& output, int startSa
 
 void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample, int n)
 {
+    if (! beginChunk (n))
+        return;
+
+    while (! filterSection.isFinished())
+    {
+        for (int i = 0; i < filterSection.getNumPendingSlots(); ++i)
+            filterSection.getPendingSlot (i).runCore();
+        filterSection.advance();
+    }
+
+    finishChunk (output, startSample, n);
+}
+
+bool TorvinVoice::beginChunk (int n)
+{
     const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
     if (n > 0 && (! isAmpEnvelopeIdle() || isDisplayVoice))
@@ -292,7 +307,7 @@ void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample
     {
         if (isAmpEnvelopeIdle())
             freeIdleVoice();
-        return;
+        return false;
     }
 
     // This voice's modulation sources: live wheel and pressure, per-note
@@ -336,6 +351,12 @@ void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) ch), env1, n);
 
     processFilterSection (n);
+    return true;
+}
+
+void TorvinVoice::finishChunk (juce::AudioBuffer<float>& output, int startSample, int n)
+{
+    const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
 
     dcBlocker.process (outputBlock.getChannelPointer (0), outputBlock.getChannelPointer (1), n);
 
@@ -654,7 +675,7 @@ void TorvinVoice::processFilterSection (int n) noexcept
 {
     if (filterData != nullptr)
     {
-        filterSection.process (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
+        filterSection.beginProcess (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
                                modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), modBlock, sourceView,
                                ownNote, n);
         return;

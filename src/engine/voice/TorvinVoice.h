@@ -64,6 +64,16 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    // renderNextBlock in stages, for a synthesiser that runs the filter cores
+    // of all its voices side by side. For a chunk of at most
+    // getChunkCapacity() samples: beginChunk (false: the voice is silent and
+    // the chunk is done), then the filter section's staged processing until
+    // it finishes, then finishChunk.
+    int getChunkCapacity() const noexcept { return (int) modBlock.getNumSamples(); }
+    bool beginChunk (int n);
+    void finishChunk (juce::AudioBuffer<float>& output, int startSample, int n);
+    VoiceFilterSection& getFilterSection() noexcept { return filterSection; }
+
     void startNoteFull (int note, float velocity);
     void startLegatoNote (int note);
 

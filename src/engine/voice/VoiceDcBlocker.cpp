@@ -1,5 +1,7 @@
 #include "engine/voice/VoiceDcBlocker.h"
 
+#include <cstring>
+
 void VoiceDcBlocker::reset() noexcept
 {
     previousInput[0] = previousInput[1] = 0.0f;
@@ -8,7 +10,14 @@ void VoiceDcBlocker::reset() noexcept
 
 void VoiceDcBlocker::process (float* left, float* right, int n) noexcept
 {
-    float* channels[2] = { left, right };
+    // Both channels the same to the bit, samples and states: one is filtered
+    // and copied.
+    const bool same = left != nullptr && right != nullptr && n > 0
+                      && std::memcmp (previousInput, previousInput + 1, sizeof (float)) == 0
+                      && std::memcmp (previousOutput, previousOutput + 1, sizeof (float)) == 0
+                      && std::memcmp (left, right, sizeof (float) * (size_t) n) == 0;
+
+    float* channels[2] = { left, same ? nullptr : right };
 
     for (int c = 0; c < 2; ++c)
     {
@@ -30,5 +39,12 @@ void VoiceDcBlocker::process (float* left, float* right, int n) noexcept
 
         previousInput[c] = x1;
         previousOutput[c] = y1;
+    }
+
+    if (same)
+    {
+        std::memcpy (right, left, sizeof (float) * (size_t) n);
+        previousInput[1] = previousInput[0];
+        previousOutput[1] = previousOutput[0];
     }
 }

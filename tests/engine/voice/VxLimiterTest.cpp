@@ -183,3 +183,30 @@ TEST (VoiceDcBlockerTest, ConstantInputDecaysToZero)
     EXPECT_FLOAT_EQ (l[1], 0.996f);
 }
 } // namespace
+
+// Channels that are the same are filtered once; when they part, each must
+// go on as if it had been filtered on its own all along.
+TEST (VoiceDcBlockerTest, IdenticalChannelsGoOnAsTwo)
+{
+    VoiceDcBlocker stereo, left, right;
+    std::vector<float> l (300), r (300), alone0 (300), alone1 (300);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            const float x = 0.3f + 0.5f * std::sin (0.01f * (float) (block * 300 + i));
+            l[(size_t) i] = alone0[(size_t) i] = x;
+            r[(size_t) i] = alone1[(size_t) i] = block < 2 ? x : -0.2f;
+        }
+        stereo.process (l.data(), r.data(), 300);
+        left.process (alone0.data(), nullptr, 300);
+        right.process (alone1.data(), nullptr, 300);
+
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ (l[(size_t) i], alone0[(size_t) i]) << "block " << block << " at " << i;
+            ASSERT_EQ (r[(size_t) i], alone1[(size_t) i]) << "block " << block << " at " << i;
+        }
+    }
+}

@@ -191,6 +191,14 @@ void VxADSR_base::processBlock (float* output,
 
     if (! quickReleaseActive)
     {
+        // Sustain and idle hold one value for the whole block.
+        if (stage == sustain || stage == idle)
+        {
+            value = stage == sustain ? sustainLevel : 0.0f;
+            juce::FloatVectorOperations::fill (out, value, numSamples);
+            return;
+        }
+
         for (int i = 0; i < numSamples; ++i)
             out[i] = getNextSample (value, stage);
         return;

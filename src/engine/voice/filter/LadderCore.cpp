@@ -1,6 +1,7 @@
 #include "engine/voice/filter/LadderCore.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -47,9 +48,6 @@ void LadderCore::clearStates() noexcept
     for (auto& ch : states)
         for (auto& s : ch)
             s = 0.0f;
-
-    for (int c = 0; c < 2; ++c)
-        dcPrevIn[c] = dcPrevOut[c] = 0.0f;
 
     a1 = 0.00001f;
 }
@@ -120,7 +118,7 @@ void LadderCore::process (juce::dsp::AudioBlock<float> block, int numSamples) no
         }
 
         float s0 = states[c][0], s1 = states[c][1], s2 = states[c][2], s3 = states[c][3], s4 = states[c][4];
-        float prevIn = dcPrevIn[c], prevOut = dcPrevOut[c];
+        float prevIn = states[c][5], prevOut = states[c][6];
 
         for (int i = 0; i < n; ++i)
         {
@@ -150,7 +148,39 @@ void LadderCore::process (juce::dsp::AudioBlock<float> block, int numSamples) no
         states[c][2] = s2;
         states[c][3] = s3;
         states[c][4] = s4;
-        dcPrevIn[c] = prevIn;
-        dcPrevOut[c] = prevOut;
+        states[c][5] = prevIn;
+        states[c][6] = prevOut;
     }
+}
+
+vxdsp::LadderLanes::Lane LadderCore::laneFor (int channel, float* samples) noexcept
+{
+    const float res = std::isfinite (resonance) ? juce::jlimit (0.0f, 1.0f, resonance) : 0.0f;
+
+    vxdsp::LadderLanes::Lane lane;
+    lane.samples = samples;
+    lane.state = states[juce::jlimit (0, 1, channel)];
+    lane.drive = drive;
+    lane.gain = gain;
+    lane.drive2 = drive2;
+    lane.gain2 = gain2;
+    lane.feedback = -4.0f * res;
+    lane.compensation = compensation;
+    lane.dcPole = dcPole;
+    lane.a1 = a1;
+    lane.b0 = b0;
+    lane.b1 = b1;
+    for (int k = 0; k < 5; ++k)
+        lane.mix[k] = mix[k];
+    return lane;
+}
+
+bool LadderCore::channelStatesEqual() const noexcept
+{
+    return std::memcmp (states[0], states[1], sizeof (states[0])) == 0;
+}
+
+void LadderCore::copyFirstChannelState() noexcept
+{
+    std::memcpy (states[1], states[0], sizeof (states[0]));
 }

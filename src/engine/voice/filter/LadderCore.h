@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/kernels/LadderLanes.h"
+#include "dsp/tables/SaturationTable.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 // Five-state ladder filter for one or two channels: a driven, saturated input
@@ -31,6 +34,17 @@ public:
     // Filters the first two channels of `block` in place.
     void process (juce::dsp::AudioBlock<float> block, int numSamples) noexcept;
 
+    // One channel as a lane of LadderLanes, with the current coefficients;
+    // the lane works on `samples` and on this core's state of that channel.
+    vxdsp::LadderLanes::Lane laneFor (int channel, float* samples) noexcept;
+    // Whether both channels' states are the same to the bit, and a copy of
+    // the first channel's state into the second.
+    bool channelStatesEqual() const noexcept;
+    void copyFirstChannelState() noexcept;
+
+    const vxdsp::SaturationTable& getInputSaturation() const noexcept { return inputSaturation; }
+    const vxdsp::SaturationTable& getFeedbackSaturation() const noexcept { return feedbackSaturation; }
+
     void setCutoff (float hz) noexcept { cutoff = hz; stale = true; }
     void setResonance (float shapedResonance) noexcept { resonance = shapedResonance; stale = true; }
     // -2 pi / (rate the core runs at, at least 8000 Hz).
@@ -48,6 +62,7 @@ public:
     float getCompensation() const noexcept { return compensation; }
     float getDcBlockerPole() const noexcept { return dcPole; }
     float getA1() const noexcept { return a1; }
+    // s0..s4, the DC blocker's previous input and output.
     const float* getStates (int channel) const noexcept { return states[juce::jlimit (0, 1, channel)]; }
 
     static float cutoffScalerFor (double coreRate) noexcept
@@ -61,17 +76,16 @@ private:
     float drive = 1.2f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f;
     float compensation = 0.0f;
     bool stale = true;
-    float states[2][5] {};
+    float states[2][vxdsp::LadderLanes::stateSize] {};
     float mix[5] {};
     float a1 = 0.00001f;
     float resonance = 0.0f;
     float b0 = 0.0f, b1 = 0.0f;
-    juce::dsp::LookupTableTransform<float> inputSaturation, feedbackSaturation;
+    vxdsp::SaturationTable inputSaturation, feedbackSaturation;
     float cutoff = 200.0f;
     float cutoffScaler = (float) (-juce::MathConstants<double>::twoPi / 8000.0);
     int mode = -1;
     float dcPole = 1.0f;
-    float dcPrevIn[2] {}, dcPrevOut[2] {};
     juce::dsp::LookupTableTransform<float> damping;
 
     JUCE_DECLARE_NON_COPYABLE (LadderCore)

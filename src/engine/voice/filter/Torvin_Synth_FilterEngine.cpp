@@ -3,9 +3,11 @@
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/kernels/NanGuards.h"
 #include "dsp/mod/ModulationRouting.h"
+#include "dsp/kernels/SimdDispatch.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -50,11 +52,8 @@ void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     core.setResonance (0.001f);
     core.setDrive (1.0f);
 
-    using OS = juce::dsp::Oversampling<float>;
-    audioOversampler = std::make_unique<OS> ((size_t) 2, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
-    cutoffOversampler = std::make_unique<OS> ((size_t) 1, (size_t) 1, OS::filterHalfBandPolyphaseIIR, false);
-    audioOversampler->initProcessing (spec.maximumBlockSize);
-    cutoffOversampler->initProcessing (spec.maximumBlockSize);
+    oversampler.prepare ((int) spec.maximumBlockSize);
+    haveSteadyCutoff = false;
 
     cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
     cutoffBuffer.clear();
@@ -94,6 +93,7 @@ void Torvin_Synth_FilterEngine::syncToNoteStart() noexcept
 
     lastCutoff = -1.0f;
     firstBlock = true;
+    haveSteadyCutoff = false;
 }
 
 void Torvin_Synth_FilterEngine::reset() noexcept
@@ -101,14 +101,14 @@ void Torvin_Synth_FilterEngine::reset() noexcept
     core.reset();
     cutoffSmoother.reset();
 
-    if (audioOversampler != nullptr)
-        audioOversampler->reset();
+    oversampler.resetAudio();
 
     displayHistory.slot = slotIndex;
     displayHistory.cutoff = -1.0f;
     displayHistory.typeCode = -1;
     lastCutoff = -1.0f;
     firstBlock = true;
+    haveSteadyCutoff = false;
 }
 
 bool Torvin_Synth_FilterEngine::modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept
@@ -271,82 +271,160 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
                                               const juce::dsp::AudioBlock<const float>& sources,
                                               int note, int numSamples) noexcept
 {
-    if (filterData == nullptr || audioOversampler == nullptr || cutoffOversampler == nullptr)
+    if (! beginBlock (audio, envelope, modStore, sources, note, numSamples))
         return;
+
+    runCore();
+    endBlock();
+}
+
+bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
+                                            const float* envelope,
+                                            const juce::dsp::AudioBlock<const float>& modStore,
+                                            const juce::dsp::AudioBlock<const float>& sources,
+                                            int note, int numSamples) noexcept
+{
+    if (filterData == nullptr || ! oversampler.isPrepared())
+        return false;
 
     const int n = juce::jlimit (0, juce::jmin ((int) audio.getNumSamples(), (int) spec.maximumBlockSize), numSamples);
     const auto numChannels = juce::jmin ((size_t) 2, audio.getNumChannels());
 
     if (n == 0 || numChannels == 0)
-        return;
+        return false;
 
-    auto work = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
+    pendingWork = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
+
+    // Two channels that are the same to the bit, input and every state, give
+    // the same output: the first is filtered and copied.
+    sameChannels = numChannels == 2
+                   && std::memcmp (pendingWork.getChannelPointer (0), pendingWork.getChannelPointer (1), sizeof (float) * (size_t) n) == 0
+                   && core.channelStatesEqual() && oversampler.audioStatesEqual();
 
     // 1. Mode, drive and the cutoff block.
     updateModeAndDrive();
     computeCutoffBlock (envelope, modStore, sources, note, n);
+    return true;
+}
 
+int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
+    const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
 
-    // 2. Up-sample cutoff and audio; smooth the cutoff at the up-sampled rate.
-    juce::dsp::AudioBlock<const float> cutoffIn (cutoffBuffer);
-    auto upCutoff = cutoffOversampler->processSamplesUp (cutoffIn.getSubBlock (0, (size_t) n));
-    cutoffSmoother.process (upCutoff.getSingleChannelBlock (0));
+    // A steady cutoff block that starts as the last steady one started (same
+    // value, length and states; those states are then where that block
+    // ended) gives that block's up-sampled and smoothed values, still in the
+    // buffer, and leaves the states as they are: it is not run again.
+    const bool steady = juce::FloatVectorOperations::findMinAndMax (cb, n).getLength() == 0.0f;
+    const auto now = cutoffPathNow (cb[0], n);
+    cutoffReplayed = steady && haveSteadyCutoff && now == steadyStart;
 
-    auto upAudio = audioOversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (work));
-    const int upN = (int) upAudio.getNumSamples();
+    if (cutoffReplayed)
+        return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, n);
+
+    haveSteadyCutoff = steady;
+    steadyStart = now;
+    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cb, n);
+}
+
+void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
+{
+    oversampler.finishUp();
+
+    const int n = (int) pendingWork.getNumSamples();
+    const float* cb = cutoffBuffer.getReadPointer (0);
+
+    // 2. Smooth the cutoff at the up-sampled rate.
+    float* upCutoff = oversampler.getUpCutoff();
+    float* upCutoffChannels[] = { upCutoff };
+
+    if (! cutoffReplayed)
+        cutoffSmoother.process (juce::dsp::AudioBlock<float> (upCutoffChannels, 1, (size_t) (2 * n)));
+    smoothedCutoff = upCutoff;
+    pendingUp = oversampler.getUpAudio (n);
 
     // 3. Coefficients follow the block's first (unsmoothed) cutoff by default.
     setCoreCutoffFromNormalised (cb[0]);
 
-    const bool active = core.getMode() != LadderCore::none;
     const auto range = juce::FloatVectorOperations::findMinAndMax (cb, n);
+    cutoffMoving = range.getLength() > 1.0e-4f || firstBlock;
+}
 
-    if (range.getLength() > 1.0e-4f || firstBlock)
+int Torvin_Synth_FilterEngine::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
+    return oversampler.addDownLanes (lanes, pendingWork, getNumLaneChannels());
+}
+
+bool Torvin_Synth_FilterEngine::prepareSubBlock (int start) noexcept
+{
+    if (cutoffMoving)
     {
         // 4. Moving cutoff: follow the smoothed cutoff every 64 samples.
-        const float* smoothed = upCutoff.getChannelPointer (0);
+        const float x = smoothedCutoff[start];
 
-        for (int start = 0; start < upN; start += subBlockSize)
+        if (x != lastCutoff || firstBlock)
         {
-            const int len = juce::jmin (subBlockSize, upN - start);
-            const float x = smoothed[start];
-
-            if (x != lastCutoff || firstBlock)
-            {
-                lastCutoff = x;
-                setCoreCutoffFromNormalised (x);
-            }
-
-            if (resonanceSmoother.isSmoothing() || firstBlock)
-                stepResonance();
-
-            if (active)
-            {
-                if (core.coefficientsStale())
-                    core.updateCoefficients();
-
-                core.process (upAudio.getSubBlock ((size_t) start, (size_t) len), len);
-            }
+            lastCutoff = x;
+            setCoreCutoffFromNormalised (x);
         }
+
+        if (resonanceSmoother.isSmoothing() || firstBlock)
+            stepResonance();
     }
-    else
+    else if (start == 0)
     {
-        // 5. Steady cutoff.
+        // 5. Steady cutoff: one step for the whole block.
         if (resonanceSmoother.isSmoothing())
             stepResonance();
+    }
 
-        if (active)
-        {
-            if (core.coefficientsStale())
-                core.updateCoefficients();
+    if (core.getMode() == LadderCore::none)
+        return false;
 
-            core.process (upAudio, upN);
-        }
+    if (core.coefficientsStale())
+        core.updateCoefficients();
+
+    return true;
+}
+
+void Torvin_Synth_FilterEngine::runCore() noexcept
+{
+    const int n = (int) pendingWork.getNumSamples();
+    vxdsp::HalfBandLanes::Lane lanes[SlotOversampler::maxUpLanes];
+
+    vxdsp::HalfBandLanes::upAtWidth (vxdsp::SimdDispatch::baselineWidth, SlotOversampler::upCoefficients(), lanes,
+                                     addUpLanes (lanes), n);
+    afterUpsampling();
+
+    const int upN = getUpsampledLength();
+
+    for (int start = 0; start < upN; start += subBlockSize)
+    {
+        const int len = juce::jmin (subBlockSize, upN - start);
+
+        if (prepareSubBlock (start))
+            core.process (pendingUp.getSubsetChannelBlock (0, (size_t) getNumLaneChannels()).getSubBlock ((size_t) start, (size_t) len), len);
     }
 
     // 6. Back to the base rate, in place.
-    audioOversampler->processSamplesDown (work);
+    vxdsp::HalfBandLanes::downAtWidth (vxdsp::SimdDispatch::baselineWidth, SlotOversampler::downCoefficients(), lanes,
+                                       addDownLanes (lanes), n);
+}
+
+void Torvin_Synth_FilterEngine::endBlock() noexcept
+{
+    const int n = (int) pendingWork.getNumSamples();
+    const float* cb = cutoffBuffer.getReadPointer (0);
+
+    if (sameChannels)
+    {
+        juce::FloatVectorOperations::copy (pendingWork.getChannelPointer (1), pendingWork.getChannelPointer (0), n);
+        oversampler.copyFirstAudioStates();
+        core.copyFirstChannelState();
+    }
+
+    oversampler.finishDown();
 
     // 7. Display hand-over of the displayed voice.
     if (globalData != nullptr)
@@ -372,4 +450,20 @@ void Torvin_Synth_FilterEngine::processBlock (juce::dsp::AudioBlock<float> audio
 
     // 8.
     firstBlock = false;
+}
+
+Torvin_Synth_FilterEngine::CutoffPath Torvin_Synth_FilterEngine::cutoffPathNow (float input, int n) const noexcept
+{
+    CutoffPath p;
+    p.input = input;
+    p.numSamples = n;
+    std::memcpy (p.upState, oversampler.getCutoffState(), sizeof (p.upState));
+    p.smoother0 = cutoffSmoother.state0;
+    p.smoother1 = cutoffSmoother.state1;
+    return p;
+}
+
+bool Torvin_Synth_FilterEngine::CutoffPath::operator== (const CutoffPath& other) const noexcept
+{
+    return std::memcmp (this, &other, sizeof (CutoffPath)) == 0;
 }

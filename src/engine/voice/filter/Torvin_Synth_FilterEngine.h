@@ -4,6 +4,7 @@
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/LadderCore.h"
+#include "engine/voice/filter/SlotOversampler.h"
 #include "models/FilterData.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -40,6 +41,34 @@ public:
                        const juce::dsp::AudioBlock<const float>& sources,
                        int note, int numSamples) noexcept;
 
+    // The same in stages, so that the slots of many voices can run side by
+    // side: beginBlock (false: nothing to filter, the block is done); the
+    // lanes of addUpLanes up-sampled (vxdsp::HalfBandLanes::up with
+    // SlotOversampler's coefficients), afterUpsampling; for every sub-block
+    // of getUpsampledLength() samples in steps of subBlockSize,
+    // prepareSubBlock (start) and, when it returns true, the core over that
+    // stretch of getUpsampledAudio(); the lanes of addDownLanes down-sampled;
+    // then endBlock.
+    bool beginBlock (juce::dsp::AudioBlock<float> audio,
+                     const float* envelope,
+                     const juce::dsp::AudioBlock<const float>& modStore,
+                     const juce::dsp::AudioBlock<const float>& sources,
+                     int note, int numSamples) noexcept;
+    int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    void afterUpsampling() noexcept;
+    bool prepareSubBlock (int start) noexcept;
+    int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    // Everything between beginBlock and endBlock for this slot alone.
+    void runCore() noexcept;
+    void endBlock() noexcept;
+    juce::dsp::AudioBlock<float> getUpsampledAudio() const noexcept { return pendingUp; }
+    // Channels that take lanes: 1 while both are the same (the first is then
+    // copied into the second at endBlock).
+    int getNumLaneChannels() const noexcept { return sameChannels ? 1 : (int) pendingWork.getNumChannels(); }
+    int getBlockLength() const noexcept { return (int) pendingWork.getNumSamples(); }
+    int getUpsampledLength() const noexcept { return (int) pendingUp.getNumSamples(); }
+    LadderCore& getCore() noexcept { return core; }
+
     // Ladder mode and display type code for a slot's type and pole choice;
     // returns false (mode 0, code unchanged) for an unknown pole.
     static bool modeForTypeAndPole (int type, int pole, int& mode, int& typeCode) noexcept;
@@ -51,10 +80,25 @@ public:
     int getEnvelopeSource() const noexcept;
     const LadderCore& getCore() const noexcept { return core; }
     const float* getCutoffBlock() const noexcept { return cutoffBuffer.getReadPointer (0); }
+    // The last block's cutoff, up-sampled and smoothed (2 n values).
+    const float* getSmoothedCutoffBlock() const noexcept { return smoothedCutoff; }
     float getResonanceCurrent() const noexcept { return resonanceSmoother.getCurrentValue(); }
     FilterDisplayValues getDisplayHistory() const noexcept { return displayHistory; }
 
 private:
+    // Everything the cutoff's up-sampling and smoothing of a steady block
+    // depend on.
+    struct CutoffPath
+    {
+        float input = 0.0f;
+        int numSamples = 0;
+        float upState[vxdsp::HalfBandLanes::maxStages] {};
+        float smoother0 = 0.0f, smoother1 = 0.0f;
+
+        bool operator== (const CutoffPath& other) const noexcept;
+    };
+
+    CutoffPath cutoffPathNow (float input, int n) const noexcept;
     void updateModeAndDrive() noexcept;
     void computeCutoffBlock (const float* envelope,
                              const juce::dsp::AudioBlock<const float>& modStore,
@@ -73,12 +117,19 @@ private:
     LadderCore core;
     vxdsp::StereoOnePoleSmoother cutoffSmoother;
     juce::AudioBuffer<float> cutoffBuffer;
-    std::unique_ptr<juce::dsp::Oversampling<float>> audioOversampler, cutoffOversampler;
+    SlotOversampler oversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother { 0.0f };
     FilterDisplayValues displayHistory;
     int displayTypeCode = 0;
     float lastCutoff = -1.0f;
+    // The block between beginBlock and endBlock.
+    juce::dsp::AudioBlock<float> pendingWork, pendingUp;
+    const float* smoothedCutoff = nullptr;
+    bool cutoffMoving = false;
+    bool sameChannels = false;
+    CutoffPath steadyStart;
+    bool haveSteadyCutoff = false, cutoffReplayed = false;
     bool firstBlock = true;
     FilterData* filterData;
     SynthGlobalData* globalData;

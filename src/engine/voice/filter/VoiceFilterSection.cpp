@@ -90,6 +90,26 @@ void VoiceFilterSection::process (const juce::dsp::AudioBlock<const float>& sour
                                   const juce::dsp::AudioBlock<const float>& sources,
                                   int note, int numSamples) noexcept
 {
+    beginProcess (sourceBlock, output, envelopes, modStore, sources, note, numSamples);
+
+    while (! isFinished())
+    {
+        for (int i = 0; i < numPending; ++i)
+            pending[i]->runCore();
+        advance();
+    }
+}
+
+void VoiceFilterSection::beginProcess (const juce::dsp::AudioBlock<const float>& sourceBlock,
+                                       juce::dsp::AudioBlock<float> output,
+                                       const juce::dsp::AudioBlock<const float>& envelopes,
+                                       const juce::dsp::AudioBlock<const float>& modStore,
+                                       const juce::dsp::AudioBlock<const float>& sources,
+                                       int note, int numSamples) noexcept
+{
+    stage = Stage::finished;
+    numPending = 0;
+
     if (filterData == nullptr || output.getNumChannels() < 2)
         return;
 
@@ -99,66 +119,136 @@ void VoiceFilterSection::process (const juce::dsp::AudioBlock<const float>& sour
 
     const auto& p1 = filterData->filters[0];
     const auto& p2 = filterData->filters[1];
-    const bool in1[numSources] = { p1.osc1In.load(), p1.osc2In.load(), p1.osc3In.load(), p1.noiseIn.load() };
-    const bool in2[numSources] = { p2.osc1In.load(), p2.osc2In.load(), p2.osc3In.load(), p2.noiseIn.load() };
+    const bool first[numSources] = { p1.osc1In.load(), p1.osc2In.load(), p1.osc3In.load(), p1.noiseIn.load() };
+    const bool second[numSources] = { p2.osc1In.load(), p2.osc2In.load(), p2.osc3In.load(), p2.noiseIn.load() };
+    std::copy (std::begin (first), std::end (first), std::begin (in1));
+    std::copy (std::begin (second), std::end (second), std::begin (in2));
 
-    auto work = output.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+    current = { sourceBlock, output, envelopes, modStore, sources, note, n };
+    work = output.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
     const int route = filterData->route.load (std::memory_order_relaxed);
 
     if (route == 0)
     {
-        work.clear();
-        for (int s = 0; s < numSources; ++s)
-            if (in1[s])
-                addSource (sourceBlock, s, work, n);
-
-        slot1.processBlock (work, envelopeFor (slot1, envelopes, n), modStore, sources, note, n);
-        slot2.processBlock (work, envelopeFor (slot2, envelopes, n), modStore, sources, note, n);
-
-        for (int s = 0; s < numSources; ++s)
-            if (! in1[s])
-                addSource (sourceBlock, s, work, n);
-        return;
+        stage = Stage::seriesStart;
     }
-
-    if (route != 1 || output.getNumChannels() < 4)
-        return;
-
-    const auto& balance = filterData->parallelBalance;
-    float b = vxdsp::finiteOr (balance.value.load (std::memory_order_relaxed), 0.5f);
-
-    if (balance.modulated.load (std::memory_order_relaxed))
+    else if (route == 1 && output.getNumChannels() >= 4)
     {
-        const float d1 = vxdsp::shapeModDepth (*sCurves, balance.depth1.load (std::memory_order_relaxed), 0);
-        const float d2 = vxdsp::shapeModDepth (*sCurves, balance.depth2.load (std::memory_order_relaxed), 0);
-        b = vxdsp::clampSafe (b + vxdsp::getModulationAmount (modStore, sources,
-                                                juce::jlimit (0, 23, (int) balance.source1.load (std::memory_order_relaxed)), d1,
-                                                juce::jlimit (0, 23, (int) balance.source2.load (std::memory_order_relaxed)), d2),
-                       1.0e-7f, 0.9999999f);
+        scratch = output.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
+        stage = Stage::parallelStart;
     }
 
-    gain1.setTargetValue (sqrtTable.processSample (1.0f - b));
-    gain2.setTargetValue (sqrtTable.processSample (b));
+    runUntilCores();
+}
 
-    work.clear();
-    for (int s = 0; s < numSources; ++s)
-        if (in1[s])
-            addSource (sourceBlock, s, work, n);
+void VoiceFilterSection::advance() noexcept
+{
+    numPending = 0;
+    runUntilCores();
+}
 
-    slot1.processBlock (work, envelopeFor (slot1, envelopes, n), modStore, sources, note, n);
-    applyGain (gain1, work, n);
+void VoiceFilterSection::runUntilCores() noexcept
+{
+    while (stage != Stage::finished && numPending == 0)
+        step();
+}
 
-    auto scratch = output.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
-    scratch.clear();
-    for (int s = 0; s < numSources; ++s)
-        if (in2[s])
-            addSource (sourceBlock, s, scratch, n);
+bool VoiceFilterSection::beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio) noexcept
+{
+    const int n = current.numSamples;
+    const bool began = slot.beginBlock (audio, envelopeFor (slot, current.envelopes, n), current.modStore, current.sources,
+                                        current.note, n);
+    if (began)
+        pending[numPending++] = &slot;
+    return began;
+}
 
-    slot2.processBlock (scratch, envelopeFor (slot2, envelopes, n), modStore, sources, note, n);
-    applyGain (gain2, scratch, n);
-    work.add (scratch);
+void VoiceFilterSection::step() noexcept
+{
+    const int n = current.numSamples;
 
-    for (int s = 0; s < numSources; ++s)
-        if (! in1[s] && ! in2[s])
-            addSource (sourceBlock, s, work, n);
+    switch (stage)
+    {
+        case Stage::seriesStart:
+            work.clear();
+            for (int s = 0; s < numSources; ++s)
+                if (in1[s])
+                    addSource (current.sourceBlock, s, work, n);
+
+            began1 = beginSlot (slot1, work);
+            stage = Stage::seriesSecond;
+            break;
+
+        case Stage::seriesSecond:
+            if (began1)
+                slot1.endBlock();
+
+            began2 = beginSlot (slot2, work);
+            stage = Stage::seriesEnd;
+            break;
+
+        case Stage::seriesEnd:
+            if (began2)
+                slot2.endBlock();
+
+            for (int s = 0; s < numSources; ++s)
+                if (! in1[s])
+                    addSource (current.sourceBlock, s, work, n);
+            stage = Stage::finished;
+            break;
+
+        case Stage::parallelStart:
+        {
+            const auto& balance = filterData->parallelBalance;
+            float b = vxdsp::finiteOr (balance.value.load (std::memory_order_relaxed), 0.5f);
+
+            if (balance.modulated.load (std::memory_order_relaxed))
+            {
+                const float d1 = vxdsp::shapeModDepth (*sCurves, balance.depth1.load (std::memory_order_relaxed), 0);
+                const float d2 = vxdsp::shapeModDepth (*sCurves, balance.depth2.load (std::memory_order_relaxed), 0);
+                b = vxdsp::clampSafe (b + vxdsp::getModulationAmount (current.modStore, current.sources,
+                                                        juce::jlimit (0, 23, (int) balance.source1.load (std::memory_order_relaxed)), d1,
+                                                        juce::jlimit (0, 23, (int) balance.source2.load (std::memory_order_relaxed)), d2),
+                               1.0e-7f, 0.9999999f);
+            }
+
+            gain1.setTargetValue (sqrtTable.processSample (1.0f - b));
+            gain2.setTargetValue (sqrtTable.processSample (b));
+
+            // Both slots filter at once: they take separate inputs.
+            work.clear();
+            for (int s = 0; s < numSources; ++s)
+                if (in1[s])
+                    addSource (current.sourceBlock, s, work, n);
+
+            scratch.clear();
+            for (int s = 0; s < numSources; ++s)
+                if (in2[s])
+                    addSource (current.sourceBlock, s, scratch, n);
+
+            began1 = beginSlot (slot1, work);
+            began2 = beginSlot (slot2, scratch);
+            stage = Stage::parallelEnd;
+            break;
+        }
+
+        case Stage::parallelEnd:
+            if (began1)
+                slot1.endBlock();
+            applyGain (gain1, work, n);
+
+            if (began2)
+                slot2.endBlock();
+            applyGain (gain2, scratch, n);
+            work.add (scratch);
+
+            for (int s = 0; s < numSources; ++s)
+                if (! in1[s] && ! in2[s])
+                    addSource (current.sourceBlock, s, work, n);
+            stage = Stage::finished;
+            break;
+
+        case Stage::finished:
+            break;
+    }
 }

@@ -33,11 +33,42 @@ public:
                   const juce::dsp::AudioBlock<const float>& sources,
                   int note, int numSamples) noexcept;
 
+    // The same in stages, so that the slot cores of many voices can run side
+    // by side: beginProcess, then while not isFinished(), run the cores of
+    // the pending slots (Torvin_Synth_FilterEngine::runCore or the lanes) and
+    // call advance(). The blocks handed to beginProcess must stay valid
+    // until it finishes.
+    void beginProcess (const juce::dsp::AudioBlock<const float>& sourceBlock,
+                       juce::dsp::AudioBlock<float> output,
+                       const juce::dsp::AudioBlock<const float>& envelopes,
+                       const juce::dsp::AudioBlock<const float>& modStore,
+                       const juce::dsp::AudioBlock<const float>& sources,
+                       int note, int numSamples) noexcept;
+    bool isFinished() const noexcept { return stage == Stage::finished; }
+    int getNumPendingSlots() const noexcept { return numPending; }
+    Torvin_Synth_FilterEngine& getPendingSlot (int index) noexcept { return *pending[juce::jlimit (0, 1, index)]; }
+    void advance() noexcept;
+
     Torvin_Synth_FilterEngine& getSlot (int index) noexcept { return index == 0 ? slot1 : slot2; }
     float getSlotGain (int index) const noexcept { return (index == 0 ? gain1 : gain2).getCurrentValue(); }
 
 private:
     using Gain = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    enum class Stage { seriesStart, seriesSecond, seriesEnd, parallelStart, parallelEnd, finished };
+
+    struct Arguments
+    {
+        juce::dsp::AudioBlock<const float> sourceBlock;
+        juce::dsp::AudioBlock<float> output;
+        juce::dsp::AudioBlock<const float> envelopes, modStore, sources;
+        int note = 0;
+        int numSamples = 0;
+    };
+
+    void runUntilCores() noexcept;
+    void step() noexcept;
+    bool beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio) noexcept;
 
     static void addSource (const juce::dsp::AudioBlock<const float>& sourceBlock, int source,
                            juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
@@ -50,6 +81,14 @@ private:
     juce::dsp::LookupTableTransform<float> sqrtTable;
     FilterData* filterData;
     Torvin_Synth_FilterEngine slot1, slot2;
+
+    Stage stage = Stage::finished;
+    Arguments current;
+    juce::dsp::AudioBlock<float> work, scratch;
+    bool in1[numSources] {}, in2[numSources] {};
+    bool began1 = false, began2 = false;
+    Torvin_Synth_FilterEngine* pending[2] {};
+    int numPending = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VoiceFilterSection)
 };

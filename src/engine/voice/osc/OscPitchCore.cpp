@@ -291,8 +291,11 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
         float* out = incrementBlock.getChannelPointer (0);
         const float offset = (octaveOffset + note + transpose + bendSemitones - 69.0f) / 12.0f * ln2;
         const float factor = (float) ((double) cents (drift[0] + m) * 440.0 * (double) inverseSampleRate * tuningRatio);
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
+        if (tuneLog.isSmoothing())
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
+        else
+            juce::FloatVectorOperations::fill (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
         firstIncrements[0] = out[0];
     }
 
@@ -312,8 +315,20 @@ void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& 
     for (int i = 0; i < numSamples; ++i)
     {
         const float inc = increments[i];
-        p += std::isfinite (inc) ? inc : 0.0f;
-        p -= std::floor (p);
+
+        if (inc > -1.0f && inc < 1.0f && p >= 0.0f && p < 1.0f)
+        {
+            // The sum lies in (-1, 2): its floor is -1, 0 or 1 (-0 for a
+            // zero sum, so that -0 becomes +0 as with the floor).
+            p += inc;
+            p -= p >= 1.0f ? 1.0f : (p < 0.0f ? -1.0f : -0.0f);
+        }
+        else
+        {
+            p += std::isfinite (inc) ? inc : 0.0f;
+            p -= std::floor (p);
+        }
+
         if (p >= 1.0f)
             p = 0.0f;
         phaseOut[i] = p;

@@ -83,6 +83,10 @@ public:
                        const juce::dsp::AudioBlock<float>& noteSources,
                        const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
 
+    // Phases of a block: `phase` advanced by each increment (a non-finite one
+    // counts as 0) and wrapped into [0, 1) as x - floor (x), 1 becoming 0.
+    static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }
     int getGlideSamplesLeft() const noexcept { return glideSamplesLeft; }
@@ -101,7 +105,6 @@ private:
                                  const OscData& units, const SynthGlobalData& globalData,
                                  int unitIndex, bool followsMaster, bool vectorUnit,
                                  int numSamples) const noexcept;
-    static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
     float cents (float x) const noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;

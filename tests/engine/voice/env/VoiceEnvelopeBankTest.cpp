@@ -406,3 +406,48 @@ TEST (VoiceEnvelopeBank, StartNoteRestartsFromZero)
     h.render (1, 0, &trace);
     EXPECT_LT (trace[0], 0.01f);
 }
+
+// Blocks in sustain or idle are filled at once; the values and stages must
+// stay those of the envelope stepped sample by sample.
+TEST (VxADSR, BlocksMatchTheSampleBySampleEnvelope)
+{
+    EnvData env;
+    env.initialise();
+    ASSERT_TRUE (env.handlesParameter ("synth_ampenv_atk", 0.02f));
+    ASSERT_TRUE (env.handlesParameter ("synth_ampenv_dec", 0.05f));
+    ASSERT_TRUE (env.handlesParameter ("synth_ampenv_sus", 0.6f));
+    ASSERT_TRUE (env.handlesParameter ("synth_ampenv_rel", 0.03f));
+
+    juce::AudioBuffer<float> modStore (16, 64), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+    const float rate = 48000.0f;
+
+    VxADSR_base blocks, samples;
+    for (auto* e : { &blocks, &samples })
+        e->setSampleRate ({ rate, 64, 2 });
+
+    float blockValue = 0.0f, sampleValue = 0.0f;
+    int blockStage = VxADSR_base::attack, sampleStage = VxADSR_base::attack;
+    float out[64];
+
+    for (int block = 0; block < 400; ++block)
+    {
+        if (block == 250)
+            blockStage = sampleStage = VxADSR_base::release;
+
+        blocks.processBlock (out, store, src, env, blockValue, blockStage, 0, 64, rate);
+        samples.processBlock (nullptr, store, src, env, sampleValue, sampleStage, 0, 0, rate);
+
+        for (int i = 0; i < 64; ++i)
+        {
+            const float expected = samples.getNextSample (sampleValue, sampleStage);
+            ASSERT_FALSE (std::isnan (out[i]));
+            ASSERT_EQ (out[i], expected) << "block " << block << " sample " << i;
+        }
+        ASSERT_EQ (blockStage, sampleStage) << "block " << block;
+        ASSERT_EQ (blockValue, sampleValue) << "block " << block;
+    }
+    EXPECT_EQ (blockStage, VxADSR_base::idle);
+}

@@ -1,4 +1,6 @@
 #include "engine/voice/filter/VoiceFilterSection.h"
+#include "engine/voice/filter/SlotOversampler.h"
+#include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "models/FilterData.h"
 #include "models/SynthGlobalData.h"
 
@@ -446,6 +448,105 @@ TEST (VoiceFilterSection, MovingCutoffFollowsTheSmoothedValueWithinTheBlock)
         else
         {
             EXPECT_FLOAT_EQ (coreCutoff, slot.cutoffHzFor (base + 0.3f));
+        }
+    }
+}
+
+// While both channels and every state are the same the slot filters one
+// channel and copies it; once they part, each channel must go on exactly as
+// a slot that filtered it alone from the start.
+TEST (VoiceFilterSection, IdenticalChannelsFilteredOnceGoOnAsTwo)
+{
+    constexpr int n = 200;
+    FilterHarness stereo (48000.0), left (48000.0), right (48000.0);
+    for (auto* h : { &stereo, &left, &right })
+    {
+        h->set ("synth_filter1_type", 1.0f);
+        h->set ("synth_filter1_pole", 2.0f);
+        h->set ("synth_filter1_cf", h->normalisedFor (900.0));
+        h->set ("synth_filter1_reso", 0.7f);
+        h->set ("synth_filter1_drive", 0.6f);
+        h->start();
+    }
+
+    juce::AudioBuffer<float> both (2, n), alone0 (1, n), alone1 (1, n);
+    for (int block = 0; block < 6; ++block)
+    {
+        // Blocks 0-2: the same on both channels; 3-5: the right one differs.
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = (float) (block * n + i);
+            const float x = 0.8f * std::sin (0.07f * t) + (i == 0 ? 0.5f : 0.0f);
+            const float y = block < 3 ? x : 0.6f * std::sin (0.013f * t);
+            both.setSample (0, i, x);
+            both.setSample (1, i, y);
+            alone0.setSample (0, i, x);
+            alone1.setSample (0, i, y);
+        }
+
+        stereo.processSlot (0, juce::dsp::AudioBlock<float> (both), n);
+        left.processSlot (0, juce::dsp::AudioBlock<float> (alone0), n);
+        right.processSlot (0, juce::dsp::AudioBlock<float> (alone1), n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_FALSE (std::isnan (both.getSample (0, i)));
+            ASSERT_EQ (both.getSample (0, i), alone0.getSample (0, i)) << "block " << block << " left at " << i;
+            ASSERT_EQ (both.getSample (1, i), alone1.getSample (0, i)) << "block " << block << " right at " << i;
+        }
+    }
+}
+
+// A steady cutoff block that starts as the last one started is not run
+// again but takes that block's values and end states; the smoothed cutoff
+// must stay what up-sampling and smoothing every block gives.
+TEST (VoiceFilterSection, SteadyCutoffBlocksKeepTheSmoothedCutoff)
+{
+    constexpr int n = 128;
+    const double rate = 48000.0;
+    FilterHarness h (rate);
+    h.set ("synth_filter1_type", 1.0f);
+    h.set ("synth_filter1_pole", 1.0f);
+    h.set ("synth_filter1_reso", 0.3f);
+    h.set ("synth_filter1_cf", 0.55f);
+    h.start();
+    auto& slot = h.section.getSlot (0);
+
+    SlotOversampler upsampler;
+    upsampler.prepare (n);
+    vxdsp::StereoOnePoleSmoother smoother;
+    smoother.setup (rate, 330.0f);
+    smoother.state0 = smoother.state1 = 0.55f;
+
+    juce::AudioBuffer<float> audio (2, n), cutoff (1, n);
+    for (int block = 0; block < 120; ++block)
+    {
+        // Steady, a jump, steady again, the lowest cutoff, steady.
+        if (block == 40)
+            h.set ("synth_filter1_cf", 0.2f);
+        if (block == 80)
+            h.set ("synth_filter1_cf", 0.0f);
+
+        for (int i = 0; i < n; ++i)
+            audio.setSample (0, i, 0.5f * std::sin (0.05f * (float) (block * n + i))), audio.setSample (1, i, audio.getSample (0, i));
+        h.processSlot (0, juce::dsp::AudioBlock<float> (audio), n);
+
+        // The reference runs every block.
+        cutoff.copyFrom (0, 0, slot.getCutoffBlock(), n);
+        vxdsp::HalfBandLanes::Lane lane;
+        juce::dsp::AudioBlock<float> noAudio;
+        const int count = upsampler.addUpLanes (&lane, noAudio, 0, cutoff.getReadPointer (0), n);
+        ASSERT_EQ (count, 1);
+        vxdsp::HalfBandLanes::up (SlotOversampler::upCoefficients(), &lane, count, n);
+        upsampler.finishUp();
+        float* up = upsampler.getUpCutoff();
+        float* channels[] = { up };
+        smoother.process (juce::dsp::AudioBlock<float> (channels, 1, (size_t) (2 * n)));
+
+        for (int i = 0; i < 2 * n; ++i)
+        {
+            ASSERT_FALSE (std::isnan (slot.getSmoothedCutoffBlock()[i]));
+            ASSERT_EQ (slot.getSmoothedCutoffBlock()[i], up[i]) << "block " << block << " at " << i;
         }
     }
 }

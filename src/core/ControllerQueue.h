@@ -30,11 +30,14 @@ public:
     template <typename Apply>
     void drain (Apply&& apply)
     {
+        // Read before the FIFO: once the flag is seen, every value that went
+        // into the FIFO ahead of the latest values is there to be drained first.
+        const bool overflowed = overflowing.load (std::memory_order_acquire);
         {
             const auto scope = fifo.read (fifo.getNumReady());
             scope.forEach ([&] (int index) { apply (entries[(size_t) index]); });
         }
-        if (overflowing.load (std::memory_order_acquire))
+        if (overflowed)
         {
             drainLatest (apply);
             overflowing.store (false, std::memory_order_release);

@@ -4,11 +4,12 @@ EditorBridge::EditorBridge (juce::AudioProcessor& owner, DisplayFlags flags, Tim
     : processor (owner), displayFlags (flags), handler (std::move (timerHandler))
 {
     refreshCounter = -1;
+    startTimer (pollTimerId, pollIntervalMs);
 }
 
 EditorBridge::~EditorBridge()
 {
-    cancelPendingUpdate();
+    stopTimer (pollTimerId);
 }
 
 void EditorBridge::createTimers (std::initializer_list<int> timerIds)
@@ -20,8 +21,60 @@ void EditorBridge::createTimers (std::initializer_list<int> timerIds)
     }
 }
 
+bool EditorBridge::onMessageThread() noexcept
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager();
+}
+
+void EditorBridge::requestTimer (int timerId, int intervalMs) noexcept
+{
+    if (onMessageThread())
+    {
+        startTimer (timerId, intervalMs);
+        return;
+    }
+    if (! juce::isPositiveAndNotGreaterThan (timerId, maxRequestedTimerId))
+        return;
+
+    auto& request = requests[(size_t) timerId];
+    request.intervalMs.store (intervalMs, std::memory_order_relaxed);
+    request.requestedAt.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    request.pending.store (true, std::memory_order_release);
+    anyRequest.store (true, std::memory_order_release);
+}
+
+void EditorBridge::takeRequests()
+{
+    if (const int steps = pendingRefreshSteps.exchange (0); steps > 0)
+        addRefreshSteps (steps);
+
+    if (! anyRequest.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    for (int id = 0; id <= maxRequestedTimerId; ++id)
+    {
+        auto& request = requests[(size_t) id];
+        if (! request.pending.exchange (false, std::memory_order_acq_rel))
+            continue;
+
+        const auto waited = (int) (now - request.requestedAt.load (std::memory_order_relaxed));
+        const int remaining = request.intervalMs.load (std::memory_order_relaxed) - juce::jmax (0, waited);
+        if (remaining > 0)
+            startTimer (id, remaining);
+        else
+            timerCallback (id);
+    }
+}
+
 void EditorBridge::timerCallback (int timerId)
 {
+    if (timerId == pollTimerId)
+    {
+        takeRequests();
+        return;
+    }
     if (handler)
         handler (timerId);
 }
@@ -60,17 +113,9 @@ void EditorBridge::raiseRefreshCounter()
 {
     pendingRefreshSteps.fetch_add (1);
 
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
-}
-
-void EditorBridge::handleAsyncUpdate()
-{
-    if (const int steps = pendingRefreshSteps.exchange (0); steps > 0)
-        addRefreshSteps (steps);
+    if (onMessageThread())
+        if (const int steps = pendingRefreshSteps.exchange (0); steps > 0)
+            addRefreshSteps (steps);
 }
 
 void EditorBridge::addRefreshSteps (int steps)

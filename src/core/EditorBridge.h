@@ -9,8 +9,7 @@
 // Between the processor and its editor: the values the editor listens to, the
 // command messages posted to the open editor, and the processor's timers,
 // which run on the message thread whatever the processor defers or repeats.
-class EditorBridge : public juce::MultiTimer,
-                     private juce::AsyncUpdater
+class EditorBridge : public juce::MultiTimer
 {
 public:
     // The display-change flags of the modulator models, set by the audio thread.
@@ -21,9 +20,18 @@ public:
     EditorBridge (juce::AudioProcessor& processor, DisplayFlags displayFlags, TimerHandler handler);
     ~EditorBridge() override;
 
-    // Creates each timer id once, so that starting one later (also from the
-    // audio thread) finds it in place.
+    // Creates each timer id once, so that starting one later finds it in place.
     void createTimers (std::initializer_list<int> timerIds);
+
+    // Any thread: starts a timer. On the message thread (or with its lock) at
+    // once; from any other thread it only leaves a request, which the bridge's
+    // poll takes up within pollIntervalMs, counting the interval from the
+    // request. Never locks or allocates there.
+    void requestTimer (int timerId, int intervalMs) noexcept;
+
+    static constexpr int maxRequestedTimerId = 31;
+    static constexpr int pollTimerId = 100;
+    static constexpr int pollIntervalMs = 2;
 
     // Posts a command message to the active editor; dropped when none is open.
     void postEditorCommand (int commandId);
@@ -36,8 +44,12 @@ public:
     // Message thread: refreshCounter + 1, modulo 9000.
     void stepRefreshCounter();
     // Any thread: the step is applied on the message thread, at once when
-    // called there.
+    // called there, otherwise by the next poll.
     void raiseRefreshCounter();
+
+    // Message thread: starts (or fires) the timers requested from other
+    // threads and applies waiting refresh steps. Run by the poll timer.
+    void takeRequests();
 
     juce::Value displayPulse;
     juce::Value refreshCounter;
@@ -47,13 +59,22 @@ public:
 
 private:
     void timerCallback (int timerId) override;
-    void handleAsyncUpdate() override;
     void addRefreshSteps (int steps);
+    static bool onMessageThread() noexcept;
+
+    struct Request
+    {
+        std::atomic<bool> pending { false };
+        std::atomic<int> intervalMs { 0 };
+        std::atomic<juce::uint32> requestedAt { 0 };
+    };
 
     juce::AudioProcessor& processor;
     DisplayFlags displayFlags;
     TimerHandler handler;
     std::atomic<int> pendingRefreshSteps { 0 };
+    std::array<Request, (size_t) maxRequestedTimerId + 1> requests;
+    std::atomic<bool> anyRequest { false };
 
     JUCE_DECLARE_NON_COPYABLE (EditorBridge)
 };

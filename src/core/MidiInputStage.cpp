@@ -11,7 +11,6 @@ MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGl
 {
     noteEvents.ensureStorageAllocated (512);
     heldNotes.ensureStorageAllocated (256);
-    controllerQueue.ensureStorageAllocated (1024);
 }
 
 void MidiInputStage::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
@@ -84,13 +83,12 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
 
             if (settings.midiLearnArmed.load() && c < PluginSettingState::numControllers)
             {
-                settings.setMidiCcEntry (c, settings.getMidiLearnTarget());
-                settings.midiLearnArmed.store (false);
-                timers.timer.startTimer (timers.saveLearn, 50);
+                settings.completeMidiLearn (c);
+                timers.bridge.requestTimer (timers.saveLearn, 50);
                 continue;
             }
 
-            controllerQueue.add ({ juce::jmin ((float) d * 0.0078741f, 1.0f), settings.getMidiCcEntry (c) });
+            controllerQueue.push (c, juce::jmin ((float) d * 0.0078741f, 1.0f), settings.getMidiCcRow (c));
             queued = true;
 
             if (c == 1)
@@ -123,9 +121,9 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
     }
 
     if (modWheelDisplayPending.load() || pitchWheelDisplayPending.load())
-        timers.timer.startTimer (timers.wheelDisplay, 5);
+        timers.bridge.requestTimer (timers.wheelDisplay, 5);
     if (queued)
-        timers.timer.startTimer (timers.controllerQueue, 2);
+        timers.bridge.requestTimer (timers.controllerQueue, 2);
 }
 
 void MidiInputStage::numberNoteEvents()
@@ -181,16 +179,11 @@ void MidiInputStage::numberNoteEvents()
 
 void MidiInputStage::applyQueuedControllers (VxParamBase& holder)
 {
-    const int count = controllerQueue.size();
-    for (int i = 0; i < count; ++i)
+    controllerQueue.drain ([&holder] (const ControllerQueue::Entry& entry)
     {
-        const auto& entry = controllerQueue.getReference (i);
-        const int row = holder.parameterTable.indexOf (entry.parameterId);
-        if (row >= 0)
-        {
-            const auto& range = holder.parameterTable.ranges.getReference (row);
-            holder.setParameterValue (row, range.start + (range.end - range.start) * entry.value);
-        }
-    }
-    controllerQueue.removeRange (0, count);
+        if (! juce::isPositiveAndBelow (entry.row, holder.parameterTable.ranges.size()))
+            return;
+        const auto& range = holder.parameterTable.ranges.getReference (entry.row);
+        holder.setParameterValue (entry.row, range.start + (range.end - range.start) * entry.value);
+    });
 }

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
+#include "core/ControllerQueue.h"
+#include "core/EditorBridge.h"
 #include "core/WheelQueue.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
@@ -18,19 +20,13 @@ class VxParamBase;
 class MidiInputStage
 {
 public:
-    // The timers the input starts, with their ids.
+    // The timers the input requests, with their ids.
     struct Timers
     {
-        juce::MultiTimer& timer;
+        EditorBridge& bridge;
         int saveLearn;       // a learned controller was assigned
         int wheelDisplay;    // wheel values for the editor are waiting
         int controllerQueue; // controller values were queued
-    };
-
-    struct ControllerValue
-    {
-        float value = 0.0f;
-        juce::String parameterId;
     };
 
     MidiInputStage (PluginSettingState& settings, const SynthGlobalData& synthGlobalData, Timers timers);
@@ -39,7 +35,8 @@ public:
     void pushPitchWheel (float value);
     void pushModWheel (float value);
 
-    // Audio thread, under the processor's main lock.
+    // Audio thread, under the processor's main lock. Timers are only requested
+    // from the editor bridge, never started here.
     void addEditorWheels (juce::MidiBuffer& midi, int channel);
     void beginBlock() noexcept { noteEvents.clearQuick(); }
     void handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& blockMidi, int numSamples);
@@ -52,10 +49,10 @@ public:
     MidiFxHeldKeyList& getHeldNotes() noexcept { return heldNotes; }
     NoteOutputTracker& getNoteOutputTracker() noexcept { return noteOutputTracker; }
 
-    // Message thread, under the processor's main lock: sets the parameters of
-    // the values queued so far, in arrival order, and drops them.
+    // Message thread: sets the parameters of the values queued so far, in
+    // arrival order, and drops them.
     void applyQueuedControllers (VxParamBase& holder);
-    const juce::Array<ControllerValue>& getControllerQueue() const noexcept { return controllerQueue; }
+    const ControllerQueue& getControllerQueue() const noexcept { return controllerQueue; }
 
     // Wheel values of the host's MIDI for the editor's wheels.
     std::atomic<int> modWheelDisplayValue { 0 };
@@ -71,7 +68,7 @@ private:
     MidiFxNoteEventList noteEvents;
     MidiFxHeldKeyList heldNotes;
     NoteOutputTracker noteOutputTracker;
-    juce::Array<ControllerValue> controllerQueue;
+    ControllerQueue controllerQueue;
     WheelQueue pitchBendQueue, modWheelQueue;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputStage)

@@ -34,6 +34,8 @@ float sanitiseScale (double scale)
 //==============================================================================
 PluginSettingState::PluginSettingState()
 {
+    for (auto& row : midiCcRows)
+        row.store (-1);
     midiFxPresetFolder = defaultFolder ("Vastrel/TORVIN/TORVIN MidiFX").getFullPathName();
     audioFxPresetFolder = defaultFolder ("Vastrel/TORVIN/TORVIN AudioFX").getFullPathName();
     scalePresetFolder = defaultFolder ("Vastrel/TORVIN/TORVIN Scale").getFullPathName();
@@ -386,6 +388,7 @@ juce::String PluginSettingState::getMidiCcEntry (int controller) const
 {
     if (! juce::isPositiveAndBelow (controller, numControllers))
         return {};
+    takeCompletedLearn();
     const juce::SpinLock::ScopedLockType sl (midiMapLock);
     return midiCcMap[(size_t) controller];
 }
@@ -394,13 +397,12 @@ void PluginSettingState::setMidiCcEntry (int controller, const juce::String& par
 {
     if (! juce::isPositiveAndBelow (controller, numControllers))
         return;
-    juce::String old;
+    takeCompletedLearn();
     {
         const juce::SpinLock::ScopedLockType sl (midiMapLock);
-        old = std::move (midiCcMap[(size_t) controller]);
         midiCcMap[(size_t) controller] = parameterId;
     }
-    // `old` releases its text outside the lock.
+    midiCcRows[(size_t) controller].store (parameterId.isEmpty() ? -1 : parameterRowOf (parameterId));
 }
 
 juce::String PluginSettingState::getMidiLearnTarget() const
@@ -411,10 +413,34 @@ juce::String PluginSettingState::getMidiLearnTarget() const
 
 void PluginSettingState::setMidiLearnTarget (const juce::String& parameterId)
 {
-    juce::String old;
+    // A learn completed for the previous target is written to it first.
+    takeCompletedLearn();
     {
         const juce::SpinLock::ScopedLockType sl (midiMapLock);
-        old = std::move (midiLearnTargetId);
         midiLearnTargetId = parameterId;
     }
+    midiLearnTargetRow.store (parameterId.isEmpty() ? -1 : parameterRowOf (parameterId));
+}
+
+int PluginSettingState::getMidiCcRow (int controller) const noexcept
+{
+    return juce::isPositiveAndBelow (controller, numControllers) ? midiCcRows[(size_t) controller].load() : -1;
+}
+
+void PluginSettingState::completeMidiLearn (int controller) noexcept
+{
+    if (! juce::isPositiveAndBelow (controller, numControllers))
+        return;
+    midiCcRows[(size_t) controller].store (midiLearnTargetRow.load());
+    completedLearnController.store (controller);
+    midiLearnArmed.store (false);
+}
+
+void PluginSettingState::takeCompletedLearn() const
+{
+    const int controller = completedLearnController.exchange (-1);
+    if (! juce::isPositiveAndBelow (controller, numControllers))
+        return;
+    const juce::SpinLock::ScopedLockType sl (midiMapLock);
+    midiCcMap[(size_t) controller] = midiLearnTargetId;
 }

@@ -69,12 +69,21 @@ public:
     static bool hasExtension (const juce::File& file, const juce::String& extension);
     static juce::String presetNameOf (const juce::File& file);
 
-    // Controller map access. Entries are swapped whole under a spin lock so a
-    // reader on the audio thread never sees a string being replaced.
+    // Controller map access, message thread. Each entry is kept twice: as the
+    // parameter id (shown, stored in the settings file) and as the parameter
+    // row the audio thread reads without a lock.
     juce::String getMidiCcEntry (int controller) const;
     void setMidiCcEntry (int controller, const juce::String& parameterId);
     juce::String getMidiLearnTarget() const;
     void setMidiLearnTarget (const juce::String& parameterId);
+
+    // Audio thread: the row controller c is bound to, -1 when none (or when
+    // its id names no parameter).
+    int getMidiCcRow (int controller) const noexcept;
+    // Audio thread: binds controller c to the armed learn target and disarms.
+    // The row takes effect at once; the id entry follows on the message
+    // thread, at the latest when the map is next read there.
+    void completeMidiLearn (int controller) noexcept;
 
     static juce::File defaultFolder (const juce::String& childPath);
 
@@ -109,12 +118,21 @@ protected:
     // The channel of the MIDI the processor makes itself (editor wheels, flushed notes).
     int midiChannel = 1;
 
+    // The row of a parameter id, -1 when it names none.
+    virtual int parameterRowOf (const juce::String&) const { return -1; }
+
 private:
     juce::ApplicationProperties appProperties;
     int defaultWindowWidth = 1140, defaultWindowHeight = 650;
-    std::array<juce::String, numControllers> midiCcMap;
+    // Writes a learn the audio thread completed into the id entries.
+    void takeCompletedLearn() const;
+
+    mutable std::array<juce::String, numControllers> midiCcMap;
     juce::String midiLearnTargetId;
     mutable juce::SpinLock midiMapLock;
+    std::array<std::atomic<int>, numControllers> midiCcRows;
+    std::atomic<int> midiLearnTargetRow { -1 };
+    mutable std::atomic<int> completedLearnController { -1 };
 
     JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -163,9 +163,10 @@ TorvinAudioProcessor::~TorvinAudioProcessor()
 
     saveSettings();
 
-    // Timer 23 too: no timer fires into the members being destroyed.
+    // Timer 23 and the request poll too: no timer fires into the members being destroyed.
     for (int id = 0; id <= timerReady; ++id)
         stopTimer (id);
+    editorBridge.stopTimer (EditorBridge::pollTimerId);
 
     midiFxTree.removeListener (this);
 }
@@ -491,6 +492,11 @@ void TorvinAudioProcessor::stopKeyDownVoices()
                 voice->stopNote (0.0f, true);
 }
 
+int TorvinAudioProcessor::parameterRowOf (const juce::String& parameterId) const
+{
+    return parameterTable.indexOf (parameterId);
+}
+
 void TorvinAudioProcessor::setFadeTargets (float target)
 {
     pendingFadeTarget.store (target);
@@ -557,10 +563,12 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     if (voiceSettingsPending.load())
         applyVoiceSettings();
 
-    const juce::ScopedLock sl (mainLock);
+    // Never waits: a block that finds the lock taken goes out silent and
+    // leaves the voices as they are.
+    const juce::ScopedTryLock sl (mainLock);
     const int n = buffer.getNumSamples();
 
-    if (! readyForOutput.load() || buffer.getNumChannels() != 2 || voiceSettingsPending.load())
+    if (! sl.isLocked() || ! readyForOutput.load() || buffer.getNumChannels() != 2 || voiceSettingsPending.load())
     {
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             buffer.clear (ch, 0, n);
@@ -805,7 +813,9 @@ void TorvinAudioProcessor::initialiseDataModels()
 
 void TorvinAudioProcessor::applyVoiceSettings()
 {
-    const juce::ScopedLock sl (mainLock);
+    const juce::ScopedTryLock sl (mainLock);
+    if (! sl.isLocked())
+        return;
 
     const int voiceNumber = (int) getParameterValue (rowVoiceNumber);
     const int voiceMode = (int) getParameterValue (rowVoiceMode);
@@ -946,11 +956,8 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             break;
 
         case timerControllerQueue:
-        {
-            const juce::ScopedLock sl (mainLock);
             midiInput.applyQueuedControllers (*this);
             break;
-        }
 
         case timerSaveLearn:
             saveSettings();

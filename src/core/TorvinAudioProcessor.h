@@ -94,8 +94,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The processor's timers; each firing comes to timerCallback.
-    void startTimer (int timerId, int intervalMs) { editorBridge.startTimer (timerId, intervalMs); }
+    // The processor's timers; each firing comes to timerCallback. Off the
+    // message thread a start is a request the editor bridge takes up.
+    void startTimer (int timerId, int intervalMs) { editorBridge.requestTimer (timerId, intervalMs); }
     void stopTimer (int timerId) { editorBridge.stopTimer (timerId); }
     bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
     // Message thread: the work of one timer id; ids without work do nothing.
@@ -111,6 +112,8 @@ public:
     void setPresetName (const juce::String& name) override;
     juce::String getPresetName() override;
 
+    // Audio thread; when another thread holds the main lock the settings stay
+    // pending for the next block.
     void applyVoiceSettings();
     void initialiseDataModels();
     void armMidiLearn (const juce::String& parameterId);
@@ -212,6 +215,7 @@ private:
 
     std::unique_ptr<juce::XmlElement> pendingState;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
+    // Taken by the audio thread only, and only with a try-lock.
     juce::CriticalSection mainLock;
 
     static constexpr int wavetableSlots = 4;
@@ -233,6 +237,7 @@ private:
     int samplesHeldBy (const juce::AudioBuffer<float>& buffer) const noexcept;
     void stopKeyDownVoices();
     void setFadeTargets (float target);
+    int parameterRowOf (const juce::String& parameterId) const override;
     void applyPendingFadeTarget();
 
     EditorBridge editorBridge { *this,

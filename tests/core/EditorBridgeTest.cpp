@@ -2,6 +2,8 @@
 
 #include "core/TorvinAudioProcessor.h"
 
+#include <thread>
+
 namespace juce
 {
 // The framework's Linux message loop, one message at a time.
@@ -75,4 +77,38 @@ TEST_F (EditorBridgeTimers, AStartedTimerFiresIntoTheProcessor)
 
     EXPECT_TRUE (processor.isReadyForOutput());
     EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
+}
+
+// Off the message thread a start only leaves a request; the message thread
+// takes it up and starts the timer with what is left of the interval counted
+// from the request, or fires it at once when that has passed.
+TEST_F (EditorBridgeTimers, ATimerRequestedFromAnotherThreadKeepsItsDelay)
+{
+    processor.stopTimer (TorvinAudioProcessor::timerReady);
+    bridge().refreshCounter = 5;
+
+    auto requestFromAnotherThread = [this] (int timerId, int intervalMs)
+    {
+        std::thread other ([=] { processor.startTimer (timerId, intervalMs); bridge().raiseRefreshCounter(); });
+        other.join();
+    };
+
+    requestFromAnotherThread (TorvinAudioProcessor::timerReady, 1000);
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
+    EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 5);
+
+    juce::Thread::sleep (100);
+    bridge().takeRequests();
+    ASSERT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
+    EXPECT_LE (bridge().getTimerInterval (TorvinAudioProcessor::timerReady), 901);
+    EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 6);
+    EXPECT_FALSE (processor.isReadyForOutput());
+
+    // Taken up after its interval: fires at once.
+    requestFromAnotherThread (TorvinAudioProcessor::timerReady, 20);
+    juce::Thread::sleep (40);
+    bridge().takeRequests();
+    EXPECT_TRUE (processor.isReadyForOutput());
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
+    EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 7);
 }

@@ -125,15 +125,15 @@ TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
     volume.addEvent (juce::MidiMessage::controllerEvent (1, 7, 127), 0);
     const auto out = run (volume);
 
-    ASSERT_EQ (input().getControllerQueue().size(), 1);
-    EXPECT_FLOAT_EQ (input().getControllerQueue()[0].value, 1.0f);
-    EXPECT_EQ (input().getControllerQueue()[0].parameterId, "synth_mastervol");
+    ASSERT_EQ (input().getControllerQueue().getNumReady(), 1);
+    EXPECT_FLOAT_EQ (input().getControllerQueue().peek (0).value, 1.0f);
+    EXPECT_EQ (input().getControllerQueue().peek (0).row, p->parameterTable.indexOf ("synth_mastervol"));
     EXPECT_EQ (passedOn (out, &juce::MidiMessage::isController).size(), 1u);
 
     p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
     const int row = p->parameterTable.indexOf ("synth_mastervol");
     EXPECT_FLOAT_EQ (p->getParameterValue (row), p->parameterTable.getRangeEnd (row));
-    EXPECT_TRUE (input().getControllerQueue().isEmpty());
+    EXPECT_EQ (input().getControllerQueue().getNumReady(), 0);
 
     // Mod wheel taken over by the arpeggiator: queued, not passed on, wheel not moved.
     setParameter ("settings_modsrc2", 1.0f);
@@ -141,9 +141,9 @@ TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
     juce::MidiBuffer wheel;
     wheel.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 0);
     const auto kept = run (wheel);
-    ASSERT_EQ (input().getControllerQueue().size(), 1);
-    EXPECT_NEAR (input().getControllerQueue()[0].value, 0.50394f, 1e-5f);
-    EXPECT_TRUE (input().getControllerQueue()[0].parameterId.isEmpty());
+    ASSERT_EQ (input().getControllerQueue().getNumReady(), 1);
+    EXPECT_NEAR (input().getControllerQueue().peek (0).value, 0.50394f, 1e-5f);
+    EXPECT_EQ (input().getControllerQueue().peek (0).row, -1);
     EXPECT_TRUE (passedOn (kept, &juce::MidiMessage::isController).empty());
     EXPECT_FALSE (input().modWheelDisplayPending.load());
 }

@@ -59,7 +59,7 @@ TEST_F (MidiLearn, LearnCycleFromArmingToTheStoredKey)
     EXPECT_FALSE (processor->midiLearnArmed.load());
     EXPECT_EQ (processor->getMidiLearnCcText ("synth_filter1_cf"), "74");
     // The learning message is not applied as a value.
-    EXPECT_TRUE (processor->getMidiInput().getControllerQueue().isEmpty());
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().getNumReady(), 0);
 
     // Saved by timer 19, 50 ms later.
     EXPECT_TRUE (processor->isTimerRunning (TorvinAudioProcessor::timerSaveLearn));
@@ -84,7 +84,7 @@ TEST_F (MidiLearn, LearnedControllerMovesItsParameterOnEveryChannel)
     sendController (74, 0, 3);
     applyQueuedControllers();
     EXPECT_FLOAT_EQ (parameter ("synth_filter1_cf"), r.start);
-    EXPECT_TRUE (processor->getMidiInput().getControllerQueue().isEmpty());
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().getNumReady(), 0);
 
     sendController (74, 127);
     applyQueuedControllers();
@@ -96,7 +96,7 @@ TEST_F (MidiLearn, LearnedControllerMovesItsParameterOnEveryChannel)
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 0), 5);
     juce::AudioBuffer<float> buffer (2, 256);
     processor->processBlock (buffer, midi);
-    EXPECT_EQ (processor->getMidiInput().getControllerQueue().size(), 2);
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().getNumReady(), 2);
     applyQueuedControllers();
     EXPECT_FLOAT_EQ (parameter ("synth_filter1_cf"), r.start);
 }
@@ -148,10 +148,10 @@ TEST_F (MidiLearn, TimeoutEndsLearningAndLeavesTheMap)
         EXPECT_EQ (processor->getMidiCcEntry (c), c == 20 ? "synth_mastervol" : "") << c;
 
     // The controller went to the queue as a value instead.
-    ASSERT_EQ (processor->getMidiInput().getControllerQueue().size(), 2);
-    EXPECT_EQ (processor->getMidiInput().getControllerQueue()[0].parameterId, "synth_mastervol");
-    EXPECT_FLOAT_EQ (processor->getMidiInput().getControllerQueue()[0].value, 1.0f);
-    EXPECT_TRUE (processor->getMidiInput().getControllerQueue()[1].parameterId.isEmpty());
+    ASSERT_EQ (processor->getMidiInput().getControllerQueue().getNumReady(), 2);
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().peek (0).row, processor->parameterTable.indexOf ("synth_mastervol"));
+    EXPECT_FLOAT_EQ (processor->getMidiInput().getControllerQueue().peek (0).value, 1.0f);
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().peek (1).row, -1);
     applyQueuedControllers();
     EXPECT_FLOAT_EQ (parameter ("synth_mastervol"), range ("synth_mastervol").end);
 }
@@ -164,7 +164,7 @@ TEST_F (MidiLearn, StaleIdsAreKeptButTheirValuesDropped)
 
     sendController (30, 64);
     applyQueuedControllers();
-    EXPECT_TRUE (processor->getMidiInput().getControllerQueue().isEmpty());
+    EXPECT_EQ (processor->getMidiInput().getControllerQueue().getNumReady(), 0);
     EXPECT_EQ (processor->getMidiCcEntry (30), "no_such_parameter");
 }
 

@@ -272,15 +272,13 @@ void VxRackFx_MainPanel::handleRackMenuResult (int id)
                 showPresetFolderNotFound();
             return;
         case setFolderItemId:
-            chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(),
-                                                           juce::String ("*") + presetExtension, true);
-            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                  [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (
-                                      const juce::FileChooser& fc)
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->onPresetFolderChosen (fc.getResults());
-                                  });
+            RackPresetFiles::launchFolderChooser (chooser, presetExtension,
+                                                  [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (
+                                                      const juce::Array<juce::File>& chosen)
+                                                  {
+                                                      if (safeThis != nullptr)
+                                                          safeThis->onPresetFolderChosen (chosen);
+                                                  });
             return;
         case deleteAllItemId:
             if (content != nullptr)
@@ -347,16 +345,12 @@ void VxRackFx_MainPanel::saveRackPresetAs (int mode)
         return;
     }
 
-    // No overwrite warning here: the name is completed first and the
-    // question is asked about the file that will really be written.
-    chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
-                                                   juce::String ("*") + presetExtension, true);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                          [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (const juce::FileChooser& fc)
-                          {
-                              if (safeThis != nullptr && ! fc.getResults().isEmpty())
-                                  safeThis->onSaveFileChosen (fc.getResult());
-                          });
+    auto onChosen = [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (const juce::File& chosen)
+    {
+        if (safeThis != nullptr)
+            safeThis->onSaveFileChosen (chosen);
+    };
+    RackPresetFiles::launchSaveChooser (chooser, presetFolder, presetExtension, std::move (onChosen));
 }
 
 juce::File VxRackFx_MainPanel::finalPresetFile (const juce::File& chosen)

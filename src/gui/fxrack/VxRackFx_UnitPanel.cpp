@@ -168,8 +168,8 @@ VxRackFx_UnitPanel::TwoRowBody VxRackFx_UnitPanel::splitTwoRowBody (double width
     split.upper = inner;
     split.upper.removeFromBottom (juce::jmin (1, split.upper.getHeight()));
 
-    bodyShape.addRoundedRectangle ((float) lower.getX() + 1.0f, (float) lower.getY() + 1.0f, (float) juce::jmax (W - 2, 0),
-                                   (float) juce::jmax (lower.getHeight() - 2, 0), 2.0f);
+    bodyShape.addRoundedRectangle ((float) lower.getX() + 1.0f, (float) lower.getY() + 1.0f,
+                                   (float) juce::jmax (W - 2, 0), (float) juce::jmax (lower.getHeight() - 2, 0), 2.0f);
 
     const int v = (int) (0.05 * lower.getHeight());
     split.grid = lower.reduced (0, v);

@@ -93,6 +93,28 @@ juce::File RackPresetFiles::completedFile (const juce::File& chosen, const juce:
     return chosen.getParentDirectory().getChildFile (name);
 }
 
+void RackPresetFiles::launchSaveChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& folder,
+                                         const juce::String& extension,
+                                         std::function<void (const juce::File&)> onChosen)
+{
+    chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (folder), "*" + extension, true);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
+                          [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
+                          {
+                              if (! fc.getResults().isEmpty())
+                                  onChosen (fc.getResult());
+                          });
+}
+
+void RackPresetFiles::launchFolderChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& extension,
+                                           std::function<void (const juce::Array<juce::File>&)> onChosen)
+{
+    chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(), "*" + extension, true);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
+                          { onChosen (fc.getResults()); });
+}
+
 bool RackPresetFiles::writeReplacing (const juce::XmlElement& xml, const juce::File& file)
 {
     const juce::TemporaryFile temp (file);

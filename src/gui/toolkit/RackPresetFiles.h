@@ -52,6 +52,17 @@ public:
     // chosen folder; none for an empty name.
     static juce::File completedFile (const juce::File& chosen, const juce::String& extension);
 
+    // Opens the save dialog in the folder. It gives no overwrite warning:
+    // the name is completed first and the question is asked about the file
+    // that will really be written. onChosen gets the named file.
+    static void launchSaveChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& folder,
+                                   const juce::String& extension, std::function<void (const juce::File&)> onChosen);
+
+    // Opens the preset folder chooser; onChosen gets its results, empty when
+    // it was dismissed.
+    static void launchFolderChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& extension,
+                                     std::function<void (const juce::Array<juce::File>&)> onChosen);
+
     // Writes the xml to a temporary file that replaces the target only when
     // complete; false leaves the old file.
     static bool writeReplacing (const juce::XmlElement& xml, const juce::File& file);

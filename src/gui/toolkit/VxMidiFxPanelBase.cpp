@@ -526,7 +526,8 @@ void VxMidiFxPanelBase::scanUnitPresets (juce::PopupMenu& menu, const juce::Stri
     RackPresetFiles::ScanRules rules;
     rules.followSymlinks = juce::File::FollowSymlinks::no;
     RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
-                                 [this] (const juce::String& path) { return path.equalsIgnoreCase (currentPresetFile); });
+                                 [this] (const juce::String& path)
+                                 { return path.equalsIgnoreCase (currentPresetFile); });
 }
 
 void VxMidiFxPanelBase::loadUnitPreset (int index)
@@ -673,7 +674,8 @@ void VxMidiFxPanelBase::saveUnitPresetAs (const juce::File& chosen)
 
     // Only the last path component is the user's name; it is made a legal
     // file name and placed directly in the chosen folder.
-    const auto target = folder.getChildFile (RackPresetFiles::completedName (chosen.getFileName(), presetExtension, true));
+    const auto name = RackPresetFiles::completedName (chosen.getFileName(), presetExtension, true);
+    const auto target = folder.getChildFile (name);
     if (target.getParentDirectory() != folder || target.getFileNameWithoutExtension().trim().isEmpty()
         || target.isDirectory())
         return;

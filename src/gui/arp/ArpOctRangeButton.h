@@ -1,30 +1,15 @@
 #pragma once
 
-#include <functional>
-
+#include "gui/arp/ArpChoiceButton.h"
 #include "gui/laf/VxCLAF_FlatButton.h"
-#include "gui/toolkit/ChoiceButtonBase.h"
 
 // Radio buttons over a hidden slider: the octave range selector (1 to 4 octaves) of an arpeggiator unit.
-// A click writes the parameter; a change of the parameter relights the
-// matching button 100 ms later and runs onChoiceChanged at once.
-class ArpOctRangeButton : public ChoiceButtonBase
+class ArpOctRangeButton : public ArpChoiceButton
 {
 public:
     explicit ArpOctRangeButton (int unitIndex);
-    ~ArpOctRangeButton() override;
 
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void applyColourTheme() override;
-
-    void attachParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
-    // The chosen index, limited to the buttons.
-    int currentChoice() const;
-
-    std::function<void()> onChoiceChanged;
     juce::SharedResourcePointer<VxCLAF_FlatButton> look;
-    const int unitIndex;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpOctRangeButton)

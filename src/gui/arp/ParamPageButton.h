@@ -1,30 +1,15 @@
 #pragma once
 
-#include <functional>
-
+#include "gui/arp/ArpChoiceButton.h"
 #include "gui/laf/VxCLAF_ParamPageButton.h"
-#include "gui/toolkit/ChoiceButtonBase.h"
 
 // Radio buttons over a hidden slider: the step page selector (Velo, Gate, Oct, Prob, Mod) of an arpeggiator unit.
-// A click writes the parameter; a change of the parameter relights the
-// matching button 100 ms later and runs onChoiceChanged at once.
-class ParamPageButton : public ChoiceButtonBase
+class ParamPageButton : public ArpChoiceButton
 {
 public:
     explicit ParamPageButton (int unitIndex);
-    ~ParamPageButton() override;
 
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-    void applyColourTheme() override;
-
-    void attachParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
-    // The chosen index, limited to the buttons.
-    int currentChoice() const;
-
-    std::function<void()> onChoiceChanged;
     juce::SharedResourcePointer<VxCLAF_ParamPageButton> look;
-    const int unitIndex;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParamPageButton)

@@ -6,7 +6,7 @@
 #include "engine/fx/models/FxModels.h"
 #include "gui/fxrack/VxRackFx_MainPanel.h"
 #include "gui/fxrack/VxRackFx_UnitPanelFactory.h"
-#include "gui/toolkit/VxRackMainHost.h"
+#include "gui/toolkit/RackUnitRow.h"
 
 const juce::StringArray& VxRackFX_RackContentPanel::typeNames()
 {
@@ -71,14 +71,8 @@ void VxRackFX_RackContentPanel::recreateSlots()
 
 void VxRackFX_RackContentPanel::relayout()
 {
-    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
-        if (auto* main = dynamic_cast<VxRackMainHost*> (c))
-        {
-            main->storeScrollPosition();
-            c->resized();
-            return;
-        }
-    layoutRow (lastArea);
+    if (! RackUnitRow::relayoutThroughHost (*this))
+        layoutRow (lastArea);
 }
 
 int VxRackFX_RackContentPanel::layoutRow (juce::Rectangle<int> area)
@@ -144,10 +138,7 @@ void VxRackFX_RackContentPanel::removeUnit (int rackType)
         storeUnitOrder();
         return;
     }
-    auto* unit = plugged[position];
-    unit->powerButton.setToggleState (true, juce::sendNotificationSync);
-    unit->minimiseButton.setToggleState (false, juce::dontSendNotification);
-    removeChildComponent (unit);
+    RackUnitRow::unplug (*this, *plugged[position]);
     plugged.remove (position);
     recreateSlots();
     relayout();
@@ -162,11 +153,7 @@ void VxRackFX_RackContentPanel::removeAllUnits()
         return;
     }
     for (auto* unit : plugged)
-    {
-        unit->powerButton.setToggleState (true, juce::sendNotificationSync);
-        unit->minimiseButton.setToggleState (false, juce::dontSendNotification);
-        removeChildComponent (unit);
-    }
+        RackUnitRow::unplug (*this, *unit);
     plugged.clear();
     recreateSlots();
     relayout();

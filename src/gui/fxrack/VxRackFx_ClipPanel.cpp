@@ -76,29 +76,12 @@ void VxRackFx_ClipPanel::layoutBody()
     bodyShape.clear();
     if (minimiseButton.getToggleState())
         return;
-    const auto body = bodyArea.toNearestInt();
-    const int my = juce::jlimit (2, 10, (int) (0.022 * body.getHeight()));
-    const int mx = juce::jlimit (2, 10, (int) (0.029 * body.getWidth()));
-    auto inner = body.reduced (mx, my);
-    inner.removeFromLeft (juce::jmin (1, inner.getWidth()));
-    const int W = inner.getWidth(), H = inner.getHeight();
-
-    auto lower = inner.removeFromBottom ((int) (0.67 * H));
-    lower.removeFromTop ((int) (0.027 * lower.getHeight()));
-    lower.removeFromBottom ((int) (0.005 * lower.getHeight()));
-    auto upper = inner;
-    upper.removeFromBottom (juce::jmin (1, upper.getHeight()));
+    const auto split = splitTwoRowBody (0.029);
+    const auto& upper = split.upper;
+    const auto& grid = split.grid;
+    const int W = split.width, b = split.boxHeight;
     display.setBounds (upper.getX() + 1, upper.getY(), juce::jmax (0, W - 1), upper.getHeight());
 
-    bodyShape.addRoundedRectangle ((float) lower.getX() + 1.0f, (float) lower.getY() + 1.0f, (float) juce::jmax (W - 2, 0),
-                                   (float) juce::jmax (lower.getHeight() - 2, 0), 2.0f);
-
-    const int v = (int) (0.05 * lower.getHeight());
-    const auto grid = lower.reduced (0, v);
-    const int G = grid.getHeight();
-    const int r1 = (int) (0.5 * G);
-    const int g = juce::jmax (1, (int) (0.05 * (G - r1)));
-    const int b = (G - r1) - juce::jmin (g, G - r1);
     const int cw = juce::jmax ((int) (0.435 * W), 0);
     const int cg = (int) (0.25 * (W - 2 * cw));
     const int x1 = grid.getX() + (int) (0.5 * (W - 2 * cw - cg)), x2 = x1 + cw + cg;
@@ -112,8 +95,7 @@ void VxRackFx_ClipPanel::layoutBody()
     modeBox.setBounds (x1, y1 + lh + q, cw, R - q);
     thresholdBox.setBounds (x2, y1, cw, b);
 
-    const int s = r1 - juce::jmin (g, r1);
-    const int y2 = grid.getBottom() - s + s / 2 - b / 2;
+    const int y2 = split.secondRowY;
     outGainBox.setBounds (x1, y2, cw, b);
     dryWetBox.setBounds (x2, y2, cw, b);
 }

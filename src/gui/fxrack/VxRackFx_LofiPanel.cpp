@@ -96,37 +96,19 @@ void VxRackFx_LofiPanel::layoutBody()
     bodyShape.clear();
     if (minimiseButton.getToggleState())
         return;
-    const auto body = bodyArea.toNearestInt();
-    const int my = juce::jlimit (2, 10, (int) (0.022 * body.getHeight()));
-    const int mx = juce::jlimit (2, 10, (int) (0.023 * body.getWidth()));
-    auto inner = body.reduced (mx, my);
-    inner.removeFromLeft (juce::jmin (1, inner.getWidth()));
-    const int W = inner.getWidth(), H = inner.getHeight();
-
-    auto lower = inner.removeFromBottom ((int) (0.67 * H));
-    lower.removeFromTop ((int) (0.027 * lower.getHeight()));
-    lower.removeFromBottom ((int) (0.005 * lower.getHeight()));
-    auto upper = inner;
-    upper.removeFromBottom (juce::jmin (1, upper.getHeight()));
+    const auto split = splitTwoRowBody (0.023);
+    const auto& upper = split.upper;
+    const auto& grid = split.grid;
+    const int W = split.width, b = split.boxHeight;
 
     const int c = (int) (0.13 * W);
     modeSelector.setBounds (upper.getX(), upper.getY(), c - (int) (0.15 * c), upper.getHeight());
     display.setBounds (upper.getX() + c, upper.getY(), juce::jmax (0, W - c), upper.getHeight());
 
-    bodyShape.addRoundedRectangle ((float) lower.getX() + 1.0f, (float) lower.getY() + 1.0f, (float) juce::jmax (W - 2, 0),
-                                   (float) juce::jmax (lower.getHeight() - 2, 0), 2.0f);
-
-    const int v = (int) (0.05 * lower.getHeight());
-    const auto grid = lower.reduced (0, v);
-    const int G = grid.getHeight();
-    const int r1 = (int) (0.5 * G);
-    const int g = juce::jmax (1, (int) (0.05 * (G - r1)));
-    const int b = (G - r1) - juce::jmin (g, G - r1);
     const int cw = juce::jmax ((int) (0.29 * W), 0);
     const int cg = (int) (0.25 * (W - 3 * cw));
     const int x1 = grid.getX() + (int) (0.5 * (W - 3 * cw - 2 * cg));
-    const int s = r1 - juce::jmin (g, r1);
-    const int row2 = grid.getBottom() - s + s / 2 - b / 2;
+    const int row2 = split.secondRowY;
     VxModulatableNumbBox2* top[] = { &rateBox, &bitBox, &qualityBox };
     VxModulatableNumbBox2* bottom[] = { &highPassBox, &lowPassBox, &dryWetBox };
     for (int i = 0; i < 3; ++i)

@@ -6,15 +6,7 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
-
-namespace
-{
-void sortByPathIgnoringCase (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
-}
-} // namespace
+#include "gui/toolkit/RackPresetFiles.h"
 
 VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager,
                                         FxRackOrder& rackOrder, FxModels& models, TriggeredScope* scope,
@@ -224,12 +216,7 @@ void VxRackFx_MainPanel::showRackMenu (juce::Button* button)
 
     juce::PopupMenu menu;
     buildRackMenu (menu);
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withMinimumWidth ((int) (0.06 * editor.getWidth()))
-                            .withStandardItemHeight ((int) (0.033 * editor.getHeight()))
-                            .withMaximumNumColumns (16)
-                            .withTargetComponent (button)
-                            .withParentComponent (&editor),
+    menu.showMenuAsync (RackPresetFiles::rackMenuOptions (editor, button),
                         [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (int result)
                         {
                             if (safeThis != nullptr && result > 0)
@@ -250,51 +237,17 @@ void VxRackFx_MainPanel::buildRackMenu (juce::PopupMenu& menu)
         scanPresetFolder (presets, presetFolder);
         menu.addSubMenu ("Preset", presets, true);
     }
-    menu.addSeparator();
-    menu.addItem (saveItemId, "Save");
-    menu.addItem (saveAsItemId, "Save as...");
-    menu.addSeparator();
-    menu.addItem (openFolderItemId, "Open Preset Folder");
-    menu.addItem (setFolderItemId, "Set Preset Folder");
-    menu.addSeparator();
-    menu.addItem (minimiseAllItemId, "Minimize All FX Panels");
-    menu.addItem (maximiseAllItemId, "Maximize All FX Panels");
-    menu.addSeparator();
-    menu.addItem (deleteAllItemId, "Delete All");
+    RackPresetFiles::addRackMenuItems (menu, { saveItemId, saveAsItemId, openFolderItemId, setFolderItemId,
+                                               deleteAllItemId, minimiseAllItemId, maximiseAllItemId });
 }
 
 void VxRackFx_MainPanel::scanPresetFolder (juce::PopupMenu& menu, const juce::String& folderText)
 {
-    presetFiles.clear();
-    if (folderText.isEmpty())
-        return;
-    const juce::File folder (folderText);
-    if (! folder.isDirectory())
-        return;
-
-    auto addFiles = [this] (juce::PopupMenu& m, juce::Array<juce::File> files)
-    {
-        sortByPathIgnoringCase (files);
-        for (const auto& f : files)
-        {
-            const auto path = f.getFullPathName();
-            m.addItem (firstPresetItemId + presetFiles.size(), f.getFileNameWithoutExtension(), true,
-                       path == currentPresetPath);
-            presetFiles.add (path);
-        }
-    };
-
-    auto subfolders = folder.findChildFiles (juce::File::findDirectories, true, "*");
-    sortByPathIgnoringCase (subfolders);
-    for (const auto& sub : subfolders)
-    {
-        juce::PopupMenu subMenu;
-        addFiles (subMenu, sub.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                               juce::String ("*") + presetExtension));
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
-    }
-    addFiles (menu, folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                           juce::String ("*") + presetExtension));
+    RackPresetFiles::ScanRules rules;
+    rules.subfolderTypes = juce::File::findDirectories;
+    rules.subfolderFileTypes = juce::File::findFiles | juce::File::ignoreHiddenFiles;
+    RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
+                                 [this] (const juce::String& path) { return path == currentPresetPath; });
 }
 
 void VxRackFx_MainPanel::handleRackMenuResult (int id)
@@ -319,15 +272,13 @@ void VxRackFx_MainPanel::handleRackMenuResult (int id)
                 showPresetFolderNotFound();
             return;
         case setFolderItemId:
-            chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(),
-                                                           juce::String ("*") + presetExtension, true);
-            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                  [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (
-                                      const juce::FileChooser& fc)
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->onPresetFolderChosen (fc.getResults());
-                                  });
+            RackPresetFiles::launchFolderChooser (chooser, presetExtension,
+                                                  [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (
+                                                      const juce::Array<juce::File>& chosen)
+                                                  {
+                                                      if (safeThis != nullptr)
+                                                          safeThis->onPresetFolderChosen (chosen);
+                                                  });
             return;
         case deleteAllItemId:
             if (content != nullptr)
@@ -394,29 +345,17 @@ void VxRackFx_MainPanel::saveRackPresetAs (int mode)
         return;
     }
 
-    // No overwrite warning here: the name is completed first and the
-    // question is asked about the file that will really be written.
-    chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
-                                                   juce::String ("*") + presetExtension, true);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                          [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (const juce::FileChooser& fc)
-                          {
-                              if (safeThis != nullptr && ! fc.getResults().isEmpty())
-                                  safeThis->onSaveFileChosen (fc.getResult());
-                          });
+    auto onChosen = [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (const juce::File& chosen)
+    {
+        if (safeThis != nullptr)
+            safeThis->onSaveFileChosen (chosen);
+    };
+    RackPresetFiles::launchSaveChooser (chooser, presetFolder, presetExtension, std::move (onChosen));
 }
 
 juce::File VxRackFx_MainPanel::finalPresetFile (const juce::File& chosen)
 {
-    if (chosen == juce::File())
-        return {};
-    auto name = juce::File::createLegalFileName (chosen.getFileName());
-    const int dot = name.lastIndexOfChar ('.');
-    if (dot < 0 || name.substring (dot) != presetExtension)
-        name += presetExtension;
-    if (name.dropLastCharacters (juce::String (presetExtension).length()).trim().isEmpty())
-        return {};
-    return chosen.getParentDirectory().getChildFile (name);
+    return RackPresetFiles::completedFile (chosen, presetExtension);
 }
 
 void VxRackFx_MainPanel::onSaveFileChosen (const juce::File& chosen)
@@ -492,9 +431,7 @@ std::unique_ptr<juce::XmlElement> VxRackFx_MainPanel::createRackPresetXml (const
 bool VxRackFx_MainPanel::writeRackPreset (const juce::File& file)
 {
     auto xml = createRackPresetXml (file.getFileNameWithoutExtension());
-    const juce::TemporaryFile temp (file);
-    const bool ok = xml != nullptr && xml->writeTo (temp.getFile(), juce::XmlElement::TextFormat())
-                    && temp.overwriteTargetFileWithTemporary();
+    const bool ok = xml != nullptr && RackPresetFiles::writeReplacing (*xml, file);
     if (! ok)
     {
         showMessage ("Preset could not be saved");

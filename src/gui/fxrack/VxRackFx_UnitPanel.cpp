@@ -151,6 +151,38 @@ juce::Rectangle<int> VxRackFx_UnitPanel::insetBody (float marginFactor) const
     return body.reduced (m);
 }
 
+VxRackFx_UnitPanel::TwoRowBody VxRackFx_UnitPanel::splitTwoRowBody (double widthMarginFactor)
+{
+    const auto body = bodyArea.toNearestInt();
+    const int my = juce::jlimit (2, 10, (int) (0.022 * body.getHeight()));
+    const int mx = juce::jlimit (2, 10, (int) (widthMarginFactor * body.getWidth()));
+    auto inner = body.reduced (mx, my);
+    inner.removeFromLeft (juce::jmin (1, inner.getWidth()));
+    TwoRowBody split;
+    const int W = inner.getWidth(), H = inner.getHeight();
+    split.width = W;
+
+    auto lower = inner.removeFromBottom ((int) (0.67 * H));
+    lower.removeFromTop ((int) (0.027 * lower.getHeight()));
+    lower.removeFromBottom ((int) (0.005 * lower.getHeight()));
+    split.upper = inner;
+    split.upper.removeFromBottom (juce::jmin (1, split.upper.getHeight()));
+
+    bodyShape.addRoundedRectangle ((float) lower.getX() + 1.0f, (float) lower.getY() + 1.0f,
+                                   (float) juce::jmax (W - 2, 0), (float) juce::jmax (lower.getHeight() - 2, 0), 2.0f);
+
+    const int v = (int) (0.05 * lower.getHeight());
+    split.grid = lower.reduced (0, v);
+    const int G = split.grid.getHeight();
+    const int r1 = (int) (0.5 * G);
+    const int g = juce::jmax (1, (int) (0.05 * (G - r1)));
+    const int b = (G - r1) - juce::jmin (g, G - r1);
+    split.boxHeight = b;
+    const int s = r1 - juce::jmin (g, r1);
+    split.secondRowY = split.grid.getBottom() - s + s / 2 - b / 2;
+    return split;
+}
+
 void VxRackFx_UnitPanel::layoutBody()
 {
     bodyShape.clear();

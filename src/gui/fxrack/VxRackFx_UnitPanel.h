@@ -87,6 +87,16 @@ public:
     // Inset body area that layoutBody fills; empty while minimised.
     juce::Rectangle<int> insetBody (float marginFactor) const;
 
+    // A body of a display strip (upper) over a rounded plate, whose shape is
+    // added to bodyShape, holding two rows of boxes boxHeight high in grid,
+    // the first at grid's top and the second at secondRowY.
+    struct TwoRowBody
+    {
+        juce::Rectangle<int> upper, grid;
+        int width = 0, boxHeight = 0, secondRowY = 0;
+    };
+    TwoRowBody splitTwoRowBody (double widthMarginFactor);
+
     FxDataModelBase* getModel() const noexcept { return model; }
     const juce::String& getIdPrefix() const noexcept { return idPrefix; }
 

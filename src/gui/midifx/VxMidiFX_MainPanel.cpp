@@ -4,16 +4,10 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
+#include "gui/toolkit/RackPresetFiles.h"
 
 namespace
 {
-// Case-sensitive order of the full paths.
-void sortByPath (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(),
-               [] (const juce::File& a, const juce::File& b) { return a.getFullPathName().compare (b.getFullPathName()) < 0; });
-}
-
 juce::Colour halved (juce::Colour c)
 {
     return juce::Colour ((juce::uint8) (int) (c.getRed() * 0.5f), (juce::uint8) (int) (c.getGreen() * 0.5f),
@@ -289,12 +283,7 @@ void VxMidiFX_MainPanel::showRackMenu (juce::Button* button)
 
     juce::PopupMenu menu;
     buildRackMenu (menu);
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withMinimumWidth ((int) (editor.getWidth() * 0.06))
-                            .withStandardItemHeight ((int) (editor.getHeight() * 0.033))
-                            .withMaximumNumColumns (16)
-                            .withTargetComponent (button)
-                            .withParentComponent (&editor),
+    menu.showMenuAsync (RackPresetFiles::rackMenuOptions (editor, button),
                         [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (int result)
                         {
                             if (safeThis != nullptr && result > 0)
@@ -317,50 +306,16 @@ void VxMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
         scanPresetFolder (presets, folder);
         menu.addSubMenu ("Preset", presets, true);
     }
-    menu.addSeparator();
-    menu.addItem (saveItemId, "Save");
-    menu.addItem (saveAsItemId, "Save as...");
-    menu.addSeparator();
-    menu.addItem (openFolderItemId, "Open Preset Folder");
-    menu.addItem (setFolderItemId, "Set Preset Folder");
-    menu.addSeparator();
-    menu.addItem (minimiseAllItemId, "Minimize All FX Panels");
-    menu.addItem (maximiseAllItemId, "Maximize All FX Panels");
-    menu.addSeparator();
-    menu.addItem (deleteAllItemId, "Delete All");
+    RackPresetFiles::addRackMenuItems (menu, { saveItemId, saveAsItemId, openFolderItemId, setFolderItemId,
+                                               deleteAllItemId, minimiseAllItemId, maximiseAllItemId });
 }
 
 void VxMidiFX_MainPanel::scanPresetFolder (juce::PopupMenu& menu, const juce::String& folderText)
 {
-    presetFiles.clear();
-    if (folderText.isEmpty())
-        return;
-    const juce::File folder (folderText);
-    if (! folder.isDirectory())
-        return;
-
-    const auto pattern = juce::String ("*") + presetExtension;
-    auto addFiles = [this] (juce::PopupMenu& m, juce::Array<juce::File> files)
-    {
-        sortByPath (files);
-        for (const auto& f : files)
-        {
-            const auto path = f.getFullPathName();
-            m.addItem (firstPresetItemId + presetFiles.size(), f.getFileNameWithoutExtension(), true,
-                       path == currentPresetPath);
-            presetFiles.add (path);
-        }
-    };
-
-    auto subfolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*");
-    sortByPath (subfolders);
-    for (const auto& sub : subfolders)
-    {
-        juce::PopupMenu subMenu;
-        addFiles (subMenu, sub.findChildFiles (juce::File::findFiles, false, pattern));
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
-    }
-    addFiles (menu, folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, pattern));
+    RackPresetFiles::ScanRules rules;
+    rules.ignoreCase = false;
+    RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
+                                 [this] (const juce::String& path) { return path == currentPresetPath; });
 }
 
 void VxMidiFX_MainPanel::handleRackMenuResult (int id)
@@ -392,15 +347,13 @@ void VxMidiFX_MainPanel::handleRackMenuResult (int id)
             return;
         }
         case setFolderItemId:
-            chooser = std::make_unique<juce::FileChooser> ("Select Preset Folder", juce::File(),
-                                                           juce::String ("*") + presetExtension, true);
-            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                  [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (
-                                      const juce::FileChooser& fc)
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->onPresetFolderChosen (fc.getResults());
-                                  });
+            RackPresetFiles::launchFolderChooser (chooser, presetExtension,
+                                                  [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (
+                                                      const juce::Array<juce::File>& chosen)
+                                                  {
+                                                      if (safeThis != nullptr)
+                                                          safeThis->onPresetFolderChosen (chosen);
+                                                  });
             return;
         case deleteAllItemId:
             if (content != nullptr)
@@ -472,29 +425,17 @@ void VxMidiFX_MainPanel::saveRackPresetAs (int code)
         return;
     }
 
-    // No overwrite warning in the dialog: the name is completed first and the
-    // question is asked about the file that will really be written.
-    chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
-                                                   juce::String ("*") + presetExtension, true);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
-                          [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (const juce::FileChooser& fc)
-                          {
-                              if (safeThis != nullptr && ! fc.getResults().isEmpty())
-                                  safeThis->onSaveFileChosen (fc.getResult());
-                          });
+    auto onChosen = [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (const juce::File& chosen)
+    {
+        if (safeThis != nullptr)
+            safeThis->onSaveFileChosen (chosen);
+    };
+    RackPresetFiles::launchSaveChooser (chooser, presetFolder, presetExtension, std::move (onChosen));
 }
 
 juce::File VxMidiFX_MainPanel::finalPresetFile (const juce::File& chosen)
 {
-    if (chosen == juce::File())
-        return {};
-    auto name = juce::File::createLegalFileName (chosen.getFileName());
-    const int dot = name.lastIndexOfChar ('.');
-    if (dot < 0 || name.substring (dot) != presetExtension)
-        name += presetExtension;
-    if (name.dropLastCharacters (juce::String (presetExtension).length()).trim().isEmpty())
-        return {};
-    return chosen.getParentDirectory().getChildFile (name);
+    return RackPresetFiles::completedFile (chosen, presetExtension);
 }
 
 void VxMidiFX_MainPanel::onSaveFileChosen (const juce::File& chosen)
@@ -565,9 +506,7 @@ std::unique_ptr<juce::XmlElement> VxMidiFX_MainPanel::createRackPresetXml (const
 bool VxMidiFX_MainPanel::writeRackPreset (const juce::File& file)
 {
     auto xml = createRackPresetXml (file.getFileNameWithoutExtension());
-    const juce::TemporaryFile temp (file);
-    const bool ok = xml != nullptr && xml->writeTo (temp.getFile(), juce::XmlElement::TextFormat())
-                    && temp.overwriteTargetFileWithTemporary();
+    const bool ok = xml != nullptr && RackPresetFiles::writeReplacing (*xml, file);
     if (! ok)
     {
         showMessage ("Preset could not be saved");

@@ -8,7 +8,7 @@
 #include "gui/midifx/VxMidiFx_UnitPanelFactory.h"
 #include "gui/midifxunits/VxMidiFX_Scaler.h"
 #include "gui/midifxunits/VxMidiFX_Velo.h"
-#include "gui/toolkit/VxRackMainHost.h"
+#include "gui/toolkit/RackUnitRow.h"
 
 namespace
 {
@@ -94,14 +94,8 @@ void VxMidiFX_RackContentPanel::recreateSlots()
 
 void VxMidiFX_RackContentPanel::relayout()
 {
-    for (auto* c = getParentComponent(); c != nullptr; c = c->getParentComponent())
-        if (auto* main = dynamic_cast<VxRackMainHost*> (c))
-        {
-            main->storeScrollPosition();
-            c->resized();
-            return;
-        }
-    layoutRow (lastArea);
+    if (! RackUnitRow::relayoutThroughHost (*this))
+        layoutRow (lastArea);
 }
 
 int VxMidiFX_RackContentPanel::layoutRow (juce::Rectangle<int> area)
@@ -166,10 +160,7 @@ void VxMidiFX_RackContentPanel::removeUnit (int kind)
         storeUnitOrder();
         return;
     }
-    auto* unit = plugged[position];
-    unit->powerButton.setToggleState (true, juce::sendNotificationSync);
-    unit->minimiseButton.setToggleState (false, juce::dontSendNotification);
-    removeChildComponent (unit);
+    RackUnitRow::unplug (*this, *plugged[position]);
     plugged.remove (position);
     recreateSlots();
     relayout();
@@ -184,11 +175,7 @@ void VxMidiFX_RackContentPanel::removeAllUnits()
         return;
     }
     for (auto* unit : plugged)
-    {
-        unit->powerButton.setToggleState (true, juce::sendNotificationSync);
-        unit->minimiseButton.setToggleState (false, juce::dontSendNotification);
-        removeChildComponent (unit);
-    }
+        RackUnitRow::unplug (*this, *unit);
     plugged.clear();
     recreateSlots();
     relayout();

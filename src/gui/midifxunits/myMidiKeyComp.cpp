@@ -9,27 +9,6 @@ const int blackPitches[5] = { 1, 3, 6, 8, 10 };
 const int blackFollows[5] = { 0, 1, 3, 4, 5 };
 } // namespace
 
-myMidiKeyComp::keyButton::keyButton()
-{
-    setClickingTogglesState (true);
-}
-
-void myMidiKeyComp::keyButton::paint (juce::Graphics& g)
-{
-    PianoKeyLayout::paintKey (g, *this, isWhite, offColour, onColour, backgroundColour, false);
-}
-
-void myMidiKeyComp::keyButton::setKeyColour (int kind, juce::Colour colour)
-{
-    if (kind == 0)
-        offColour = colour;
-    else if (kind == 1)
-        onColour = colour;
-    else if (kind == 2)
-        backgroundColour = colour;
-    repaint();
-}
-
 myMidiKeyComp::myMidiKeyComp()
 {
     for (int i = 0; i < 7; ++i)
@@ -105,19 +84,9 @@ void myMidiKeyComp::setKeyColours (int theme)
     juce::Colour c[5];
     PianoKeyLayout::themeColours (palette->getColour (32, theme), palette->getColour (24, theme), theme, c);
     for (auto& k : whiteKeys)
-    {
-        k.offColour = c[0];
-        k.backgroundColour = c[1];
-        k.onColour = c[4];
-        k.repaint();
-    }
+        k.applyThemeColours (c);
     for (auto& k : blackKeys)
-    {
-        k.offColour = c[2];
-        k.backgroundColour = c[3];
-        k.onColour = c[4];
-        k.repaint();
-    }
+        k.applyThemeColours (c);
 }
 
 void myMidiKeyComp::setFillColour (juce::Colour colour)

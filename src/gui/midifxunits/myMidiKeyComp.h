@@ -3,22 +3,17 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/midifxunits/PianoKeyButton.h"
 
 // One-octave key picker of the note-chance unit: twelve independent keys, key
 // k bound to "fx_chance_tarkey" + (k + 1).
 class myMidiKeyComp : public juce::Component
 {
 public:
-    class keyButton : public juce::TextButton
+    class keyButton : public PianoKeyButton
     {
     public:
-        keyButton();
-        void paint (juce::Graphics& g) override;
-        void setKeyColour (int kind, juce::Colour colour);
-
-        bool isWhite = true;
-        int semitone = 0;
-        juce::Colour offColour { 0xff202020 }, onColour { 0xffdddddd }, backgroundColour { 0xff000000 };
+        keyButton() : PianoKeyButton (juce::Colour (0xff202020), juce::Colour (0xffdddddd), false) {}
     };
 
     myMidiKeyComp();

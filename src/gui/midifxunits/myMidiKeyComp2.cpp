@@ -10,27 +10,6 @@ const int blackSemitones[10] = { 1, 3, 6, 8, 10, 13, 15, 18, 20, 22 };
 const int blackFollows[10] = { 0, 1, 3, 4, 5, 7, 8, 10, 11, 12 };
 } // namespace
 
-myMidiKeyComp2::keyButton::keyButton()
-{
-    setClickingTogglesState (true);
-}
-
-void myMidiKeyComp2::keyButton::paint (juce::Graphics& g)
-{
-    PianoKeyLayout::paintKey (g, *this, isWhite, offColour, onColour, backgroundColour, drawsHighlight);
-}
-
-void myMidiKeyComp2::keyButton::setKeyColour (int kind, juce::Colour colour)
-{
-    if (kind == 0)
-        offColour = colour;
-    else if (kind == 1)
-        onColour = colour;
-    else if (kind == 2)
-        backgroundColour = colour;
-    repaint();
-}
-
 myMidiKeyComp2::myMidiKeyComp2()
 {
     auto setup = [this] (keyButton& key, bool white, int semitone)
@@ -96,19 +75,9 @@ void myMidiKeyComp2::setKeyColours (int theme)
     juce::Colour c[5];
     PianoKeyLayout::themeColours (palette->getColour (32, theme), palette->getColour (24, theme), theme, c);
     for (auto& k : whiteKeys)
-    {
-        k.offColour = c[0];
-        k.backgroundColour = c[1];
-        k.onColour = c[4];
-        k.repaint();
-    }
+        k.applyThemeColours (c);
     for (auto& k : blackKeys)
-    {
-        k.offColour = c[2];
-        k.backgroundColour = c[3];
-        k.onColour = c[4];
-        k.repaint();
-    }
+        k.applyThemeColours (c);
 }
 
 void myMidiKeyComp2::setFillColour (juce::Colour colour)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/midifxunits/PianoKeyButton.h"
 
 // Two-octave key picker of the transposer: 25 radio keys, C to C; the pressed
 // key is the amount (semitone - 12). A click hands the key to the enclosing
@@ -10,17 +11,10 @@
 class myMidiKeyComp2 : public juce::Component
 {
 public:
-    class keyButton : public juce::TextButton
+    class keyButton : public PianoKeyButton
     {
     public:
-        keyButton();
-        void paint (juce::Graphics& g) override;
-        void setKeyColour (int kind, juce::Colour colour);
-
-        bool isWhite = true;
-        int semitone = 0;
-        juce::Colour offColour { 0xff151515 }, onColour { 0xffcccccc }, backgroundColour { 0xff000000 };
-        bool drawsHighlight = true;
+        keyButton() : PianoKeyButton (juce::Colour (0xff151515), juce::Colour (0xffcccccc), true) {}
     };
 
     static constexpr int numKeys = 25;

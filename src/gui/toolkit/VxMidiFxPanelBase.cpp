@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
+#include "gui/toolkit/RackPresetFiles.h"
 #include "gui/toolkit/VxRackContentHost.h"
 #include "gui/toolkit/VxRackMainHost.h"
 
@@ -19,12 +20,6 @@ juce::PopupMenu::Options menuOptions (juce::Component& reference, juce::Componen
         .withMaximumNumColumns (columns)
         .withTargetComponent (target)
         .withParentComponent (parent);
-}
-
-void sortByPathIgnoringCase (juce::Array<juce::File>& files)
-{
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 }
 } // namespace
 
@@ -528,39 +523,11 @@ void VxMidiFxPanelBase::addPresetSection (juce::PopupMenu& menu)
 
 void VxMidiFxPanelBase::scanUnitPresets (juce::PopupMenu& menu, const juce::String& folderText)
 {
-    presetFiles.clear();
-    if (folderText.isEmpty())
-        return;
-    const juce::File folder (folderText);
-    if (! folder.isDirectory())
-        return;
-
-    const auto pattern = "*" + presetExtension;
-    auto addItem = [this] (juce::PopupMenu& target, const juce::File& file)
-    {
-        target.addItem (firstPresetItemId + presetFiles.size(), file.getFileNameWithoutExtension(), true,
-                        file.getFullPathName().equalsIgnoreCase (currentPresetFile));
-        presetFiles.add (file.getFullPathName());
-    };
-
-    auto subfolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
-                                             juce::File::FollowSymlinks::no);
-    sortByPathIgnoringCase (subfolders);
-    for (const auto& sub : subfolders)
-    {
-        auto files = sub.findChildFiles (juce::File::findFiles, false, pattern, juce::File::FollowSymlinks::no);
-        sortByPathIgnoringCase (files);
-        juce::PopupMenu subMenu;
-        for (const auto& f : files)
-            addItem (subMenu, f);
-        menu.addSubMenu (sub.getFileName(), subMenu, true);
-    }
-
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, pattern,
-                                        juce::File::FollowSymlinks::no);
-    sortByPathIgnoringCase (files);
-    for (const auto& f : files)
-        addItem (menu, f);
+    RackPresetFiles::ScanRules rules;
+    rules.followSymlinks = juce::File::FollowSymlinks::no;
+    RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
+                                 [this] (const juce::String& path)
+                                 { return path.equalsIgnoreCase (currentPresetFile); });
 }
 
 void VxMidiFxPanelBase::loadUnitPreset (int index)
@@ -644,8 +611,7 @@ bool VxMidiFxPanelBase::writeUnitPreset (juce::XmlElement& xml, const juce::File
 {
     if (file.isDirectory())
         return false;
-    const juce::TemporaryFile temp (file);
-    return xml.writeTo (temp.getFile(), juce::XmlElement::TextFormat()) && temp.overwriteTargetFileWithTemporary();
+    return RackPresetFiles::writeReplacing (xml, file);
 }
 
 bool VxMidiFxPanelBase::writeUnitPresetFile (const juce::File& file)
@@ -708,12 +674,7 @@ void VxMidiFxPanelBase::saveUnitPresetAs (const juce::File& chosen)
 
     // Only the last path component is the user's name; it is made a legal
     // file name and placed directly in the chosen folder.
-    auto name = juce::File::createLegalFileName (chosen.getFileName());
-    const int dot = name.lastIndexOfChar ('.');
-    const auto extension = dot >= 0 ? name.substring (dot) : juce::String();
-    if (! extension.equalsIgnoreCase (presetExtension))
-        name += presetExtension;
-
+    const auto name = RackPresetFiles::completedName (chosen.getFileName(), presetExtension, true);
     const auto target = folder.getChildFile (name);
     if (target.getParentDirectory() != folder || target.getFileNameWithoutExtension().trim().isEmpty()
         || target.isDirectory())

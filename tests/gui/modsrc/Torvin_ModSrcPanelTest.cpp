@@ -245,9 +245,10 @@ TEST_F (ModSrcStrip, SourceChoiceMenuResultSetsTheSwitch)
     ps.handle.handleSourceChoice (0, 0);
     EXPECT_FLOAT_EQ (value ("settings_modsrc1"), 0.0f) << "dismissed";
     ps.handle.handleSourceChoice (0, 2);
+    // The relabelling waits 100 ms; a slow message loop may already have run it.
+    EXPECT_TRUE (strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
     torvin_test::pumpMessages (30);
     EXPECT_FLOAT_EQ (value ("settings_modsrc1"), 1.0f);
-    EXPECT_TRUE (strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
     tile ("MW").handle.handleSourceChoice (1, 1);
     EXPECT_FLOAT_EQ (value ("settings_modsrc2"), 0.0f);
 }

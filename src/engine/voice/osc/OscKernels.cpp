@@ -13,15 +13,6 @@ inline float fraction (float x) noexcept
     return x - std::floor (x);
 }
 
-// Whether every phase lies in [0, 1) (false for a NaN).
-bool phasesInUnitRange (const float* phases, int numSamples) noexcept
-{
-    bool inRange = true;
-    for (int i = 0; i < numSamples; ++i)
-        inRange = inRange & (phases[i] >= 0.0f) & (phases[i] < 1.0f);
-    return inRange;
-}
-
 // polyBlamp over four lanes: the same operations in the same order, both
 // corners computed and the one that applies selected.
 inline __m128 polyBlampLanes (__m128 t, __m128 dt, __m128 oneMinusDt) noexcept
@@ -140,9 +131,28 @@ float parabolicSine (float x) noexcept
     return h + 0.225f * (std::abs (h) * h - h);
 }
 
+bool allInRange (const float* values, int numSamples, float lowest, float below) noexcept
+{
+    const __m128 lo = _mm_set1_ps (lowest);
+    const __m128 hi = _mm_set1_ps (below);
+    __m128 inRange = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps (values + i);
+        inRange = _mm_and_ps (inRange, _mm_and_ps (_mm_cmpge_ps (v, lo), _mm_cmplt_ps (v, hi)));
+    }
+
+    bool result = _mm_movemask_ps (inRange) == 0xf;
+    for (; i < numSamples; ++i)
+        result = result && values[i] >= lowest && values[i] < below;
+    return result;
+}
+
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept
 {
-    if (phasesInUnitRange (phases, numSamples))
+    if (allInRange (phases, numSamples, 0.0f, 1.0f))
         renderTriangleLanes (out, phases, numSamples, dt);
     else
         for (int i = 0; i < numSamples; ++i)

@@ -50,6 +50,27 @@ TEST (OscKernels, PulseAndTriangleShapesAwayFromEdges)
     EXPECT_NEAR (polyBlepPulse (0.99999f, 0.01f, 0.5f), polyBlepPulse (0.00001f, 0.01f, 0.5f), 0.01f);
 }
 
+// The range check over a block: bounds, and a NaN or stray value in the
+// four-wide body or in the tail.
+TEST (OscKernels, AllInRangeFindsEveryValueOutside)
+{
+    const float nan = std::nanf ("");
+    struct Case { int position; float value; bool inRange; };
+    const Case cases[] = {
+        { 0, 0.0f, true }, { 3, 0.99999994f, true },
+        { 0, 1.0f, false }, { 5, -1.0e-30f, false }, { 7, nan, false },   // in the body
+        { 8, 1.0f, false }, { 9, nan, false }, { 9, 0.5f, true },         // in the tail
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> values (10, 0.5f);
+        values[(size_t) c.position] = c.value;
+        EXPECT_EQ (allInRange (values.data(), (int) values.size(), 0.0f, 1.0f), c.inRange)
+            << "value " << c.value << " at " << c.position;
+    }
+    EXPECT_TRUE (allInRange (nullptr, 0, 0.0f, 1.0f));
+}
+
 // The block triangle is the per-sample kernel bit for bit: over phases near
 // every corner and the wrap, for any increment, and for blocks holding a phase
 // out of range (which take the per-sample path).

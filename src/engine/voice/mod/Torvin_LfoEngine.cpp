@@ -24,8 +24,9 @@ Torvin_LfoEngine::Torvin_LfoEngine (LfoData& lfo, SynthGlobalData& global, int u
 
 void Torvin_LfoEngine::updateShape()
 {
+    static_assert (LfoWaveLookup::numPoints == tablePoints);
     for (int w = 0; w < numWaves; ++w)
-        waveTables[(size_t) w].initialise (vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (w)), 0.0f, 1.0f, (size_t) tablePoints);
+        waveTables[(size_t) w].initialise (vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (w)));
 
     const float norm = std::tanh (1.5f);
     saturationTable.initialise ([norm] (float x) { return std::tanh (1.5f * x) / norm; }, -1.0f, 1.0f,
@@ -136,8 +137,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
         const float* phases = scratch.getChannelPointer (0);
 
-        for (int i = 0; i < rendered; ++i)
-            out[i] = table.processSample (phases[i]);
+        table.process (out, phases, rendered);
 
         for (int i = rendered; i < n; ++i)
             out[i] = out[rendered - 1];

@@ -2,6 +2,7 @@
 
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
+#include "engine/voice/mod/LfoWaveLookup.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 #include <array>
@@ -43,7 +44,7 @@ private:
     SynthGlobalData* globalData;
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     vxdsp::LfoPhasor phasor;
-    std::array<juce::dsp::LookupTableTransform<float>, numWaves> waveTables;
+    std::array<LfoWaveLookup, numWaves> waveTables;
     juce::dsp::LookupTableTransform<float> saturationTable;
     int delayCounter = 0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };

@@ -1,5 +1,7 @@
 #include "engine/voice/osc/OscKernels.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace
@@ -9,6 +11,67 @@ constexpr float oneThird = 0.33333334f;
 inline float fraction (float x) noexcept
 {
     return x - std::floor (x);
+}
+
+// polyBlamp over four lanes: the same operations in the same order, both
+// corners computed and the one that applies selected.
+inline __m128 polyBlampLanes (__m128 t, __m128 dt, __m128 oneMinusDt) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 third = _mm_set1_ps (oneThird);
+
+    const __m128 xs = _mm_sub_ps (_mm_div_ps (t, dt), one);
+    const __m128 negXs = _mm_xor_ps (xs, _mm_set1_ps (-0.0f));
+    const __m128 start = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (negXs, xs), xs), third);
+
+    const __m128 xe = _mm_add_ps (_mm_div_ps (_mm_sub_ps (t, one), dt), one);
+    const __m128 end = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (xe, xe), xe), third);
+
+    const __m128 isStart = _mm_cmplt_ps (t, dt);
+    const __m128 isEnd = _mm_andnot_ps (isStart, _mm_cmpgt_ps (t, oneMinusDt));
+    return _mm_or_ps (_mm_and_ps (isStart, start), _mm_and_ps (isEnd, end));
+}
+
+// fraction() of x in [0, 2): x, or x - 1 from 1 on.
+inline __m128 fractionBelowTwo (__m128 x) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
+}
+
+// polyBlampTriangle for phases in [0, 1), four at a time; bit for bit the
+// scalar result.
+void renderTriangleLanes (float* out, const float* phases, int numSamples, float dt) noexcept
+{
+    const __m128 dtv = _mm_set1_ps (dt);
+    const __m128 oneMinusDt = _mm_set1_ps (1.0f - dt);
+    const __m128 quarter = _mm_set1_ps (0.25f);
+    const __m128 threeQuarters = _mm_set1_ps (0.75f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 three = _mm_set1_ps (3.0f);
+    const __m128 four = _mm_set1_ps (4.0f);
+    const __m128 one = _mm_set1_ps (1.0f);
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 phase = _mm_loadu_ps (phases + i);
+        const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
+        const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
+
+        const __m128 p4 = _mm_mul_ps (four, phase);
+        const __m128 falling = _mm_cmpgt_ps (p4, one);
+        const __m128 rising = _mm_cmpge_ps (p4, three);
+        __m128 naive = p4;
+        naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
+        naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
+
+        const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dtv, oneMinusDt), polyBlampLanes (t2, dtv, oneMinusDt));
+        _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dtv), naive));
+    }
+
+    for (; i < numSamples; ++i)
+        out[i] = polyBlampTriangle (phases[i], dt);
 }
 } // namespace
 
@@ -68,12 +131,39 @@ float parabolicSine (float x) noexcept
     return h + 0.225f * (std::abs (h) * h - h);
 }
 
+bool allInRange (const float* values, int numSamples, float lowest, float below) noexcept
+{
+    const __m128 lo = _mm_set1_ps (lowest);
+    const __m128 hi = _mm_set1_ps (below);
+    __m128 inRange = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps (values + i);
+        inRange = _mm_and_ps (inRange, _mm_and_ps (_mm_cmpge_ps (v, lo), _mm_cmplt_ps (v, hi)));
+    }
+
+    bool result = _mm_movemask_ps (inRange) == 0xf;
+    for (; i < numSamples; ++i)
+        result = result && values[i] >= lowest && values[i] < below;
+    return result;
+}
+
+void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept
+{
+    if (allInRange (phases, numSamples, 0.0f, 1.0f))
+        renderTriangleLanes (out, phases, numSamples, dt);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = polyBlampTriangle (phases[i], dt);
+}
+
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept
 {
     dt = std::isfinite (dt) ? (dt < 1.0e-7f ? 1.0e-7f : (dt > 0.5f ? 0.5f : dt)) : 1.0e-7f;
     if (wave == 0)
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = polyBlampTriangle (phases[i], dt);
+        renderTriangleBlock (out, phases, numSamples, dt);
     else if (wave == 1)
         for (int i = 0; i < numSamples; ++i)
             out[i] = polyBlepPulse (phases[i], dt, 0.5f);

@@ -16,6 +16,12 @@ float polyBlepPulse (float phase, float dt, float pulseWidth) noexcept;
 // Triangle, 0 at phase 0, +1 at 0.25, -1 at 0.75, corners corrected by BLAMP.
 float polyBlampTriangle (float phase, float dt) noexcept;
 
+// Whether lowest <= v < below for every value (false for a NaN).
+bool allInRange (const float* values, int numSamples, float lowest, float below) noexcept;
+
+// polyBlampTriangle over a block of phases, equal to it sample for sample.
+void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
+
 // Parabolic sine approximation for x in [-pi, pi].
 float parabolicSine (float x) noexcept;
 

@@ -1,4 +1,5 @@
 #include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/OscKernels.h"
 
 #include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
@@ -312,6 +313,31 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
 void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept
 {
     float p = std::isfinite (phase) ? phase : 0.0f;
+
+    // Increments strictly between -1 and 1.
+    if (p >= 0.0f && p < 1.0f && allInRange (increments, numSamples, -0.99999994f, 1.0f))
+    {
+        // Every step stays in range. With p at +0 rather than -0 no sum is -0,
+        // so a sum in [0, 1) is already the wrapped phase.
+        p += 0.0f;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float sum = p + increments[i];
+            if (sum >= 1.0f)
+                sum -= 1.0f;
+            else if (sum < 0.0f)
+            {
+                sum += 1.0f;
+                if (sum >= 1.0f)
+                    sum = 0.0f;
+            }
+            phaseOut[i] = sum;
+            p = sum;
+        }
+        phase = p;
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float inc = increments[i];

@@ -152,8 +152,7 @@ void ThreeOscEngine::renderWave (float* out, const float* phase, float dt, int w
         }
 
         case 2:
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = polyBlampTriangle (phase[i], dt);
+            renderTriangleBlock (out, phase, numSamples, dt);
             break;
 
         default:   // sine: approximates sin (2 pi (p - 0.5))

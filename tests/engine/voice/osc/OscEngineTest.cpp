@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -47,6 +48,64 @@ TEST (OscKernels, PulseAndTriangleShapesAwayFromEdges)
     EXPECT_NEAR (polyBlamp (0.0f, 0.1f), 1.0f / 3.0f, 1e-6f);
     // The corrections are continuous across the wrap.
     EXPECT_NEAR (polyBlepPulse (0.99999f, 0.01f, 0.5f), polyBlepPulse (0.00001f, 0.01f, 0.5f), 0.01f);
+}
+
+// The range check over a block: bounds, and a NaN or stray value in the
+// four-wide body or in the tail.
+TEST (OscKernels, AllInRangeFindsEveryValueOutside)
+{
+    const float nan = std::nanf ("");
+    struct Case { int position; float value; bool inRange; };
+    const Case cases[] = {
+        { 0, 0.0f, true }, { 3, 0.99999994f, true },
+        { 0, 1.0f, false }, { 5, -1.0e-30f, false }, { 7, nan, false },   // in the body
+        { 8, 1.0f, false }, { 9, nan, false }, { 9, 0.5f, true },         // in the tail
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> values (10, 0.5f);
+        values[(size_t) c.position] = c.value;
+        EXPECT_EQ (allInRange (values.data(), (int) values.size(), 0.0f, 1.0f), c.inRange)
+            << "value " << c.value << " at " << c.position;
+    }
+    EXPECT_TRUE (allInRange (nullptr, 0, 0.0f, 1.0f));
+}
+
+// The block triangle is the per-sample kernel bit for bit: over phases near
+// every corner and the wrap, for any increment, and for blocks holding a phase
+// out of range (which take the per-sample path).
+TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
+{
+    std::vector<float> phases;
+    for (float corner : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        for (int k = -40; k <= 40; ++k)
+        {
+            const float p = corner + (float) k * 1.0e-3f * std::abs ((float) k) * 0.05f;
+            if (p >= 0.0f && p < 1.0f)
+                phases.push_back (p);
+        }
+    phases.push_back (std::nextafter (1.0f, 0.0f));
+    phases.push_back (std::nextafter (0.25f, 0.0f));
+    phases.push_back (std::nextafter (0.75f, 1.0f));
+    for (int i = 0; i < 257; ++i)
+        phases.push_back ((float) i / 257.0f);
+
+    auto outOfRange = phases;
+    outOfRange[5] = 1.5f;
+    outOfRange[9] = -0.25f;
+
+    for (const auto& block : { phases, outOfRange })
+        for (float dt : { 1.0e-7f, 0.0004f, 0.013f, 0.1f, 0.37f, 0.5f, 0.0f, std::nanf ("") })
+        {
+            std::vector<float> out (block.size(), -9.0f);
+            renderTriangleBlock (out.data(), block.data(), (int) block.size(), dt);
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+                const float expected = polyBlampTriangle (block[i], dt);
+                ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
+                    << "phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+            }
+        }
 }
 
 TEST (OscPitch, FrequenciesFollowNoteOctaveTransposeFineAndBend)

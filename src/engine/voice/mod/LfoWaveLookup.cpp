@@ -1,0 +1,57 @@
+#include "engine/voice/mod/LfoWaveLookup.h"
+
+#include "engine/voice/osc/OscKernels.h"
+
+#include <emmintrin.h>
+
+#include <juce_core/juce_core.h>
+
+void LfoWaveLookup::initialise (const std::function<float (float)>& wave) noexcept
+{
+    constexpr float lowest = 0.0f, highest = 1.0f;
+    scaler = (float) (numPoints - 1) / (highest - lowest);
+    offset = -lowest * scaler;
+
+    for (int i = 0; i < numPoints; ++i)
+        data[(size_t) i] = wave (juce::jlimit (lowest, highest,
+                                               juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), lowest, highest)));
+    data[(size_t) numPoints] = data[(size_t) numPoints - 1];
+}
+
+float LfoWaveLookup::processSample (float phase) const noexcept
+{
+    // A phase that is not a number reads as phase 0.
+    const float index = scaler * (phase >= 0.0f ? juce::jmin (phase, 1.0f) : 0.0f) + offset;
+    const auto i = (size_t) index;
+    const float f = index - (float) i;
+    const float x0 = data[i];
+    const float x1 = data[i + 1];
+    return x0 + f * (x1 - x0);
+}
+
+void LfoWaveLookup::process (float* out, const float* phases, int numSamples) const noexcept
+{
+    int i = 0;
+
+    if (allInRange (phases, numSamples, 0.0f, 1.0f))
+    {
+        const __m128 scale = _mm_set1_ps (scaler);
+        const __m128 shift = _mm_set1_ps (offset);
+        alignas (16) int at[4];
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const __m128 index = _mm_add_ps (_mm_mul_ps (scale, _mm_loadu_ps (phases + i)), shift);
+            const __m128i whole = _mm_cvttps_epi32 (index);
+            const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (at), whole);
+            const __m128 x0 = _mm_setr_ps (data[(size_t) at[0]], data[(size_t) at[1]], data[(size_t) at[2]], data[(size_t) at[3]]);
+            const __m128 x1 = _mm_setr_ps (data[(size_t) at[0] + 1], data[(size_t) at[1] + 1],
+                                           data[(size_t) at[2] + 1], data[(size_t) at[3] + 1]);
+            _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0))));
+        }
+    }
+
+    for (; i < numSamples; ++i)
+        out[i] = processSample (phases[i]);
+}

@@ -21,10 +21,9 @@ void EditorBridge::createTimers (std::initializer_list<int> timerIds)
     }
 }
 
-bool EditorBridge::onMessageThread() noexcept
+bool EditorBridge::onMessageThread() const noexcept
 {
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    return messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager();
+    return juce::Thread::getCurrentThreadId() == messageThread.load (std::memory_order_acquire);
 }
 
 void EditorBridge::requestTimer (int timerId, int intervalMs) noexcept
@@ -70,6 +69,7 @@ void EditorBridge::takeRequests()
 
 void EditorBridge::timerCallback (int timerId)
 {
+    messageThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
     if (timerId == pollTimerId)
     {
         takeRequests();

@@ -60,7 +60,13 @@ public:
 private:
     void timerCallback (int timerId) override;
     void addRefreshSteps (int steps);
-    static bool onMessageThread() noexcept;
+    bool onMessageThread() const noexcept;
+
+    // The thread the bridge's timers run on: the constructing thread at first,
+    // then the thread of every timer callback. Kept here so that the audio
+    // thread never asks the framework's message manager, whose thread field
+    // another thread may be writing.
+    std::atomic<juce::Thread::ThreadID> messageThread { juce::Thread::getCurrentThreadId() };
 
     struct Request
     {

@@ -217,6 +217,10 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
     auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
+    int sounding[numOscillators] {};
+    vxdsp::PolyphaseDownsampler* downsamplers[numOscillators] {};
+    float* waves[numOscillators] {};
+    int numSounding = 0;
 
     for (int i = 0; i < numOscillators; ++i)
     {
@@ -267,13 +271,25 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         for (int k = 0; k < highCount; ++k)
             phases[k] = transfer (phases[k], xs[k], ys[k]);
 
-        phaseDownsampler[i].process (phaseIn.getChannelPointer (0), count);
+        // The output pair holds this oscillator's gains until its wave is down.
+        juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);
+        juce::FloatVectorOperations::copy (out.getChannelPointer (1), gainBlock.getChannelPointer (1), count);
+        sounding[numSounding] = i;
+        downsamplers[numSounding] = &phaseDownsampler[i];
+        waves[numSounding] = numSounding == 0 ? phaseIn.getChannelPointer (0) : highRateScratch.getChannelPointer (1);
+        ++numSounding;
+    }
 
+    // Both oscillators are filtered down side by side, then scaled.
+    vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, waves, numSounding, count);
+
+    for (int j = 0; j < numSounding; ++j)
+    {
+        auto& out = outputs[sounding[j]];
         float* left = out.getChannelPointer (0);
         float* right = out.getChannelPointer (1);
-        const float* wave = phaseIn.getChannelPointer (0);
-        juce::FloatVectorOperations::multiply (left, wave, gainBlock.getChannelPointer (0), count);
-        juce::FloatVectorOperations::multiply (right, wave, gainBlock.getChannelPointer (1), count);
+        juce::FloatVectorOperations::multiply (left, waves[j], count);
+        juce::FloatVectorOperations::multiply (right, waves[j], count);
         juce::FloatVectorOperations::multiply (left, outputScale, count);
         juce::FloatVectorOperations::multiply (right, outputScale, count);
     }

@@ -76,3 +76,67 @@ TEST (PolyphaseDownsampler, MatchesTheFrameworkOversamplerBitForBit)
         }
     }
 }
+
+// Downsamplers filtered side by side give, bit for bit, what each gives alone,
+// for every lane count (and more lanes than a register holds), whatever the
+// stage count and block sizes; each lane carries its own signal and state.
+TEST (PolyphaseDownsampler, SideBySideMatchesOneByOneBitForBit)
+{
+    struct Case { int stages; int count; std::vector<int> blocks; };
+    const Case cases[] = {
+        { 1, 1, { 256, 17 } },
+        { 1, 2, { 256, 1, 200 } },
+        { 1, 4, { 256, 256, 31, 256 } },
+        { 2, 2, { 256, 3, 256 } },
+        { 2, 3, { 128, 256, 255 } },
+        { 3, 4, { 32, 5, 256 } },
+        { 1, 5, { 256, 64 } },
+    };
+    constexpr int maxBlock = 256;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.stages << " stages, " << c.count << " lanes");
+
+        std::vector<vxdsp::PolyphaseDownsampler> alone ((size_t) c.count), lanes ((size_t) c.count);
+        std::vector<vxdsp::PolyphaseDownsampler*> lanePointers;
+        std::vector<std::vector<float>> expected, got;
+        std::vector<float*> outs;
+        for (int j = 0; j < c.count; ++j)
+        {
+            alone[(size_t) j].prepare (c.stages, maxBlock);
+            lanes[(size_t) j].prepare (c.stages, maxBlock);
+            lanePointers.push_back (&lanes[(size_t) j]);
+            expected.emplace_back ((size_t) maxBlock, 0.0f);
+            got.emplace_back ((size_t) maxBlock, -1.0f);
+        }
+        for (auto& g : got)
+            outs.push_back (g.data());
+
+        int position = 0;
+        for (size_t b = 0; b < c.blocks.size(); ++b)
+        {
+            const int n = c.blocks[b];
+            const int high = n * alone[0].getFactor();
+            for (int j = 0; j < c.count; ++j)
+            {
+                // Each lane its own stretch of the signal, so lanes differ.
+                const int offset = position + 7919 * j;
+                float* a = alone[(size_t) j].getHighRateBuffer();
+                float* l = lanes[(size_t) j].getHighRateBuffer();
+                for (int i = 0; i < high; ++i)
+                    a[i] = l[i] = testSignal (offset + i);
+                alone[(size_t) j].process (expected[(size_t) j].data(), n);
+            }
+            vxdsp::PolyphaseDownsampler::processSideBySide (lanePointers.data(), outs.data(), c.count, n);
+            position += high;
+
+            for (int j = 0; j < c.count; ++j)
+            {
+                ASSERT_FALSE (std::isnan (got[(size_t) j][0])) << "block " << b << ", lane " << j;
+                ASSERT_EQ (std::memcmp (expected[(size_t) j].data(), got[(size_t) j].data(), sizeof (float) * (size_t) n), 0)
+                    << "block " << b << ", lane " << j;
+            }
+        }
+    }
+}

@@ -34,6 +34,12 @@ public:
     // numSamples samples of out (numSamples clamped to the prepared size).
     void process (float* out, int numSamples) noexcept;
 
+    // process() for up to four downsamplers prepared alike, side by side in
+    // the lanes of one register: the same samples as one process() each.
+    // Others (count above four, different preparation) run one by one.
+    static void processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
+                                   int numSamples) noexcept;
+
 private:
     struct Stage
     {
@@ -44,6 +50,8 @@ private:
 
         void processDown (float* out, size_t numSamples) noexcept;
     };
+
+    static void processDownSideBySide (Stage* const* lanes, float* const* outs, int count, size_t numSamples) noexcept;
 
     std::vector<Stage> stages;
     int numStages = 0;

@@ -36,6 +36,11 @@ void TptOnePole::process (float* data, size_t numSamples) noexcept
         }
     }
 
+    snapState();
+}
+
+void TptOnePole::snapState() noexcept
+{
    #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
     juce::dsp::util::snapToZero (s);
    #endif

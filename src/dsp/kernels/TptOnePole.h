@@ -29,6 +29,9 @@ public:
     // In place; afterwards the state snaps to zero as the framework's block processing does.
     void process (float* data, size_t numSamples) noexcept;
 
+    // The end of process() for a block run through processSample().
+    void snapState() noexcept;
+
 private:
     float G = 0.0f;
     float s = 0.0f;

@@ -8,6 +8,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -173,6 +174,39 @@ float PdOscEngine::transfer (float p, float x, float y) noexcept
     return -(v + 0.225f * v * (std::abs (v) - 1.0f));
 }
 
+void PdOscEngine::transferBlock (float* phases, const float* xs, const float* ys, int n) noexcept
+{
+    // transfer() four samples at a time: both sides of the break point, then
+    // the one the phase is on; the same operations, so the same samples.
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 quarter = _mm_set1_ps (0.25f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 sixteen = _mm_set1_ps (16.0f);
+    const __m128 curve = _mm_set1_ps (0.225f);
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 sign = _mm_castsi128_ps (_mm_set1_epi32 ((int) 0x80000000u));
+
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 p = _mm_loadu_ps (phases + k);
+        const __m128 x = _mm_loadu_ps (xs + k);
+        const __m128 y = _mm_loadu_ps (ys + k);
+        const __m128 below = _mm_div_ps (_mm_mul_ps (p, y), x);
+        const __m128 above = _mm_add_ps (y, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (p, x), _mm_sub_ps (one, y)), _mm_sub_ps (one, x)));
+        const __m128 isBelow = _mm_cmplt_ps (p, x);
+        const __m128 q = _mm_or_ps (_mm_and_ps (isBelow, below), _mm_andnot_ps (isBelow, above));
+        const __m128 whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_add_ps (q, quarter)));
+        const __m128 u = _mm_sub_ps (q, _mm_add_ps (whole, quarter));
+        const __m128 v = _mm_mul_ps (_mm_mul_ps (sixteen, u), _mm_sub_ps (_mm_and_ps (u, magnitude), half));
+        const __m128 w = _mm_add_ps (v, _mm_mul_ps (_mm_mul_ps (curve, v), _mm_sub_ps (_mm_and_ps (v, magnitude), one)));
+        _mm_storeu_ps (phases + k, _mm_xor_ps (w, sign));
+    }
+
+    for (; k < n; ++k)
+        phases[k] = transfer (phases[k], xs[k], ys[k]);
+}
+
 void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
                                const SynthGlobalData& globalData, int highCount) noexcept
 {
@@ -217,6 +251,10 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
     auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
+    int sounding[numOscillators] {};
+    vxdsp::PolyphaseDownsampler* downsamplers[numOscillators] {};
+    float* waves[numOscillators] {};
+    int numSounding = 0;
 
     for (int i = 0; i < numOscillators; ++i)
     {
@@ -264,16 +302,27 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         else
             juce::FloatVectorOperations::fill (ys, shapeY[i].getTargetValue(), highCount);
 
-        for (int k = 0; k < highCount; ++k)
-            phases[k] = transfer (phases[k], xs[k], ys[k]);
+        transferBlock (phases, xs, ys, highCount);
 
-        phaseDownsampler[i].process (phaseIn.getChannelPointer (0), count);
+        // The output pair holds this oscillator's gains until its wave is down.
+        juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);
+        juce::FloatVectorOperations::copy (out.getChannelPointer (1), gainBlock.getChannelPointer (1), count);
+        sounding[numSounding] = i;
+        downsamplers[numSounding] = &phaseDownsampler[i];
+        waves[numSounding] = numSounding == 0 ? phaseIn.getChannelPointer (0) : highRateScratch.getChannelPointer (1);
+        ++numSounding;
+    }
 
+    // Both oscillators are filtered down side by side, then scaled.
+    vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, waves, numSounding, count);
+
+    for (int j = 0; j < numSounding; ++j)
+    {
+        auto& out = outputs[sounding[j]];
         float* left = out.getChannelPointer (0);
         float* right = out.getChannelPointer (1);
-        const float* wave = phaseIn.getChannelPointer (0);
-        juce::FloatVectorOperations::multiply (left, wave, gainBlock.getChannelPointer (0), count);
-        juce::FloatVectorOperations::multiply (right, wave, gainBlock.getChannelPointer (1), count);
+        juce::FloatVectorOperations::multiply (left, waves[j], count);
+        juce::FloatVectorOperations::multiply (right, waves[j], count);
         juce::FloatVectorOperations::multiply (left, outputScale, count);
         juce::FloatVectorOperations::multiply (right, outputScale, count);
     }

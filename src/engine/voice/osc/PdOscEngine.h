@@ -60,6 +60,9 @@ public:
     // bent phase q, through the parabolic cosine.
     static float transfer (float p, float x, float y) noexcept;
 
+    // transfer() over n samples in place, with per-sample break points.
+    static void transferBlock (float* phases, const float* xs, const float* ys, int n) noexcept;
+
     int getOversamplingFactor() const noexcept { return factor; }
     float getPhase (int index) const noexcept { return phase[juce::jlimit (0, 1, index)]; }
     float getIncrement (int index) const noexcept { return increment[juce::jlimit (0, 1, index)]; }

@@ -268,11 +268,29 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     auto mono = out.getSingleChannelBlock (0);
     const juce::dsp::ProcessContextReplacing<float> context (mono);
-    dcBlocker.process (string, ns);
-    trebleFilter.process (context);
-    positionFilter.process (context);
-    resonator.process (context);
-    bodyFilter.process (context);
+    if (positionFilter.beginBlock() && resonator.beginBlock())
+    {
+        // The whole chain per sample, so its filters' recursions overlap.
+        for (size_t i = 0; i < ns; ++i)
+        {
+            float x = dcBlocker.processSample (string[i]);
+            x = trebleFilter.processSample (x);
+            x = positionFilter.processSample (x);
+            x = resonator.processSample (x);
+            string[i] = bodyFilter.processSample (x);
+        }
+        dcBlocker.snapState();
+        trebleFilter.endBlock();
+        bodyFilter.endBlock();
+    }
+    else
+    {
+        dcBlocker.process (string, ns);
+        trebleFilter.process (context);
+        positionFilter.process (context);
+        resonator.process (context);
+        bodyFilter.process (context);
+    }
 
     if (released)
         mono.multiplyBy (releaseFade);

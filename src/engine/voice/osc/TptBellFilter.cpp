@@ -38,6 +38,12 @@ void TptBellFilter::updateCoefficients() noexcept
     m2 = A - A * A;
 }
 
+void TptBellFilter::endBlock() noexcept
+{
+    ic1[0] = std::abs (ic1[0]) <= 1.0e-8f ? 0.0f : ic1[0];
+    ic2[0] = std::abs (ic2[0]) <= 1.0e-8f ? 0.0f : ic2[0];
+}
+
 void TptBellFilter::process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     auto& block = context.getOutputBlock();

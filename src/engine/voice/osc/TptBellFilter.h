@@ -19,6 +19,20 @@ public:
     void updateCoefficients() noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
+    // Channel 0 one sample at a time, as process() runs it; endBlock() ends
+    // the block as process() does.
+    float processSample (float x) noexcept
+    {
+        const float d = x - ic2[0];
+        const float band = a1 * ic1[0] + a2 * d;
+        const float low = ic2[0] + a2 * ic1[0] + a3 * d;
+        ic1[0] = 2.0f * band - ic1[0];
+        ic2[0] = 2.0f * low - ic2[0];
+        return m0 * x + m1 * band + m2 * low;
+    }
+
+    void endBlock() noexcept;
+
     float getCutoff() const noexcept { return cutoff; }
     float getGainDecibels() const noexcept { return gainDecibels; }
 

@@ -518,9 +518,14 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     else if (controlMode == 1)
         runPathStep (globalData, n);
 
+    // Each unit reads its wave into its downsampler; the sounding ones are
+    // filtered down side by side, then mixed.
+    vxdsp::PolyphaseDownsampler* sounding[numUnits] {};
+    float* soundingOut[numUnits] {};
+    int numSounding = 0;
+
     for (int k = 0; k < numUnits; ++k)
     {
-        computeUnitGains (globalData, k, n);
         readers[k].takeLevels (oscData->userWavetables[k]);
 
         auto incrementUp = highRateScratch.getSubBlock (0, (size_t) highCount);
@@ -559,21 +564,29 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         }
         unitPhases[k] = ph;
 
+        if (unitIncrements[k] != 0.0f)
+        {
+            readers[k].chooseLevel ((double) unitIncrements[k]);
+            readers[k].readWave (phases, highCount);
+            sounding[numSounding] = &unitDownsamplers[k];
+            soundingOut[numSounding++] = pairBlock.getChannelPointer ((size_t) (2 * k));
+        }
+    }
+
+    vxdsp::PolyphaseDownsampler::processSideBySide (sounding, soundingOut, numSounding, n);
+
+    for (int k = 0; k < numUnits; ++k)
+    {
+        computeUnitGains (globalData, k, n);
+
         float* left = pairBlock.getChannelPointer ((size_t) (2 * k));
         float* right = pairBlock.getChannelPointer ((size_t) (2 * k + 1));
 
         // A unit without pitch outputs silence rather than its previous block.
         if (unitIncrements[k] == 0.0f)
-        {
             juce::FloatVectorOperations::clear (left, n);
-        }
         else
-        {
-            readers[k].chooseLevel ((double) unitIncrements[k]);
-            readers[k].readWave (phases, highCount);
-            unitDownsamplers[k].process (left, n);
             mixWeights[k].applyGain (left, n);
-        }
 
         juce::FloatVectorOperations::copy (right, left, n);
         juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), n);

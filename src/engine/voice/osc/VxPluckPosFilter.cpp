@@ -35,6 +35,15 @@ void VxPluckPosFilter::setDelay (float samples) noexcept
     delay = vxdsp::clampSafe (samples, 0.0f, (float) (capacity - 1));
 }
 
+bool VxPluckPosFilter::beginBlock() noexcept
+{
+    if (! prepared)
+        return false;
+    blockGain = ampEnvelopeMode ? 11.5f : 9.0f;
+    delayLine.setDelay (delay);
+    return true;
+}
+
 void VxPluckPosFilter::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& block = context.getOutputBlock();

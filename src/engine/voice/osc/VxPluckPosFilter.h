@@ -18,6 +18,16 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
 
+    // Channel 0 one sample at a time, as process() runs it, after
+    // beginBlock() has returned true (false before prepare()).
+    bool beginBlock() noexcept;
+
+    float processSample (float x) noexcept
+    {
+        const float s = x + delayLine.pushThenPop (x);
+        return lowPass.processSample (s) * blockGain;
+    }
+
     void setDelay (float samples) noexcept;
     void setAmpEnvelopeMode (bool on) noexcept { ampEnvelopeMode = on; }
 
@@ -29,6 +39,7 @@ private:
     int capacity = 0;
     bool ampEnvelopeMode = false;
     float delay = 0.0f;
+    float blockGain = 9.0f;
     vxdsp::LinearRingDelay delayLine;
     bool prepared = false;
     vxdsp::TptOnePole lowPass;

@@ -86,6 +86,15 @@ void VxPluckResonator::updateLoopResponse() noexcept
     loopLoss = (float) juce::jmax (average * interpolation, 1.0e-3);
 }
 
+bool VxPluckResonator::beginBlock() noexcept
+{
+    if (! prepared)
+        return false;
+    blockGain = vxdsp::finiteOr (loopGain, 0.0f);
+    delayLine.setDelay (vxdsp::clampSafe (targetDelay - loopLatency, 0.0f, (float) (capacity - 1)));
+    return true;
+}
+
 void VxPluckResonator::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
     auto& block = context.getOutputBlock();

@@ -4,6 +4,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cmath>
+
 // The string loop of a plucked string: a delay line of up to one second
 // whose length sets the pitch, closed by a loop gain and a one-pole average.
 class VxPluckResonator : public juce::dsp::ProcessorBase
@@ -19,6 +21,19 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     // Clears the delay line and the feedback; the last output is kept.
     void reset() override;
+
+    // Channel 0 one sample at a time, as process() runs it, after
+    // beginBlock() has returned true (false before prepare()).
+    bool beginBlock() noexcept;
+
+    float processSample (float x) noexcept
+    {
+        const float delayed = delayLine.pushThenPop (x + feedback);
+        const float y = delayed * blockGain * 0.5f + lastOutput * 0.5f;
+        lastOutput = std::isfinite (y) ? y : 0.0f;
+        feedback = lastOutput;
+        return lastOutput;
+    }
 
     // Tunes the string to a key (0..127) and clears it; returns the new target delay.
     float setNote (int key) noexcept;
@@ -51,6 +66,7 @@ private:
     float frequency = 100.0f;
     float targetDelay = 1.0f;
     float loopGain = 0.0f;
+    float blockGain = 0.0f;
     float feedback = 0.0f;
     float lastOutput = 0.0f;
     float loopLatency = 1.0f;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -86,6 +88,38 @@ TEST (PdOsc, TransferFunctionShapes)
         const float below = PdOscEngine::transfer (c.x - 1.0e-5f, c.x, c.y);
         const float above = PdOscEngine::transfer (c.x + 1.0e-5f, c.x, c.y);
         EXPECT_NEAR (below, above, 0.01f) << c.x << ", " << c.y;
+    }
+}
+
+// The block form gives transfer()'s samples bit for bit, on whole groups of
+// four and on the tail, with break points changing sample by sample, phases
+// on and around the break point and a NaN phase.
+TEST (PdOsc, TransferBlockMatchesTransferBitForBit)
+{
+    juce::Random random (77);
+    for (const int n : { 1, 3, 4, 7, 64, 1027 })
+    {
+        std::vector<float> p ((size_t) n), x ((size_t) n), y ((size_t) n), got;
+        for (int k = 0; k < n; ++k)
+        {
+            x[(size_t) k] = 0.018f + 0.964f * random.nextFloat();
+            y[(size_t) k] = 0.001f + 4.99f * random.nextFloat();
+            p[(size_t) k] = k % 5 == 0 ? x[(size_t) k] : (k % 7 == 0 ? 0.0f : random.nextFloat());
+        }
+        if (n > 5)
+            p[5] = std::numeric_limits<float>::quiet_NaN();
+        got = p;
+        PdOscEngine::transferBlock (got.data(), x.data(), y.data(), n);
+
+        for (int k = 0; k < n; ++k)
+        {
+            const float expected = PdOscEngine::transfer (p[(size_t) k], x[(size_t) k], y[(size_t) k]);
+            if (std::isnan (expected))
+                EXPECT_TRUE (std::isnan (got[(size_t) k])) << n << ": " << k;
+            else
+                EXPECT_EQ (std::memcmp (&expected, &got[(size_t) k], sizeof (float)), 0)
+                    << n << ": " << k << " " << expected << " vs " << got[(size_t) k];
+        }
     }
 }
 

@@ -1,11 +1,14 @@
 #include "engine/voice/osc/OscModeTestRig.h"
 #include "engine/voice/osc/PluckOscEngine.h"
 #include "engine/voice/osc/TptBellFilter.h"
+#include "engine/voice/osc/VxPluckPosFilter.h"
+#include "engine/voice/osc/VxPluckResonator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -382,3 +385,57 @@ TEST (PluckOsc, ExtremeSettingsStayFinite)
     }
 }
 
+
+// The string's filters run one sample at a time give what their block
+// processing gives, bit for bit, over blocks that bring the states near zero.
+TEST (PluckOsc, PerSampleChainMatchesBlockProcessing)
+{
+    constexpr double rate = 48000.0;
+    const juce::dsp::ProcessSpec spec { rate, 256, 1 };
+
+    struct Chain
+    {
+        TptBellFilter bell;
+        VxPluckPosFilter position;
+        VxPluckResonator string;
+    };
+    Chain block, perSample;
+    for (auto* c : { &block, &perSample })
+    {
+        c->bell.setSampleRate ((float) rate);
+        c->bell.setCutoff (3000.0f);
+        c->bell.setGainDecibels (6.0f);
+        c->bell.updateCoefficients();
+        c->position.prepare (spec);
+        c->position.setDelay (37.3f);
+        c->string.prepare (spec);
+        c->string.setNote (57);
+        c->string.setDecayTime (1.5f);
+    }
+
+    juce::Random random (5);
+    std::vector<float> a (256), b (256);
+    for (int blockIndex = 0; blockIndex < 40; ++blockIndex)
+    {
+        const int n = blockIndex % 3 == 0 ? 256 : 1 + blockIndex * 5;
+        const float level = blockIndex < 4 ? 1.0f : 1.0e-12f;
+        for (int i = 0; i < n; ++i)
+            a[(size_t) i] = b[(size_t) i] = level * (2.0f * random.nextFloat() - 1.0f);
+
+        float* data = a.data();
+        juce::dsp::AudioBlock<float> audio (&data, 1, (size_t) n);
+        const juce::dsp::ProcessContextReplacing<float> context (audio);
+        block.bell.process (context);
+        block.position.process (context);
+        block.string.process (context);
+
+        ASSERT_TRUE (perSample.position.beginBlock());
+        ASSERT_TRUE (perSample.string.beginBlock());
+        for (int i = 0; i < n; ++i)
+            b[(size_t) i] = perSample.string.processSample (perSample.position.processSample (perSample.bell.processSample (b[(size_t) i])));
+        perSample.bell.endBlock();
+
+        ASSERT_FALSE (std::isnan (b[0])) << blockIndex;
+        ASSERT_EQ (std::memcmp (a.data(), b.data(), sizeof (float) * (size_t) n), 0) << "block " << blockIndex;
+    }
+}

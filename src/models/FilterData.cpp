@@ -209,6 +209,11 @@ bool FilterData::refreshIdleDisplay() noexcept
 
 bool FilterData::takeDisplayValues (FilterDisplayValues destination[2])
 {
+    // A poll with nothing new leaves the lock alone: every time the editor
+    // holds it, the audio thread's publish is refused and its values lost.
+    if (! displayChanged.load (std::memory_order_acquire) && pendingBlanks.load() == 0)
+        return false;
+
     const juce::ScopedLock sl (displayLock);
     applyPendingBlanksLocked();
 

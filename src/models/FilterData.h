@@ -82,7 +82,8 @@ public:
     bool refreshIdleDisplay() noexcept;
 
     // Editor: copies both display records and clears displayChanged when it is
-    // set; returns whether there was anything new.
+    // set; returns whether there was anything new. Takes the lock only then
+    // (or when a blank is pending).
     bool takeDisplayValues (FilterDisplayValues destination[2]);
     FilterDisplayValues getDisplayValues (int slot) const;
 

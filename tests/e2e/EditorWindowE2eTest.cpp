@@ -6,11 +6,15 @@
 #include "XPointer.h"
 #include "params/ParameterTable.h"
 
+#include <cmath>
+
 using torvine2e::Format;
 
 namespace
 {
 constexpr int designWidth = 1204, designHeight = 750;
+// Generous: a loaded machine can take seconds to map a window or deliver a click.
+constexpr int settleMs = 15000;
 
 class EditorWindowE2e : public ::testing::TestWithParam<Format>
 {
@@ -37,8 +41,25 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
+        // Mapped and laid out before any pointer event is sent to it.
+        waitFor ([this] { return editor->isShowing() && editor->getPeer() != nullptr && editor->getWidth() > 0; });
+        // The plug-in's own window is embedded into it asynchronously.
         torvinhost::OfflineHost::pumpMessages (1500);
         return editor;
+    }
+
+    // Runs the message loop until `met` holds or settleMs pass; returns whether it held.
+    template <typename Condition>
+    static bool waitFor (Condition&& met)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) settleMs;
+        while (! met())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+            torvinhost::OfflineHost::pumpMessages (20);
+        }
+        return true;
     }
 
     void closeEditor()
@@ -130,21 +151,28 @@ TEST_P (EditorWindowE2e, ClicksAndDragsReachTheControls)
     ASSERT_TRUE (xpointer::available()) << "no XTest on this display";
     ASSERT_NE (openEditor(), nullptr);
 
-    // Page selector: SETTINGS, then the OSC2 "+/- 36" range and the Velocity mono/poly switch.
+    // Page selector: SETTINGS (the page changes with the value), then the
+    // OSC2 "+/- 36" range and the Velocity mono/poly switch.
     click (45, 646);
+    waitFor ([&] { return value ("bottomwndw_sel") == 1.0f; });
     EXPECT_FLOAT_EQ (value ("bottomwndw_sel"), 1.0f);
     click (674, 636);
+    waitFor ([&] { return std::abs (value ("synth_osc2_tunerng") - 2.0f / 3.0f) <= 1.0e-4f; });
     EXPECT_NEAR (value ("synth_osc2_tunerng"), 2.0f / 3.0f, 1.0e-4f);
     click (318, 601);
+    waitFor ([&] { return value ("settings_modsrcmpstate4") == 0.0f; });
     EXPECT_EQ (value ("settings_modsrcmpstate4"), 0.0f);
 
     // Back to the keyboard page: drag the master knob up, then click Limit.
     click (45, 553);
+    waitFor ([&] { return value ("bottomwndw_sel") == 0.0f; });
     EXPECT_FLOAT_EQ (value ("bottomwndw_sel"), 0.0f);
     const float volume = value ("synth_mastervol");
     drag (684, 533, -40);
+    waitFor ([&] { return value ("synth_mastervol") > volume + 0.05f; });
     EXPECT_GT (value ("synth_mastervol"), volume + 0.05f);
     click (611, 525);
+    waitFor ([&] { return value ("synth_masterlim") == 1.0f; });
     EXPECT_EQ (value ("synth_masterlim"), 1.0f);
 }
 

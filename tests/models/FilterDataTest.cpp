@@ -2,6 +2,8 @@
 
 #include "ModelTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <thread>
@@ -163,6 +165,34 @@ TEST_F (FilterDataTest, TypeOffWhileTheEditorHoldsTheLockIsAppliedLater)
 
     ASSERT_TRUE (model.takeDisplayValues (taken));
     EXPECT_EQ (taken[0].typeCode, 0);
+}
+
+// The audio thread only tries the lock and drops its values when refused, so
+// a display polling with nothing new must leave the lock alone.
+TEST_F (FilterDataTest, AnIdlePollLeavesTheLockFree)
+{
+    FilterDisplayValues taken[2];
+    model.takeDisplayValues (taken);
+    ASSERT_FALSE (model.displayChanged.load());
+
+    std::promise<void> locked;
+    std::atomic<bool> polled { false };
+    bool polledWhileHeld = false;
+    std::thread holder ([&]
+    {
+        const juce::ScopedLock sl (model.displayLock);
+        locked.set_value();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (! polled.load() && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        polledWhileHeld = polled.load();
+    });
+
+    locked.get_future().wait();
+    EXPECT_FALSE (model.takeDisplayValues (taken));
+    polled = true;
+    holder.join();
+    EXPECT_TRUE (polledWhileHeld) << "the poll waited for the lock";
 }
 
 TEST_F (FilterDataTest, SetDisplayValuesComparesBeforeWriting)

@@ -3,6 +3,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/toolkit/VxModulatableKnob.h"
 
@@ -109,11 +110,10 @@ struct SourceDragDropOnDesktop : public torvin_test::ProcessorStateFixture
         for (int i = 1; i <= 8; ++i)
             send (start + (end - start) * ((float) i / 8.0f), left, t0 + holdMs + i);
         send (end, {}, t0 + holdMs + 10);
-        // The drag image fades out before the container takes a new drag.
-        const auto end_ = juce::Time::getMillisecondCounter() + 2000;
-        do
-            torvin_test::pumpMessages (20);
-        while (host->isDragAndDropActive() && juce::Time::getMillisecondCounter() < end_);
+        // The drag image fades out before the container takes a new drag; on
+        // a loaded machine that can take far longer than the fade itself.
+        torvin_test::pumpMessages (20);
+        torvin_test::pumpUntil ([this] { return ! host->isDragAndDropActive(); }, 10000);
     }
 
     float sourceOfSlot (int n) { return value ("synth_filter1_cf_modsrc" + juce::String (n)); }

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "WaveFileMaker.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
 #include "gui/vecosc/WaveLoader.h"
+
+#include <cmath>
 
 // The browser as the Load button opens it: in a call-out box over an editor
 // on the desktop, loading by mouse and key, and gone with its thread after Close.
 namespace
 {
 using torvin_test::pumpMessages;
+using torvin_test::pumpUntil;
+
+// Generous: a loaded machine can take seconds to deliver a click or a call-out.
+constexpr int settleMs = 10000;
 using torvin_test::WaveFileMaker;
 
 struct StubEditor : public juce::Component,
@@ -54,14 +61,20 @@ struct WaveLoaderWindowTest : public torvin_test::ProcessorStateFixture
         ProcessorStateFixture::TearDown();
     }
 
-    juce::CallOutBox* openBox()
+    juce::CallOutBox* findBox() const
     {
-        panel->waveStrips[1].loadButton.triggerClick();
-        pumpMessages (100);
         for (int i = 0; i < editor.getNumChildComponents(); ++i)
             if (auto* box = dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)))
                 return box;
         return nullptr;
+    }
+
+    // The click and the box both arrive through the message loop.
+    juce::CallOutBox* openBox()
+    {
+        panel->waveStrips[1].loadButton.triggerClick();
+        pumpUntil ([this] { return findBox() != nullptr; }, settleMs);
+        return findBox();
     }
 
     static WaveLoader* loaderIn (juce::CallOutBox& box)
@@ -89,8 +102,7 @@ TEST_F (WaveLoaderWindowTest, OpensLoadsAndClosesCleanly)
     EXPECT_EQ (browser->getHeight(), 352);
     EXPECT_EQ (browser->owner.getComponent(), &panel->waveStrips[1]);
 
-    for (int i = 0; i < 200 && browser->directoryList.isStillLoading(); ++i)
-        pumpMessages (5);
+    pumpUntil ([browser] { return ! browser->directoryList.isStillLoading(); }, settleMs);
     browser->highlightedFile = file;
     browser->updateFileInfo();
     EXPECT_TRUE (browser->loadButton.isVisible());
@@ -98,14 +110,17 @@ TEST_F (WaveLoaderWindowTest, OpensLoadsAndClosesCleanly)
     juce::Component::SafePointer<WaveLoader> watch (browser);
     juce::Component::SafePointer<juce::CallOutBox> watchBox (box);
     browser->loadButton.triggerClick();
-    pumpMessages (5);
     std::array<double, 2048> t {};
-    processor->oscData.copyUserWavetable (t.data(), 1);
+    pumpUntil ([&]
+    {
+        processor->oscData.copyUserWavetable (t.data(), 1);
+        return std::abs (t[1024] - 0.5) <= 1e-3;
+    }, settleMs);
     EXPECT_NEAR (t[1024], 0.5, 1e-3) << "loaded into strip 2's slot";
 
     if (auto* stillOpen = watch.getComponent())
         stillOpen->closeButton.triggerClick();
-    pumpMessages (200);
+    pumpUntil ([&] { return watch.getComponent() == nullptr && watchBox.getComponent() == nullptr; }, settleMs);
     EXPECT_EQ (watch.getComponent(), nullptr) << "Close deletes the browser";
     EXPECT_EQ (watchBox.getComponent(), nullptr);
 }

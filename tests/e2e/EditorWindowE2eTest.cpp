@@ -171,6 +171,8 @@ TEST_P (EditorWindowE2e, ClicksAndDragsReachTheControls)
     drag (684, 533, -40);
     waitFor ([&] { return value ("synth_mastervol") > volume + 0.05f; });
     EXPECT_GT (value ("synth_mastervol"), volume + 0.05f);
+    // The knob's value bubble stays up for two seconds over its neighbours.
+    torvinhost::OfflineHost::pumpMessages (2500);
     click (611, 525);
     waitFor ([&] { return value ("synth_masterlim") == 1.0f; });
     EXPECT_EQ (value ("synth_masterlim"), 1.0f);

@@ -108,6 +108,16 @@ T* findDescendant (juce::Component& root)
 
 struct MacroButtonLearning : public torvin_test::EditorFixture
 {
+    // On the desktop, as in a host: a modal call-out box over an editor that
+    // is not showing is cancelled by the next visibility notice.
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        torvin_test::pumpMessages (100);
+    }
+
     VxMidiLearnWndw2* openWindow() const
     {
         for (auto* box : editorChildren<juce::CallOutBox>())

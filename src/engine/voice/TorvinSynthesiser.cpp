@@ -54,7 +54,6 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
       stepSeqData (models.stepSeq),
       sahData (models.sah),
       oscData (models.osc),
-      macroData (models.macro),
       lfoEngines { Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 0, 0),
                    Torvin_LfoEngine (modelOrOwn (models.lfo, ownLfoData), modelOrOwn (models.global, ownGlobalData), 1, 0) },
       stepSeqEngines { Torvin_StepSeqEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 0, 0),

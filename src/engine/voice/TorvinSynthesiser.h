@@ -164,7 +164,6 @@ private:
     StepSeqData* stepSeqData;
     SahData* sahData;
     OscData* oscData;
-    MacroData* macroData;
 
     // Models the synthesiser was built without are replaced by default ones
     // of its own, so the shared engines always have data to read.

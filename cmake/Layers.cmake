@@ -33,6 +33,12 @@ function(torvin_add_layer layer)
     target_include_directories(torvin_${layer} PRIVATE ${includes} ${TORVIN_FRAMEWORK_INCLUDES})
     target_compile_definitions(torvin_${layer} PRIVATE ${TORVIN_FRAMEWORK_DEFINITIONS})
     target_compile_options(torvin_${layer} PRIVATE -Wall -Wextra)
+    # Calls between the plug-in's own functions go direct, not through the
+    # shared object's symbol table; the voice and signal code is optimised harder.
+    target_compile_options(torvin_${layer} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+    if(layer STREQUAL "dsp" OR layer STREQUAL "engine")
+        target_compile_options(torvin_${layer} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3>)
+    endif()
     target_compile_features(torvin_${layer} PRIVATE cxx_std_17)
     target_sources(Torvin PRIVATE $<TARGET_OBJECTS:torvin_${layer}>)
     add_dependencies(torvin_${layer} TorvinBinaryData)

@@ -90,6 +90,17 @@ std::vector<float> renderModeWithLanes (int mode, bool baseline)
     return out;
 }
 
+// Modes whose voice code keeps the reference's order of operations render it
+// bit for bit; the others stay within -100 dB of it.
+constexpr bool bitExactMode[6] = {
+    true,  // 2OSC + SUB
+    true,  // 3OSC
+    true,  // Mod OSC
+    true,  // PD OSC
+    true,  // Vec OSC
+    true,  // Pluck OSC
+};
+
 bool recording()
 {
     return juce::SystemStats::getEnvironmentVariable ("TORVIN_RECORD_RENDERS", {}).isNotEmpty();
@@ -130,7 +141,8 @@ TEST (OscModeRender, EveryOscillatorModeRendersTheRecordedPhrase)
             differing += out[i] != expected[i] ? 1 : 0;
         const double relativeDb = differenceDb (out, expected);
         EXPECT_LE (relativeDb, -100.0) << "mode " << mode;
-        EXPECT_EQ (differing, 0u) << "mode " << mode << " differs from its reference at " << relativeDb << " dB";
+        if (bitExactMode[mode])
+            EXPECT_EQ (differing, 0u) << "mode " << mode << " differs from its reference at " << relativeDb << " dB";
     }
 }
 

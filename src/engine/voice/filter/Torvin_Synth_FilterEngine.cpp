@@ -309,6 +309,12 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
 
 int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
 {
+    const int count = oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, 0);
+    return count + addCutoffUpLane (lanes + count);
+}
+
+int Torvin_Synth_FilterEngine::addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
     const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
 
@@ -321,11 +327,76 @@ int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) no
     cutoffReplayed = steady && haveSteadyCutoff && now == steadyStart;
 
     if (cutoffReplayed)
-        return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, n);
+        return 0;
 
     haveSteadyCutoff = steady;
     steadyStart = now;
-    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cb, n);
+    return oversampler.addUpLanes (lanes, pendingWork, 0, cb, n);
+}
+
+int Torvin_Synth_FilterEngine::putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
+                                               const float** inputs, float** outputs) noexcept
+{
+    const int channels = getNumLaneChannels();
+    const int upStages = SlotOversampler::upCoefficients().numStages;
+    const int downStages = SlotOversampler::downCoefficients().numStages;
+    const bool filtered = core.getMode() != LadderCore::none;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const int lane = firstLane + c;
+        inputs[lane] = outputs[lane] = pendingWork.getChannelPointer ((size_t) c);
+
+        const float* up = oversampler.getUpState (c);
+        for (int k = 0; k < upStages; ++k)
+            bank.up[k][lane] = up[k];
+        const float* down = oversampler.getDownState (c);
+        for (int k = 0; k <= downStages; ++k)
+            bank.down[k][lane] = down[k];
+
+        if (filtered)
+        {
+            const float* state = core.getStates (c);
+            for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+                bank.ladder[k][lane] = state[k];
+        }
+    }
+    return channels;
+}
+
+void Torvin_Synth_FilterEngine::setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
+{
+    for (int c = 0; c < getNumLaneChannels(); ++c)
+        bank.setCoefficients (firstLane + c, core.laneFor (c, nullptr));
+}
+
+void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
+{
+    const int upStages = SlotOversampler::upCoefficients().numStages;
+    const int downStages = SlotOversampler::downCoefficients().numStages;
+    const bool filtered = core.getMode() != LadderCore::none;
+
+    for (int c = 0; c < getNumLaneChannels(); ++c)
+    {
+        const int lane = firstLane + c;
+
+        float* up = oversampler.getUpState (c);
+        for (int k = 0; k < upStages; ++k)
+            up[k] = bank.up[k][lane];
+        float* down = oversampler.getDownState (c);
+        for (int k = 0; k <= downStages; ++k)
+            down[k] = bank.down[k][lane];
+
+        if (filtered)
+        {
+            float* state = core.laneFor (c, nullptr).state;
+            for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+                state[k] = bank.ladder[k][lane];
+        }
+    }
+
+    // The audio's up-sampling states end the block as the up lanes leave them.
+    oversampler.finishUp();
 }
 
 void Torvin_Synth_FilterEngine::afterUpsampling() noexcept

@@ -15,20 +15,22 @@ namespace
 constexpr int oversampledChunk = 32;
 
 // One group of at most K registers of lanes, from lane `first` of the bank;
-// the lanes past `count` run on silence and their audio is dropped.
-template <class V, int K, bool Filter>
+// the lanes past `count` run on silence and their audio is dropped. Up and
+// Down, when not 0, are the designs' numbers of sections.
+template <class V, int K, bool Filter, int Up, int Down>
 void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int count, int start, int numSamples,
                        const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
     using Reg = typename V::Reg;
     using Bank = OversampledLadderLanes::Bank;
+    static_assert (K == 1 || K == 2);
     constexpr int W = V::width;
     constexpr int stride = K * W;
     constexpr int maxStages = HalfBandLanes::maxStages;
 
     Bank& bank = *pass.bank;
-    const int numUp = pass.up->numStages, directUp = numUp - numUp / 2;
-    const int numDown = pass.down->numStages, directDown = numDown - numDown / 2;
+    const int numUp = Up > 0 ? Up : pass.up->numStages, directUp = numUp - numUp / 2;
+    const int numDown = Down > 0 ? Down : pass.down->numStages, directDown = numDown - numDown / 2;
 
     Reg upAlpha[maxStages], downAlpha[maxStages];
     Reg upState[K][maxStages], downState[K][maxStages], delay[K];
@@ -84,48 +86,72 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     }
 
     const auto half = V::set1 (0.5f);
-    const float* const* inputs = pass.inputs + first;
-    float* const* outputs = pass.outputs + first;
-
+    // Lanes past `count` read silence and write to a scratch row.
+    alignas (32) static const float silence[oversampledChunk] {};
+    alignas (32) float dropped[oversampledChunk];
+    const float* inputs[stride];
+    float* outputs[stride];
     alignas (32) float buffer[oversampledChunk * stride];
 
     for (int offset = 0; offset < numSamples; offset += oversampledChunk)
     {
         const int n = numSamples - offset < oversampledChunk ? numSamples - offset : oversampledChunk;
-        const int from = start + offset;
+        const int whole = n - n % W;
 
         for (int l = 0; l < stride; ++l)
         {
-            const float* source = l < count ? inputs[l] + from : nullptr;
-            for (int i = 0; i < n; ++i)
-                buffer[i * stride + l] = source != nullptr ? source[i] : 0.0f;
+            inputs[l] = l < count ? pass.inputs[first + l] + start + offset : silence;
+            outputs[l] = l < count ? pass.outputs[first + l] + start + offset : dropped;
         }
 
-        for (int i = 0; i < n; ++i)
-            for (int r = 0; r < K; ++r)
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
+            for (int l = r * W; l < (r + 1) * W; ++l)
+                for (int i = whole; i < n; ++i)
+                    buffer[i * stride + l] = inputs[l][i];
+        }
+
+        // The ladders' states in locals, so that they can stay in registers.
+        LadderRegister<V> one = ladder[0], two = ladder[K - 1];
+
+        const auto sample = [&] (LadderRegister<V>& l, int r, float* frame)
+        {
+            const Reg x = V::load (frame);
+            Reg even = allpassChain<V> (upAlpha, upState[r], 0, directUp, x);
+            Reg odd = allpassChain<V> (upAlpha, upState[r], directUp, numUp, x);
+
+            if constexpr (Filter)
             {
-                float* frame = buffer + i * stride + r * W;
-                const Reg x = V::load (frame);
-                Reg even = allpassChain<V> (upAlpha, upState[r], 0, directUp, x);
-                Reg odd = allpassChain<V> (upAlpha, upState[r], directUp, numUp, x);
-
-                if constexpr (Filter)
-                {
-                    even = ladder[r].step (even, tables);
-                    odd = ladder[r].step (odd, tables);
-                }
-
-                const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown, even);
-                const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown, odd);
-                V::store (frame, V::mul (V::add (delay[r], directOut), half));
-                delay[r] = delayedOut;
+                even = l.step (even, tables);
+                odd = l.step (odd, tables);
             }
 
-        for (int l = 0; l < count; ++l)
+            const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown, even);
+            const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown, odd);
+            V::store (frame, V::mul (V::add (delay[r], directOut), half));
+            delay[r] = delayedOut;
+        };
+
+        for (int i = 0; i < n; ++i)
         {
-            float* target = outputs[l] + from;
-            for (int i = 0; i < n; ++i)
-                target[i] = buffer[i * stride + l];
+            sample (one, 0, buffer + i * stride);
+            if constexpr (K == 2)
+                sample (two, 1, buffer + i * stride + W);
+        }
+
+        ladder[0] = one;
+        if constexpr (K == 2)
+            ladder[1] = two;
+
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
+            for (int l = r * W; l < (r + 1) * W && l < count; ++l)
+                for (int i = whole; i < n; ++i)
+                    outputs[l][i] = buffer[i * stride + l];
         }
     }
 
@@ -153,7 +179,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 }
 
 // Two registers at a time while more than one register's worth is left.
-template <class V, bool Filter>
+template <class V, bool Filter, int Up, int Down>
 void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
@@ -162,10 +188,22 @@ void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, 
     int done = 0;
 
     for (; numLanes - done > W; done += 2 * W)
-        oversampledGroup<V, 2, Filter> (pass, pass.firstLane + done, numLanes - done < 2 * W ? numLanes - done : 2 * W,
-                                        start, numSamples, in, fb);
+        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done < 2 * W ? numLanes - done : 2 * W,
+                                                  start, numSamples, in, fb);
     if (done < numLanes)
-        oversampledGroup<V, 1, Filter> (pass, pass.firstLane + done, numLanes - done, start, numSamples, in, fb);
+        oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done, start, numSamples, in, fb);
+}
+
+// The slots' designs (five sections up, four down) with the counts known to
+// the compiler; any other at run time.
+template <class V, bool Filter>
+void runOversampledDesigns (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
+                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    if (pass.up->numStages == 5 && pass.down->numStages == 4)
+        runOversampledGroups<V, Filter, 5, 4> (pass, start, numSamples, in, fb);
+    else
+        runOversampledGroups<V, Filter, 0, 0> (pass, start, numSamples, in, fb);
 }
 
 template <class V>
@@ -173,9 +211,9 @@ void runOversampledLadder (const OversampledLadderLanes::Pass& pass, int start, 
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
     if (pass.filter)
-        runOversampledGroups<V, true> (pass, start, numSamples, in, fb);
+        runOversampledDesigns<V, true> (pass, start, numSamples, in, fb);
     else
-        runOversampledGroups<V, false> (pass, start, numSamples, in, fb);
+        runOversampledDesigns<V, false> (pass, start, numSamples, in, fb);
 }
 } // namespace
 } // namespace vxdsp

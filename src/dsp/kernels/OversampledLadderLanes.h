@@ -6,9 +6,9 @@
 namespace vxdsp
 {
 // Many ladder channels run twice over-sampled in one pass, one per SIMD lane
-// (4 with SSE2, 8 with AVX2): each base-rate sample is up-sampled by the
-// half-band IIR, both new samples go through the ladder, and the pair comes
-// down again, so nothing at the doubled rate leaves the registers. Every lane
+// (4 with SSE2, 8 with AVX2): chunk by chunk, the lanes are transposed in
+// once, up-sampled by the half-band IIR, filtered by the ladder and brought
+// down again in a small lane-interleaved buffer, and transposed out. Every lane
 // computes exactly what HalfBandLanes::up, LadderLanes and HalfBandLanes::down
 // compute one after the other. The lanes' states and ladder coefficients live
 // side by side in a Bank.

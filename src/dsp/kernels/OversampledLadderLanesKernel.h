@@ -92,6 +92,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     const float* inputs[stride];
     float* outputs[stride];
     alignas (32) float buffer[oversampledChunk * stride];
+    alignas (32) float doubled[2 * oversampledChunk * stride];
 
     for (int offset = 0; offset < numSamples; offset += oversampledChunk)
     {
@@ -113,37 +114,43 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
                     buffer[i * stride + l] = inputs[l][i];
         }
 
-        // The ladders' states in locals, so that they can stay in registers.
-        LadderRegister<V> one = ladder[0], two = ladder[K - 1];
-
-        const auto sample = [&] (LadderRegister<V>& l, int r, float* frame)
-        {
-            const Reg x = V::load (frame);
-            Reg even = allpassChain<V> (upAlpha, upState[r], 0, directUp, x);
-            Reg odd = allpassChain<V> (upAlpha, upState[r], directUp, numUp, x);
-
-            if constexpr (Filter)
+        // Up, ladder and down each over the chunk, so that each keeps its
+        // own states in registers; the doubled rate stays in this buffer.
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < K; ++r)
             {
-                even = l.step (even, tables);
-                odd = l.step (odd, tables);
+                const Reg x = V::load (buffer + i * stride + r * W);
+                V::store (doubled + (2 * i) * stride + r * W, allpassChain<V> (upAlpha, upState[r], 0, directUp, x));
+                V::store (doubled + (2 * i + 1) * stride + r * W, allpassChain<V> (upAlpha, upState[r], directUp, numUp, x));
             }
 
-            const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown, even);
-            const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown, odd);
-            V::store (frame, V::mul (V::add (delay[r], directOut), half));
-            delay[r] = delayedOut;
-        };
-
-        for (int i = 0; i < n; ++i)
+        if constexpr (Filter)
         {
-            sample (one, 0, buffer + i * stride);
+            LadderRegister<V> one = ladder[0], two = ladder[K - 1];
+
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                float* frame = doubled + i * stride;
+                V::store (frame, one.step (V::load (frame), tables));
+                if constexpr (K == 2)
+                    V::store (frame + W, two.step (V::load (frame + W), tables));
+            }
+
+            ladder[0] = one;
             if constexpr (K == 2)
-                sample (two, 1, buffer + i * stride + W);
+                ladder[1] = two;
         }
 
-        ladder[0] = one;
-        if constexpr (K == 2)
-            ladder[1] = two;
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < K; ++r)
+            {
+                const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown,
+                                                       V::load (doubled + (2 * i) * stride + r * W));
+                const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown,
+                                                        V::load (doubled + (2 * i + 1) * stride + r * W));
+                V::store (buffer + i * stride + r * W, V::mul (V::add (delay[r], directOut), half));
+                delay[r] = delayedOut;
+            }
 
         for (int r = 0; r < K; ++r)
         {

@@ -116,9 +116,6 @@ private:
                              const juce::dsp::AudioBlock<const float>& modStore,
                              const juce::dsp::AudioBlock<const float>& sources,
                              int note, int numSamples) noexcept;
-    void addCutoffModulation (float* cutoff, int numSamples, int source, float depth,
-                              const juce::dsp::AudioBlock<const float>& modStore,
-                              const juce::dsp::AudioBlock<const float>& sources) const noexcept;
     void setCoreCutoffFromNormalised (float x) noexcept;
     void stepResonance() noexcept;
     void rebuildCutoffTable();
@@ -139,6 +136,8 @@ private:
     juce::dsp::AudioBlock<float> pendingWork, pendingUp;
     const float* smoothedCutoff = nullptr;
     bool cutoffMoving = false;
+    // Highest less lowest value of the cutoff block.
+    float cutoffSpread = 0.0f;
     bool sameChannels = false;
     CutoffPath steadyStart;
     bool haveSteadyCutoff = false, cutoffReplayed = false;

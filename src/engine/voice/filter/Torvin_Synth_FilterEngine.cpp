@@ -414,9 +414,11 @@ void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadde
     {
         const int lane = firstLane + c;
 
+        // The up-sampling states end the block as the up lanes leave them.
         float* up = oversampler.getUpState (c);
         for (int k = 0; k < upStages; ++k)
             up[k] = bank.up[k][lane];
+        vxdsp::HalfBandLanes::snapToZero (up, upStages);
         float* down = oversampler.getDownState (c);
         for (int k = 0; k <= downStages; ++k)
             down[k] = bank.down[k][lane];
@@ -428,9 +430,6 @@ void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadde
                 state[k] = bank.ladder[k][lane];
         }
     }
-
-    // The audio's up-sampling states end the block as the up lanes leave them.
-    oversampler.finishUp();
 }
 
 void Torvin_Synth_FilterEngine::afterUpsampling() noexcept

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dsp/kernels/OversampledLadderLanes.h"
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/filter/LadderCore.h"
 #include "engine/voice/filter/SlotOversampler.h"
-#include "dsp/kernels/OversampledLadderLanes.h"
 #include "models/FilterData.h"
 
 #include <juce_dsp/juce_dsp.h>

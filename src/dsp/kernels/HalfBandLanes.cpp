@@ -63,8 +63,11 @@ void HalfBandLanes::downAtWidth (int width, const Coefficients& c, const Lane* l
 
 void HalfBandLanes::snapToZero (float* state, int numStates) noexcept
 {
+    // Without branches: which states snap is close to random.
     for (int k = 0; k < numStates; ++k)
-        if (! (state[k] < -1.0e-8f || state[k] > 1.0e-8f))
-            state[k] = 0.0f;
+    {
+        const float s = state[k];
+        state[k] = s < -1.0e-8f || s > 1.0e-8f ? s : 0.0f;
+    }
 }
 } // namespace vxdsp

@@ -29,6 +29,49 @@ struct Avx2
     static Int truncate (Reg a) noexcept { return _mm256_cvttps_epi32 (a); }
     static Reg toFloat (Int i) noexcept { return _mm256_cvtepi32_ps (i); }
     static Reg gather (const float* base, Int index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
+
+    // Reads width values from each of width rows at `offset` and writes them
+    // lane-interleaved: value i of row l to out[i * outStride + l].
+    static void transposeIn (const float* const* rows, int offset, float* out, int outStride) noexcept
+    {
+        Reg r[8];
+        for (int l = 0; l < 8; ++l)
+            r[l] = _mm256_loadu_ps (rows[l] + offset);
+        transpose (r);
+        for (int i = 0; i < 8; ++i)
+            _mm256_store_ps (out + i * outStride, r[i]);
+    }
+
+    // The reverse: value i of lane l at in[i * inStride + l] to rows[l][offset + i].
+    static void transposeOut (const float* in, int inStride, float* const* rows, int offset) noexcept
+    {
+        Reg r[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = _mm256_load_ps (in + i * inStride);
+        transpose (r);
+        for (int l = 0; l < 8; ++l)
+            _mm256_storeu_ps (rows[l] + offset, r[l]);
+    }
+
+    static void transpose (Reg* r) noexcept
+    {
+        const Reg t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]);
+        const Reg t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
+        const Reg t4 = _mm256_unpacklo_ps (r[4], r[5]), t5 = _mm256_unpackhi_ps (r[4], r[5]);
+        const Reg t6 = _mm256_unpacklo_ps (r[6], r[7]), t7 = _mm256_unpackhi_ps (r[6], r[7]);
+        const Reg u0 = _mm256_shuffle_ps (t0, t2, 0x44), u1 = _mm256_shuffle_ps (t0, t2, 0xee);
+        const Reg u2 = _mm256_shuffle_ps (t1, t3, 0x44), u3 = _mm256_shuffle_ps (t1, t3, 0xee);
+        const Reg u4 = _mm256_shuffle_ps (t4, t6, 0x44), u5 = _mm256_shuffle_ps (t4, t6, 0xee);
+        const Reg u6 = _mm256_shuffle_ps (t5, t7, 0x44), u7 = _mm256_shuffle_ps (t5, t7, 0xee);
+        r[0] = _mm256_permute2f128_ps (u0, u4, 0x20);
+        r[1] = _mm256_permute2f128_ps (u1, u5, 0x20);
+        r[2] = _mm256_permute2f128_ps (u2, u6, 0x20);
+        r[3] = _mm256_permute2f128_ps (u3, u7, 0x20);
+        r[4] = _mm256_permute2f128_ps (u0, u4, 0x31);
+        r[5] = _mm256_permute2f128_ps (u1, u5, 0x31);
+        r[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
+        r[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
+    }
 };
 } // namespace
 } // namespace vxdsp

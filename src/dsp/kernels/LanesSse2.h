@@ -4,6 +4,7 @@
 // Internal linkage: each kernel file has its own copy.
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace vxdsp
 {
@@ -34,6 +35,31 @@ struct Sse2
         alignas (16) int i[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (i), index);
         return _mm_setr_ps (base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
+    }
+
+    // Reads width values from each of width rows at `offset` and writes them
+    // lane-interleaved: value i of row l to out[i * outStride + l].
+    static void transposeIn (const float* const* rows, int offset, float* out, int outStride) noexcept
+    {
+        Reg r0 = _mm_loadu_ps (rows[0] + offset), r1 = _mm_loadu_ps (rows[1] + offset);
+        Reg r2 = _mm_loadu_ps (rows[2] + offset), r3 = _mm_loadu_ps (rows[3] + offset);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_store_ps (out, r0);
+        _mm_store_ps (out + outStride, r1);
+        _mm_store_ps (out + 2 * outStride, r2);
+        _mm_store_ps (out + 3 * outStride, r3);
+    }
+
+    // The reverse: value i of lane l at in[i * inStride + l] to rows[l][offset + i].
+    static void transposeOut (const float* in, int inStride, float* const* rows, int offset) noexcept
+    {
+        Reg r0 = _mm_load_ps (in), r1 = _mm_load_ps (in + inStride);
+        Reg r2 = _mm_load_ps (in + 2 * inStride), r3 = _mm_load_ps (in + 3 * inStride);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_storeu_ps (rows[0] + offset, r0);
+        _mm_storeu_ps (rows[1] + offset, r1);
+        _mm_storeu_ps (rows[2] + offset, r2);
+        _mm_storeu_ps (rows[3] + offset, r3);
     }
 };
 } // namespace

@@ -3,6 +3,17 @@
 #include "engine/voice/filter/SlotOversampler.h"
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
 
+namespace
+{
+int alignedLane (int lane) noexcept
+{
+    constexpr int a = vxdsp::OversampledLadderLanes::laneAlignment;
+    return (lane + a - 1) / a * a;
+}
+} // namespace
+
+FilterLaneRunner::FilterLaneRunner() : bank (std::make_unique<Bank>()) {}
+
 bool FilterLaneRunner::add (Torvin_Synth_FilterEngine& slot) noexcept
 {
     if (numSlots >= maxSlots)
@@ -27,45 +38,68 @@ void FilterLaneRunner::run() noexcept
             slots[(size_t) s] = nullptr;
         }
 
+    // The cutoffs first: their smoothed values give the sub-blocks' coefficients.
     int count = 0;
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)
-            count += slots[(size_t) s]->addUpLanes (halfBandLanes.data() + count);
+            count += slots[(size_t) s]->addCutoffUpLane (cutoffLanes.data() + count);
 
-    vxdsp::HalfBandLanes::up (SlotOversampler::upCoefficients(), halfBandLanes.data(), count, upN / 2);
+    vxdsp::HalfBandLanes::up (SlotOversampler::upCoefficients(), cutoffLanes.data(), count, upN / 2);
 
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)
             slots[(size_t) s]->afterUpsampling();
+
+    // Lanes with a ladder from 0 on, the others after them.
+    vxdsp::OversampledLadderLanes::Pass filtered, plain;
+    filtered.up = plain.up = &SlotOversampler::upCoefficients();
+    filtered.down = plain.down = &SlotOversampler::downCoefficients();
+    filtered.bank = plain.bank = bank.get();
+    filtered.inputs = plain.inputs = inputs.data();
+    filtered.outputs = plain.outputs = outputs.data();
+    plain.filter = false;
+
+    for (int withLadder = 1; withLadder >= 0; --withLadder)
+    {
+        auto& pass = withLadder != 0 ? filtered : plain;
+        pass.firstLane = withLadder != 0 ? 0 : alignedLane (filtered.numLanes);
+
+        for (int s = 0; s < numSlots; ++s)
+        {
+            auto* slot = slots[(size_t) s];
+            if (slot == nullptr || (slot->getCore().getMode() != LadderCore::none) != (withLadder != 0))
+                continue;
+
+            firstLanes[(size_t) s] = pass.firstLane + pass.numLanes;
+            pass.numLanes += slot->putLanesInBank (*bank, pass.firstLane + pass.numLanes, inputs.data(), outputs.data());
+        }
+
+        // Lanes past the last that a pass runs on silence.
+        bank->clearLanes (pass.firstLane + pass.numLanes, alignedLane (pass.firstLane + pass.numLanes));
+    }
 
     const auto& tables = slots[0]->getCore();
 
     for (int start = 0; start < upN; start += Torvin_Synth_FilterEngine::subBlockSize)
     {
         const int len = juce::jmin (Torvin_Synth_FilterEngine::subBlockSize, upN - start);
-        count = 0;
 
         for (int s = 0; s < numSlots; ++s)
         {
             auto* slot = slots[(size_t) s];
-            if (slot == nullptr || ! slot->prepareSubBlock (start))
-                continue;
-
-            auto up = slot->getUpsampledAudio();
-            const int channels = slot->getNumLaneChannels();
-            for (int c = 0; c < channels; ++c)
-                lanes[(size_t) count++] = slot->getCore().laneFor (c, up.getChannelPointer ((size_t) c) + start);
+            if (slot != nullptr && slot->prepareSubBlock (start))
+                slot->setBankCoefficients (*bank, firstLanes[(size_t) s]);
         }
 
-        vxdsp::LadderLanes::process (lanes.data(), count, len, tables.getInputSaturation(), tables.getFeedbackSaturation());
+        vxdsp::OversampledLadderLanes::process (filtered, start / 2, len / 2, tables.getInputSaturation(),
+                                                tables.getFeedbackSaturation());
     }
 
-    count = 0;
+    vxdsp::OversampledLadderLanes::process (plain, 0, upN / 2, tables.getInputSaturation(), tables.getFeedbackSaturation());
+
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)
-            count += slots[(size_t) s]->addDownLanes (halfBandLanes.data() + count);
-
-    vxdsp::HalfBandLanes::down (SlotOversampler::downCoefficients(), halfBandLanes.data(), count, upN / 2);
+            slots[(size_t) s]->takeLanesFromBank (*bank, firstLanes[(size_t) s]);
 
     numSlots = 0;
 }

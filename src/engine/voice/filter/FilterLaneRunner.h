@@ -1,21 +1,25 @@
 #pragma once
 
 #include "dsp/kernels/HalfBandLanes.h"
-#include "dsp/kernels/LadderLanes.h"
+#include "dsp/kernels/OversampledLadderLanes.h"
 
 #include <array>
+#include <memory>
 
 class Torvin_Synth_FilterEngine;
 
 // Runs many filter slots side by side in SIMD lanes, one lane per channel:
 // the slots' staged blocks (Torvin_Synth_FilterEngine::beginBlock done,
-// endBlock not yet) are collected; their audio and cutoffs are up-sampled
-// together, then each sub-block's coefficients are set slot by slot and all
-// ladder lanes filter that sub-block, then the audio is down-sampled together.
+// endBlock not yet) are collected; their cutoffs are up-sampled together,
+// then sub-block by sub-block each slot sets its coefficients and all lanes
+// go up, through the ladder and down again in one pass. Slots without a
+// ladder are only up- and down-sampled, in one pass over the block.
 class FilterLaneRunner
 {
 public:
     static constexpr int maxSlots = 64;
+
+    FilterLaneRunner();
 
     void clear() noexcept { numSlots = 0; }
     // False when the runner is full; the caller then runs the slot's core alone.
@@ -27,8 +31,14 @@ public:
     void run() noexcept;
 
 private:
+    using Bank = vxdsp::OversampledLadderLanes::Bank;
+    static_assert (2 * maxSlots + vxdsp::OversampledLadderLanes::laneAlignment <= vxdsp::OversampledLadderLanes::maxLanes);
+
     std::array<Torvin_Synth_FilterEngine*, maxSlots> slots {};
-    std::array<vxdsp::LadderLanes::Lane, 2 * maxSlots> lanes {};
-    std::array<vxdsp::HalfBandLanes::Lane, 3 * maxSlots> halfBandLanes {};
+    std::array<int, maxSlots> firstLanes {};
+    std::array<vxdsp::HalfBandLanes::Lane, maxSlots> cutoffLanes {};
+    std::array<const float*, vxdsp::OversampledLadderLanes::maxLanes> inputs {};
+    std::array<float*, vxdsp::OversampledLadderLanes::maxLanes> outputs {};
+    std::unique_ptr<Bank> bank;
     int numSlots = 0;
 };

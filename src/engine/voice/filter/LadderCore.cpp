@@ -76,7 +76,14 @@ void LadderCore::reset() noexcept
 
 void LadderCore::setDrive (float newDrive) noexcept
 {
-    drive = std::isfinite (newDrive) && newDrive > 0.0f ? newDrive : 1.0f;
+    newDrive = std::isfinite (newDrive) && newDrive > 0.0f ? newDrive : 1.0f;
+
+    // The gains only follow a new drive.
+    if (newDrive == drive && ! gainsStale)
+        return;
+
+    gainsStale = false;
+    drive = newDrive;
     drive2 = drive * 0.04f + 0.96f;
     gain = std::pow (drive, -2.642f) * 0.6103f + 0.3903f;
     gain2 = std::pow (drive2, -2.642f) * 0.6103f + 0.3903f;

@@ -5,6 +5,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cstdint>
+#include <cstring>
+
 // Five-state ladder filter for one or two channels: a driven, saturated input
 // stage, a saturated resonance feedback, a DC blocker whose pole follows the
 // resonance, four one-pole stages and ten output mixes. Cutoff, resonance and
@@ -45,8 +48,23 @@ public:
     const vxdsp::SaturationTable& getInputSaturation() const noexcept { return inputSaturation; }
     const vxdsp::SaturationTable& getFeedbackSaturation() const noexcept { return feedbackSaturation; }
 
-    void setCutoff (float hz) noexcept { cutoff = hz; stale = true; }
-    void setResonance (float shapedResonance) noexcept { resonance = shapedResonance; stale = true; }
+    // The coefficients only go stale when a value changes.
+    void setCutoff (float hz) noexcept
+    {
+        if (! sameBits (hz, cutoff))
+        {
+            cutoff = hz;
+            stale = true;
+        }
+    }
+    void setResonance (float shapedResonance) noexcept
+    {
+        if (! sameBits (shapedResonance, resonance))
+        {
+            resonance = shapedResonance;
+            stale = true;
+        }
+    }
     // -2 pi / (rate the core runs at, at least 8000 Hz).
     void setCutoffScaler (float scaler) noexcept { cutoffScaler = scaler; stale = true; }
     void markStale() noexcept { stale = true; }
@@ -73,7 +91,16 @@ public:
 private:
     void clearStates() noexcept;
 
+    static bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return x == y;
+    }
+
     float drive = 1.2f, drive2 = 1.0f, gain = 1.0f, gain2 = 1.0f;
+    bool gainsStale = true;
     float compensation = 0.0f;
     bool stale = true;
     float states[2][vxdsp::LadderLanes::stateSize] {};

@@ -41,6 +41,10 @@ public:
 
     // The cutoff's up-sampling state (upCoefficients().numStages values).
     const float* getCutoffState() const noexcept { return upStates[2]; }
+    // An audio channel's states: up-sampling (numStages values), and
+    // down-sampling (numStages values, then the delayed path's last output).
+    float* getUpState (int channel) noexcept { return upStates[juce::jlimit (0, 1, channel)]; }
+    float* getDownState (int channel) noexcept { return downStates[juce::jlimit (0, 1, channel)]; }
 
     // Whether both audio channels' states are the same to the bit, and a copy
     // of the first channel's states into the second.

@@ -162,26 +162,6 @@ void Torvin_Synth_FilterEngine::updateModeAndDrive() noexcept
     core.setDrive (driveSmoother.getNextValue());
 }
 
-void Torvin_Synth_FilterEngine::addCutoffModulation (float* cutoff, int numSamples, int source, float depth,
-                                                     const juce::dsp::AudioBlock<const float>& modStore,
-                                                     const juce::dsp::AudioBlock<const float>& sources) const noexcept
-{
-    if (source < 1 || source > 23 || depth == 0.0f || std::isnan (depth))
-        return;
-
-    if (source < 8)
-    {
-        juce::FloatVectorOperations::add (cutoff, vxdsp::getModulationSlotValue (modStore, sources, source, depth), numSamples);
-        return;
-    }
-
-    const auto channel = (size_t) (source - 8);
-    if (channel >= modStore.getNumChannels() || (int) modStore.getNumSamples() < numSamples)
-        return;
-
-    juce::FloatVectorOperations::addWithMultiply (cutoff, modStore.getChannelPointer (channel), depth, numSamples);
-}
-
 void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
                                                     const juce::dsp::AudioBlock<const float>& modStore,
                                                     const juce::dsp::AudioBlock<const float>& sources,
@@ -190,33 +170,74 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
     const auto& p = filterData->filters[slotIndex];
     float* cb = cutoffBuffer.getWritePointer (0);
 
-    juce::FloatVectorOperations::fill (cb, vxdsp::finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+    // While only values that hold for the whole block come in, the block is
+    // one value, worked out once (the same operations as per sample).
+    bool constant = true;
+    float value = vxdsp::finiteOr (p.cutoff.value.load (std::memory_order_relaxed), 0.0f);
+
+    const auto addValue = [&] (float v)
+    {
+        if (constant)
+            value += v;
+        else
+            juce::FloatVectorOperations::add (cb, v, numSamples);
+    };
+
+    const auto addModulation = [&] (int source, float depth)
+    {
+        if (source < 1 || source > 23 || depth == 0.0f || std::isnan (depth))
+            return;
+
+        if (source < 8)
+        {
+            addValue (vxdsp::getModulationSlotValue (modStore, sources, source, depth));
+            return;
+        }
+
+        const auto channel = (size_t) (source - 8);
+        if (channel >= modStore.getNumChannels() || (int) modStore.getNumSamples() < numSamples)
+            return;
+
+        if (constant)
+        {
+            juce::FloatVectorOperations::fill (cb, value, numSamples);
+            constant = false;
+        }
+        juce::FloatVectorOperations::addWithMultiply (cb, modStore.getChannelPointer (channel), depth, numSamples);
+    };
 
     for (int j = 0; j < FilterCutoffParam::numSlots; ++j)
     {
         const int s = p.cutoff.sources[j].load (std::memory_order_relaxed);
         if (p.cutoff.slotActive[j].load (std::memory_order_relaxed) && s > 0)
-            addCutoffModulation (cb, numSamples, s, vxdsp::shapeModDepth (*sCurves, p.cutoff.depths[j].load (std::memory_order_relaxed), 0),
-                                 modStore, sources);
+            addModulation (s, vxdsp::shapeModDepth (*sCurves, p.cutoff.depths[j].load (std::memory_order_relaxed), 0));
     }
 
     const auto& link = filterData->cutoffLink;
-    juce::FloatVectorOperations::add (cb, vxdsp::finiteOr (link.value.load (std::memory_order_relaxed), 0.0f), numSamples);
+    addValue (vxdsp::finiteOr (link.value.load (std::memory_order_relaxed), 0.0f));
 
     const int linkMask = link.slotMask.load (std::memory_order_relaxed);
     if ((linkMask & 1) != 0)
-        addCutoffModulation (cb, numSamples, link.source1.load (std::memory_order_relaxed),
-                             vxdsp::shapeModDepth (*sCurves, link.depth1.load (std::memory_order_relaxed), 0), modStore, sources);
+        addModulation (link.source1.load (std::memory_order_relaxed),
+                       vxdsp::shapeModDepth (*sCurves, link.depth1.load (std::memory_order_relaxed), 0));
     if ((linkMask & 2) != 0)
-        addCutoffModulation (cb, numSamples, link.source2.load (std::memory_order_relaxed),
-                             vxdsp::shapeModDepth (*sCurves, link.depth2.load (std::memory_order_relaxed), 0), modStore, sources);
+        addModulation (link.source2.load (std::memory_order_relaxed),
+                       vxdsp::shapeModDepth (*sCurves, link.depth2.load (std::memory_order_relaxed), 0));
 
     const float key = vxdsp::finiteOr (p.keyTrack.load (std::memory_order_relaxed), 0.0f);
     if (key > 0.0f)
-        juce::FloatVectorOperations::add (cb, (float) (juce::jlimit (0, 127, note) - 64) * 0.00833333f * key, numSamples);
+        addValue ((float) (juce::jlimit (0, 127, note) - 64) * 0.00833333f * key);
 
-    for (int i = 0; i < numSamples; ++i)
-        cb[i] = vxdsp::clampSafe (cb[i], 1.0e-8f, 1.0f);
+    const auto clampBlock = [&]
+    {
+        if (constant)
+            value = vxdsp::clampSafe (value, 1.0e-8f, 1.0f);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                cb[i] = vxdsp::clampSafe (cb[i], 1.0e-8f, 1.0f);
+    };
+
+    clampBlock();
 
     float g = curves->lookup (envAmountCurve, vxdsp::finiteOr (p.envDepth.value.load (std::memory_order_relaxed), 0.0f));
 
@@ -231,10 +252,23 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
 
     if (g != 0.0f && envelope != nullptr)
     {
+        if (constant)
+        {
+            juce::FloatVectorOperations::fill (cb, value, numSamples);
+            constant = false;
+        }
         juce::FloatVectorOperations::addWithMultiply (cb, envelope, 1.08f * g, numSamples);
+        clampBlock();
+    }
 
-        for (int i = 0; i < numSamples; ++i)
-            cb[i] = vxdsp::clampSafe (cb[i], 1.0e-8f, 1.0f);
+    if (constant)
+    {
+        juce::FloatVectorOperations::fill (cb, value, numSamples);
+        cutoffSpread = 0.0f;
+    }
+    else
+    {
+        cutoffSpread = juce::FloatVectorOperations::findMinAndMax (cb, numSamples).getLength();
     }
 
     float res = vxdsp::finiteOr (p.resonance.value.load (std::memory_order_relaxed), 0.0f);
@@ -309,6 +343,12 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
 
 int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept
 {
+    const int count = oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, 0);
+    return count + addCutoffUpLane (lanes + count);
+}
+
+int Torvin_Synth_FilterEngine::addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept
+{
     const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
 
@@ -316,16 +356,80 @@ int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) no
     // value, length and states; those states are then where that block
     // ended) gives that block's up-sampled and smoothed values, still in the
     // buffer, and leaves the states as they are: it is not run again.
-    const bool steady = juce::FloatVectorOperations::findMinAndMax (cb, n).getLength() == 0.0f;
+    const bool steady = cutoffSpread == 0.0f;
     const auto now = cutoffPathNow (cb[0], n);
     cutoffReplayed = steady && haveSteadyCutoff && now == steadyStart;
 
     if (cutoffReplayed)
-        return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), nullptr, n);
+        return 0;
 
     haveSteadyCutoff = steady;
     steadyStart = now;
-    return oversampler.addUpLanes (lanes, pendingWork, getNumLaneChannels(), cb, n);
+    return oversampler.addUpLanes (lanes, pendingWork, 0, cb, n);
+}
+
+int Torvin_Synth_FilterEngine::putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
+                                               const float** inputs, float** outputs) noexcept
+{
+    const int channels = getNumLaneChannels();
+    const int upStages = SlotOversampler::upCoefficients().numStages;
+    const int downStages = SlotOversampler::downCoefficients().numStages;
+    const bool filtered = core.getMode() != LadderCore::none;
+
+    for (int c = 0; c < channels; ++c)
+    {
+        const int lane = firstLane + c;
+        inputs[lane] = outputs[lane] = pendingWork.getChannelPointer ((size_t) c);
+
+        const float* up = oversampler.getUpState (c);
+        for (int k = 0; k < upStages; ++k)
+            bank.up[k][lane] = up[k];
+        const float* down = oversampler.getDownState (c);
+        for (int k = 0; k <= downStages; ++k)
+            bank.down[k][lane] = down[k];
+
+        if (filtered)
+        {
+            const float* state = core.getStates (c);
+            for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+                bank.ladder[k][lane] = state[k];
+        }
+    }
+    return channels;
+}
+
+void Torvin_Synth_FilterEngine::setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
+{
+    for (int c = 0; c < getNumLaneChannels(); ++c)
+        bank.setCoefficients (firstLane + c, core.laneFor (c, nullptr));
+}
+
+void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
+{
+    const int upStages = SlotOversampler::upCoefficients().numStages;
+    const int downStages = SlotOversampler::downCoefficients().numStages;
+    const bool filtered = core.getMode() != LadderCore::none;
+
+    for (int c = 0; c < getNumLaneChannels(); ++c)
+    {
+        const int lane = firstLane + c;
+
+        // The up-sampling states end the block as the up lanes leave them.
+        float* up = oversampler.getUpState (c);
+        for (int k = 0; k < upStages; ++k)
+            up[k] = bank.up[k][lane];
+        vxdsp::HalfBandLanes::snapToZero (up, upStages);
+        float* down = oversampler.getDownState (c);
+        for (int k = 0; k <= downStages; ++k)
+            down[k] = bank.down[k][lane];
+
+        if (filtered)
+        {
+            float* state = core.laneFor (c, nullptr).state;
+            for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+                state[k] = bank.ladder[k][lane];
+        }
+    }
 }
 
 void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
@@ -347,8 +451,7 @@ void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
     // 3. Coefficients follow the block's first (unsmoothed) cutoff by default.
     setCoreCutoffFromNormalised (cb[0]);
 
-    const auto range = juce::FloatVectorOperations::findMinAndMax (cb, n);
-    cutoffMoving = range.getLength() > 1.0e-4f || firstBlock;
+    cutoffMoving = cutoffSpread > 1.0e-4f || firstBlock;
 }
 
 int Torvin_Synth_FilterEngine::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/OversampledLadderLanes.h"
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
@@ -55,9 +56,20 @@ public:
                      const juce::dsp::AudioBlock<const float>& sources,
                      int note, int numSamples) noexcept;
     int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    // The cutoff's lane of addUpLanes alone (0 or 1 lanes).
+    int addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     void afterUpsampling() noexcept;
     bool prepareSubBlock (int start) noexcept;
     int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
+    // Instead of the audio's up lanes, the core and the down lanes: the
+    // lane channels' states go into `bank` from `firstLane` on, with their
+    // audio (in place) in inputs and outputs, and come back after the pass
+    // (OversampledLadderLanes, coefficients from setBankCoefficients after
+    // each prepareSubBlock); returns the number of lanes.
+    int putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
+                        const float** inputs, float** outputs) noexcept;
+    void setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
+    void takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
     // Everything between beginBlock and endBlock for this slot alone.
     void runCore() noexcept;
     void endBlock() noexcept;
@@ -104,9 +116,6 @@ private:
                              const juce::dsp::AudioBlock<const float>& modStore,
                              const juce::dsp::AudioBlock<const float>& sources,
                              int note, int numSamples) noexcept;
-    void addCutoffModulation (float* cutoff, int numSamples, int source, float depth,
-                              const juce::dsp::AudioBlock<const float>& modStore,
-                              const juce::dsp::AudioBlock<const float>& sources) const noexcept;
     void setCoreCutoffFromNormalised (float x) noexcept;
     void stepResonance() noexcept;
     void rebuildCutoffTable();
@@ -127,6 +136,8 @@ private:
     juce::dsp::AudioBlock<float> pendingWork, pendingUp;
     const float* smoothedCutoff = nullptr;
     bool cutoffMoving = false;
+    // Highest less lowest value of the cutoff block.
+    float cutoffSpread = 0.0f;
     bool sameChannels = false;
     CutoffPath steadyStart;
     bool haveSteadyCutoff = false, cutoffReplayed = false;

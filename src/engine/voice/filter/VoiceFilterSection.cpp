@@ -53,6 +53,34 @@ void VoiceFilterSection::addSource (const juce::dsp::AudioBlock<const float>& so
     }
 }
 
+void VoiceFilterSection::sumSources (const juce::dsp::AudioBlock<const float>& sourceBlock, const bool* routed,
+                                     juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept
+{
+    // The first source plus 0 is what adding it to a cleared block gives,
+    // without clearing first.
+    for (size_t c = 0; c < 2 && c < destination.getNumChannels(); ++c)
+    {
+        float* d = destination.getChannelPointer (c);
+        bool empty = true;
+
+        for (int s = 0; s < numSources; ++s)
+        {
+            const auto channel = (size_t) s * 2 + c;
+            if (! routed[s] || channel >= sourceBlock.getNumChannels())
+                continue;
+
+            if (empty)
+                juce::FloatVectorOperations::add (d, sourceBlock.getChannelPointer (channel), 0.0f, numSamples);
+            else
+                juce::FloatVectorOperations::add (d, sourceBlock.getChannelPointer (channel), numSamples);
+            empty = false;
+        }
+
+        if (empty)
+            juce::FloatVectorOperations::clear (d, numSamples);
+    }
+}
+
 void VoiceFilterSection::applyGain (Gain& gain, juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
     const auto channels = juce::jmin ((size_t) 2, block.getNumChannels());
@@ -170,10 +198,7 @@ void VoiceFilterSection::step() noexcept
     switch (stage)
     {
         case Stage::seriesStart:
-            work.clear();
-            for (int s = 0; s < numSources; ++s)
-                if (in1[s])
-                    addSource (current.sourceBlock, s, work, n);
+            sumSources (current.sourceBlock, in1, work, n);
 
             began1 = beginSlot (slot1, work);
             stage = Stage::seriesSecond;
@@ -216,15 +241,8 @@ void VoiceFilterSection::step() noexcept
             gain2.setTargetValue (sqrtTable.processSample (b));
 
             // Both slots filter at once: they take separate inputs.
-            work.clear();
-            for (int s = 0; s < numSources; ++s)
-                if (in1[s])
-                    addSource (current.sourceBlock, s, work, n);
-
-            scratch.clear();
-            for (int s = 0; s < numSources; ++s)
-                if (in2[s])
-                    addSource (current.sourceBlock, s, scratch, n);
+            sumSources (current.sourceBlock, in1, work, n);
+            sumSources (current.sourceBlock, in2, scratch, n);
 
             began1 = beginSlot (slot1, work);
             began2 = beginSlot (slot2, scratch);

@@ -72,6 +72,9 @@ private:
 
     static void addSource (const juce::dsp::AudioBlock<const float>& sourceBlock, int source,
                            juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
+    // The sum of the routed sources into the first two channels of destination.
+    static void sumSources (const juce::dsp::AudioBlock<const float>& sourceBlock, const bool* routed,
+                            juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
     static void applyGain (Gain& gain, juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
     const float* envelopeFor (const Torvin_Synth_FilterEngine& slot,
                               const juce::dsp::AudioBlock<const float>& envelopes, int numSamples) const noexcept;

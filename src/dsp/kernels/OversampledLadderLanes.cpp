@@ -1,0 +1,65 @@
+#include "dsp/kernels/OversampledLadderLanes.h"
+
+#include "dsp/kernels/SimdDispatch.h"
+#include "dsp/tables/SaturationTable.h"
+
+#include "dsp/kernels/LanesSse2.h"
+#include "dsp/kernels/OversampledLadderLanesKernel.h"
+
+namespace vxdsp
+{
+void oversampledLadderSse2 (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
+                            const LadderLanes::Table& input, const LadderLanes::Table& feedback) noexcept
+{
+    runOversampledLadder<Sse2> (pass, start, numSamples, input, feedback);
+}
+
+void OversampledLadderLanes::Bank::setCoefficients (int lane, const LadderLanes::Lane& v) noexcept
+{
+    const float values[numCoefficients] = { v.drive, v.gain, v.drive2, v.gain2, v.feedback, v.compensation, v.dcPole,
+                                            v.a1, v.b0, v.b1, v.mix[0], v.mix[1], v.mix[2], v.mix[3], v.mix[4] };
+    for (int k = 0; k < numCoefficients; ++k)
+        coefficients[k][lane] = values[k];
+}
+
+void OversampledLadderLanes::Bank::clearLanes (int first, int last) noexcept
+{
+    for (int l = first; l < last; ++l)
+    {
+        for (auto& column : coefficients)
+            column[l] = 0.0f;
+        for (auto& column : ladder)
+            column[l] = 0.0f;
+        for (auto& column : up)
+            column[l] = 0.0f;
+        for (auto& column : down)
+            column[l] = 0.0f;
+    }
+}
+
+void OversampledLadderLanes::process (const Pass& pass, int start, int numSamples,
+                                      const SaturationTable& inputSaturation, const SaturationTable& feedbackSaturation) noexcept
+{
+    processAtWidth (SimdDispatch::laneWidth(), pass, start, numSamples, inputSaturation, feedbackSaturation);
+}
+
+void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int start, int numSamples,
+                                             const SaturationTable& inputSaturation,
+                                             const SaturationTable& feedbackSaturation) noexcept
+{
+    if (pass.bank == nullptr || pass.up == nullptr || pass.down == nullptr || pass.inputs == nullptr || pass.outputs == nullptr
+        || pass.numLanes <= 0 || numSamples <= 0 || start < 0 || pass.firstLane < 0
+        || pass.firstLane % laneAlignment != 0 || pass.firstLane + pass.numLanes > maxLanes
+        || pass.up->numStages <= 0 || pass.up->numStages > HalfBandLanes::maxStages
+        || pass.down->numStages <= 0 || pass.down->numStages > HalfBandLanes::maxStages)
+        return;
+
+    const auto in = LadderLanes::viewOf (inputSaturation);
+    const auto fb = LadderLanes::viewOf (feedbackSaturation);
+
+    if (width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+        oversampledLadderAvx2 (pass, start, numSamples, in, fb);
+    else
+        oversampledLadderSse2 (pass, start, numSamples, in, fb);
+}
+} // namespace vxdsp

@@ -1,0 +1,226 @@
+#pragma once
+
+// The over-sampled ladder lane kernel, generic over a register type. Included
+// only by the files that instantiate it for one instruction set (internal
+// linkage).
+
+#include "dsp/kernels/HalfBandLanesKernel.h"
+#include "dsp/kernels/LadderLanesKernel.h"
+#include "dsp/kernels/OversampledLadderLanes.h"
+
+namespace vxdsp
+{
+namespace
+{
+constexpr int oversampledChunk = 32;
+
+// One group of at most K registers of lanes, from lane `first` of the bank;
+// the lanes past `count` run on silence and their audio is dropped. Up and
+// Down, when not 0, are the designs' numbers of sections.
+template <class V, int K, bool Filter, int Up, int Down>
+void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int count, int start, int numSamples,
+                       const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    using Reg = typename V::Reg;
+    using Bank = OversampledLadderLanes::Bank;
+    static_assert (K == 1 || K == 2);
+    constexpr int W = V::width;
+    constexpr int stride = K * W;
+    constexpr int maxStages = HalfBandLanes::maxStages;
+
+    Bank& bank = *pass.bank;
+    const int numUp = Up > 0 ? Up : pass.up->numStages, directUp = numUp - numUp / 2;
+    const int numDown = Down > 0 ? Down : pass.down->numStages, directDown = numDown - numDown / 2;
+
+    Reg upAlpha[maxStages], downAlpha[maxStages];
+    Reg upState[K][maxStages], downState[K][maxStages], delay[K];
+    LadderRegister<V> ladder[K];
+
+    for (int k = 0; k < numUp; ++k)
+        upAlpha[k] = V::set1 (pass.up->alpha[k]);
+    for (int k = 0; k < numDown; ++k)
+        downAlpha[k] = V::set1 (pass.down->alpha[k]);
+
+    const typename LadderRegister<V>::Tables tables {
+        V::set1 (in.scaler), V::set1 (in.offset), V::set1 (in.minimum), V::set1 (in.maximum),
+        V::set1 (fb.scaler), V::set1 (fb.offset), V::set1 (fb.minimum), V::set1 (fb.maximum),
+        V::set1 (-3.0f), V::set1 (3.0f), &in, &fb
+    };
+
+    for (int r = 0; r < K; ++r)
+    {
+        const int lane = first + r * W;
+        for (int k = 0; k < numUp; ++k)
+            upState[r][k] = V::load (bank.up[k] + lane);
+        for (int k = 0; k < numDown; ++k)
+            downState[r][k] = V::load (bank.down[k] + lane);
+        delay[r] = V::load (bank.down[numDown] + lane);
+
+        if constexpr (Filter)
+        {
+            auto& l = ladder[r];
+            const auto column = [&bank, lane] (int k) { return V::load (bank.coefficients[k] + lane); };
+            l.drive = column (OversampledLadderLanes::drive);
+            l.gain = column (OversampledLadderLanes::gain);
+            l.drive2 = column (OversampledLadderLanes::drive2);
+            l.gain2 = column (OversampledLadderLanes::gain2);
+            l.feedback = column (OversampledLadderLanes::feedback);
+            l.compensation = column (OversampledLadderLanes::compensation);
+            l.dcPole = column (OversampledLadderLanes::dcPole);
+            l.a1 = column (OversampledLadderLanes::a1);
+            l.b0 = column (OversampledLadderLanes::b0);
+            l.b1 = column (OversampledLadderLanes::b1);
+            l.mix0 = column (OversampledLadderLanes::mix0);
+            l.mix1 = column (OversampledLadderLanes::mix1);
+            l.mix2 = column (OversampledLadderLanes::mix2);
+            l.mix3 = column (OversampledLadderLanes::mix3);
+            l.mix4 = column (OversampledLadderLanes::mix4);
+            l.s0 = V::load (bank.ladder[0] + lane);
+            l.s1 = V::load (bank.ladder[1] + lane);
+            l.s2 = V::load (bank.ladder[2] + lane);
+            l.s3 = V::load (bank.ladder[3] + lane);
+            l.s4 = V::load (bank.ladder[4] + lane);
+            l.prevIn = V::load (bank.ladder[5] + lane);
+            l.prevOut = V::load (bank.ladder[6] + lane);
+        }
+    }
+
+    const auto half = V::set1 (0.5f);
+    // Lanes past `count` read silence and write to a scratch row.
+    alignas (32) static const float silence[oversampledChunk] {};
+    alignas (32) float dropped[oversampledChunk];
+    const float* inputs[stride];
+    float* outputs[stride];
+    alignas (32) float buffer[oversampledChunk * stride];
+    alignas (32) float doubled[2 * oversampledChunk * stride];
+
+    for (int offset = 0; offset < numSamples; offset += oversampledChunk)
+    {
+        const int n = numSamples - offset < oversampledChunk ? numSamples - offset : oversampledChunk;
+        const int whole = n - n % W;
+
+        for (int l = 0; l < stride; ++l)
+        {
+            inputs[l] = l < count ? pass.inputs[first + l] + start + offset : silence;
+            outputs[l] = l < count ? pass.outputs[first + l] + start + offset : dropped;
+        }
+
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
+            for (int l = r * W; l < (r + 1) * W; ++l)
+                for (int i = whole; i < n; ++i)
+                    buffer[i * stride + l] = inputs[l][i];
+        }
+
+        // Up, ladder and down each over the chunk, so that each keeps its
+        // own states in registers; the doubled rate stays in this buffer.
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < K; ++r)
+            {
+                const Reg x = V::load (buffer + i * stride + r * W);
+                V::store (doubled + (2 * i) * stride + r * W, allpassChain<V> (upAlpha, upState[r], 0, directUp, x));
+                V::store (doubled + (2 * i + 1) * stride + r * W, allpassChain<V> (upAlpha, upState[r], directUp, numUp, x));
+            }
+
+        if constexpr (Filter)
+        {
+            LadderRegister<V> one = ladder[0], two = ladder[K - 1];
+
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                float* frame = doubled + i * stride;
+                V::store (frame, one.step (V::load (frame), tables));
+                if constexpr (K == 2)
+                    V::store (frame + W, two.step (V::load (frame + W), tables));
+            }
+
+            ladder[0] = one;
+            if constexpr (K == 2)
+                ladder[1] = two;
+        }
+
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < K; ++r)
+            {
+                const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown,
+                                                       V::load (doubled + (2 * i) * stride + r * W));
+                const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown,
+                                                        V::load (doubled + (2 * i + 1) * stride + r * W));
+                V::store (buffer + i * stride + r * W, V::mul (V::add (delay[r], directOut), half));
+                delay[r] = delayedOut;
+            }
+
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
+            for (int l = r * W; l < (r + 1) * W && l < count; ++l)
+                for (int i = whole; i < n; ++i)
+                    outputs[l][i] = buffer[i * stride + l];
+        }
+    }
+
+    for (int r = 0; r < K; ++r)
+    {
+        const int lane = first + r * W;
+        for (int k = 0; k < numUp; ++k)
+            V::store (bank.up[k] + lane, upState[r][k]);
+        for (int k = 0; k < numDown; ++k)
+            V::store (bank.down[k] + lane, downState[r][k]);
+        V::store (bank.down[numDown] + lane, delay[r]);
+
+        if constexpr (Filter)
+        {
+            const auto& l = ladder[r];
+            V::store (bank.ladder[0] + lane, l.s0);
+            V::store (bank.ladder[1] + lane, l.s1);
+            V::store (bank.ladder[2] + lane, l.s2);
+            V::store (bank.ladder[3] + lane, l.s3);
+            V::store (bank.ladder[4] + lane, l.s4);
+            V::store (bank.ladder[5] + lane, l.prevIn);
+            V::store (bank.ladder[6] + lane, l.prevOut);
+        }
+    }
+}
+
+// Two registers at a time while more than one register's worth is left.
+template <class V, bool Filter, int Up, int Down>
+void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
+                           const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    constexpr int W = V::width;
+    const int numLanes = pass.numLanes;
+    int done = 0;
+
+    for (; numLanes - done > W; done += 2 * W)
+        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done < 2 * W ? numLanes - done : 2 * W,
+                                                  start, numSamples, in, fb);
+    if (done < numLanes)
+        oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done, start, numSamples, in, fb);
+}
+
+// The slots' designs (five sections up, four down) with the counts known to
+// the compiler; any other at run time.
+template <class V, bool Filter>
+void runOversampledDesigns (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
+                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    if (pass.up->numStages == 5 && pass.down->numStages == 4)
+        runOversampledGroups<V, Filter, 5, 4> (pass, start, numSamples, in, fb);
+    else
+        runOversampledGroups<V, Filter, 0, 0> (pass, start, numSamples, in, fb);
+}
+
+template <class V>
+void runOversampledLadder (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
+                           const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    if (pass.filter)
+        runOversampledDesigns<V, true> (pass, start, numSamples, in, fb);
+    else
+        runOversampledDesigns<V, false> (pass, start, numSamples, in, fb);
+}
+} // namespace
+} // namespace vxdsp

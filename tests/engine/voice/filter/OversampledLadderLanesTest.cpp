@@ -1,0 +1,190 @@
+#include "engine/voice/filter/LadderCore.h"
+#include "engine/voice/filter/SlotOversampler.h"
+
+#include "dsp/kernels/OversampledLadderLanes.h"
+#include "dsp/kernels/SimdDispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// The one-pass lanes must give, to the bit, what up-sampling, the ladder lanes
+// over the doubled rate and down-sampling give one after the other: audio and
+// every state, over segments whose coefficients change in between.
+namespace
+{
+using vxdsp::OversampledLadderLanes;
+
+struct Lane
+{
+    LadderCore reference, lanes;
+    std::vector<float> audio, expected;
+    float up[vxdsp::HalfBandLanes::maxStages] {};
+    float down[vxdsp::HalfBandLanes::maxStages + 1] {};
+};
+
+void setCoefficients (LadderCore& core, int index, int segment)
+{
+    core.setCutoff (60.0f * (float) ((index + 1) * (index + 2)) * (1.0f + 0.4f * (float) segment));
+    core.setResonance ((float) ((index + segment) % 5) * 0.24f);
+    core.updateCoefficients();
+}
+
+vxdsp::HalfBandLanes::Coefficients otherDesign()
+{
+    vxdsp::HalfBandLanes::Coefficients c;
+    for (float a : { 0.11f, 0.52f, 0.87f, 0.31f, 0.69f, 0.93f })
+        c.alpha[c.numStages++] = a;
+    return c;
+}
+
+struct Case
+{
+    int lanes, samples, segments;
+    bool filter, otherDesigns;
+};
+
+void expectOnePassMatchesThreeStages (int width, const Case& c)
+{
+    const auto other = otherDesign();
+    const auto& upDesign = c.otherDesigns ? other : SlotOversampler::upCoefficients();
+    const auto& downDesign = c.otherDesigns ? other : SlotOversampler::downCoefficients();
+    const int firstLane = c.lanes % 2 == 0 ? 0 : OversampledLadderLanes::laneAlignment;
+
+    std::vector<std::unique_ptr<Lane>> lanes;
+    auto bank = std::make_unique<OversampledLadderLanes::Bank>();
+    bank->clearLanes (0, OversampledLadderLanes::maxLanes);
+    std::vector<const float*> inputs ((size_t) OversampledLadderLanes::maxLanes);
+    std::vector<float*> outputs ((size_t) OversampledLadderLanes::maxLanes);
+
+    for (int l = 0; l < c.lanes; ++l)
+    {
+        auto lane = std::make_unique<Lane>();
+        for (auto* core : { &lane->reference, &lane->lanes })
+        {
+            core->setMode (1 + l % 9);
+            core->setCutoffScaler (LadderCore::cutoffScalerFor (96000.0));
+            core->setDrive (1.0f + 0.7f * (float) (l % 4));
+        }
+        lane->audio.resize ((size_t) c.samples);
+        for (int i = 0; i < c.samples; ++i)
+            lane->audio[(size_t) i] = 0.9f * std::sin (0.05f * (float) (i * (l + 2))) + (i % 23 == 0 ? 2.5f : 0.0f);
+        // Far past the input stage's clip.
+        if (c.samples > 5)
+            lane->audio[5] = -40.0f;
+        lane->expected = lane->audio;
+
+        // States as a block before would leave them.
+        for (int k = 0; k < upDesign.numStages; ++k)
+            lane->up[k] = bank->up[k][firstLane + l] = 0.01f * (float) (k + l);
+        for (int k = 0; k <= downDesign.numStages; ++k)
+            lane->down[k] = bank->down[k][firstLane + l] = -0.02f * (float) (k + 1);
+
+        inputs[(size_t) (firstLane + l)] = outputs[(size_t) (firstLane + l)] = lane->audio.data();
+        lanes.push_back (std::move (lane));
+    }
+
+    // The reference: up, the ladder over each segment, down.
+    const int segment = (c.samples + c.segments - 1) / c.segments;
+    {
+        std::vector<std::vector<float>> upsampled ((size_t) c.lanes, std::vector<float> ((size_t) (2 * c.samples)));
+        std::vector<vxdsp::HalfBandLanes::Lane> halfBand;
+        for (int l = 0; l < c.lanes; ++l)
+            halfBand.push_back ({ lanes[(size_t) l]->expected.data(), upsampled[(size_t) l].data(), lanes[(size_t) l]->up });
+        vxdsp::HalfBandLanes::upAtWidth (4, upDesign, halfBand.data(), c.lanes, c.samples);
+
+        if (c.filter)
+            for (int s = 0, start = 0; start < c.samples; ++s, start += segment)
+            {
+                std::vector<vxdsp::LadderLanes::Lane> ladder;
+                for (int l = 0; l < c.lanes; ++l)
+                {
+                    auto& core = lanes[(size_t) l]->reference;
+                    setCoefficients (core, l, s);
+                    ladder.push_back (core.laneFor (0, upsampled[(size_t) l].data() + 2 * start));
+                }
+                vxdsp::LadderLanes::processAtWidth (4, ladder.data(), c.lanes, 2 * std::min (segment, c.samples - start),
+                                                    lanes[0]->reference.getInputSaturation(),
+                                                    lanes[0]->reference.getFeedbackSaturation());
+            }
+
+        halfBand.clear();
+        for (int l = 0; l < c.lanes; ++l)
+            halfBand.push_back ({ upsampled[(size_t) l].data(), lanes[(size_t) l]->expected.data(), lanes[(size_t) l]->down });
+        vxdsp::HalfBandLanes::downAtWidth (4, downDesign, halfBand.data(), c.lanes, c.samples);
+    }
+
+    // The one pass, segment by segment.
+    OversampledLadderLanes::Pass pass;
+    pass.up = &upDesign;
+    pass.down = &downDesign;
+    pass.bank = bank.get();
+    pass.inputs = inputs.data();
+    pass.outputs = outputs.data();
+    pass.firstLane = firstLane;
+    pass.numLanes = c.lanes;
+    pass.filter = c.filter;
+
+    for (int l = 0; l < c.lanes; ++l)
+        for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+            bank->ladder[k][firstLane + l] = lanes[(size_t) l]->lanes.getStates (0)[k];
+
+    for (int s = 0, start = 0; start < c.samples; ++s, start += segment)
+    {
+        for (int l = 0; l < c.lanes && c.filter; ++l)
+        {
+            auto& core = lanes[(size_t) l]->lanes;
+            setCoefficients (core, l, s);
+            bank->setCoefficients (firstLane + l, core.laneFor (0, nullptr));
+        }
+        OversampledLadderLanes::processAtWidth (width, pass, start, std::min (segment, c.samples - start),
+                                                lanes[0]->lanes.getInputSaturation(), lanes[0]->lanes.getFeedbackSaturation());
+    }
+
+    for (int l = 0; l < c.lanes; ++l)
+    {
+        const auto& lane = *lanes[(size_t) l];
+        for (int i = 0; i < c.samples; ++i)
+        {
+            ASSERT_FALSE (std::isnan (lane.audio[(size_t) i])) << "lane " << l << " at " << i;
+            ASSERT_EQ (lane.audio[(size_t) i], lane.expected[(size_t) i]) << "lane " << l << " at " << i;
+        }
+        for (int k = 0; k < upDesign.numStages; ++k)
+            ASSERT_EQ (bank->up[k][firstLane + l], lane.up[k]) << "lane " << l << " up state " << k;
+        for (int k = 0; k <= downDesign.numStages; ++k)
+            ASSERT_EQ (bank->down[k][firstLane + l], lane.down[k]) << "lane " << l << " down state " << k;
+        if (c.filter)
+        {
+            for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
+                ASSERT_EQ (bank->ladder[k][firstLane + l], lane.reference.getStates (0)[k]) << "lane " << l << " ladder state " << k;
+        }
+    }
+}
+} // namespace
+
+TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
+{
+    // Lane counts that fill groups and leave them part-filled; lengths below,
+    // at and past the kernel's chunk and the wide transposes; both designs of
+    // the slots (known to the compiler) and another one.
+    const Case cases[] = {
+        { 1, 1, 1, true, false },   { 3, 7, 1, true, false },   { 8, 32, 1, true, false },
+        { 9, 100, 4, true, false }, { 16, 256, 8, true, false }, { 17, 45, 3, true, true },
+        { 21, 70, 2, false, false }, { 5, 33, 1, false, true },  { 16, 64, 2, false, false },
+    };
+
+    std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };
+    if (vxdsp::SimdDispatch::wideLanesAvailable())
+        widths.push_back (vxdsp::SimdDispatch::wideWidth);
+
+    for (const int width : widths)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "width " << width << ", " << c.lanes << " lanes, " << c.samples << " samples, "
+                                             << c.segments << " segments" << (c.filter ? "" : ", no ladder")
+                                             << (c.otherDesigns ? ", other designs" : ""));
+            expectOnePassMatchesThreeStages (width, c);
+        }
+}

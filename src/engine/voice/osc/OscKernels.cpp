@@ -171,3 +171,22 @@ void renderSubWave (float* out, const float* phases, int numSamples, float dt, i
         for (int i = 0; i < numSamples; ++i)
             out[i] = 0.0f;
 }
+
+void applyStereoGains (float* left, float* right, const float* gainLeft, const float* gainRight, float scale,
+                       int numSamples) noexcept
+{
+    const __m128 s = _mm_set1_ps (scale);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 w = _mm_loadu_ps (left + i);
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (w, _mm_loadu_ps (gainRight + i)), s));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (w, _mm_loadu_ps (gainLeft + i)), s));
+    }
+    for (; i < numSamples; ++i)
+    {
+        const float w = left[i];
+        right[i] = w * gainRight[i] * scale;
+        left[i] = w * gainLeft[i] * scale;
+    }
+}

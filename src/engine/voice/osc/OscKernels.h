@@ -28,3 +28,8 @@ float parabolicSine (float x) noexcept;
 // The sub oscillator's waves over a block of phases: wave 0 the triangle,
 // 1 the square (pulse width 0.5), anything else silence.
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept;
+
+// right = left x gainRight x scale, then left = left x gainLeft x scale, per
+// sample and in that order of operations.
+void applyStereoGains (float* left, float* right, const float* gainLeft, const float* gainRight, float scale,
+                       int numSamples) noexcept;

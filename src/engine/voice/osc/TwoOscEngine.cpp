@@ -155,9 +155,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (isSub)
     {
-        renderSubWave (right, phaseBlock.getChannelPointer (0), numSamples, firstIncrement,
+        renderSubWave (left, phaseBlock.getChannelPointer (0), numSamples, firstIncrement,
                        globalData.subWave.load (relaxed));
-        juce::FloatVectorOperations::copy (left, right, numSamples);
     }
     else
     {
@@ -166,32 +165,43 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
             pw += oscmod::modulationOf (unit.pulseWidth, s, 0, modBlock, noteSources, numSamples);
         pulseWidth.setTargetValue (mappedPulseWidth (pw));
 
-        float* widths = pulseScratch.getChannelPointer (0);
-        if (pulseWidth.isSmoothing())
-            for (size_t i = 0; i < n; ++i)
-                widths[i] = pulseWidth.getNextValue();
-        else
-            juce::FloatVectorOperations::fill (widths, pulseWidth.getTargetValue(), numSamples);
-
         const float* increments = incrementBlock.getChannelPointer (0);
-        if (sync)
+        const bool steady = ! pulseWidth.isSmoothing() && ! waveMorph.isSmoothing();
+
+        if (steady && ! sync)
         {
-            const float* masterPhase = incrementBlock.getChannelPointer (1);
-            const float* masterIncrement = incrementBlock.getChannelPointer (2);
-            for (size_t i = 0; i < n; ++i)
-                left[i] = morph.renderSyncedSample (phase, increments[i], masterPhase[i], masterIncrement[i],
-                                                    waveMorph.getNextValue(), widths[i]);
+            morph.renderSteadyBlock (left, phaseBlock.getChannelPointer (0), increments, waveMorph.getTargetValue(),
+                                     pulseWidth.getTargetValue(), numSamples);
         }
         else
         {
-            const float* phases = phaseBlock.getChannelPointer (0);
+            float* widths = pulseScratch.getChannelPointer (0);
+            if (pulseWidth.isSmoothing())
+                for (size_t i = 0; i < n; ++i)
+                    widths[i] = pulseWidth.getNextValue();
+            else
+                juce::FloatVectorOperations::fill (widths, pulseWidth.getTargetValue(), numSamples);
+
+            // The right channel holds the morph ramp until the gains fill it.
+            float* morphs = right;
             for (size_t i = 0; i < n; ++i)
-                left[i] = morph.renderSample (phases[i], increments[i], waveMorph.getNextValue(), widths[i]);
+                morphs[i] = waveMorph.getNextValue();
+
+            if (sync)
+            {
+                const float* masterPhase = incrementBlock.getChannelPointer (1);
+                const float* masterIncrement = incrementBlock.getChannelPointer (2);
+                for (size_t i = 0; i < n; ++i)
+                    left[i] = morph.renderSyncedSample (phase, increments[i], masterPhase[i], masterIncrement[i],
+                                                        morphs[i], widths[i]);
+            }
+            else
+            {
+                morph.renderBlock (left, phaseBlock.getChannelPointer (0), increments, morphs, widths, numSamples);
+            }
         }
-        juce::FloatVectorOperations::copy (right, left, numSamples);
     }
 
-    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
-    out.multiplyBy (outputScale);
+    applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), outputScale,
+                      numSamples);
 }

@@ -125,7 +125,7 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
 
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples) noexcept
+                     int numSamples, bool wave) noexcept
 {
     if (vibratoLfo.getNumChannels() < 1 || numSamples <= 0 || (int) vibratoLfo.getNumSamples() < numSamples)
         return;
@@ -133,6 +133,9 @@ void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float
     const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
     vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
+    if (! wave)
+        return;
+
     float* lfo = vibratoLfo.getChannelPointer (0);
     const auto& sine = curves[sineCurve];
     for (int i = 0; i < numSamples; ++i)

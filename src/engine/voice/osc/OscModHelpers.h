@@ -46,8 +46,8 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
 
 // The voice's vibrato LFO for one block: the phasor takes the synthesiser's
 // vibrato rate, its phase ramp fills channel 0 of vibratoLfo and the sine
-// curve turns it into sin (2 pi phase).
+// curve turns it into sin (2 pi phase); without wave the phases stay.
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples) noexcept;
+                     int numSamples, bool wave = true) noexcept;
 } // namespace oscmod

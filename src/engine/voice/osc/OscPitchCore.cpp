@@ -370,7 +370,8 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                                  float* phases, float* firstIncrements,
                                  const OscData& units, const SynthGlobalData& globalData,
                                  float glideTime, int voiceCount, int numSamples, int unitIndex,
-                                 bool isSub, bool publishForSync) noexcept
+                                 bool isSub, bool publishForSync,
+                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples(), (int) phaseBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseBlock.getNumChannels() < 8)
@@ -387,7 +388,7 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
     {
         if (! isSub && haveLfo)
             vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples);
+                               modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave);
 
         accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
 
@@ -402,7 +403,7 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
     if (haveLfo)
         for (int v = 0; v < voiceCount; ++v)
             vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples);
+                               modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave);
 
     for (int v = 0; v < voiceCount; ++v)
         accumulate (phaseBlock.getChannelPointer ((size_t) v), incrementBlock.getChannelPointer ((size_t) v), phases[v], numSamples);
@@ -414,7 +415,8 @@ void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBloc
                                      const juce::dsp::AudioBlock<float>& vibratoLfo,
                                      float* firstIncrements, const OscData& units,
                                      const SynthGlobalData& globalData, float glideTime,
-                                     int numSamples, int unitIndex, bool followsMaster) noexcept
+                                     int numSamples, int unitIndex, bool followsMaster,
+                                     const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
@@ -425,7 +427,17 @@ void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBloc
 
     if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
         vibratos[0].apply (incrementBlock.getChannelPointer (0), incrementBlock.getChannelPointer (6),
-                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples);
+                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples,
+                           lfoPhaseToWave);
+}
+
+bool OscPitchCore::vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept
+{
+    voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
+    for (int v = 0; v < voiceCount; ++v)
+        if (! vibratos[v].staysIdle (globalData, depthIndex))
+            return false;
+    return true;
 }
 
 void OscPitchCore::renderScaledPhase (float* phaseChannel,

@@ -57,7 +57,8 @@ public:
                        float* phases, float* firstIncrements,
                        const OscData& units, const SynthGlobalData& globalData,
                        float glideTime, int voiceCount, int numSamples, int unitIndex,
-                       bool isSub, bool publishForSync) noexcept;
+                       bool isSub, bool publishForSync,
+                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
 
     void renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
                            const juce::dsp::AudioBlock<float>& noteSources,
@@ -65,7 +66,12 @@ public:
                            const juce::dsp::AudioBlock<float>& vibratoLfo,
                            float* firstIncrements, const OscData& units,
                            const SynthGlobalData& globalData, float glideTime,
-                           int numSamples, int unitIndex, bool followsMaster) noexcept;
+                           int numSamples, int unitIndex, bool followsMaster,
+                           const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+
+    // Whether none of the first voiceCount vibratos can read the LFO in the
+    // next block (see OscVibrato::staysIdle).
+    bool vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept;
 
     void renderScaledPhase (float* phaseChannel,
                             const juce::dsp::AudioBlock<float>& modBlock,
@@ -82,6 +88,9 @@ public:
                        const juce::dsp::AudioBlock<float>& modBlock,
                        const juce::dsp::AudioBlock<float>& noteSources,
                        const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+
+    // renderPhases and renderIncrements take lfoPhaseToWave when the vibrato
+    // block holds the LFO's phases rather than its wave.
 
     // Phases of a block: `phase` advanced by each increment (a non-finite one
     // counts as 0) and wrapped into [0, 1) as x - floor (x), 1 becoming 0.

@@ -101,6 +101,11 @@ bool ThreeOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
            > 1.0e-6f;
 }
 
+bool ThreeOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
+{
+    return pitch.vibratoStaysIdle (globalData, juce::jlimit (0, 2, unitIndex), maxVoices);
+}
+
 void ThreeOscEngine::updateUnisonPans (const juce::dsp::AudioBlock<float>& modBlock,
                                        const juce::dsp::AudioBlock<float>& noteSources,
                                        int numSamples, int unitIndex) noexcept
@@ -172,7 +177,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   juce::dsp::AudioBlock<float>& vibratoLfo,
                                   vxdsp::LfoPhasor& vibratoPhase,
                                   const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                  int unitIndex) noexcept
+                                  int unitIndex, bool vibratoWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
@@ -200,7 +205,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     const bool active = computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
 
     if (! active || ! unit.enabled.load (relaxed))
     {
@@ -209,7 +214,8 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
 
     pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, phases, firstIncrements,
-                        *units, globalData, glideTime, voiceCount, numSamples, unitIndex, false, false);
+                        *units, globalData, glideTime, voiceCount, numSamples, unitIndex, false, false,
+                        vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]);
 
     updateUnisonPans (modBlock, noteSources, numSamples, unitIndex);
 

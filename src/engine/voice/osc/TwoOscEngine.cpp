@@ -70,6 +70,11 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     waveMorph.setCurrentAndTargetValue (vxdsp::clampSafe (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
 }
 
+bool TwoOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
+{
+    return pitch.vibratoStaysIdle (globalData, juce::jlimit (0, 2, unitIndex), 1);
+}
+
 void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
@@ -88,7 +93,7 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
                                 vxdsp::LfoPhasor& vibratoPhase,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                int unitIndex, bool sync, bool isSub) noexcept
+                                int unitIndex, bool sync, bool isSub, bool vibratoWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
@@ -114,7 +119,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
+    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve];
 
     const OscUnitParams& unit = units->units[unitIndex];
     const bool enabled = unitIndex == 2 || unit.enabled.load (relaxed);
@@ -133,10 +139,11 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (sync && ! isSub)
         pitch.renderIncrements (modBlock, noteSources, incrementBlock, vibratoLfo, firstIncrements, *units,
-                                globalData, glideTime, numSamples, unitIndex, false);
+                                globalData, glideTime, numSamples, unitIndex, false, lfoPhaseToWave);
     else
         pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, &phase, firstIncrements,
-                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub, unitIndex == 0);
+                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub, unitIndex == 0,
+                            lfoPhaseToWave);
     firstIncrement = firstIncrements[0];
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)

@@ -40,7 +40,13 @@ public:
                       juce::dsp::AudioBlock<float>& vibratoLfo,
                       vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
-                      int unitIndex, bool sync, bool isSub) noexcept;
+                      int unitIndex, bool sync, bool isSub, bool vibratoWave = true) noexcept;
+
+    // Whether this unit's vibrato cannot read the LFO in the next block. When
+    // every reader stays idle, the voice renders with vibratoWave false: the
+    // first unit then leaves the LFO's phases in vibratoLfo, and every unit
+    // reads them as phases.
+    bool vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept;
 
     // Per-sample left/right gains of mixer slot unitIndex + 1 into the gain block.
     void computeGains (const juce::dsp::AudioBlock<float>& modBlock,

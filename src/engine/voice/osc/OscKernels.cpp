@@ -39,8 +39,9 @@ inline __m128 fractionBelowTwo (__m128 x) noexcept
     return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
 }
 
-// polyBlampTriangle for phases in [0, 1), four at a time; bit for bit the
-// scalar result.
+// polyBlampTriangle four at a time; bit for bit the scalar result. Groups
+// with a phase outside [0, 1) take the scalar form; groups with no phase near
+// a corner add +0 to the naive wave when dt is finite.
 void renderTriangleLanes (float* out, const float* phases, int numSamples, float dt) noexcept
 {
     const __m128 dtv = _mm_set1_ps (dt);
@@ -51,11 +52,20 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
     const __m128 three = _mm_set1_ps (3.0f);
     const __m128 four = _mm_set1_ps (4.0f);
     const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const bool finiteDt = std::isfinite (dt);
 
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         const __m128 phase = _mm_loadu_ps (phases + i);
+        if (_mm_movemask_ps (_mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one))) != 0xf)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = polyBlampTriangle (phases[k], dt);
+            continue;
+        }
+
         const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
         const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
 
@@ -65,6 +75,14 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
         __m128 naive = p4;
         naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
         naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
+
+        const __m128 nearCorner = _mm_or_ps (_mm_or_ps (_mm_cmplt_ps (t1, dtv), _mm_cmpgt_ps (t1, oneMinusDt)),
+                                             _mm_or_ps (_mm_cmplt_ps (t2, dtv), _mm_cmpgt_ps (t2, oneMinusDt)));
+        if (finiteDt && _mm_movemask_ps (nearCorner) == 0)
+        {
+            _mm_storeu_ps (out + i, _mm_add_ps (zero, naive));
+            continue;
+        }
 
         const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dtv, oneMinusDt), polyBlampLanes (t2, dtv, oneMinusDt));
         _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dtv), naive));
@@ -152,11 +170,7 @@ bool allInRange (const float* values, int numSamples, float lowest, float below)
 
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept
 {
-    if (allInRange (phases, numSamples, 0.0f, 1.0f))
-        renderTriangleLanes (out, phases, numSamples, dt);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = polyBlampTriangle (phases[i], dt);
+    renderTriangleLanes (out, phases, numSamples, dt);
 }
 
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept

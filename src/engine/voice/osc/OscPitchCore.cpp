@@ -7,7 +7,10 @@
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -186,6 +189,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
                                       int numSamples, int unitIndex, bool followsMaster,
                                       bool singleChannelGlide, bool vectorUnit) noexcept
 {
+    steadyIncrements = false;
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
         return;
@@ -296,7 +300,10 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
             for (int i = 0; i < numSamples; ++i)
                 out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
         else
+        {
             juce::FloatVectorOperations::fill (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
+            steadyIncrements = true;
+        }
         firstIncrements[0] = out[0];
     }
 
@@ -362,6 +369,79 @@ void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& 
     phase = p;
 }
 
+void OscPitchCore::accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept
+{
+    const float inc = numSamples > 0 ? increments[0] : 0.0f;
+    float p = std::isfinite (phase) ? phase : 0.0f;
+
+    if (! (p >= 0.0f && p < 1.0f && inc >= 0.0f && inc < 1.0f))
+    {
+        accumulate (phaseOut, increments, phase, numSamples);
+        return;
+    }
+
+    // As accumulate's in-range loop: from +0 on no sum is -0.
+    p += 0.0f;
+    auto step = [inc] (float x) noexcept
+    {
+        const float sum = x + inc;
+        return sum >= 1.0f ? sum - 1.0f : sum;
+    };
+
+    constexpr float smallestNormal = 1.17549435e-38f;
+    const __m128 multiples = _mm_setr_ps (1.0f, 2.0f, 3.0f, 4.0f);
+
+    int i = 0;
+    while (i < numSamples)
+    {
+        // Two plain steps inside the range [2^e, 2^(e+1)) of the first. When
+        // both add the same amount r, so does every later step in that range:
+        // the sums are exact multiples of its spacing, and a tie that rounds
+        // to even would have shown a different second step.
+        if (i + 3 > numSamples || p < smallestNormal)
+        {
+            p = step (p);
+            phaseOut[i++] = p;
+            continue;
+        }
+
+        const float q1 = step (p);
+        const float q2 = step (q1);
+        const float q3 = step (q2);
+        phaseOut[i] = q1;
+        phaseOut[i + 1] = q2;
+        phaseOut[i + 2] = q3;
+        i += 3;
+        p = q3;
+
+        if (! (q1 >= smallestNormal))
+            continue;
+        uint32_t bits;
+        std::memcpy (&bits, &q1, sizeof (bits));
+        bits = (bits & 0x7f800000u) + 0x00800000u;
+        float limit;
+        std::memcpy (&limit, &bits, sizeof (limit));
+        limit = limit < 1.0f ? limit : 1.0f;
+
+        // Neither step wrapped, both added r.
+        const float r = q2 - q1;
+        if (! (r >= 0.0f && q3 - q2 == r && q3 < limit))
+            continue;
+
+        // p + k r for k = 1..4 is exact while p + 4 r stays below the limit.
+        const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
+        const float r4 = 4.0f * r;
+        while (i + 4 <= numSamples && p + r4 < limit)
+        {
+            _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));
+            p += r4;
+            i += 4;
+        }
+    }
+
+    phase = p;
+}
+
 void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                                  const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
@@ -386,11 +466,16 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
 
     if (voiceCount == 1)
     {
+        bool steady = steadyIncrements;
         if (! isSub && haveLfo)
-            vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave);
+            steady = ! vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
+                                          modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
+                     && steady;
 
-        accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
+        if (steady)
+            accumulateSteady (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
+        else
+            accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
 
         if (publishForSync)
         {
@@ -400,13 +485,25 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
         return;
     }
 
+    bool steady[maxUnisonVoices] {};
+    for (int v = 0; v < voiceCount; ++v)
+        steady[v] = steadyIncrements;
+
     if (haveLfo)
         for (int v = 0; v < voiceCount; ++v)
-            vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave);
+            if (vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
+                                   modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave))
+                steady[v] = false;
 
     for (int v = 0; v < voiceCount; ++v)
-        accumulate (phaseBlock.getChannelPointer ((size_t) v), incrementBlock.getChannelPointer ((size_t) v), phases[v], numSamples);
+    {
+        float* out = phaseBlock.getChannelPointer ((size_t) v);
+        const float* increments = incrementBlock.getChannelPointer ((size_t) v);
+        if (steady[v])
+            accumulateSteady (out, increments, phases[v], numSamples);
+        else
+            accumulate (out, increments, phases[v], numSamples);
+    }
 }
 
 void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,

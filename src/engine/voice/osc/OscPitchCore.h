@@ -96,6 +96,11 @@ public:
     // counts as 0) and wrapped into [0, 1) as x - floor (x), 1 becoming 0.
     static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
 
+    // accumulate for a block whose increments all equal increments[0], with
+    // the same result: where the phase stays within one power-of-two range
+    // every step adds the same rounded amount, so four phases come at a time.
+    static void accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }
     int getGlideSamplesLeft() const noexcept { return glideSamplesLeft; }
@@ -124,6 +129,8 @@ private:
     float inverseSampleRate = 1.0f / 44100.0f;
     double tuningRatio = 1.0;
     bool noteStarted = false;
+    // Whether the last computeIncrements filled every channel with one value.
+    bool steadyIncrements = false;
     float note = 0.0f;
     float glideStartNote = 0.0f;
     float glidePosition = 0.0f;

@@ -76,14 +76,14 @@ bool OscVibrato::staysIdle (const SynthGlobalData& globalData, int depthIndex) c
     return target == depth.getTargetValue() && target <= 0.001f;
 }
 
-void OscVibrato::apply (float* target, float* scratch, const float* lfo,
+bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
                         const juce::dsp::AudioBlock<float>& modBlock,
                         const juce::dsp::AudioBlock<float>& noteSources,
                         const SynthGlobalData& globalData, int depthIndex, int numSamples,
                         const juce::dsp::LookupTableTransform<float>* phaseToWave) noexcept
 {
     if (numSamples <= 0)
-        return;
+        return false;
 
     if (delaySamplesLeft > 0)
     {
@@ -91,14 +91,14 @@ void OscVibrato::apply (float* target, float* scratch, const float* lfo,
         if (delaySamplesLeft > 0)
         {
             std::fill (scratch, scratch + numSamples, 1.0f);
-            return;
+            return false;
         }
     }
 
     update (modBlock, noteSources, globalData, depthIndex, numSamples);
 
     if (! depth.isSmoothing() && depth.getTargetValue() <= 0.001f)
-        return;
+        return false;
 
     if (phaseToWave != nullptr)
         for (int i = 0; i < numSamples; ++i)
@@ -113,4 +113,5 @@ void OscVibrato::apply (float* target, float* scratch, const float* lfo,
 
     for (int i = 0; i < numSamples; ++i)
         target[i] *= scratch[i] + 1.0f;
+    return true;
 }

@@ -20,8 +20,8 @@ public:
 
     // Scales target[0..numSamples) by the vibrato; scratch is overwritten.
     // With phaseToWave the lfo block holds the LFO's phases and the wave is
-    // looked up per sample as it is read.
-    void apply (float* target, float* scratch, const float* lfo,
+    // looked up per sample as it is read. Returns whether target changed.
+    bool apply (float* target, float* scratch, const float* lfo,
                 const juce::dsp::AudioBlock<float>& modBlock,
                 const juce::dsp::AudioBlock<float>& noteSources,
                 const SynthGlobalData& globalData, int depthIndex, int numSamples,

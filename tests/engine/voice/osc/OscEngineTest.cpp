@@ -87,6 +87,7 @@ TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
     phases.push_back (std::nextafter (1.0f, 0.0f));
     phases.push_back (std::nextafter (0.25f, 0.0f));
     phases.push_back (std::nextafter (0.75f, 1.0f));
+    phases.push_back (-0.0f);
     for (int i = 0; i < 257; ++i)
         phases.push_back ((float) i / 257.0f);
 

@@ -173,6 +173,43 @@ void renderTriangleBlock (float* out, const float* phases, int numSamples, float
     renderTriangleLanes (out, phases, numSamples, dt);
 }
 
+void renderSawBlock (float* out, const float* phases, int numSamples, float dt) noexcept
+{
+    auto saw = [dt] (float phase) noexcept
+    {
+        const float t = fraction (phase + 0.5f);
+        return 2.0f * t - 1.0f - polyBlep (t, dt);
+    };
+
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 dtv = _mm_set1_ps (dt);
+    const __m128 oneMinusDt = _mm_set1_ps (1.0f - dt);
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        // From phases in [0, 1) and away from the jump the correction is +0
+        // (for a NaN dt too, which only the comparisons see).
+        const __m128 phase = _mm_loadu_ps (phases + i);
+        const __m128 t = fractionBelowTwo (_mm_add_ps (phase, half));
+        const __m128 inRange = _mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one));
+        const __m128 nearJump = _mm_or_ps (_mm_cmplt_ps (t, dtv), _mm_cmpgt_ps (t, oneMinusDt));
+        if (_mm_movemask_ps (_mm_andnot_ps (nearJump, inRange)) != 0xf)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = saw (phases[k]);
+            continue;
+        }
+        _mm_storeu_ps (out + i, _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (two, t), one), zero));
+    }
+
+    for (; i < numSamples; ++i)
+        out[i] = saw (phases[i]);
+}
+
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept
 {
     dt = std::isfinite (dt) ? (dt < 1.0e-7f ? 1.0e-7f : (dt > 0.5f ? 0.5f : dt)) : 1.0e-7f;

@@ -22,6 +22,10 @@ bool allInRange (const float* values, int numSamples, float lowest, float below)
 // polyBlampTriangle over a block of phases, equal to it sample for sample.
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
 
+// The saw 2 t - 1 - polyBlep (t, dt) with t = fraction (phase + 0.5) over a
+// block of phases, equal to it sample for sample.
+void renderSawBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
+
 // Parabolic sine approximation for x in [-pi, pi].
 float parabolicSine (float x) noexcept;
 

@@ -103,7 +103,11 @@ bool ThreeOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
 
 bool ThreeOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
 {
-    return pitch.vibratoStaysIdle (globalData, juce::jlimit (0, 2, unitIndex), maxVoices);
+    if (units == nullptr)
+        return true;
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    const int voices = juce::jlimit (1, maxVoices, (int) units->units[unitIndex].unisonCount.load (relaxed) + 1);
+    return pitch.vibratoStaysIdle (globalData, unitIndex, voices);
 }
 
 void ThreeOscEngine::updateUnisonPans (const juce::dsp::AudioBlock<float>& modBlock,
@@ -135,12 +139,7 @@ void ThreeOscEngine::renderWave (float* out, const float* phase, float dt, int w
     switch (wave)
     {
         case 0:   // saw: 0 at phase 0, rising, jump from +1 to -1 at phase 0.5
-            for (int i = 0; i < numSamples; ++i)
-            {
-                float t = phase[i] + 0.5f;
-                t -= std::floor (t);
-                out[i] = 2.0f * t - 1.0f - polyBlep (t, dt);
-            }
+            renderSawBlock (out, phase, numSamples, dt);
             break;
 
         case 1:
@@ -238,8 +237,17 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         if (dt == 0.0f)
             continue;
 
-        renderWave (mono, phaseBlock.getChannelPointer ((size_t) v), vxdsp::clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
+        // A single voice renders straight into the left channel.
+        float* waveOut = voiceCount == 1 ? left : mono;
+        renderWave (waveOut, phaseBlock.getChannelPointer ((size_t) v), vxdsp::clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
                     numSamples);
+
+        if (voiceCount == 1)
+        {
+            applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), 1.0f,
+                              numSamples);
+            return;
+        }
 
         if (v == 0)
         {

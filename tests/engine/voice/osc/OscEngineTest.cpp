@@ -71,10 +71,10 @@ TEST (OscKernels, AllInRangeFindsEveryValueOutside)
     EXPECT_TRUE (allInRange (nullptr, 0, 0.0f, 1.0f));
 }
 
-// The block triangle is the per-sample kernel bit for bit: over phases near
-// every corner and the wrap, for any increment, and for blocks holding a phase
-// out of range (which take the per-sample path).
-TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
+// The block triangle and saw are their per-sample kernels bit for bit: over
+// phases near every corner, jump and the wrap, for any increment, and for
+// blocks holding a phase out of range (which take the per-sample path).
+TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
 {
     std::vector<float> phases;
     for (float corner : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
@@ -105,6 +105,16 @@ TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
                 const float expected = polyBlampTriangle (block[i], dt);
                 ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
                     << "phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+            }
+
+            renderSawBlock (out.data(), block.data(), (int) block.size(), dt);
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+                float t = block[i] + 0.5f;
+                t -= std::floor (t);
+                const float expected = 2.0f * t - 1.0f - polyBlep (t, dt);
+                ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
+                    << "saw phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
             }
         }
 }

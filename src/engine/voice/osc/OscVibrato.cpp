@@ -73,7 +73,8 @@ bool OscVibrato::staysIdle (const SynthGlobalData& globalData, int depthIndex) c
     }
     amount = vxdsp::clampSafe (amount, 1.0e-8f, 1.0f);
     const float target = depthCurve.processSample (amount) * 0.15f;
-    return target == depth.getTargetValue() && target <= 0.001f;
+    const float current = depth.getTargetValue();
+    return target <= 0.001f && (target == current || current == 0.0f);
 }
 
 bool OscVibrato::apply (float* target, float* scratch, const float* lfo,

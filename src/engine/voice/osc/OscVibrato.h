@@ -27,8 +27,10 @@ public:
                 const SynthGlobalData& globalData, int depthIndex, int numSamples,
                 const juce::dsp::LookupTableTransform<float>* phaseToWave = nullptr) noexcept;
 
-    // True when the next apply cannot read the LFO: the depth rests at a
-    // target of at most 0.001 that the unmodulated depth parameter keeps.
+    // True when the next apply is not expected to read the LFO: the depth
+    // rests at a target of at most 0.001 that the unmodulated depth parameter
+    // keeps, or at the 0 of a vibrato never run (whose first ramp towards a
+    // tiny depth then reads the LFO through phaseToWave).
     bool staysIdle (const SynthGlobalData& globalData, int depthIndex) const noexcept;
 
     // Recomputes delay and fade when re-armed, and the depth target.

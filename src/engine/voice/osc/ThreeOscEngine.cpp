@@ -105,8 +105,12 @@ bool ThreeOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int un
 {
     if (units == nullptr)
         return true;
+    // A disabled unit does not run its vibratos.
     unitIndex = juce::jlimit (0, 2, unitIndex);
-    const int voices = juce::jlimit (1, maxVoices, (int) units->units[unitIndex].unisonCount.load (relaxed) + 1);
+    const OscUnitParams& unit = units->units[unitIndex];
+    if (! unit.enabled.load (relaxed))
+        return true;
+    const int voices = juce::jlimit (1, maxVoices, (int) unit.unisonCount.load (relaxed) + 1);
     return pitch.vibratoStaysIdle (globalData, unitIndex, voices);
 }
 

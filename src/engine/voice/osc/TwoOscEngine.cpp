@@ -72,7 +72,11 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
 
 bool TwoOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
 {
-    return pitch.vibratoStaysIdle (globalData, juce::jlimit (0, 2, unitIndex), 1);
+    // The sub and a disabled unit do not run their vibrato.
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    if (units == nullptr || unitIndex == 2 || ! units->units[unitIndex].enabled.load (relaxed))
+        return true;
+    return pitch.vibratoStaysIdle (globalData, unitIndex, 1);
 }
 
 void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,

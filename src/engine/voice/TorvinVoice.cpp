@@ -595,7 +595,7 @@ void TorvinVoice::renderOscillators (int n) noexcept
             twoOsc[unit].setTuningRatio (tuningRatio);
             twoOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock, pulseScratch,
                                       modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase, *globalData,
-                                      glideTime, n, unit, unit == 1 && sync, unit == 2, vibratoWave);
+                                      glideTime, n, unit, unit == 1 && sync, unit == 2, vibratoWave, sync);
         }
         return;
     }

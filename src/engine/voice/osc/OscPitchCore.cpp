@@ -217,7 +217,14 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     const float m = fine.getNextValue() + 0.01f * vxdsp::clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
 
     detune.setTargetValue (p.detune);
-    const float spreadAmount = std::pow (detune.getNextValue(), 2.1f) * 0.34f + 0.05f;
+    // The power only when the detune moved.
+    const float detuneNow = detune.getNextValue();
+    if (! (detuneNow == lastDetune))
+    {
+        lastDetune = detuneNow;
+        lastSpreadAmount = std::pow (detuneNow, 2.1f) * 0.34f + 0.05f;
+    }
+    const float spreadAmount = lastSpreadAmount;
 
     if (noteStarted)
     {

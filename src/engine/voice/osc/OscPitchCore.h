@@ -142,6 +142,8 @@ private:
     juce::Random random;
     juce::dsp::LookupTableTransform<float> centsTable;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> detune;
+    float lastDetune = -1.0f;
+    float lastSpreadAmount = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> tuneLog;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fine;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pitchDrift[8];

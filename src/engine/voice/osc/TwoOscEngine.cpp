@@ -97,7 +97,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
                                 vxdsp::LfoPhasor& vibratoPhase,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                int unitIndex, bool sync, bool isSub, bool vibratoWave) noexcept
+                                int unitIndex, bool sync, bool isSub, bool vibratoWave,
+                                bool publishForSync) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
@@ -146,8 +147,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 globalData, glideTime, numSamples, unitIndex, false, lfoPhaseToWave);
     else
         pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, &phase, firstIncrements,
-                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub, unitIndex == 0,
-                            lfoPhaseToWave);
+                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub,
+                            unitIndex == 0 && publishForSync, lfoPhaseToWave);
     firstIncrement = firstIncrements[0];
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)

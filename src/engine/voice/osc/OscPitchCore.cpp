@@ -387,8 +387,14 @@ void OscPitchCore::accumulateSteady (float* phaseOut, const float* increments, f
         return;
     }
 
+    phase = p;
+    accumulateSteadyInRange (phaseOut, inc, phase, numSamples);
+}
+
+void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& phase, int numSamples) noexcept
+{
     // As accumulate's in-range loop: from +0 on no sum is -0.
-    p += 0.0f;
+    float p = phase + 0.0f;
     auto step = [inc] (float x) noexcept
     {
         const float sum = x + inc;
@@ -438,6 +444,16 @@ void OscPitchCore::accumulateSteady (float* phaseOut, const float* increments, f
         // p + k r for k = 1..4 is exact while p + 4 r stays below the limit.
         const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
         const float r4 = 4.0f * r;
+        const float r8 = 8.0f * r;
+        const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
+        while (i + 8 <= numSamples && p + r8 < limit)
+        {
+            const __m128 base = _mm_set1_ps (p);
+            _mm_storeu_ps (phaseOut + i, _mm_add_ps (base, steps));
+            _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (base, stepsAhead));
+            p += r8;
+            i += 8;
+        }
         while (i + 4 <= numSamples && p + r4 < limit)
         {
             _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));

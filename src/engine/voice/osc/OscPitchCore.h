@@ -101,6 +101,10 @@ public:
     // every step adds the same rounded amount, so four phases come at a time.
     static void accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
 
+    // The same for one increment in [0, 1) from a phase in [0, 1) (either
+    // zero); phases as accumulate gives them.
+    static void accumulateSteadyInRange (float* phaseOut, float increment, float& phase, int numSamples) noexcept;
+
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }
     int getGlideSamplesLeft() const noexcept { return glideSamplesLeft; }

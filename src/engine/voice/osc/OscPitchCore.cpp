@@ -407,50 +407,38 @@ void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& p
     int i = 0;
     while (i < numSamples)
     {
-        // Two plain steps inside the range [2^e, 2^(e+1)) of the first. When
-        // both add the same amount r, so does every later step in that range:
-        // the sums are exact multiples of its spacing, and a tie that rounds
-        // to even would have shown a different second step.
-        if (i + 3 > numSamples || p < smallestNormal)
-        {
-            p = step (p);
-            phaseOut[i++] = p;
+        p = step (p);
+        phaseOut[i++] = p;
+        if (i + 4 > numSamples || ! (p >= smallestNormal))
             continue;
-        }
 
-        const float q1 = step (p);
-        const float q2 = step (q1);
-        const float q3 = step (q2);
-        phaseOut[i] = q1;
-        phaseOut[i + 1] = q2;
-        phaseOut[i + 2] = q3;
-        i += 3;
-        p = q3;
-
-        if (! (q1 >= smallestNormal))
-            continue;
+        // Within [base, 2 base), the range of p, a step that stays in it adds
+        // inc rounded to the spacing u of that range: r = (base + inc) - base,
+        // the same for every start unless inc lies half-way between two
+        // multiples of u (rounding to even then depends on the start).
         uint32_t bits;
-        std::memcpy (&bits, &q1, sizeof (bits));
-        bits = (bits & 0x7f800000u) + 0x00800000u;
-        float limit;
-        std::memcpy (&limit, &bits, sizeof (limit));
-        limit = limit < 1.0f ? limit : 1.0f;
-
-        // Neither step wrapped, both added r.
-        const float r = q2 - q1;
-        if (! (r >= 0.0f && q3 - q2 == r && q3 < limit))
+        std::memcpy (&bits, &p, sizeof (bits));
+        bits &= 0x7f800000u;
+        float base;
+        std::memcpy (&base, &bits, sizeof (base));
+        if (! (inc < base))
+            continue;
+        const float limit = 2.0f * base;
+        const float r = (base + inc) - base;
+        const float halfSpacing = base * 0x1p-24f;
+        if (std::abs (inc - r) == halfSpacing)
             continue;
 
-        // p + k r for k = 1..4 is exact while p + 4 r stays below the limit.
+        // p + k r is exact while it stays below the limit.
         const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
         const float r4 = 4.0f * r;
         const float r8 = 8.0f * r;
         const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
         while (i + 8 <= numSamples && p + r8 < limit)
         {
-            const __m128 base = _mm_set1_ps (p);
-            _mm_storeu_ps (phaseOut + i, _mm_add_ps (base, steps));
-            _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (base, stepsAhead));
+            const __m128 start = _mm_set1_ps (p);
+            _mm_storeu_ps (phaseOut + i, _mm_add_ps (start, steps));
+            _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (start, stepsAhead));
             p += r8;
             i += 8;
         }

@@ -88,7 +88,9 @@ TEST (OscPitchCore, SteadyAccumulateMatchesAccumulate)
         { 0.9f, 0.999f, 40 },
         { 0.5f, std::ldexp (1.0f, -25), 3000 },                          // half a step of [0.5, 1): ties
         { 0.5f + std::ldexp (1.0f, -24), std::ldexp (1.0f, -25), 3000 },  // the same from an odd start
-        { 0.25f, 3.0f * std::ldexp (1.0f, -27), 3000 },                  // one and a half steps of [0.25, 0.5)
+        { 0.25f, 3.0f * std::ldexp (1.0f, -27), 3000 },                  // one and a half steps of [0.125, 0.25)
+        { 0.5f + std::ldexp (1.0f, -24), 3.0f * std::ldexp (1.0f, -25), 3000 }, // and of [0.5, 1), odd start
+        { 0.5f - std::ldexp (1.0f, -25), 3.0f * std::ldexp (1.0f, -25), 3000 }, // entering [0.5, 1) at an odd phase
         { 0.7f, 0.0f, 50 },
         { -0.0f, 0.01f, 300 },
         { 0.2f, -0.0f, 20 },
@@ -100,7 +102,7 @@ TEST (OscPitchCore, SteadyAccumulateMatchesAccumulate)
         { 0.99999994f, 0.3f, 300 },
         { 0.5f, 0.875f, 40 },                                            // a wrap at every step, evenly
     };
-    const int lengths[] = { 1, 2, 3, 5, 8, 64, 255, 256 };
+    const int lengths[] = { 256, 1, 2, 3, 5, 8, 64, 255 };
 
     for (const auto& c : cases)
     {

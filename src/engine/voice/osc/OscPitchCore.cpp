@@ -401,15 +401,29 @@ void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& p
         return sum >= 1.0f ? sum - 1.0f : sum;
     };
 
+    // Large steps leave too few in each range for runs of four to pay.
+    if (inc >= 1.0f / 48.0f)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            phaseOut[i] = p = step (p);
+        phase = p;
+        return;
+    }
+
     constexpr float smallestNormal = 1.17549435e-38f;
     const __m128 multiples = _mm_setr_ps (1.0f, 2.0f, 3.0f, 4.0f);
+
+    // Below twice the increment, and in the rest of a range after a run of
+    // fours, four more steps cannot fit.
+    const float firstFit = 2.0f * inc;
+    float tailFrom = 2.0f, tailTo = 0.0f;
 
     int i = 0;
     while (i < numSamples)
     {
         p = step (p);
         phaseOut[i++] = p;
-        if (i + 4 > numSamples || ! (p >= smallestNormal))
+        if (i + 4 > numSamples || ! (p >= smallestNormal && p >= firstFit) || (p >= tailFrom && p < tailTo))
             continue;
 
         // Within [base, 2 base), the range of p, a step that stays in it adds
@@ -448,6 +462,8 @@ void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& p
             p += r4;
             i += 4;
         }
+        tailFrom = p;
+        tailTo = limit;
     }
 
     phase = p;

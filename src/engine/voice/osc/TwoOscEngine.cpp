@@ -121,8 +121,6 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     unitIndex = juce::jlimit (0, 2, unitIndex);
     const vxdsp::SharedSCurveTables& s = *sCurves;
 
-    computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
-
     if (unitIndex == 0)
         oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
     const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve];
@@ -214,6 +212,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         }
     }
 
+    // The gains only for a unit that sounds.
+    computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
     applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), outputScale,
                       numSamples);
 }

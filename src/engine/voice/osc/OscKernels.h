@@ -37,3 +37,7 @@ void renderSubWave (float* out, const float* phases, int numSamples, float dt, i
 // sample and in that order of operations.
 void applyStereoGains (float* left, float* right, const float* gainLeft, const float* gainRight, float scale,
                        int numSamples) noexcept;
+
+// applyStereoGains with one left and one right gain for the block.
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       int numSamples) noexcept;

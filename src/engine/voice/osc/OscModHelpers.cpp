@@ -147,6 +147,20 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
     return largest;
 }
 
+bool steadyMixerGains (const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
+                       const vxdsp::SharedCurveTables& curves, float& left, float& right) noexcept
+{
+    if (level.modulated.load (relaxed) || pan.modulated.load (relaxed))
+        return false;
+
+    const float fixedLevel = curves[levelCurve].processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
+                           * levelScale;
+    const float p = vxdsp::clampSafe (pan.value.load (relaxed), 1.0e-8f, 1.0f);
+    left = fixedLevel * curves[sqrtCurve].processSampleUnchecked (1.0f - p);
+    right = fixedLevel * curves[sqrtCurve].processSampleUnchecked (p);
+    return true;
+}
+
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
                      int numSamples, bool wave) noexcept

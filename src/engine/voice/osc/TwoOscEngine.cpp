@@ -212,7 +212,16 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         }
     }
 
-    // The gains only for a unit that sounds.
+    // The gains only for a unit that sounds; one pair serves a block without
+    // level or pan modulation.
+    float steadyLeft = 0.0f, steadyRight = 0.0f;
+    if (oscmod::steadyMixerGains (globalData.mixerLevels[unitIndex], globalData.mixerPans[unitIndex], 1.0f, *curves,
+                                  steadyLeft, steadyRight))
+    {
+        applyStereoGains (left, right, steadyLeft, steadyRight, outputScale, numSamples);
+        return;
+    }
+
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
     applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), outputScale,
                       numSamples);

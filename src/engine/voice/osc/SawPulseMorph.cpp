@@ -121,7 +121,8 @@ void SawPulseMorph::renderSteadyBlock (float* out, const float* phases, const fl
                                            : _mm_movemask_ps (_mm_cmpngt_ps (phase, _mm_loadu_ps (increments + i)));
         if (edges != 0)
         {
-            const int end = i + 4;
+            // Sample by sample up to the first edge, then on in fours.
+            const int end = i + __builtin_ctz ((unsigned) edges) + 1;
             for (; i < end; ++i)
                 out[i] = s.step (phases[i], increments[i], morph, pulseWidth);
             continue;

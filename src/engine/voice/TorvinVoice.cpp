@@ -572,8 +572,12 @@ void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
 
 void TorvinVoice::renderOscillators (int n) noexcept
 {
-    for (int ch = 0; ch < 8; ++ch)
-        juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
+    // The two- and three-oscillator engines write all of channels 0 to 5 and
+    // the noise 6 and 7; the other modes start from silence.
+    const bool writesAllChannels = usesTwoOscEngines() || (oscMode == 1 && hasOscModels());
+    if (! writesAllChannels)
+        for (int ch = 0; ch < 8; ++ch)
+            juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
 
     if (oscMode < 0 || oscMode > pluckMode)
         return;
@@ -582,19 +586,26 @@ void TorvinVoice::renderOscillators (int n) noexcept
     {
         const bool sync = globalData->oscSync.load (std::memory_order_relaxed);
         auto pulseScratch = oscBlock.getSingleChannelBlock (8);
+        // Without a vibrato that reads it, the LFO's wave is not made.
+        const bool vibratoWave = ! (twoOsc[0].vibratoStaysIdle (*globalData, 0)
+                                    && twoOsc[1].vibratoStaysIdle (*globalData, 1));
 
         for (int unit = 0; unit < 3; ++unit)
         {
             twoOsc[unit].setTuningRatio (tuningRatio);
             twoOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock, pulseScratch,
                                       modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase, *globalData,
-                                      glideTime, n, unit, unit == 1 && sync, unit == 2);
+                                      glideTime, n, unit, unit == 1 && sync, unit == 2, vibratoWave, sync);
         }
         return;
     }
 
     if (oscMode == 1 && hasOscModels())
     {
+        bool vibratoWave = false;
+        for (int unit = 0; unit < 3; ++unit)
+            vibratoWave = vibratoWave || ! threeOsc[unit].vibratoStaysIdle (*globalData, unit);
+
         // Unit 0 fills the vibrato LFO block that all three read.
         for (int unit = 0; unit < 3; ++unit)
         {
@@ -602,7 +613,7 @@ void TorvinVoice::renderOscillators (int n) noexcept
             threeOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
                                         oscBlock.getSingleChannelBlock (8), oscBlock.getSingleChannelBlock (9),
                                         modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase,
-                                        *globalData, glideTime, n, unit);
+                                        *globalData, glideTime, n, unit, vibratoWave);
         }
         return;
     }

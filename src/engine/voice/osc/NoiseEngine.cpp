@@ -61,7 +61,14 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
     else
     {
-        levelBlock.fill (t[oscmod::levelCurve].processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale);
+        // One level for the block: below the threshold nothing else is needed.
+        const float gain = t[oscmod::levelCurve].processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f)) * noiseScale;
+        if (gain < muteThreshold)
+        {
+            out.clear();
+            return;
+        }
+        levelBlock.fill (gain);
     }
     juce::FloatVectorOperations::copy (gainRight, gainLeft, numSamples);
 

@@ -39,8 +39,9 @@ inline __m128 fractionBelowTwo (__m128 x) noexcept
     return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
 }
 
-// polyBlampTriangle for phases in [0, 1), four at a time; bit for bit the
-// scalar result.
+// polyBlampTriangle four at a time; bit for bit the scalar result. Groups
+// with a phase outside [0, 1) take the scalar form; groups with no phase near
+// a corner add +0 to the naive wave when dt is finite.
 void renderTriangleLanes (float* out, const float* phases, int numSamples, float dt) noexcept
 {
     const __m128 dtv = _mm_set1_ps (dt);
@@ -51,11 +52,20 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
     const __m128 three = _mm_set1_ps (3.0f);
     const __m128 four = _mm_set1_ps (4.0f);
     const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 zero = _mm_setzero_ps();
+    const bool finiteDt = std::isfinite (dt);
 
     int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         const __m128 phase = _mm_loadu_ps (phases + i);
+        if (_mm_movemask_ps (_mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one))) != 0xf)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = polyBlampTriangle (phases[k], dt);
+            continue;
+        }
+
         const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
         const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
 
@@ -65,6 +75,14 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
         __m128 naive = p4;
         naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
         naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
+
+        const __m128 nearCorner = _mm_or_ps (_mm_or_ps (_mm_cmplt_ps (t1, dtv), _mm_cmpgt_ps (t1, oneMinusDt)),
+                                             _mm_or_ps (_mm_cmplt_ps (t2, dtv), _mm_cmpgt_ps (t2, oneMinusDt)));
+        if (finiteDt && _mm_movemask_ps (nearCorner) == 0)
+        {
+            _mm_storeu_ps (out + i, _mm_add_ps (zero, naive));
+            continue;
+        }
 
         const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dtv, oneMinusDt), polyBlampLanes (t2, dtv, oneMinusDt));
         _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dtv), naive));
@@ -152,11 +170,44 @@ bool allInRange (const float* values, int numSamples, float lowest, float below)
 
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept
 {
-    if (allInRange (phases, numSamples, 0.0f, 1.0f))
-        renderTriangleLanes (out, phases, numSamples, dt);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = polyBlampTriangle (phases[i], dt);
+    renderTriangleLanes (out, phases, numSamples, dt);
+}
+
+void renderSawBlock (float* out, const float* phases, int numSamples, float dt) noexcept
+{
+    auto saw = [dt] (float phase) noexcept
+    {
+        const float t = fraction (phase + 0.5f);
+        return 2.0f * t - 1.0f - polyBlep (t, dt);
+    };
+
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 dtv = _mm_set1_ps (dt);
+    const __m128 oneMinusDt = _mm_set1_ps (1.0f - dt);
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        // From phases in [0, 1) and away from the jump the correction is +0
+        // (for a NaN dt too, which only the comparisons see).
+        const __m128 phase = _mm_loadu_ps (phases + i);
+        const __m128 t = fractionBelowTwo (_mm_add_ps (phase, half));
+        const __m128 inRange = _mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one));
+        const __m128 nearJump = _mm_or_ps (_mm_cmplt_ps (t, dtv), _mm_cmpgt_ps (t, oneMinusDt));
+        if (_mm_movemask_ps (_mm_andnot_ps (nearJump, inRange)) != 0xf)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = saw (phases[k]);
+            continue;
+        }
+        _mm_storeu_ps (out + i, _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (two, t), one), zero));
+    }
+
+    for (; i < numSamples; ++i)
+        out[i] = saw (phases[i]);
 }
 
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept
@@ -170,4 +221,44 @@ void renderSubWave (float* out, const float* phases, int numSamples, float dt, i
     else
         for (int i = 0; i < numSamples; ++i)
             out[i] = 0.0f;
+}
+
+void applyStereoGains (float* left, float* right, const float* gainLeft, const float* gainRight, float scale,
+                       int numSamples) noexcept
+{
+    const __m128 s = _mm_set1_ps (scale);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 w = _mm_loadu_ps (left + i);
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (w, _mm_loadu_ps (gainRight + i)), s));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (w, _mm_loadu_ps (gainLeft + i)), s));
+    }
+    for (; i < numSamples; ++i)
+    {
+        const float w = left[i];
+        right[i] = w * gainRight[i] * scale;
+        left[i] = w * gainLeft[i] * scale;
+    }
+}
+
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       int numSamples) noexcept
+{
+    const __m128 s = _mm_set1_ps (scale);
+    const __m128 gl = _mm_set1_ps (gainLeft);
+    const __m128 gr = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 w = _mm_loadu_ps (left + i);
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (w, gr), s));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (w, gl), s));
+    }
+    for (; i < numSamples; ++i)
+    {
+        const float w = left[i];
+        right[i] = w * gainRight * scale;
+        left[i] = w * gainLeft * scale;
+    }
 }

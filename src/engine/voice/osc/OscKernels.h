@@ -22,9 +22,22 @@ bool allInRange (const float* values, int numSamples, float lowest, float below)
 // polyBlampTriangle over a block of phases, equal to it sample for sample.
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
 
+// The saw 2 t - 1 - polyBlep (t, dt) with t = fraction (phase + 0.5) over a
+// block of phases, equal to it sample for sample.
+void renderSawBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
+
 // Parabolic sine approximation for x in [-pi, pi].
 float parabolicSine (float x) noexcept;
 
 // The sub oscillator's waves over a block of phases: wave 0 the triangle,
 // 1 the square (pulse width 0.5), anything else silence.
 void renderSubWave (float* out, const float* phases, int numSamples, float dt, int wave) noexcept;
+
+// right = left x gainRight x scale, then left = left x gainLeft x scale, per
+// sample and in that order of operations.
+void applyStereoGains (float* left, float* right, const float* gainLeft, const float* gainRight, float scale,
+                       int numSamples) noexcept;
+
+// applyStereoGains with one left and one right gain for the block.
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       int numSamples) noexcept;

@@ -5,6 +5,8 @@
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
+#include "dsp/phase/PhaseMath.h"
+#include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/mod/ModulationRouting.h"
 #include "dsp/mod/ModulatableParam.h"
 #include "models/SynthGlobalData.h"
@@ -14,7 +16,29 @@ namespace oscmod
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+
+// fillLfoPhaseBlock for a free-running phasor without offset whose phase and
+// step are in [0, 1): the same phases and end state, most of them four at a
+// time. False (nothing changed) for any other phasor.
+bool fillSteadyLfoPhases (vxdsp::LfoPhasor& phasor, float* out, int numSamples) noexcept
+{
+    if (phasor.oneShot || phasor.phaseOffset != 0.0f || ! vxdsp::canStepWithoutFloor (phasor.phase))
+        return false;
+
+    auto rate = phasor.rate;
+    float inc = rate.getNextValue() * phasor.inverseSampleRate;
+    if (! std::isfinite (inc))
+        inc = 0.0f;
+    if (! (inc >= 0.0f && inc < 1.0f))
+        return false;
+
+    phasor.rate = rate;
+    float phase = phasor.phase;
+    OscPitchCore::accumulateSteadyInRange (out, inc, phase, numSamples);
+    phasor.phase = phase;
+    return true;
 }
+} // namespace
 
 float modulationOf (const vxdsp::ModulatableParam& param, const vxdsp::SharedSCurveTables& sCurves, int depthCurve,
                     const juce::dsp::AudioBlock<float>& modBlock,
@@ -123,16 +147,34 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
     return largest;
 }
 
+bool steadyMixerGains (const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
+                       const vxdsp::SharedCurveTables& curves, float& left, float& right) noexcept
+{
+    if (level.modulated.load (relaxed) || pan.modulated.load (relaxed))
+        return false;
+
+    const float fixedLevel = curves[levelCurve].processSampleUnchecked (vxdsp::clampSafe (level.value.load (relaxed), 1.0e-8f, 1.0f))
+                           * levelScale;
+    const float p = vxdsp::clampSafe (pan.value.load (relaxed), 1.0e-8f, 1.0f);
+    left = fixedLevel * curves[sqrtCurve].processSampleUnchecked (1.0f - p);
+    right = fixedLevel * curves[sqrtCurve].processSampleUnchecked (p);
+    return true;
+}
+
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples) noexcept
+                     int numSamples, bool wave) noexcept
 {
     if (vibratoLfo.getNumChannels() < 1 || numSamples <= 0 || (int) vibratoLfo.getNumSamples() < numSamples)
         return;
 
     const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
+    if (! fillSteadyLfoPhases (vibratoPhase, vibratoLfo.getChannelPointer (0), numSamples))
+        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
+    if (! wave)
+        return;
+
     float* lfo = vibratoLfo.getChannelPointer (0);
     const auto& sine = curves[sineCurve];
     for (int i = 0; i < numSamples; ++i)

@@ -44,10 +44,15 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
                          const juce::dsp::AudioBlock<float>& modBlock,
                          const juce::dsp::AudioBlock<float>& noteSources, int numSamples) noexcept;
 
+// The gains computeMixerGains fills its blocks with when neither level nor pan
+// is modulated; false (left, right untouched) when one of them is.
+bool steadyMixerGains (const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
+                       const vxdsp::SharedCurveTables& curves, float& left, float& right) noexcept;
+
 // The voice's vibrato LFO for one block: the phasor takes the synthesiser's
 // vibrato rate, its phase ramp fills channel 0 of vibratoLfo and the sine
-// curve turns it into sin (2 pi phase).
+// curve turns it into sin (2 pi phase); without wave the phases stay.
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples) noexcept;
+                     int numSamples, bool wave = true) noexcept;
 } // namespace oscmod

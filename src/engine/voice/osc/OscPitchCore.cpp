@@ -2,6 +2,7 @@
 #include "engine/voice/osc/OscKernels.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
@@ -186,6 +187,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
                                       int numSamples, int unitIndex, bool followsMaster,
                                       bool singleChannelGlide, bool vectorUnit) noexcept
 {
+    steadyIncrements = false;
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
         return;
@@ -213,7 +215,14 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     const float m = fine.getNextValue() + 0.01f * vxdsp::clampSafe (globalData.fineTune.load (relaxed), -100.0f, 100.0f);
 
     detune.setTargetValue (p.detune);
-    const float spreadAmount = std::pow (detune.getNextValue(), 2.1f) * 0.34f + 0.05f;
+    // The power only when the detune moved.
+    const float detuneNow = detune.getNextValue();
+    if (! (detuneNow == lastDetune))
+    {
+        lastDetune = detuneNow;
+        lastSpreadAmount = std::pow (detuneNow, 2.1f) * 0.34f + 0.05f;
+    }
+    const float spreadAmount = lastSpreadAmount;
 
     if (noteStarted)
     {
@@ -296,7 +305,10 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
             for (int i = 0; i < numSamples; ++i)
                 out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
         else
+        {
             juce::FloatVectorOperations::fill (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
+            steadyIncrements = true;
+        }
         firstIncrements[0] = out[0];
     }
 
@@ -362,6 +374,26 @@ void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& 
     phase = p;
 }
 
+void OscPitchCore::accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept
+{
+    const float inc = numSamples > 0 ? increments[0] : 0.0f;
+    float p = std::isfinite (phase) ? phase : 0.0f;
+
+    if (! (p >= 0.0f && p < 1.0f && inc >= 0.0f && inc < 1.0f))
+    {
+        accumulate (phaseOut, increments, phase, numSamples);
+        return;
+    }
+
+    phase = p;
+    accumulateSteadyInRange (phaseOut, inc, phase, numSamples);
+}
+
+void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& phase, int numSamples) noexcept
+{
+    vxdsp::fillSteadyPhaseRamp (phaseOut, inc, phase, numSamples);
+}
+
 void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                                  const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
@@ -370,7 +402,8 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                                  float* phases, float* firstIncrements,
                                  const OscData& units, const SynthGlobalData& globalData,
                                  float glideTime, int voiceCount, int numSamples, int unitIndex,
-                                 bool isSub, bool publishForSync) noexcept
+                                 bool isSub, bool publishForSync,
+                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples(), (int) phaseBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseBlock.getNumChannels() < 8)
@@ -385,11 +418,16 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
 
     if (voiceCount == 1)
     {
+        bool steady = steadyIncrements;
         if (! isSub && haveLfo)
-            vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples);
+            steady = ! vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
+                                          modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
+                     && steady;
 
-        accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
+        if (steady)
+            accumulateSteady (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
+        else
+            accumulate (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);
 
         if (publishForSync)
         {
@@ -399,13 +437,25 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
         return;
     }
 
+    bool steady[maxUnisonVoices] {};
+    for (int v = 0; v < voiceCount; ++v)
+        steady[v] = steadyIncrements;
+
     if (haveLfo)
         for (int v = 0; v < voiceCount; ++v)
-            vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
-                               modBlock, noteSources, globalData, unitIndex, numSamples);
+            if (vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
+                                   modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave))
+                steady[v] = false;
 
     for (int v = 0; v < voiceCount; ++v)
-        accumulate (phaseBlock.getChannelPointer ((size_t) v), incrementBlock.getChannelPointer ((size_t) v), phases[v], numSamples);
+    {
+        float* out = phaseBlock.getChannelPointer ((size_t) v);
+        const float* increments = incrementBlock.getChannelPointer ((size_t) v);
+        if (steady[v])
+            accumulateSteady (out, increments, phases[v], numSamples);
+        else
+            accumulate (out, increments, phases[v], numSamples);
+    }
 }
 
 void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
@@ -414,7 +464,8 @@ void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBloc
                                      const juce::dsp::AudioBlock<float>& vibratoLfo,
                                      float* firstIncrements, const OscData& units,
                                      const SynthGlobalData& globalData, float glideTime,
-                                     int numSamples, int unitIndex, bool followsMaster) noexcept
+                                     int numSamples, int unitIndex, bool followsMaster,
+                                     const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
@@ -425,7 +476,17 @@ void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBloc
 
     if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
         vibratos[0].apply (incrementBlock.getChannelPointer (0), incrementBlock.getChannelPointer (6),
-                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples);
+                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples,
+                           lfoPhaseToWave);
+}
+
+bool OscPitchCore::vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept
+{
+    voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
+    for (int v = 0; v < voiceCount; ++v)
+        if (! vibratos[v].staysIdle (globalData, depthIndex))
+            return false;
+    return true;
 }
 
 void OscPitchCore::renderScaledPhase (float* phaseChannel,

@@ -57,7 +57,8 @@ public:
                        float* phases, float* firstIncrements,
                        const OscData& units, const SynthGlobalData& globalData,
                        float glideTime, int voiceCount, int numSamples, int unitIndex,
-                       bool isSub, bool publishForSync) noexcept;
+                       bool isSub, bool publishForSync,
+                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
 
     void renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
                            const juce::dsp::AudioBlock<float>& noteSources,
@@ -65,7 +66,12 @@ public:
                            const juce::dsp::AudioBlock<float>& vibratoLfo,
                            float* firstIncrements, const OscData& units,
                            const SynthGlobalData& globalData, float glideTime,
-                           int numSamples, int unitIndex, bool followsMaster) noexcept;
+                           int numSamples, int unitIndex, bool followsMaster,
+                           const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+
+    // Whether none of the first voiceCount vibratos can read the LFO in the
+    // next block (see OscVibrato::staysIdle).
+    bool vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept;
 
     void renderScaledPhase (float* phaseChannel,
                             const juce::dsp::AudioBlock<float>& modBlock,
@@ -83,9 +89,21 @@ public:
                        const juce::dsp::AudioBlock<float>& noteSources,
                        const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
 
+    // renderPhases and renderIncrements take lfoPhaseToWave when the vibrato
+    // block holds the LFO's phases rather than its wave.
+
     // Phases of a block: `phase` advanced by each increment (a non-finite one
     // counts as 0) and wrapped into [0, 1) as x - floor (x), 1 becoming 0.
     static void accumulate (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+
+    // accumulate for a block whose increments all equal increments[0], with
+    // the same result: where the phase stays within one power-of-two range
+    // every step adds the same rounded amount, so four phases come at a time.
+    static void accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+
+    // The same for one increment in [0, 1) from a phase in [0, 1) (either
+    // zero); phases as accumulate gives them.
+    static void accumulateSteadyInRange (float* phaseOut, float increment, float& phase, int numSamples) noexcept;
 
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }
@@ -115,6 +133,8 @@ private:
     float inverseSampleRate = 1.0f / 44100.0f;
     double tuningRatio = 1.0;
     bool noteStarted = false;
+    // Whether the last computeIncrements filled every channel with one value.
+    bool steadyIncrements = false;
     float note = 0.0f;
     float glideStartNote = 0.0f;
     float glidePosition = 0.0f;
@@ -126,6 +146,8 @@ private:
     juce::Random random;
     juce::dsp::LookupTableTransform<float> centsTable;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> detune;
+    float lastDetune = -1.0f;
+    float lastSpreadAmount = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> tuneLog;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fine;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> pitchDrift[8];

@@ -58,13 +58,33 @@ void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
     depth.setTargetValue (depthCurve.processSample (amount) * 0.15f);
 }
 
-void OscVibrato::apply (float* target, float* scratch, const float* lfo,
+bool OscVibrato::staysIdle (const SynthGlobalData& globalData, int depthIndex) const noexcept
+{
+    if (depth.isSmoothing())
+        return false;
+
+    float amount = 0.0f;
+    if (depthIndex >= 0 && depthIndex < 4)
+    {
+        const vxdsp::ModulatableParam& p = globalData.vibratoDepths[depthIndex];
+        if (p.modulated.load (std::memory_order_relaxed))
+            return false;
+        amount = p.value.load (std::memory_order_relaxed) + 0.0f;
+    }
+    amount = vxdsp::clampSafe (amount, 1.0e-8f, 1.0f);
+    const float target = depthCurve.processSample (amount) * 0.15f;
+    const float current = depth.getTargetValue();
+    return target <= 0.001f && (target == current || current == 0.0f);
+}
+
+bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
                         const juce::dsp::AudioBlock<float>& modBlock,
                         const juce::dsp::AudioBlock<float>& noteSources,
-                        const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
+                        const SynthGlobalData& globalData, int depthIndex, int numSamples,
+                        const juce::dsp::LookupTableTransform<float>* phaseToWave) noexcept
 {
     if (numSamples <= 0)
-        return;
+        return false;
 
     if (delaySamplesLeft > 0)
     {
@@ -72,17 +92,21 @@ void OscVibrato::apply (float* target, float* scratch, const float* lfo,
         if (delaySamplesLeft > 0)
         {
             std::fill (scratch, scratch + numSamples, 1.0f);
-            return;
+            return false;
         }
     }
 
     update (modBlock, noteSources, globalData, depthIndex, numSamples);
 
     if (! depth.isSmoothing() && depth.getTargetValue() <= 0.001f)
-        return;
+        return false;
 
-    for (int i = 0; i < numSamples; ++i)
-        scratch[i] = lfo[i] * depth.getNextValue();
+    if (phaseToWave != nullptr)
+        for (int i = 0; i < numSamples; ++i)
+            scratch[i] = phaseToWave->processSample (lfo[i]) * depth.getNextValue();
+    else
+        for (int i = 0; i < numSamples; ++i)
+            scratch[i] = lfo[i] * depth.getNextValue();
 
     if (fadeIn.isSmoothing())
         for (int i = 0; i < numSamples; ++i)
@@ -90,4 +114,5 @@ void OscVibrato::apply (float* target, float* scratch, const float* lfo,
 
     for (int i = 0; i < numSamples; ++i)
         target[i] *= scratch[i] + 1.0f;
+    return true;
 }

@@ -19,10 +19,19 @@ public:
     void rearmAtNoteStart() noexcept { rearm = true; }
 
     // Scales target[0..numSamples) by the vibrato; scratch is overwritten.
-    void apply (float* target, float* scratch, const float* lfo,
+    // With phaseToWave the lfo block holds the LFO's phases and the wave is
+    // looked up per sample as it is read. Returns whether target changed.
+    bool apply (float* target, float* scratch, const float* lfo,
                 const juce::dsp::AudioBlock<float>& modBlock,
                 const juce::dsp::AudioBlock<float>& noteSources,
-                const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+                const SynthGlobalData& globalData, int depthIndex, int numSamples,
+                const juce::dsp::LookupTableTransform<float>* phaseToWave = nullptr) noexcept;
+
+    // True when the next apply is not expected to read the LFO: the depth
+    // rests at a target of at most 0.001 that the unmodulated depth parameter
+    // keeps, or at the 0 of a vibrato never run (whose first ramp towards a
+    // tiny depth then reads the LFO through phaseToWave).
+    bool staysIdle (const SynthGlobalData& globalData, int depthIndex) const noexcept;
 
     // Recomputes delay and fade when re-armed, and the depth target.
     void update (const juce::dsp::AudioBlock<float>& modBlock,

@@ -1,5 +1,7 @@
 #include "engine/voice/osc/SawPulseMorph.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace
@@ -13,6 +15,48 @@ inline float edgeFraction (float numerator, float denominator) noexcept
     const float d = numerator / denominator;
     return d >= 0.0f ? (d <= 1.0f ? d : 1.0f) : 0.0f;
 }
+
+// One sample of the free-running generator on state kept in locals.
+struct MorphState
+{
+    float next;
+    float previousPulseWidth;
+    int32_t pulseHigh;
+    float current;
+
+    inline float step (float phase, float increment, float morph, float pulseWidth) noexcept
+    {
+        current = next;
+        next = 0.0f;
+        float acc = 0.0f;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            if (pulseHigh == 0)
+            {
+                if (phase < pulseWidth)
+                    break;
+                const float d = edgeFraction (phase - pulseWidth, previousPulseWidth - pulseWidth + increment);
+                current += morph * d * d * 0.5f;
+                acc -= morph * (1.0f - d) * (1.0f - d) * 0.5f;
+                pulseHigh = 1;
+            }
+            else
+            {
+                if (phase > increment)
+                    break;
+                const float d = edgeFraction (phase, increment);
+                current -= d * d * 0.5f;
+                acc += (1.0f - d) * (1.0f - d) * 0.5f;
+                pulseHigh = 0;
+            }
+        }
+
+        next = (float) pulseHigh * morph + (1.0f - morph) * phase + acc;
+        previousPulseWidth = pulseWidth;
+        return 2.0f * current - 1.0f;
+    }
+};
 } // namespace
 
 void SawPulseMorph::reset (float phase, float pulseWidth) noexcept
@@ -27,35 +71,83 @@ void SawPulseMorph::reset (float phase, float pulseWidth) noexcept
 
 float SawPulseMorph::renderSample (float phase, float increment, float morph, float pulseWidth) noexcept
 {
-    current = next;
-    next = 0.0f;
-    float acc = 0.0f;
+    MorphState s { next, previousPulseWidth, pulseHigh, current };
+    const float out = s.step (phase, increment, morph, pulseWidth);
+    next = s.next;
+    previousPulseWidth = s.previousPulseWidth;
+    pulseHigh = s.pulseHigh;
+    current = s.current;
+    return out;
+}
 
-    for (int pass = 0; pass < 2; ++pass)
+void SawPulseMorph::renderBlock (float* out, const float* phases, const float* increments, const float* morphs,
+                                 const float* widths, int numSamples) noexcept
+{
+    MorphState s { next, previousPulseWidth, pulseHigh, current };
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = s.step (phases[i], increments[i], morphs[i], widths[i]);
+    next = s.next;
+    previousPulseWidth = s.previousPulseWidth;
+    pulseHigh = s.pulseHigh;
+    current = s.current;
+}
+
+void SawPulseMorph::renderSteadyBlock (float* out, const float* phases, const float* increments, float morph,
+                                       float pulseWidth, int numSamples) noexcept
+{
+    MorphState s { next, previousPulseWidth, pulseHigh, current };
+
+    const __m128 width = _mm_set1_ps (pulseWidth);
+    const __m128 high = _mm_set1_ps (morph);
+    const __m128 rest = _mm_set1_ps (1.0f - morph);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 one = _mm_set1_ps (1.0f);
+
+    int i = 0;
+    // The first sample on its own: it may still see the previous block's width.
+    if (numSamples > 0)
     {
-        if (pulseHigh == 0)
-        {
-            if (phase < pulseWidth)
-                break;
-            const float d = edgeFraction (phase - pulseWidth, previousPulseWidth - pulseWidth + increment);
-            current += morph * d * d * 0.5f;
-            acc -= morph * (1.0f - d) * (1.0f - d) * 0.5f;
-            pulseHigh = 1;
-        }
-        else
-        {
-            if (phase > increment)
-                break;
-            const float d = edgeFraction (phase, increment);
-            current -= d * d * 0.5f;
-            acc += (1.0f - d) * (1.0f - d) * 0.5f;
-            pulseHigh = 0;
-        }
+        out[0] = s.step (phases[0], increments[0], morph, pulseWidth);
+        i = 1;
     }
 
-    next = (float) pulseHigh * morph + (1.0f - morph) * phase + acc;
-    previousPulseWidth = pulseWidth;
-    return 2.0f * current - 1.0f;
+    while (i + 4 <= numSamples)
+    {
+        const __m128 phase = _mm_loadu_ps (phases + i);
+        // Four samples without an edge: below the width while low, above the
+        // increment while high (a NaN counts as an edge, as in step()).
+        const int edges = s.pulseHigh == 0 ? _mm_movemask_ps (_mm_cmpnlt_ps (phase, width))
+                                           : _mm_movemask_ps (_mm_cmpngt_ps (phase, _mm_loadu_ps (increments + i)));
+        if (edges != 0)
+        {
+            // Sample by sample up to the first edge, then on in fours.
+            const int end = i + __builtin_ctz ((unsigned) edges) + 1;
+            for (; i < end; ++i)
+                out[i] = s.step (phases[i], increments[i], morph, pulseWidth);
+            continue;
+        }
+
+        const __m128 level = s.pulseHigh != 0 ? high : zero;
+        const __m128 nexts = _mm_add_ps (_mm_add_ps (level, _mm_mul_ps (rest, phase)), zero);
+        // Each output is the previous sample's next value.
+        __m128 currents = _mm_shuffle_ps (nexts, nexts, _MM_SHUFFLE (2, 1, 0, 3));
+        currents = _mm_move_ss (currents, _mm_set_ss (s.next));
+        _mm_storeu_ps (out + i, _mm_sub_ps (_mm_mul_ps (two, currents), one));
+
+        s.current = _mm_cvtss_f32 (_mm_shuffle_ps (nexts, nexts, _MM_SHUFFLE (2, 2, 2, 2)));
+        s.next = _mm_cvtss_f32 (_mm_shuffle_ps (nexts, nexts, _MM_SHUFFLE (3, 3, 3, 3)));
+        s.previousPulseWidth = pulseWidth;
+        i += 4;
+    }
+
+    for (; i < numSamples; ++i)
+        out[i] = s.step (phases[i], increments[i], morph, pulseWidth);
+
+    next = s.next;
+    previousPulseWidth = s.previousPulseWidth;
+    pulseHigh = s.pulseHigh;
+    current = s.current;
 }
 
 float SawPulseMorph::renderSyncedSample (float& phase, float increment, float masterPhase, float masterIncrement,

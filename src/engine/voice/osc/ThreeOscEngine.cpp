@@ -101,6 +101,19 @@ bool ThreeOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
            > 1.0e-6f;
 }
 
+bool ThreeOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
+{
+    if (units == nullptr)
+        return true;
+    // A disabled unit does not run its vibratos.
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    const OscUnitParams& unit = units->units[unitIndex];
+    if (! unit.enabled.load (relaxed))
+        return true;
+    const int voices = juce::jlimit (1, maxVoices, (int) unit.unisonCount.load (relaxed) + 1);
+    return pitch.vibratoStaysIdle (globalData, unitIndex, voices);
+}
+
 void ThreeOscEngine::updateUnisonPans (const juce::dsp::AudioBlock<float>& modBlock,
                                        const juce::dsp::AudioBlock<float>& noteSources,
                                        int numSamples, int unitIndex) noexcept
@@ -130,12 +143,7 @@ void ThreeOscEngine::renderWave (float* out, const float* phase, float dt, int w
     switch (wave)
     {
         case 0:   // saw: 0 at phase 0, rising, jump from +1 to -1 at phase 0.5
-            for (int i = 0; i < numSamples; ++i)
-            {
-                float t = phase[i] + 0.5f;
-                t -= std::floor (t);
-                out[i] = 2.0f * t - 1.0f - polyBlep (t, dt);
-            }
+            renderSawBlock (out, phase, numSamples, dt);
             break;
 
         case 1:
@@ -172,7 +180,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   juce::dsp::AudioBlock<float>& vibratoLfo,
                                   vxdsp::LfoPhasor& vibratoPhase,
                                   const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                  int unitIndex) noexcept
+                                  int unitIndex, bool vibratoWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
@@ -200,7 +208,7 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     const bool active = computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
 
     if (! active || ! unit.enabled.load (relaxed))
     {
@@ -209,7 +217,8 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
 
     pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, phases, firstIncrements,
-                        *units, globalData, glideTime, voiceCount, numSamples, unitIndex, false, false);
+                        *units, globalData, glideTime, voiceCount, numSamples, unitIndex, false, false,
+                        vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]);
 
     updateUnisonPans (modBlock, noteSources, numSamples, unitIndex);
 
@@ -232,8 +241,17 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         if (dt == 0.0f)
             continue;
 
-        renderWave (mono, phaseBlock.getChannelPointer ((size_t) v), vxdsp::clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
+        // A single voice renders straight into the left channel.
+        float* waveOut = voiceCount == 1 ? left : mono;
+        renderWave (waveOut, phaseBlock.getChannelPointer ((size_t) v), vxdsp::clampSafe (dt, 1.0e-7f, 0.5f), wave, widths,
                     numSamples);
+
+        if (voiceCount == 1)
+        {
+            applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), 1.0f,
+                              numSamples);
+            return;
+        }
 
         if (v == 0)
         {

@@ -42,7 +42,10 @@ public:
                       juce::dsp::AudioBlock<float>& vibratoLfo,
                       vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
-                      int unitIndex) noexcept;
+                      int unitIndex, bool vibratoWave = true) noexcept;
+
+    // As TwoOscEngine::vibratoStaysIdle, over every unison voice.
+    bool vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept;
 
     // Level x unison gain x pan gains of mixer slot unitIndex + 1 per sample;
     // true when the largest gain exceeds 1e-6.

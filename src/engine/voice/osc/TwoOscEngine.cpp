@@ -70,6 +70,15 @@ void TwoOscEngine::startNote (const SynthGlobalData& globalData, float note, flo
     waveMorph.setCurrentAndTargetValue (vxdsp::clampSafe (unit.waveMorph.value.load (relaxed), 1.0e-8f, 1.0f));
 }
 
+bool TwoOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept
+{
+    // The sub and a disabled unit do not run their vibrato.
+    unitIndex = juce::jlimit (0, 2, unitIndex);
+    if (units == nullptr || unitIndex == 2 || ! units->units[unitIndex].enabled.load (relaxed))
+        return true;
+    return pitch.vibratoStaysIdle (globalData, unitIndex, 1);
+}
+
 void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int numSamples, int unitIndex) noexcept
@@ -88,7 +97,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
                                 vxdsp::LfoPhasor& vibratoPhase,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                int unitIndex, bool sync, bool isSub) noexcept
+                                int unitIndex, bool sync, bool isSub, bool vibratoWave,
+                                bool publishForSync) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
@@ -111,10 +121,9 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     unitIndex = juce::jlimit (0, 2, unitIndex);
     const vxdsp::SharedSCurveTables& s = *sCurves;
 
-    computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
-
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
+    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve];
 
     const OscUnitParams& unit = units->units[unitIndex];
     const bool enabled = unitIndex == 2 || unit.enabled.load (relaxed);
@@ -133,10 +142,11 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (sync && ! isSub)
         pitch.renderIncrements (modBlock, noteSources, incrementBlock, vibratoLfo, firstIncrements, *units,
-                                globalData, glideTime, numSamples, unitIndex, false);
+                                globalData, glideTime, numSamples, unitIndex, false, lfoPhaseToWave);
     else
         pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, &phase, firstIncrements,
-                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub, unitIndex == 0);
+                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub,
+                            unitIndex == 0 && publishForSync, lfoPhaseToWave);
     firstIncrement = firstIncrements[0];
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)
@@ -155,9 +165,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 
     if (isSub)
     {
-        renderSubWave (right, phaseBlock.getChannelPointer (0), numSamples, firstIncrement,
+        renderSubWave (left, phaseBlock.getChannelPointer (0), numSamples, firstIncrement,
                        globalData.subWave.load (relaxed));
-        juce::FloatVectorOperations::copy (left, right, numSamples);
     }
     else
     {
@@ -166,32 +175,54 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
             pw += oscmod::modulationOf (unit.pulseWidth, s, 0, modBlock, noteSources, numSamples);
         pulseWidth.setTargetValue (mappedPulseWidth (pw));
 
-        float* widths = pulseScratch.getChannelPointer (0);
-        if (pulseWidth.isSmoothing())
-            for (size_t i = 0; i < n; ++i)
-                widths[i] = pulseWidth.getNextValue();
-        else
-            juce::FloatVectorOperations::fill (widths, pulseWidth.getTargetValue(), numSamples);
-
         const float* increments = incrementBlock.getChannelPointer (0);
-        if (sync)
+        const bool steady = ! pulseWidth.isSmoothing() && ! waveMorph.isSmoothing();
+
+        if (steady && ! sync)
         {
-            const float* masterPhase = incrementBlock.getChannelPointer (1);
-            const float* masterIncrement = incrementBlock.getChannelPointer (2);
-            for (size_t i = 0; i < n; ++i)
-                left[i] = morph.renderSyncedSample (phase, increments[i], masterPhase[i], masterIncrement[i],
-                                                    waveMorph.getNextValue(), widths[i]);
+            morph.renderSteadyBlock (left, phaseBlock.getChannelPointer (0), increments, waveMorph.getTargetValue(),
+                                     pulseWidth.getTargetValue(), numSamples);
         }
         else
         {
-            const float* phases = phaseBlock.getChannelPointer (0);
+            float* widths = pulseScratch.getChannelPointer (0);
+            if (pulseWidth.isSmoothing())
+                for (size_t i = 0; i < n; ++i)
+                    widths[i] = pulseWidth.getNextValue();
+            else
+                juce::FloatVectorOperations::fill (widths, pulseWidth.getTargetValue(), numSamples);
+
+            // The right channel holds the morph ramp until the gains fill it.
+            float* morphs = right;
             for (size_t i = 0; i < n; ++i)
-                left[i] = morph.renderSample (phases[i], increments[i], waveMorph.getNextValue(), widths[i]);
+                morphs[i] = waveMorph.getNextValue();
+
+            if (sync)
+            {
+                const float* masterPhase = incrementBlock.getChannelPointer (1);
+                const float* masterIncrement = incrementBlock.getChannelPointer (2);
+                for (size_t i = 0; i < n; ++i)
+                    left[i] = morph.renderSyncedSample (phase, increments[i], masterPhase[i], masterIncrement[i],
+                                                        morphs[i], widths[i]);
+            }
+            else
+            {
+                morph.renderBlock (left, phaseBlock.getChannelPointer (0), increments, morphs, widths, numSamples);
+            }
         }
-        juce::FloatVectorOperations::copy (right, left, numSamples);
     }
 
-    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
-    out.multiplyBy (outputScale);
+    // The gains only for a unit that sounds; one pair serves a block without
+    // level or pan modulation.
+    float steadyLeft = 0.0f, steadyRight = 0.0f;
+    if (oscmod::steadyMixerGains (globalData.mixerLevels[unitIndex], globalData.mixerPans[unitIndex], 1.0f, *curves,
+                                  steadyLeft, steadyRight))
+    {
+        applyStereoGains (left, right, steadyLeft, steadyRight, outputScale, numSamples);
+        return;
+    }
+
+    computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
+    applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), outputScale,
+                      numSamples);
 }

@@ -31,6 +31,10 @@ public:
     void setTuningRatio (double ratio) noexcept { pitch.setTuningRatio (ratio); }
     OscPitchCore& getPitchCore() noexcept { return pitch; }
 
+    // With vibratoWave false vibratoLfo holds the LFO's phases (the first unit
+    // fills it so) and every unit reads them as phases. Without publishForSync
+    // the first unit leaves its phases and increments out of incrementBlock's
+    // channels 1 and 2, for a block in which the second does not sync.
     void renderBlock (juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float>& phaseBlock,
                       juce::dsp::AudioBlock<float> pulseScratch,
@@ -40,7 +44,12 @@ public:
                       juce::dsp::AudioBlock<float>& vibratoLfo,
                       vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
-                      int unitIndex, bool sync, bool isSub) noexcept;
+                      int unitIndex, bool sync, bool isSub, bool vibratoWave = true,
+                      bool publishForSync = true) noexcept;
+
+    // Whether this unit's vibrato is not expected to read the LFO in the next
+    // block; when no unit's is, the voice renders with vibratoWave false.
+    bool vibratoStaysIdle (const SynthGlobalData& globalData, int unitIndex) const noexcept;
 
     // Per-sample left/right gains of mixer slot unitIndex + 1 into the gain block.
     void computeGains (const juce::dsp::AudioBlock<float>& modBlock,

@@ -18,7 +18,7 @@ using namespace osctest;
 
 // Renders `total` samples of one engine (unit index, sync, sub) into a vector (left channel).
 std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, int unit = 0,
-                                 bool sync = false, bool isSub = false, float glide = 0.0f)
+                                 bool sync = false, bool isSub = false, float glide = 0.0f, bool vibratoWave = true)
 {
     std::vector<float> result;
     while ((int) result.size() < total)
@@ -26,7 +26,7 @@ std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, i
         const int n = juce::jmin (blockSize, total - (int) result.size());
         auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * unit), 2);
         engine.renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.mod, rig.sources,
-                            rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit, sync, isSub);
+                            rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit, sync, isSub, vibratoWave);
         const float* l = pair.getChannelPointer (0);
         result.insert (result.end(), l, l + n);
     }
@@ -71,10 +71,10 @@ TEST (OscKernels, AllInRangeFindsEveryValueOutside)
     EXPECT_TRUE (allInRange (nullptr, 0, 0.0f, 1.0f));
 }
 
-// The block triangle is the per-sample kernel bit for bit: over phases near
-// every corner and the wrap, for any increment, and for blocks holding a phase
-// out of range (which take the per-sample path).
-TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
+// The block triangle and saw are their per-sample kernels bit for bit: over
+// phases near every corner, jump and the wrap, for any increment, and for
+// blocks holding a phase out of range (which take the per-sample path).
+TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
 {
     std::vector<float> phases;
     for (float corner : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
@@ -87,6 +87,7 @@ TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
     phases.push_back (std::nextafter (1.0f, 0.0f));
     phases.push_back (std::nextafter (0.25f, 0.0f));
     phases.push_back (std::nextafter (0.75f, 1.0f));
+    phases.push_back (-0.0f);
     for (int i = 0; i < 257; ++i)
         phases.push_back ((float) i / 257.0f);
 
@@ -104,6 +105,16 @@ TEST (OscKernels, TriangleBlockEqualsPerSampleTriangleBitForBit)
                 const float expected = polyBlampTriangle (block[i], dt);
                 ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
                     << "phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+            }
+
+            renderSawBlock (out.data(), block.data(), (int) block.size(), dt);
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+                float t = block[i] + 0.5f;
+                t -= std::floor (t);
+                const float expected = 2.0f * t - 1.0f - polyBlep (t, dt);
+                ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
+                    << "saw phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
             }
         }
 }
@@ -509,5 +520,50 @@ TEST (TwoOsc, PulseDutyFollowsMappedPulseWidth)
         for (size_t i = 4800; i < x.size(); ++i)
             high += x[i] > 0.0f ? 1 : 0;
         EXPECT_NEAR ((double) high / (double) (x.size() - 4800), c.highFraction, 0.01) << c.pw;
+    }
+}
+
+// Rendering with the LFO's phases in the vibrato block (vibratoWave false)
+// gives the same samples as with its wave, also when a vibrato does read it;
+// the units report idle only while no vibrato can read it.
+TEST (TwoOsc, VibratoFromLfoPhasesMatchesTheWave)
+{
+    for (const float depth : { 0.0f, 0.6f })
+    {
+        std::vector<float> result[2][2];
+        bool idle[2] {};
+        for (int variant = 0; variant < 2; ++variant)
+        {
+            OscRig rig (48000.0);
+            rig.osc.units[1].enabled = true;
+            rig.global.mixerLevels[1].value = 1.0f;
+            rig.global.vibratoRateHz = 6.0f;
+            rig.global.vibratoDepths[0].value = depth;
+            rig.global.vibratoDepths[1].value = depth;
+            TwoOscEngine e0 (&rig.osc, 40), e1 (&rig.osc, 41);
+            for (auto* e : { &e0, &e1 })
+                e->prepare (rig.spec);
+            e0.startNote (rig.global, 60.0f, -1.0f, 1.0, 0);
+            e1.startNote (rig.global, 64.0f, -1.0f, 1.0, 1);
+
+            const bool wave = variant == 0;
+            for (int b = 0; b < 20; ++b)
+            {
+                const auto a = renderTwoOsc (rig, e0, blockSize, 0, false, false, 0.0f, wave);
+                const auto c = renderTwoOsc (rig, e1, blockSize, 1, false, false, 0.0f, wave);
+                result[variant][0].insert (result[variant][0].end(), a.begin(), a.end());
+                result[variant][1].insert (result[variant][1].end(), c.begin(), c.end());
+            }
+            // Past the depth ramp of the first blocks.
+            idle[variant] = e0.vibratoStaysIdle (rig.global, 0) && e1.vibratoStaysIdle (rig.global, 1);
+        }
+
+        EXPECT_EQ (idle[0], depth == 0.0f) << depth;
+        for (int unit = 0; unit < 2; ++unit)
+        {
+            ASSERT_EQ (result[0][unit].size(), result[1][unit].size());
+            EXPECT_EQ (std::memcmp (result[0][unit].data(), result[1][unit].data(), result[0][unit].size() * sizeof (float)), 0)
+                << "depth " << depth << " unit " << unit;
+        }
     }
 }

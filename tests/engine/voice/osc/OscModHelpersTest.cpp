@@ -3,10 +3,14 @@
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "dsp/mod/ModulatableParam.h"
+#include "dsp/phase/LfoPhasor.h"
+#include "models/SynthGlobalData.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -146,4 +150,61 @@ TEST (OscModHelpers, MixerGainsFollowLevelAndPanPerSample)
 
         EXPECT_FLOAT_EQ (largest, expectedLargest);
     }
+}
+
+// The vibrato LFO, phases or wave, equals the phasor's own fill followed by
+// the sine lookup bit for bit, its end state included: steady and gliding
+// rates, phases next to a wrap, and phasors the fast fill leaves alone.
+TEST (OscModHelpers, VibratoLfoEqualsThePhasorFillAndSineLookup)
+{
+    juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
+    const auto& sine = (*curves)[oscmod::sineCurve];
+    struct Case { float startPhase; float rate; float laterRate; float offset; bool oneShot; };
+    const Case cases[] = {
+        { 0.0f, 5.5f, 5.5f, 0.0f, false },
+        { 0.999f, 20.0f, 3.0f, 0.0f, false },
+        { 0.3f, 0.0f, 11.0f, 0.0f, false },
+        { -0.0f, 7.0f, 7.0f, 0.0f, false },
+        { 0.4f, 6.0f, 6.0f, 0.25f, false },
+        { 0.2f, 9.0f, 9.0f, 0.0f, true },
+        { std::nanf (""), 5.0f, 5.0f, 0.0f, false },
+        { 0.5f, 30000.0f, 30000.0f, 0.0f, false },
+    };
+    const int lengths[] = { 256, 1, 7, 64, 255, 3 };
+
+    for (const auto& c : cases)
+        for (const bool wave : { true, false })
+        {
+            SynthGlobalData global;
+            vxdsp::LfoPhasor fast, plain;
+            for (auto* p : { &fast, &plain })
+            {
+                p->prepare (48000.0);
+                p->phase = c.startPhase;
+                p->phaseOffset = c.offset;
+                p->oneShot = c.oneShot;
+            }
+
+            juce::HeapBlock<char> memory;
+            juce::dsp::AudioBlock<float> block (memory, 1, 256);
+            std::vector<float> expected (256);
+            for (int b = 0; b < 40; ++b)
+            {
+                const int n = lengths[b % 6];
+                global.vibratoRateHz = b < 20 ? c.rate : c.laterRate;
+                oscmod::fillVibratoLfo (fast, block, *curves, global, n, wave);
+
+                plain.setRate (std::abs (global.vibratoRateHz.load()));
+                float* channels[] = { expected.data() };
+                vxdsp::fillLfoPhaseBlock (plain, juce::dsp::AudioBlock<float> (channels, 1, (size_t) n), n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const float e = wave ? sine.processSample (expected[(size_t) i]) : expected[(size_t) i];
+                    const float got = block.getSample (0, i);
+                    ASSERT_EQ (std::memcmp (&e, &got, sizeof (float)), 0)
+                        << "start " << c.startPhase << " rate " << c.rate << " block " << b << " sample " << i;
+                }
+                ASSERT_EQ (std::memcmp (&fast.phase, &plain.phase, sizeof (float)), 0) << "start " << c.startPhase;
+            }
+        }
 }

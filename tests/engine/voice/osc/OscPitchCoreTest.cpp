@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -71,5 +72,54 @@ TEST (OscPitchCore, PhaseWrapMatchesTheFloorToTheBit)
     {
         p = referenceStep (p, increments[i]);
         ASSERT_TRUE (sameBits (out[i], p)) << i;
+    }
+}
+
+// The steady form must give accumulate's phases to the bit for any start and
+// increment, across power-of-two ranges, wraps, rounding ties and block ends.
+TEST (OscPitchCore, SteadyAccumulateMatchesAccumulate)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case { float start; float increment; int total; };
+    const Case cases[] = {
+        { 0.0f, 250.0f / 48000.0f, 6000 },
+        { 0.3f, 27.5f / 48000.0f, 30000 },
+        { 0.1f, 0.49f, 300 },
+        { 0.9f, 0.999f, 40 },
+        { 0.5f, std::ldexp (1.0f, -25), 3000 },                          // half a step of [0.5, 1): ties
+        { 0.5f + std::ldexp (1.0f, -24), std::ldexp (1.0f, -25), 3000 },  // the same from an odd start
+        { 0.25f, 3.0f * std::ldexp (1.0f, -27), 3000 },                  // one and a half steps of [0.125, 0.25)
+        { 0.5f + std::ldexp (1.0f, -24), 3.0f * std::ldexp (1.0f, -25), 3000 }, // and of [0.5, 1), odd start
+        { 0.5f - std::ldexp (1.0f, -25), 3.0f * std::ldexp (1.0f, -25), 3000 }, // entering [0.5, 1) at an odd phase
+        { 0.7f, 0.0f, 50 },
+        { -0.0f, 0.01f, 300 },
+        { 0.2f, -0.0f, 20 },
+        { 0.2f, -0.01f, 300 },
+        { nan, 0.01f, 20 },
+        { 0.2f, 1.5f, 20 },
+        { 1.0e-40f, 1.0e-39f, 300 },
+        { 0.0f, 1.0e-9f, 2000 },
+        { 0.99999994f, 0.3f, 300 },
+        { 0.5f, 0.875f, 40 },                                            // a wrap at every step, evenly
+    };
+    const int lengths[] = { 256, 1, 2, 3, 5, 8, 64, 255 };
+
+    for (const auto& c : cases)
+    {
+        float steady = c.start, plain = c.start;
+        int done = 0, k = 0;
+        while (done < c.total)
+        {
+            const int n = std::min (lengths[k++ % 8], c.total - done);
+            std::vector<float> increments ((size_t) n, c.increment), a ((size_t) n), b ((size_t) n);
+            OscPitchCore::accumulate (a.data(), increments.data(), plain, n);
+            OscPitchCore::accumulateSteady (b.data(), increments.data(), steady, n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (sameBits (a[(size_t) i], b[(size_t) i]))
+                    << "start " << c.start << " increment " << c.increment << " sample " << done + i << ": "
+                    << b[(size_t) i] << " vs " << a[(size_t) i];
+            ASSERT_TRUE (sameBits (plain, steady)) << "start " << c.start << " increment " << c.increment;
+            done += n;
+        }
     }
 }

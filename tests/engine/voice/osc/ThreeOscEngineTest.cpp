@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -16,7 +17,8 @@ struct Stereo
 };
 
 // Renders `total` samples of one 3OSC engine into its pair of the rig's output.
-Stereo renderThree (OscRig& rig, ThreeOscEngine& engine, int total, int unit = 0, float glide = 0.0f)
+Stereo renderThree (OscRig& rig, ThreeOscEngine& engine, int total, int unit = 0, float glide = 0.0f,
+                    bool vibratoWave = true)
 {
     Stereo result;
     while ((int) result.left.size() < total)
@@ -24,7 +26,8 @@ Stereo renderThree (OscRig& rig, ThreeOscEngine& engine, int total, int unit = 0
         const int n = juce::jmin (blockSize, total - (int) result.left.size());
         auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * unit), 2);
         engine.renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.work.getSingleChannelBlock (1),
-                            rig.mod, rig.sources, rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit);
+                            rig.mod, rig.sources, rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit,
+                            vibratoWave);
         result.left.insert (result.left.end(), pair.getChannelPointer (0), pair.getChannelPointer (0) + n);
         result.right.insert (result.right.end(), pair.getChannelPointer (1), pair.getChannelPointer (1) + n);
     }
@@ -281,5 +284,33 @@ TEST (ThreeOsc, ExtremeSettingsStayFiniteAtAllRates)
                                 ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 10.0f) << rate << " wave " << wave;
                     }
             }
+    }
+}
+
+// The unison voices read the LFO's phases (vibratoWave false) to the same
+// samples as its wave, with and without vibrato.
+TEST (ThreeOsc, VibratoFromLfoPhasesMatchesTheWave)
+{
+    for (const float depth : { 0.0f, 0.7f })
+    {
+        Stereo result[2];
+        for (int variant = 0; variant < 2; ++variant)
+        {
+            OscRig rig (48000.0);
+            setUpUnit (rig, 0, 0, 2);
+            rig.global.vibratoRateHz = 5.0f;
+            rig.global.vibratoDepths[0].value = depth;
+            ThreeOscEngine engine (&rig.osc, 9);
+            engine.prepare (rig.spec);
+            engine.startNote (rig.global, 57.0f, -1.0f, 1.0, 0);
+            result[variant] = renderThree (rig, engine, 20 * blockSize, 0, 0.0f, variant == 0);
+        }
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto& a = channel == 0 ? result[0].left : result[0].right;
+            const auto& b = channel == 0 ? result[1].left : result[1].right;
+            ASSERT_EQ (a.size(), b.size());
+            EXPECT_EQ (std::memcmp (a.data(), b.data(), a.size() * sizeof (float)), 0) << "depth " << depth;
+        }
     }
 }

@@ -1,0 +1,88 @@
+#include "dsp/phase/SteadyPhaseRamp.h"
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace vxdsp
+{
+void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) noexcept
+{
+    // From +0 on no sum is -0.
+    float p = phase + 0.0f;
+    auto step = [inc] (float x) noexcept
+    {
+        const float sum = x + inc;
+        return sum >= 1.0f ? sum - 1.0f : sum;
+    };
+
+    // Large steps leave too few in each range for runs of four to pay.
+    if (inc >= 1.0f / 48.0f)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            phaseOut[i] = p = step (p);
+        phase = p;
+        return;
+    }
+
+    constexpr float smallestNormal = 1.17549435e-38f;
+    const __m128 multiples = _mm_setr_ps (1.0f, 2.0f, 3.0f, 4.0f);
+
+    // Below twice the increment, and in the rest of a range after a run of
+    // fours, four more steps cannot fit.
+    const float firstFit = 2.0f * inc;
+    float tailFrom = 2.0f, tailTo = 0.0f;
+
+    int i = 0;
+    while (i < numSamples)
+    {
+        p = step (p);
+        phaseOut[i++] = p;
+        if (i + 4 > numSamples || ! (p >= smallestNormal && p >= firstFit) || (p >= tailFrom && p < tailTo))
+            continue;
+
+        // Within [base, 2 base), the range of p, a step that stays in it adds
+        // inc rounded to the spacing u of that range: r = (base + inc) - base,
+        // the same for every start unless inc lies half-way between two
+        // multiples of u (rounding to even then depends on the start).
+        uint32_t bits;
+        std::memcpy (&bits, &p, sizeof (bits));
+        bits &= 0x7f800000u;
+        float base;
+        std::memcpy (&base, &bits, sizeof (base));
+        if (! (inc < base))
+            continue;
+        const float limit = 2.0f * base;
+        const float r = (base + inc) - base;
+        const float halfSpacing = base * 0x1p-24f;
+        if (std::abs (inc - r) == halfSpacing)
+            continue;
+
+        // p + k r is exact while it stays below the limit.
+        const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
+        const float r4 = 4.0f * r;
+        const float r8 = 8.0f * r;
+        const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
+        while (i + 8 <= numSamples && p + r8 < limit)
+        {
+            const __m128 start = _mm_set1_ps (p);
+            _mm_storeu_ps (phaseOut + i, _mm_add_ps (start, steps));
+            _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (start, stepsAhead));
+            p += r8;
+            i += 8;
+        }
+        while (i + 4 <= numSamples && p + r4 < limit)
+        {
+            _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));
+            p += r4;
+            i += 4;
+        }
+        tailFrom = p;
+        tailTo = limit;
+    }
+
+    phase = p;
+}
+} // namespace vxdsp

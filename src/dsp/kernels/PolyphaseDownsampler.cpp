@@ -138,12 +138,32 @@ void storeLanes (const PairLanes& p, StageType& a, StageType* b) noexcept
     }
 }
 
-template <int Slots, bool Masked>
-void runStagePair (PairLanes& p, const float* inA, const float* inB, float* outA, float* outB, size_t numSamples) noexcept
+// One stage of one or two pairs, the pairs' steps interleaved.
+template <int Slots, bool Masked, int Pairs>
+void runStagePairs (PairLanes* lanes, const float* const* inA, const float* const* inB, float* const* outA,
+                    float* const* outB, size_t numSamples) noexcept
 {
+    PairLanes p[Pairs];
+    const float* a[Pairs];
+    const float* b[Pairs];
+    float* targetA[Pairs];
+    float* targetB[Pairs];
+    for (int j = 0; j < Pairs; ++j)
+    {
+        p[j] = lanes[j];
+        a[j] = inA[j];
+        b[j] = inB[j];
+        targetA[j] = outA[j];
+        targetB[j] = outB[j];
+    }
+
     for (size_t i = 0; i < numSamples; ++i)
-        storePair (outA + i, outB != nullptr ? outB + i : nullptr,
-                   pairStep<Slots, Masked> (p, loadPair (inA + 2 * i, inB + 2 * i)));
+        for (int j = 0; j < Pairs; ++j)
+            storePair (targetA[j] + i, targetB[j] != nullptr ? targetB[j] + i : nullptr,
+                       pairStep<Slots, Masked> (p[j], loadPair (a[j] + 2 * i, b[j] + 2 * i)));
+
+    for (int j = 0; j < Pairs; ++j)
+        lanes[j] = p[j];
 }
 
 // Two stages at once: each output sample takes two steps of the upper stage
@@ -170,9 +190,15 @@ template <> struct ShapeTraits<Shape::twoOne> { static constexpr int slots = 2; 
 template <> struct ShapeTraits<Shape::twoTwo> { static constexpr int slots = 2; static constexpr bool masked = false; };
 
 template <Shape S>
-void runStagePairAs (PairLanes& p, const float* inA, const float* inB, float* outA, float* outB, size_t n) noexcept
+void runStagePairsAs (PairLanes* p, const float* const* inA, const float* const* inB, float* const* outA,
+                      float* const* outB, int numPairs, size_t n) noexcept
 {
-    runStagePair<ShapeTraits<S>::slots, ShapeTraits<S>::masked> (p, inA, inB, outA, outB, n);
+    constexpr int slots = ShapeTraits<S>::slots;
+    constexpr bool masked = ShapeTraits<S>::masked;
+    if (numPairs == 2)
+        runStagePairs<slots, masked, 2> (p, inA, inB, outA, outB, n);
+    else
+        runStagePairs<slots, masked, 1> (p, inA, inB, outA, outB, n);
 }
 
 template <Shape Top, Shape Bottom>
@@ -252,54 +278,93 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
     const auto n = (size_t) juce::jmin (numSamples, downsamplers[0]->maxBlock);
     const int numStages = downsamplers[0]->numStages;
 
-    // Two at a time; an odd one out runs beside a copy of itself whose
-    // results are dropped.
-    for (int first = 0; first < count; first += 2)
+    // Two at a time, and two such pairs interleaved; an odd one out runs
+    // beside a copy of itself whose results are dropped.
+    for (int first = 0; first < count; first += 4)
     {
-        PolyphaseDownsampler* a = downsamplers[first];
-        PolyphaseDownsampler* b = first + 1 < count ? downsamplers[first + 1] : nullptr;
-        float* outA = outs[first];
-        float* outB = b != nullptr ? outs[first + 1] : nullptr;
+        PolyphaseDownsampler* a[2] {};
+        PolyphaseDownsampler* b[2] {};
+        float* outA[2] {};
+        float* outB[2] {};
+        int numPairs = 0;
+        for (int j = first; j < juce::jmin (first + 4, count); j += 2, ++numPairs)
+        {
+            a[numPairs] = downsamplers[j];
+            outA[numPairs] = outs[j];
+            b[numPairs] = j + 1 < count ? downsamplers[j + 1] : nullptr;
+            outB[numPairs] = j + 1 < count ? outs[j + 1] : nullptr;
+        }
 
-        if (numStages == 2 && processTwoStagesPair (a, b, outA, outB, n))
-            continue;
+        if (numStages == 2)
+        {
+            // A design the kernel does not take is refused for every pair
+            // alike, before any has run.
+            bool done = true;
+            for (int j = 0; j < numPairs; ++j)
+                done = processTwoStagesPair (a[j], b[j], outA[j], outB[j], n) && done;
+            if (done)
+                continue;
+        }
 
         for (int s = numStages; s-- > 0;)
         {
-            Stage* stageB = b != nullptr ? &b->stages[(size_t) s] : nullptr;
-            float* targetA = s > 0 ? a->stages[(size_t) s - 1].buffer.data() : outA;
-            float* targetB = b != nullptr ? (s > 0 ? b->stages[(size_t) s - 1].buffer.data() : outB) : nullptr;
-            processStagePair (a->stages[(size_t) s], stageB, targetA, targetB, n << s);
+            Stage* stageA[2] {};
+            Stage* stageB[2] {};
+            float* targetA[2] {};
+            float* targetB[2] {};
+            for (int j = 0; j < numPairs; ++j)
+            {
+                stageA[j] = &a[j]->stages[(size_t) s];
+                stageB[j] = b[j] != nullptr ? &b[j]->stages[(size_t) s] : nullptr;
+                targetA[j] = s > 0 ? a[j]->stages[(size_t) s - 1].buffer.data() : outA[j];
+                targetB[j] = b[j] != nullptr ? (s > 0 ? b[j]->stages[(size_t) s - 1].buffer.data() : outB[j]) : nullptr;
+            }
+            processStagePairs (stageA, stageB, targetA, targetB, numPairs, n << s);
         }
     }
 }
 
-void PolyphaseDownsampler::processStagePair (Stage& a, Stage* b, float* outA, float* outB, size_t numSamples) noexcept
+void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
+                                              int numPairs, size_t numSamples) noexcept
 {
-    const Shape shape = shapeOf (a.coefficients.size());
-    if (shape == Shape::none || (b != nullptr && b->coefficients.size() != a.coefficients.size()))
+    const Shape shape = shapeOf (a[0]->coefficients.size());
+    bool alike = shape != Shape::none;
+    for (int j = 0; j < numPairs; ++j)
+        alike = alike && a[j]->coefficients.size() == a[0]->coefficients.size()
+             && (b[j] == nullptr || b[j]->coefficients.size() == a[0]->coefficients.size());
+
+    if (! alike)
     {
-        a.processDown (outA, numSamples);
-        if (b != nullptr)
-            b->processDown (outB, numSamples);
+        for (int j = 0; j < numPairs; ++j)
+        {
+            a[j]->processDown (outA[j], numSamples);
+            if (b[j] != nullptr)
+                b[j]->processDown (outB[j], numSamples);
+        }
         return;
     }
 
     // A lone channel runs beside itself; the copy's results are dropped.
-    Stage& other = b != nullptr ? *b : a;
-    PairLanes p;
-    loadLanes (p, a, other);
+    PairLanes lanes[2];
+    const float* inA[2] {};
+    const float* inB[2] {};
+    for (int j = 0; j < numPairs; ++j)
+    {
+        const Stage& other = b[j] != nullptr ? *b[j] : *a[j];
+        loadLanes (lanes[j], *a[j], other);
+        inA[j] = a[j]->buffer.data();
+        inB[j] = other.buffer.data();
+    }
 
-    const float* inA = a.buffer.data();
-    const float* inB = other.buffer.data();
     if (shape == Shape::oneOne)
-        runStagePairAs<Shape::oneOne> (p, inA, inB, outA, outB, numSamples);
+        runStagePairsAs<Shape::oneOne> (lanes, inA, inB, outA, outB, numPairs, numSamples);
     else if (shape == Shape::twoOne)
-        runStagePairAs<Shape::twoOne> (p, inA, inB, outA, outB, numSamples);
+        runStagePairsAs<Shape::twoOne> (lanes, inA, inB, outA, outB, numPairs, numSamples);
     else
-        runStagePairAs<Shape::twoTwo> (p, inA, inB, outA, outB, numSamples);
+        runStagePairsAs<Shape::twoTwo> (lanes, inA, inB, outA, outB, numPairs, numSamples);
 
-    storeLanes (p, a, b);
+    for (int j = 0; j < numPairs; ++j)
+        storeLanes (lanes[j], *a[j], b[j]);
 }
 
 bool PolyphaseDownsampler::processTwoStagesPair (PolyphaseDownsampler* a, PolyphaseDownsampler* b, float* outA,

@@ -53,9 +53,10 @@ private:
         void processDown (float* out, size_t numSamples) noexcept;
     };
 
-    // One stage of channels A and B (b may be null: A alone), the direct and
-    // delayed paths of both in the lanes of one register.
-    static void processStagePair (Stage& a, Stage* b, float* outA, float* outB, size_t numSamples) noexcept;
+    // One stage of one or two pairs of channels A and B (b[j] may be null: A
+    // alone), the direct and delayed paths of a pair in the lanes of one register.
+    static void processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
+                                   int numPairs, size_t numSamples) noexcept;
 
     // Both stages of a two-stage pair interleaved sample by sample; false
     // (nothing done) for a design the kernel does not take.

@@ -1,3 +1,4 @@
+#include "dsp/kernels/SimdDispatch.h"
 #include "dsp/kernels/SineLfoFill.h"
 #include "dsp/tables/SharedCurveTables.h"
 
@@ -12,7 +13,8 @@
 // curve, and leaves the phasor where it leaves it: slow and fast rates, a rate
 // gliding between blocks, ramps that wrap and cross many binades from near
 // 0, the start phases the plain ramp does not take (-0, NaN, 1), one-shot,
-// a phase offset, zero and huge rates, and block lengths off whole chunks.
+// a phase offset, zero and huge rates, and block lengths off whole chunks; on
+// both lane widths.
 TEST (SineLfoFill, MatchesThePhaseFillAndTheSharedCurve)
 {
     struct Case { float hz; float nextHz; float start; bool oneShot; float offset; std::vector<int> blocks; };
@@ -35,8 +37,11 @@ TEST (SineLfoFill, MatchesThePhaseFillAndTheSharedCurve)
     vxdsp::SineLfoFill sine;
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
 
-    for (size_t c = 0; c < std::size (cases); ++c)
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+    for (int run = 0; run < 2 * (int) std::size (cases); ++run)
     {
+        const size_t c = (size_t) run / 2;
+        vxdsp::SimdDispatch::forceBaseline (run % 2 == 0);
         const auto& test = cases[c];
         vxdsp::LfoPhasor expectedPhasor, gotPhasor;
         for (auto* p : { &expectedPhasor, &gotPhasor })
@@ -65,10 +70,12 @@ TEST (SineLfoFill, MatchesThePhaseFillAndTheSharedCurve)
                 << "case " << c << ", block " << b << ": " << expectedPhasor.phase << " vs " << gotPhasor.phase;
             for (int k = 0; k < n; ++k)
                 ASSERT_EQ (std::memcmp (&expected[(size_t) k], &got[(size_t) k], sizeof (float)), 0)
-                    << "case " << c << ", block " << b << ", sample " << k << ": " << expected[(size_t) k]
+                    << (run % 2 == 0 ? "baseline, " : "wide, ") << "case " << c << ", block " << b << ", sample " << k << ": " << expected[(size_t) k]
                     << " vs " << got[(size_t) k];
         }
     }
+
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
 
     // The curve itself over a dense sweep and past both ends.
     for (int i = -10; i <= 100010; ++i)

@@ -8,7 +8,8 @@ namespace vxdsp
 {
 int phaseBendAvx2 (float* phases, const float* xs, const float* ys, float x, float y, int n) noexcept
 {
-    // Both sides of the break point, then the one the phase is on: the same
+    // The numerator and divisor of the side of the break point each phase is
+    // on, one division, then the rest of that side's formula: the same
     // operations per lane as sample().
     const __m256 one = _mm256_set1_ps (1.0f);
     const __m256 quarter = _mm256_set1_ps (0.25f);
@@ -26,10 +27,11 @@ int phaseBendAvx2 (float* phases, const float* xs, const float* ys, float x, flo
         const __m256 p = _mm256_loadu_ps (phases + k);
         const __m256 bx = xs != nullptr ? _mm256_loadu_ps (xs + k) : fixedX;
         const __m256 by = ys != nullptr ? _mm256_loadu_ps (ys + k) : fixedY;
-        const __m256 below = _mm256_div_ps (_mm256_mul_ps (p, by), bx);
-        const __m256 above = _mm256_add_ps (by, _mm256_div_ps (_mm256_mul_ps (_mm256_sub_ps (p, bx), _mm256_sub_ps (one, by)),
-                                                               _mm256_sub_ps (one, bx)));
-        const __m256 q = _mm256_blendv_ps (above, below, _mm256_cmp_ps (p, bx, _CMP_LT_OQ));
+        const __m256 isBelow = _mm256_cmp_ps (p, bx, _CMP_LT_OQ);
+        const __m256 numerator = _mm256_blendv_ps (_mm256_mul_ps (_mm256_sub_ps (p, bx), _mm256_sub_ps (one, by)),
+                                                   _mm256_mul_ps (p, by), isBelow);
+        const __m256 ratio = _mm256_div_ps (numerator, _mm256_blendv_ps (_mm256_sub_ps (one, bx), bx, isBelow));
+        const __m256 q = _mm256_blendv_ps (_mm256_add_ps (by, ratio), ratio, isBelow);
         const __m256 whole = _mm256_cvtepi32_ps (_mm256_cvttps_epi32 (_mm256_add_ps (q, quarter)));
         const __m256 u = _mm256_sub_ps (q, _mm256_add_ps (whole, quarter));
         const __m256 v = _mm256_mul_ps (_mm256_mul_ps (sixteen, u), _mm256_sub_ps (_mm256_and_ps (u, magnitude), half));

@@ -1,5 +1,6 @@
 #include "dsp/kernels/SineLfoFill.h"
 
+#include "dsp/kernels/SimdDispatch.h"
 #include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/SharedCurveTables.h"
 
@@ -50,6 +51,9 @@ void SineLfoFill::lookupBlock (float* data, int numSamples) const noexcept
     const float* t = table.data();
 
     int k = 0;
+    if (SimdDispatch::laneWidth() >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+        k = sineLookupAvx2 (t, scaler, data, numSamples);
+
     for (; k + 4 <= numSamples; k += 4)
     {
         // jlimit's order: below 0 gives 0, above 1 gives 1, else (NaN too) the value.

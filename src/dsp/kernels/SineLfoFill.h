@@ -33,4 +33,8 @@ private:
     std::array<float, numPoints + 1> table {};
     float scaler = 1.0f;
 };
+
+// The eight-lane form of the lookup over a block: takes the whole lanes and
+// returns the number of samples done.
+int sineLookupAvx2 (const float* table, float scaler, float* data, int numSamples) noexcept;
 } // namespace vxdsp

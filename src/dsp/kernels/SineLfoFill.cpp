@@ -32,17 +32,6 @@ SineLfoFill::SineLfoFill()
     table[(size_t) numPoints] = table[(size_t) numPoints - 1];
 }
 
-float SineLfoFill::lookup (float x) const noexcept
-{
-    // The curve starts at 0, so the table's offset (-0) adds nothing.
-    const float index = scaler * juce::jlimit (0.0f, 1.0f, x);
-    const auto i = (unsigned int) index;
-    const float f = index - (float) i;
-    const float x0 = table[i];
-    const float x1 = table[i + 1];
-    return x0 + f * (x1 - x0);
-}
-
 void SineLfoFill::lookupBlock (float* data, int numSamples) const noexcept
 {
     const __m128 zero = _mm_setzero_ps();
@@ -61,7 +50,8 @@ void SineLfoFill::lookupBlock (float* data, int numSamples) const noexcept
         x = _mm_or_ps (_mm_and_ps (_mm_cmplt_ps (x, zero), zero), _mm_andnot_ps (_mm_cmplt_ps (x, zero), x));
         x = _mm_or_ps (_mm_and_ps (_mm_cmplt_ps (one, x), one), _mm_andnot_ps (_mm_cmplt_ps (one, x), x));
         const __m128 index = _mm_mul_ps (scale, x);
-        const __m128i whole = _mm_cvttps_epi32 (index);
+        // A NaN reads point 0 (and gives NaN), as the scalar lookup does.
+        const __m128i whole = _mm_cvttps_epi32 (_mm_and_ps (index, _mm_cmpord_ps (index, index)));
         const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
 
         // A slow ramp mostly stays between two table points for many samples:
@@ -124,6 +114,11 @@ void SineLfoFill::fill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
             phase = wrapPhaseStep (phase, inc);
             out[i] = phase;
         }
+    }
+    else if (SimdDispatch::laneWidth() >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+    {
+        phasor.phase = wrapPhase (sineRampAvx2 (table.data(), scaler, out, count, phase, inc));
+        return;
     }
     else
     {

@@ -4,6 +4,211 @@
 
 namespace vxdsp
 {
+namespace
+{
+// Two channels A and B of one stage side by side in one register: lanes 0 and
+// 1 run the direct path of A and B, lanes 2 and 3 the delayed path. Each path
+// has one or two all-passes ("slots"); a path with one all-pass fewer passes
+// its input through the second slot (the pass mask picks the slot's input).
+struct PairLanes
+{
+    __m128 alpha[2];
+    __m128 state[2];
+    __m128 pass;       // lanes whose second slot is no all-pass
+    __m128 delayed;    // lanes 2 and 3: the delayed path's last output
+};
+
+// One step: input [A even, B even, A odd, B odd], output (d + direct) * 0.5
+// for A and B in lanes 0 and 1, where d is the delayed path's previous output.
+template <int Slots, bool Masked>
+inline __m128 pairStep (PairLanes& p, __m128 input) noexcept
+{
+    __m128 output = _mm_add_ps (_mm_mul_ps (p.alpha[0], input), p.state[0]);
+    p.state[0] = _mm_sub_ps (input, _mm_mul_ps (p.alpha[0], output));
+
+    if constexpr (Slots == 2)
+    {
+        const __m128 second = _mm_add_ps (_mm_mul_ps (p.alpha[1], output), p.state[1]);
+        p.state[1] = _mm_sub_ps (output, _mm_mul_ps (p.alpha[1], second));
+        output = Masked ? _mm_or_ps (_mm_and_ps (p.pass, output), _mm_andnot_ps (p.pass, second)) : second;
+    }
+
+    const __m128 d = _mm_movehl_ps (p.delayed, p.delayed);
+    p.delayed = output;
+    return _mm_mul_ps (_mm_add_ps (d, output), _mm_set1_ps (0.5f));
+}
+
+inline __m128 loadPair (const float* a, const float* b) noexcept
+{
+    return _mm_unpacklo_ps (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (a))),
+                            _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (b))));
+}
+
+inline void storePair (float* a, float* b, __m128 v) noexcept
+{
+    _mm_store_ss (a, v);
+    if (b != nullptr)
+        _mm_store_ss (b, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+}
+
+// Shapes the lane kernels take: one all-pass per path, two in the direct path
+// and one in the delayed, or two in each.
+enum class Shape { none, oneOne, twoOne, twoTwo };
+
+Shape shapeOf (size_t numCoefficients) noexcept
+{
+    switch (numCoefficients)
+    {
+        case 2: return Shape::oneOne;
+        case 3: return Shape::twoOne;
+        case 4: return Shape::twoTwo;
+        default: return Shape::none;
+    }
+}
+
+// Gathers the all-pass coefficients, states and delays of channels A and B
+// (B may repeat A) into the lanes: slot k of the direct path is coefficient k,
+// of the delayed path coefficient direct + k.
+template <typename StageType>
+void loadLanes (PairLanes& p, const StageType& a, const StageType& b) noexcept
+{
+    const StageType* channels[2] { &a, &b };
+    const int numCoefficients = (int) a.coefficients.size();
+    const int delayed = numCoefficients / 2;
+    const int direct = numCoefficients - delayed;
+
+    for (int k = 0; k < 2; ++k)
+    {
+        alignas (16) float alpha[4] {}, state[4] {};
+        for (int j = 0; j < 2; ++j)
+        {
+            if (k < direct)
+            {
+                alpha[j] = channels[j]->coefficients[(size_t) k];
+                state[j] = channels[j]->state[(size_t) k];
+            }
+            if (k < delayed)
+            {
+                alpha[2 + j] = channels[j]->coefficients[(size_t) (direct + k)];
+                state[2 + j] = channels[j]->state[(size_t) (direct + k)];
+            }
+        }
+        p.alpha[k] = _mm_load_ps (alpha);
+        p.state[k] = _mm_load_ps (state);
+    }
+
+    const int passDelayed = direct == 2 && delayed < 2 ? -1 : 0;
+    p.pass = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, passDelayed, passDelayed));
+    p.delayed = _mm_setr_ps (0.0f, 0.0f, a.delay, b.delay);
+}
+
+// The lanes' states and delays back into channel A and, when given, B; then
+// the states snap to zero as each stage's filters do after a block.
+template <typename StageType>
+void storeLanes (const PairLanes& p, StageType& a, StageType* b) noexcept
+{
+    StageType* channels[2] { &a, b };
+    const int numChannels = b != nullptr ? 2 : 1;
+    const int numCoefficients = (int) a.coefficients.size();
+    const int delayed = numCoefficients / 2;
+    const int direct = numCoefficients - delayed;
+
+    for (int k = 0; k < 2; ++k)
+    {
+        alignas (16) float state[4];
+        _mm_store_ps (state, p.state[k]);
+        for (int j = 0; j < numChannels; ++j)
+        {
+            if (k < direct)
+                channels[j]->state[(size_t) k] = state[j];
+            if (k < delayed)
+                channels[j]->state[(size_t) (direct + k)] = state[2 + j];
+        }
+    }
+
+    alignas (16) float delays[4];
+    _mm_store_ps (delays, p.delayed);
+    for (int j = 0; j < numChannels; ++j)
+    {
+        channels[j]->delay = delays[2 + j];
+       #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+        for (auto& v : channels[j]->state)
+            juce::dsp::util::snapToZero (v);
+       #endif
+    }
+}
+
+// One stage of one or two pairs, the pairs' steps interleaved.
+template <int Slots, bool Masked, int Pairs>
+void runStagePairs (PairLanes* lanes, const float* const* inA, const float* const* inB, float* const* outA,
+                    float* const* outB, size_t numSamples) noexcept
+{
+    PairLanes p[Pairs];
+    const float* a[Pairs];
+    const float* b[Pairs];
+    float* targetA[Pairs];
+    float* targetB[Pairs];
+    for (int j = 0; j < Pairs; ++j)
+    {
+        p[j] = lanes[j];
+        a[j] = inA[j];
+        b[j] = inB[j];
+        targetA[j] = outA[j];
+        targetB[j] = outB[j];
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+        for (int j = 0; j < Pairs; ++j)
+            storePair (targetA[j] + i, targetB[j] != nullptr ? targetB[j] + i : nullptr,
+                       pairStep<Slots, Masked> (p[j], loadPair (a[j] + 2 * i, b[j] + 2 * i)));
+
+    for (int j = 0; j < Pairs; ++j)
+        lanes[j] = p[j];
+}
+
+// Two stages at once: each output sample takes two steps of the upper stage
+// and one of the lower, so both stages' filters run interleaved.
+template <int TopSlots, bool TopMasked, int Slots, bool Masked>
+void runTwoStagesPair (PairLanes& top, PairLanes& bottom, const float* inA, const float* inB, float* outA, float* outB,
+                       size_t numSamples) noexcept
+{
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const __m128 a = _mm_loadu_ps (inA + 4 * i);
+        const __m128 b = _mm_loadu_ps (inB + 4 * i);
+        const __m128 first = pairStep<TopSlots, TopMasked> (top, _mm_unpacklo_ps (a, b));
+        const __m128 second = pairStep<TopSlots, TopMasked> (top, _mm_unpackhi_ps (a, b));
+        storePair (outA + i, outB != nullptr ? outB + i : nullptr,
+                   pairStep<Slots, Masked> (bottom, _mm_movelh_ps (first, second)));
+    }
+}
+
+template <Shape S>
+struct ShapeTraits;
+template <> struct ShapeTraits<Shape::oneOne> { static constexpr int slots = 1; static constexpr bool masked = false; };
+template <> struct ShapeTraits<Shape::twoOne> { static constexpr int slots = 2; static constexpr bool masked = true; };
+template <> struct ShapeTraits<Shape::twoTwo> { static constexpr int slots = 2; static constexpr bool masked = false; };
+
+template <Shape S>
+void runStagePairsAs (PairLanes* p, const float* const* inA, const float* const* inB, float* const* outA,
+                      float* const* outB, int numPairs, size_t n) noexcept
+{
+    constexpr int slots = ShapeTraits<S>::slots;
+    constexpr bool masked = ShapeTraits<S>::masked;
+    if (numPairs == 2)
+        runStagePairs<slots, masked, 2> (p, inA, inB, outA, outB, n);
+    else
+        runStagePairs<slots, masked, 1> (p, inA, inB, outA, outB, n);
+}
+
+template <Shape Top, Shape Bottom>
+void runTwoStagesPairAs (PairLanes& top, PairLanes& bottom, const float* inA, const float* inB, float* outA,
+                         float* outB, size_t n) noexcept
+{
+    runTwoStagesPair<ShapeTraits<Top>::slots, ShapeTraits<Top>::masked, ShapeTraits<Bottom>::slots,
+                     ShapeTraits<Bottom>::masked> (top, bottom, inA, inB, outA, outB, n);
+}
+} // namespace
 
 void PolyphaseDownsampler::prepare (int newNumStages, int maxBlockSize)
 {
@@ -46,13 +251,8 @@ void PolyphaseDownsampler::process (float* out, int numSamples) noexcept
     if (out == nullptr || stages.empty() || numSamples <= 0)
         return;
 
-    const auto n = (size_t) juce::jmin (numSamples, maxBlock);
-
-    // From the highest rate down, each stage writing into the buffer of the one below.
-    for (size_t s = stages.size() - 1; s > 0; --s)
-        stages[s].processDown (stages[s - 1].buffer.data(), n << s);
-
-    stages[0].processDown (out, n);
+    PolyphaseDownsampler* self = this;
+    processSideBySide (&self, &out, 1, numSamples);
 }
 
 void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
@@ -61,117 +261,136 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
     if (downsamplers == nullptr || outs == nullptr || count <= 0 || numSamples <= 0)
         return;
 
-    bool alike = count <= 4;
+    bool alike = true;
     for (int j = 0; j < count && alike; ++j)
         alike = downsamplers[j] != nullptr && outs[j] != nullptr && ! downsamplers[j]->stages.empty()
              && downsamplers[j]->numStages == downsamplers[0]->numStages
              && downsamplers[j]->maxBlock == downsamplers[0]->maxBlock;
 
-    if (! alike || count == 1)
+    if (! alike)
     {
         for (int j = 0; j < count; ++j)
-            if (downsamplers[j] != nullptr)
-                downsamplers[j]->process (outs[j], numSamples);
+            if (downsamplers[j] != nullptr && outs[j] != nullptr && ! downsamplers[j]->stages.empty())
+                downsamplers[j]->processSideBySide (&downsamplers[j], &outs[j], 1, numSamples);
         return;
     }
 
     const auto n = (size_t) juce::jmin (numSamples, downsamplers[0]->maxBlock);
-    Stage* lanes[4] {};
-    float* targets[4] {};
+    const int numStages = downsamplers[0]->numStages;
 
-    for (auto s = (size_t) downsamplers[0]->numStages; s-- > 0;)
+    // Two at a time, and two such pairs interleaved; an odd one out runs
+    // beside a copy of itself whose results are dropped.
+    for (int first = 0; first < count; first += 4)
     {
-        for (int j = 0; j < count; ++j)
+        PolyphaseDownsampler* a[2] {};
+        PolyphaseDownsampler* b[2] {};
+        float* outA[2] {};
+        float* outB[2] {};
+        int numPairs = 0;
+        for (int j = first; j < juce::jmin (first + 4, count); j += 2, ++numPairs)
         {
-            lanes[j] = &downsamplers[j]->stages[s];
-            targets[j] = s > 0 ? downsamplers[j]->stages[s - 1].buffer.data() : outs[j];
+            a[numPairs] = downsamplers[j];
+            outA[numPairs] = outs[j];
+            b[numPairs] = j + 1 < count ? downsamplers[j + 1] : nullptr;
+            outB[numPairs] = j + 1 < count ? outs[j + 1] : nullptr;
         }
-        processDownSideBySide (lanes, targets, count, n << s);
+
+        if (numStages == 2)
+        {
+            // A design the kernel does not take is refused for every pair
+            // alike, before any has run.
+            bool done = true;
+            for (int j = 0; j < numPairs; ++j)
+                done = processTwoStagesPair (a[j], b[j], outA[j], outB[j], n) && done;
+            if (done)
+                continue;
+        }
+
+        for (int s = numStages; s-- > 0;)
+        {
+            Stage* stageA[2] {};
+            Stage* stageB[2] {};
+            float* targetA[2] {};
+            float* targetB[2] {};
+            for (int j = 0; j < numPairs; ++j)
+            {
+                stageA[j] = &a[j]->stages[(size_t) s];
+                stageB[j] = b[j] != nullptr ? &b[j]->stages[(size_t) s] : nullptr;
+                targetA[j] = s > 0 ? a[j]->stages[(size_t) s - 1].buffer.data() : outA[j];
+                targetB[j] = b[j] != nullptr ? (s > 0 ? b[j]->stages[(size_t) s - 1].buffer.data() : outB[j]) : nullptr;
+            }
+            processStagePairs (stageA, stageB, targetA, targetB, numPairs, n << s);
+        }
     }
 }
 
-void PolyphaseDownsampler::processDownSideBySide (Stage* const* lanes, float* const* outs, int count,
-                                                  size_t numSamples) noexcept
+void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
+                                              int numPairs, size_t numSamples) noexcept
 {
-    constexpr int maxCoefficients = 16;
-    const auto numCoefficients = (int) lanes[0]->coefficients.size();
-    bool alike = numCoefficients <= maxCoefficients;
-    for (int j = 1; j < count && alike; ++j)
-        alike = lanes[j]->coefficients == lanes[0]->coefficients;
+    const Shape shape = shapeOf (a[0]->coefficients.size());
+    bool alike = shape != Shape::none;
+    for (int j = 0; j < numPairs; ++j)
+        alike = alike && a[j]->coefficients.size() == a[0]->coefficients.size()
+             && (b[j] == nullptr || b[j]->coefficients.size() == a[0]->coefficients.size());
 
     if (! alike)
     {
-        for (int j = 0; j < count; ++j)
-            lanes[j]->processDown (outs[j], numSamples);
+        for (int j = 0; j < numPairs; ++j)
+        {
+            a[j]->processDown (outA[j], numSamples);
+            if (b[j] != nullptr)
+                b[j]->processDown (outB[j], numSamples);
+        }
         return;
     }
 
-    const int delayedStages = numCoefficients / 2;
-    const int directStages = numCoefficients - delayedStages;
-
-    // Lanes past count repeat lane 0's input; their results are dropped.
-    const float* in[4];
-    alignas (16) float state[4] {}, delays[4] {};
-    for (int j = 0; j < 4; ++j)
-        in[j] = lanes[j < count ? j : 0]->buffer.data();
-
-    __m128 alpha[maxCoefficients], lv1[maxCoefficients];
-    for (int k = 0; k < numCoefficients; ++k)
+    // A lone channel runs beside itself; the copy's results are dropped.
+    PairLanes lanes[2];
+    const float* inA[2] {};
+    const float* inB[2] {};
+    for (int j = 0; j < numPairs; ++j)
     {
-        alpha[k] = _mm_set1_ps (lanes[0]->coefficients[(size_t) k]);
-        for (int j = 0; j < 4; ++j)
-            state[j] = j < count ? lanes[j]->state[(size_t) k] : 0.0f;
-        lv1[k] = _mm_load_ps (state);
-    }
-    for (int j = 0; j < count; ++j)
-        delays[j] = lanes[j]->delay;
-    __m128 d = _mm_load_ps (delays);
-    const __m128 half = _mm_set1_ps (0.5f);
-    alignas (16) float result[4];
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        const size_t even = i << 1;
-        __m128 input = _mm_setr_ps (in[0][even], in[1][even], in[2][even], in[3][even]);
-
-        for (int k = 0; k < directStages; ++k)
-        {
-            const __m128 output = _mm_add_ps (_mm_mul_ps (alpha[k], input), lv1[k]);
-            lv1[k] = _mm_sub_ps (input, _mm_mul_ps (alpha[k], output));
-            input = output;
-        }
-
-        const __m128 directOut = input;
-        input = _mm_setr_ps (in[0][even + 1], in[1][even + 1], in[2][even + 1], in[3][even + 1]);
-
-        for (int k = directStages; k < numCoefficients; ++k)
-        {
-            const __m128 output = _mm_add_ps (_mm_mul_ps (alpha[k], input), lv1[k]);
-            lv1[k] = _mm_sub_ps (input, _mm_mul_ps (alpha[k], output));
-            input = output;
-        }
-
-        _mm_store_ps (result, _mm_mul_ps (_mm_add_ps (d, directOut), half));
-        for (int j = 0; j < count; ++j)
-            outs[j][i] = result[j];
-        d = input;
+        const Stage& other = b[j] != nullptr ? *b[j] : *a[j];
+        loadLanes (lanes[j], *a[j], other);
+        inA[j] = a[j]->buffer.data();
+        inB[j] = other.buffer.data();
     }
 
-    _mm_store_ps (delays, d);
-    for (int j = 0; j < count; ++j)
-        lanes[j]->delay = delays[j];
+    if (shape == Shape::oneOne)
+        runStagePairsAs<Shape::oneOne> (lanes, inA, inB, outA, outB, numPairs, numSamples);
+    else if (shape == Shape::twoOne)
+        runStagePairsAs<Shape::twoOne> (lanes, inA, inB, outA, outB, numPairs, numSamples);
+    else
+        runStagePairsAs<Shape::twoTwo> (lanes, inA, inB, outA, outB, numPairs, numSamples);
 
-    for (int k = 0; k < numCoefficients; ++k)
-    {
-        _mm_store_ps (state, lv1[k]);
-        for (int j = 0; j < count; ++j)
-        {
-            lanes[j]->state[(size_t) k] = state[j];
-           #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
-            juce::dsp::util::snapToZero (lanes[j]->state[(size_t) k]);
-           #endif
-        }
-    }
+    for (int j = 0; j < numPairs; ++j)
+        storeLanes (lanes[j], *a[j], b[j]);
+}
+
+bool PolyphaseDownsampler::processTwoStagesPair (PolyphaseDownsampler* a, PolyphaseDownsampler* b, float* outA,
+                                                 float* outB, size_t numSamples) noexcept
+{
+    PolyphaseDownsampler& other = b != nullptr ? *b : *a;
+    Stage& topA = a->stages[1];
+    Stage& bottomA = a->stages[0];
+    Stage& topB = other.stages[1];
+    Stage& bottomB = other.stages[0];
+
+    if (shapeOf (topA.coefficients.size()) != Shape::twoOne || shapeOf (bottomA.coefficients.size()) != Shape::twoTwo
+        || topB.coefficients.size() != topA.coefficients.size()
+        || bottomB.coefficients.size() != bottomA.coefficients.size())
+        return false;
+
+    PairLanes top, bottom;
+    loadLanes (top, topA, topB);
+    loadLanes (bottom, bottomA, bottomB);
+
+    runTwoStagesPairAs<Shape::twoOne, Shape::twoTwo> (top, bottom, topA.buffer.data(), topB.buffer.data(), outA, outB,
+                                                      numSamples);
+
+    storeLanes (top, topA, b != nullptr ? &topB : nullptr);
+    storeLanes (bottom, bottomA, b != nullptr ? &bottomB : nullptr);
+    return true;
 }
 
 void PolyphaseDownsampler::Stage::processDown (float* out, size_t numSamples) noexcept

@@ -34,9 +34,9 @@ public:
     // numSamples samples of out (numSamples clamped to the prepared size).
     void process (float* out, int numSamples) noexcept;
 
-    // process() for up to four downsamplers prepared alike, side by side in
-    // the lanes of one register: the same samples as one process() each.
-    // Others (count above four, different preparation) run one by one.
+    // process() for downsamplers prepared alike, two at a time side by side
+    // in the lanes of one register: the same samples as one process() each.
+    // Others (different preparation) run one by one.
     static void processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
                                    int numSamples) noexcept;
 
@@ -48,10 +48,20 @@ private:
         std::vector<float> buffer;          // this stage's input: twice its output rate
         float delay = 0.0f;
 
+        // One channel, one all-pass at a time: for stage designs the lane
+        // kernels do not take.
         void processDown (float* out, size_t numSamples) noexcept;
     };
 
-    static void processDownSideBySide (Stage* const* lanes, float* const* outs, int count, size_t numSamples) noexcept;
+    // One stage of one or two pairs of channels A and B (b[j] may be null: A
+    // alone), the direct and delayed paths of a pair in the lanes of one register.
+    static void processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
+                                   int numPairs, size_t numSamples) noexcept;
+
+    // Both stages of a two-stage pair interleaved sample by sample; false
+    // (nothing done) for a design the kernel does not take.
+    static bool processTwoStagesPair (PolyphaseDownsampler* a, PolyphaseDownsampler* b, float* outA, float* outB,
+                                      size_t numSamples) noexcept;
 
     std::vector<Stage> stages;
     int numStages = 0;

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/PdOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/PhaseBend.h"
 #include "engine/voice/osc/OscIncrementView.h"
 #include "engine/voice/osc/OscModHelpers.h"
 #include "models/OscData.h"
@@ -8,7 +9,6 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
-#include <emmintrin.h>
 
 namespace
 {
@@ -168,43 +168,12 @@ void PdOscEngine::updateShapeTargets (const juce::dsp::AudioBlock<float>& modBlo
 
 float PdOscEngine::transfer (float p, float x, float y) noexcept
 {
-    const float q = p < x ? p * y / x : y + (p - x) * (1.0f - y) / (1.0f - x);
-    const float u = q - ((float) (int) (q + 0.25f) + 0.25f);
-    const float v = 16.0f * u * (std::abs (u) - 0.5f);
-    return -(v + 0.225f * v * (std::abs (v) - 1.0f));
+    return vxdsp::PhaseBend::sample (p, x, y);
 }
 
 void PdOscEngine::transferBlock (float* phases, const float* xs, const float* ys, int n) noexcept
 {
-    // transfer() four samples at a time: both sides of the break point, then
-    // the one the phase is on; the same operations, so the same samples.
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 quarter = _mm_set1_ps (0.25f);
-    const __m128 half = _mm_set1_ps (0.5f);
-    const __m128 sixteen = _mm_set1_ps (16.0f);
-    const __m128 curve = _mm_set1_ps (0.225f);
-    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    const __m128 sign = _mm_castsi128_ps (_mm_set1_epi32 ((int) 0x80000000u));
-
-    int k = 0;
-    for (; k + 4 <= n; k += 4)
-    {
-        const __m128 p = _mm_loadu_ps (phases + k);
-        const __m128 x = _mm_loadu_ps (xs + k);
-        const __m128 y = _mm_loadu_ps (ys + k);
-        const __m128 below = _mm_div_ps (_mm_mul_ps (p, y), x);
-        const __m128 above = _mm_add_ps (y, _mm_div_ps (_mm_mul_ps (_mm_sub_ps (p, x), _mm_sub_ps (one, y)), _mm_sub_ps (one, x)));
-        const __m128 isBelow = _mm_cmplt_ps (p, x);
-        const __m128 q = _mm_or_ps (_mm_and_ps (isBelow, below), _mm_andnot_ps (isBelow, above));
-        const __m128 whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_add_ps (q, quarter)));
-        const __m128 u = _mm_sub_ps (q, _mm_add_ps (whole, quarter));
-        const __m128 v = _mm_mul_ps (_mm_mul_ps (sixteen, u), _mm_sub_ps (_mm_and_ps (u, magnitude), half));
-        const __m128 w = _mm_add_ps (v, _mm_mul_ps (_mm_mul_ps (curve, v), _mm_sub_ps (_mm_and_ps (v, magnitude), one)));
-        _mm_storeu_ps (phases + k, _mm_xor_ps (w, sign));
-    }
-
-    for (; k < n; ++k)
-        phases[k] = transfer (phases[k], xs[k], ys[k]);
+    vxdsp::PhaseBend::process (phases, xs, ys, n);
 }
 
 void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
@@ -212,11 +181,7 @@ void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vx
 {
     const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    vxdsp::fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
-    float* lfo = highRateVibrato.getChannelPointer (0);
-    const auto& sine = (*curveTables)[oscmod::sineCurve];
-    for (int k = 0; k < highCount; ++k)
-        lfo[k] = sine.processSample (lfo[k]);
+    vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
 }
 
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
@@ -289,20 +254,26 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);
 
-        float* xs = shapeBlock.getChannelPointer (0);
-        float* ys = shapeBlock.getChannelPointer (1);
-        if (shapeX[i].isSmoothing())
-            for (int k = 0; k < highCount; ++k)
-                xs[k] = shapeX[i].getNextValue();
+        if (shapeX[i].isSmoothing() || shapeY[i].isSmoothing())
+        {
+            float* xs = shapeBlock.getChannelPointer (0);
+            float* ys = shapeBlock.getChannelPointer (1);
+            if (shapeX[i].isSmoothing())
+                for (int k = 0; k < highCount; ++k)
+                    xs[k] = shapeX[i].getNextValue();
+            else
+                juce::FloatVectorOperations::fill (xs, shapeX[i].getTargetValue(), highCount);
+            if (shapeY[i].isSmoothing())
+                for (int k = 0; k < highCount; ++k)
+                    ys[k] = shapeY[i].getNextValue();
+            else
+                juce::FloatVectorOperations::fill (ys, shapeY[i].getTargetValue(), highCount);
+            transferBlock (phases, xs, ys, highCount);
+        }
         else
-            juce::FloatVectorOperations::fill (xs, shapeX[i].getTargetValue(), highCount);
-        if (shapeY[i].isSmoothing())
-            for (int k = 0; k < highCount; ++k)
-                ys[k] = shapeY[i].getNextValue();
-        else
-            juce::FloatVectorOperations::fill (ys, shapeY[i].getTargetValue(), highCount);
-
-        transferBlock (phases, xs, ys, highCount);
+        {
+            vxdsp::PhaseBend::process (phases, shapeX[i].getTargetValue(), shapeY[i].getTargetValue(), highCount);
+        }
 
         // The output pair holds this oscillator's gains until its wave is down.
         juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);

@@ -4,6 +4,7 @@
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/kernels/PolyphaseDownsampler.h"
+#include "dsp/kernels/SineLfoFill.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 
@@ -76,6 +77,7 @@ private:
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
+    vxdsp::SineLfoFill vibratoSine;
     juce::Random random;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     bool firstBlock = false;

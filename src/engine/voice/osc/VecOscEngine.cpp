@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/WavetableLanes.h"
 #include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "engine/voice/osc/OscIncrementView.h"
@@ -524,50 +525,74 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     float* soundingOut[numUnits] {};
     int numSounding = 0;
 
+    // Increments go straight into each unit's high-rate buffer, where they
+    // become phases and then wave samples.
+    float* unitData[numUnits] {};
+    bool lanesFit = true;
+
     for (int k = 0; k < numUnits; ++k)
     {
         readers[k].takeLevels (oscData->userWavetables[k]);
 
-        auto incrementUp = highRateScratch.getSubBlock (0, (size_t) highCount);
+        float* increments = unitData[k] = unitDownsamplers[k].getHighRateBuffer();
+        float* incrementChannels[2] = { increments, highRateScratch.getChannelPointer (1) };
+        auto incrementUp = Block (incrementChannels, 2, (size_t) highCount);
 
         OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
                                     1, highCount, k, false, false, true);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
-        float* increments = incrementUp.getChannelPointer (0);
         cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
                                modBlock, noteSources, globalData, k, highCount);
         juce::FloatVectorOperations::multiply (increments, inverseFactor, highCount);
 
-        float* phases = unitDownsamplers[k].getHighRateBuffer();
-        float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
-        if (vxdsp::canStepWithoutFloor (ph))
-        {
-            for (int i = 0; i < highCount; ++i)
-            {
-                const float inc = vxdsp::finiteOr (increments[i], 0.0f);
-                ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
-                phases[i] = ph;
-            }
-        }
-        else
-        {
-            for (int i = 0; i < highCount; ++i)
-            {
-                ph += vxdsp::finiteOr (increments[i], 0.0f);
-                ph -= std::floor (ph);
-                if (ph >= 1.0f)
-                    ph = 0.0f;
-                phases[i] = ph;
-            }
-        }
-        unitPhases[k] = ph;
+        if (! std::isfinite (unitPhases[k]))
+            unitPhases[k] = 0.0f;
+        lanesFit = vxdsp::WavetableLanes::sanitiseIncrements (increments, highCount) && lanesFit
+                && vxdsp::canStepWithoutFloor (unitPhases[k]);
+    }
 
+    if (lanesFit)
+    {
+        vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, highCount);
+    }
+    else
+    {
+        for (int k = 0; k < numUnits; ++k)
+        {
+            float* phases = unitData[k];
+            float ph = unitPhases[k];
+            if (vxdsp::canStepWithoutFloor (ph))
+            {
+                for (int i = 0; i < highCount; ++i)
+                {
+                    const float inc = phases[i];
+                    ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
+                    phases[i] = ph;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < highCount; ++i)
+                {
+                    ph += phases[i];
+                    ph -= std::floor (ph);
+                    if (ph >= 1.0f)
+                        ph = 0.0f;
+                    phases[i] = ph;
+                }
+            }
+            unitPhases[k] = ph;
+        }
+    }
+
+    for (int k = 0; k < numUnits; ++k)
+    {
         if (unitIncrements[k] != 0.0f)
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
-            readers[k].readWave (phases, highCount);
+            readers[k].readWave (unitData[k], highCount);
             sounding[numSounding] = &unitDownsamplers[k];
             soundingOut[numSounding++] = pairBlock.getChannelPointer ((size_t) (2 * k));
         }

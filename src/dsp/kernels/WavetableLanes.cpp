@@ -57,35 +57,6 @@ void WavetableLanes::readLinearAtWidth (int width, const float* table, int size,
         wavetableReadLinearSse2 (table, size, samples, count);
 }
 
-bool WavetableLanes::sanitiseIncrements (float* increments, int count) noexcept
-{
-    if (increments == nullptr || count <= 0)
-        return true;
-
-    const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    const __m128 infinity = _mm_set1_ps (INFINITY);
-    const __m128 one = _mm_set1_ps (1.0f);
-    __m128 below = _mm_castsi128_ps (_mm_set1_epi32 (-1));
-
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
-    {
-        __m128 v = _mm_loadu_ps (increments + k);
-        v = _mm_and_ps (v, _mm_cmplt_ps (_mm_and_ps (v, absMask), infinity));
-        below = _mm_and_ps (below, _mm_cmplt_ps (_mm_and_ps (v, absMask), one));
-        _mm_storeu_ps (increments + k, v);
-    }
-
-    bool allBelow = _mm_movemask_ps (below) == 0xf;
-    for (; k < count; ++k)
-    {
-        increments[k] = finiteOr (increments[k], 0.0f);
-        allBelow = allBelow && std::abs (increments[k]) < 1.0f;
-    }
-
-    return allBelow;
-}
-
 namespace
 {
 // wrapPhaseStep in each lane; the wraps are rare, so they take a branch.
@@ -94,39 +65,85 @@ inline __m128 stepLanes (__m128 phase, __m128 inc, __m128 zero, __m128 one) noex
     const __m128 x = _mm_add_ps (phase, inc);
     const __m128 over = _mm_cmpge_ps (x, one);
     const __m128 under = _mm_cmplt_ps (x, zero);
+    const __m128 wraps = _mm_or_ps (over, under);
 
-    if (_mm_movemask_ps (_mm_or_ps (over, under)) == 0)
+    if (_mm_movemask_ps (wraps) == 0)
         return x;
 
     const __m128 down = _mm_sub_ps (x, one);
     __m128 up = _mm_add_ps (x, one);
     up = _mm_and_ps (up, _mm_cmplt_ps (up, one));
     const __m128 wrapped = _mm_or_ps (_mm_and_ps (over, down), _mm_andnot_ps (over, up));
-    return _mm_or_ps (_mm_and_ps (_mm_or_ps (over, under), wrapped), _mm_andnot_ps (_mm_or_ps (over, under), x));
+    return _mm_or_ps (_mm_and_ps (wraps, wrapped), _mm_andnot_ps (wraps, x));
+}
+
+// One step of any phase by any finite increment.
+inline float stepAny (float phase, float inc) noexcept
+{
+    return canStepWithoutFloor (phase) && std::abs (inc) < 1.0f ? wrapPhaseStep (phase, inc) : wrapPhase (phase + inc);
+}
+
+// Scales the increments and zeroes the non-finite ones; the mask holds the
+// lanes below 1 in magnitude.
+inline __m128 scaleIncrements (__m128 v, __m128 scale, __m128& below) noexcept
+{
+    const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    v = _mm_mul_ps (v, scale);
+    v = _mm_and_ps (v, _mm_cmplt_ps (_mm_and_ps (v, absMask), _mm_set1_ps (INFINITY)));
+    below = _mm_and_ps (below, _mm_cmplt_ps (_mm_and_ps (v, absMask), _mm_set1_ps (1.0f)));
+    return v;
 }
 } // namespace
 
-void WavetableLanes::stepPhases (float* const* data, float* phases, int count) noexcept
+void WavetableLanes::stepPhases (float* const* data, float* phases, float scale, int count) noexcept
 {
     if (data == nullptr || phases == nullptr || count <= 0)
         return;
 
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 scaleV = _mm_set1_ps (scale);
     float* d0 = data[0];
     float* d1 = data[1];
     float* d2 = data[2];
     float* d3 = data[3];
+
+    bool lanesStep = true;
+    for (int k = 0; k < phaseLanes; ++k)
+        lanesStep = lanesStep && canStepWithoutFloor (phases[k]);
+
     __m128 phase = _mm_loadu_ps (phases);
 
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
+        __m128 below = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        __m128 r0 = scaleIncrements (_mm_loadu_ps (d0 + i), scaleV, below);
+        __m128 r1 = scaleIncrements (_mm_loadu_ps (d1 + i), scaleV, below);
+        __m128 r2 = scaleIncrements (_mm_loadu_ps (d2 + i), scaleV, below);
+        __m128 r3 = scaleIncrements (_mm_loadu_ps (d3 + i), scaleV, below);
+
+        if (! lanesStep || _mm_movemask_ps (below) != 0xf)
+        {
+            // A start phase outside [+0, 1) or a whole-turn increment: these
+            // four samples one by one, after which every phase can step.
+            _mm_storeu_ps (phases, phase);
+            const __m128 rows[phaseLanes] = { r0, r1, r2, r3 };
+            for (int k = 0; k < phaseLanes; ++k)
+            {
+                alignas (16) float inc[4];
+                _mm_store_ps (inc, rows[k]);
+                float ph = phases[k];
+                for (int j = 0; j < 4; ++j)
+                    data[k][i + j] = ph = stepAny (ph, inc[j]);
+                phases[k] = ph;
+            }
+            phase = _mm_loadu_ps (phases);
+            lanesStep = true;
+            continue;
+        }
+
         // Rows of four samples per accumulator become four samples of all four.
-        __m128 r0 = _mm_loadu_ps (d0 + i);
-        __m128 r1 = _mm_loadu_ps (d1 + i);
-        __m128 r2 = _mm_loadu_ps (d2 + i);
-        __m128 r3 = _mm_loadu_ps (d3 + i);
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
 
         r0 = phase = stepLanes (phase, r0, zero, one);
@@ -147,7 +164,7 @@ void WavetableLanes::stepPhases (float* const* data, float* phases, int count) n
     {
         float ph = phases[k];
         for (int j = i; j < count; ++j)
-            data[k][j] = ph = wrapPhaseStep (ph, data[k][j]);
+            data[k][j] = ph = stepAny (ph, finiteOr (data[k][j] * scale, 0.0f));
         phases[k] = ph;
     }
 }

@@ -16,16 +16,12 @@ public:
     // The same at a given width (4 or 8; 8 only where the processor has it).
     static void readLinearAtWidth (int width, const float* table, int size, float* samples, int count) noexcept;
 
-    // Replaces non-finite increments by 0; true when all of them are then
-    // below 1 in magnitude.
-    static bool sanitiseIncrements (float* increments, int count) noexcept;
-
-    // Runs four phase accumulators side by side: data[k] holds count
-    // increments of accumulator k and receives its phases; phases[k] is the
-    // start phase and receives the last. Each step is wrapPhaseStep, so every
-    // start phase must satisfy canStepWithoutFloor and every increment be
-    // finite and below 1 in magnitude.
-    static void stepPhases (float* const* data, float* phases, int count) noexcept;
+    // Runs four phase accumulators side by side. data[k] holds count
+    // increments of accumulator k, which are scaled (non-finite products
+    // taken as 0), and receives its phases; phases[k] is the start phase and
+    // receives the last. A step is wrapPhaseStep where the phase and
+    // increment allow it, else wrapPhase (phase + increment).
+    static void stepPhases (float* const* data, float* phases, float scale, int count) noexcept;
 };
 
 void wavetableReadLinearSse2 (const float* table, int size, float* samples, int count) noexcept;

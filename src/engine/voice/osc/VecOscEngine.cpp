@@ -498,7 +498,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     currentModBlock = &modBlock;
     currentNoteSources = &noteSources;
 
-    const auto ns = (size_t) n;
     const int highCount = 2 * n;
 
     // Vibrato at the high rate (half the rate per sample, twice the samples).
@@ -528,7 +527,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     // Increments go straight into each unit's high-rate buffer, where they
     // become phases and then wave samples.
     float* unitData[numUnits] {};
-    bool lanesFit = true;
 
     for (int k = 0; k < numUnits; ++k)
     {
@@ -545,47 +543,21 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 
         cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
                                modBlock, noteSources, globalData, k, highCount);
-        juce::FloatVectorOperations::multiply (increments, inverseFactor, highCount);
 
         if (! std::isfinite (unitPhases[k]))
             unitPhases[k] = 0.0f;
-        lanesFit = vxdsp::WavetableLanes::sanitiseIncrements (increments, highCount) && lanesFit
-                && vxdsp::canStepWithoutFloor (unitPhases[k]);
     }
 
-    if (lanesFit)
-    {
-        vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, highCount);
-    }
-    else
-    {
-        for (int k = 0; k < numUnits; ++k)
-        {
-            float* phases = unitData[k];
-            float ph = unitPhases[k];
-            if (vxdsp::canStepWithoutFloor (ph))
-            {
-                for (int i = 0; i < highCount; ++i)
-                {
-                    const float inc = phases[i];
-                    ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
-                    phases[i] = ph;
-                }
-            }
-            else
-            {
-                for (int i = 0; i < highCount; ++i)
-                {
-                    ph += phases[i];
-                    ph -= std::floor (ph);
-                    if (ph >= 1.0f)
-                        ph = 0.0f;
-                    phases[i] = ph;
-                }
-            }
-            unitPhases[k] = ph;
-        }
-    }
+    // Half the increment per sample at the high rate.
+    vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, inverseFactor, highCount);
+
+    // Units render straight into their output pair; with one unit soloed the
+    // others still run (their smoothers and ramps move on) into scratch.
+    const int solo = globalData.soloOscillator.load (relaxed);
+    const bool soloed = solo >= 0 && solo < numUnits;
+    float* pairs[2 * numUnits] {};
+    for (int c = 0; c < 2 * numUnits; ++c)
+        pairs[c] = soloed && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : output.getChannelPointer ((size_t) c);
 
     for (int k = 0; k < numUnits; ++k)
     {
@@ -594,7 +566,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
             readers[k].chooseLevel ((double) unitIncrements[k]);
             readers[k].readWave (unitData[k], highCount);
             sounding[numSounding] = &unitDownsamplers[k];
-            soundingOut[numSounding++] = pairBlock.getChannelPointer ((size_t) (2 * k));
+            soundingOut[numSounding++] = pairs[2 * k];
         }
     }
 
@@ -604,35 +576,32 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     {
         computeUnitGains (globalData, k, n);
 
-        float* left = pairBlock.getChannelPointer ((size_t) (2 * k));
-        float* right = pairBlock.getChannelPointer ((size_t) (2 * k + 1));
+        float* left = pairs[2 * k];
+        float* right = pairs[2 * k + 1];
 
         // A unit without pitch outputs silence rather than its previous block.
+        float weight = 1.0f;
         if (unitIncrements[k] == 0.0f)
             juce::FloatVectorOperations::clear (left, n);
-        else
+        else if (mixWeights[k].isSmoothing())
             mixWeights[k].applyGain (left, n);
+        else
+            weight = mixWeights[k].getTargetValue();
 
-        juce::FloatVectorOperations::copy (right, left, n);
-        juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), n);
-        juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), n);
-        juce::FloatVectorOperations::multiply (left, outputScale, n);
-        juce::FloatVectorOperations::multiply (right, outputScale, n);
+        const float* gainLeft = gainBlock.getChannelPointer (0);
+        const float* gainRight = gainBlock.getChannelPointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            const float v = left[i] * weight;
+            left[i] = v * gainLeft[i] * outputScale;
+            right[i] = v * gainRight[i] * outputScale;
+        }
     }
 
-    const int solo = globalData.soloOscillator.load (relaxed);
-    if (solo >= 0 && solo < numUnits)
-    {
-        output.getSubsetChannelBlock (0, 8).getSubBlock (0, ns).clear();
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) (2 * solo + c)),
-                                               pairBlock.getChannelPointer ((size_t) (2 * solo + c)), n);
-    }
-    else
-    {
-        for (int c = 0; c < 8; ++c)
-            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) c), pairBlock.getChannelPointer ((size_t) c), n);
-    }
+    if (soloed)
+        for (int c = 0; c < 2 * numUnits; ++c)
+            if (c / 2 != solo)
+                juce::FloatVectorOperations::clear (output.getChannelPointer ((size_t) c), n);
 
     currentModBlock = nullptr;
     currentNoteSources = nullptr;

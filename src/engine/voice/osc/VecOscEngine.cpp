@@ -63,6 +63,15 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
 
     for (auto& w : mixWeights)
         w.setCurrentAndTargetValue (0.25f);
+
+    // The shared vibrato sine curve, sampled the same way, for block reads.
+    using Curves = vxdsp::SharedCurveTables;
+    vibratoSine.initialise ([] (float x)
+                            {
+                                const float y = Curves::evaluate (oscmod::sineCurve, x);
+                                return std::isnan (y) ? 0.0f : y;
+                            },
+                            Curves::minInput (oscmod::sineCurve), 1.0f, Curves::numPoints (oscmod::sineCurve));
 }
 
 void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -506,10 +515,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
         vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
-        float* lfo = vibratoUp.getChannelPointer (0);
-        const auto& sine = (*curveTables)[oscmod::sineCurve];
-        for (int k = 0; k < highCount; ++k)
-            lfo[k] = sine.processSample (lfo[k]);
+        vibratoSine.process (vibratoUp.getChannelPointer (0), highCount);
     }
 
     const int controlMode = globalData.vectorControlMode.load (relaxed);

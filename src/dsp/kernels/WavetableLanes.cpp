@@ -64,11 +64,13 @@ inline __m128 stepLanes (__m128 phase, __m128 inc, __m128 zero, __m128 one) noex
 {
     const __m128 x = _mm_add_ps (phase, inc);
     const __m128 over = _mm_cmpge_ps (x, one);
+
+    // No lane at 1 or above, none with its sign set.
+    if ((_mm_movemask_ps (over) | _mm_movemask_ps (x)) == 0)
+        return x;
+
     const __m128 under = _mm_cmplt_ps (x, zero);
     const __m128 wraps = _mm_or_ps (over, under);
-
-    if (_mm_movemask_ps (wraps) == 0)
-        return x;
 
     const __m128 down = _mm_sub_ps (x, one);
     __m128 up = _mm_add_ps (x, one);
@@ -83,13 +85,12 @@ inline float stepAny (float phase, float inc) noexcept
     return canStepWithoutFloor (phase) && std::abs (inc) < 1.0f ? wrapPhaseStep (phase, inc) : wrapPhase (phase + inc);
 }
 
-// Scales the increments and zeroes the non-finite ones; the mask holds the
-// lanes below 1 in magnitude.
+// Scales the increments; the mask keeps the lanes below 1 in magnitude
+// (so finite as well).
 inline __m128 scaleIncrements (__m128 v, __m128 scale, __m128& below) noexcept
 {
     const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
     v = _mm_mul_ps (v, scale);
-    v = _mm_and_ps (v, _mm_cmplt_ps (_mm_and_ps (v, absMask), _mm_set1_ps (INFINITY)));
     below = _mm_and_ps (below, _mm_cmplt_ps (_mm_and_ps (v, absMask), _mm_set1_ps (1.0f)));
     return v;
 }
@@ -125,8 +126,9 @@ void WavetableLanes::stepPhases (float* const* data, float* phases, float scale,
 
         if (! lanesStep || _mm_movemask_ps (below) != 0xf)
         {
-            // A start phase outside [+0, 1) or a whole-turn increment: these
-            // four samples one by one, after which every phase can step.
+            // A start phase outside [+0, 1), a whole-turn or non-finite
+            // increment: these four samples one by one, after which every
+            // phase can step.
             _mm_storeu_ps (phases, phase);
             const __m128 rows[phaseLanes] = { r0, r1, r2, r3 };
             for (int k = 0; k < phaseLanes; ++k)
@@ -135,7 +137,7 @@ void WavetableLanes::stepPhases (float* const* data, float* phases, float scale,
                 _mm_store_ps (inc, rows[k]);
                 float ph = phases[k];
                 for (int j = 0; j < 4; ++j)
-                    data[k][i + j] = ph = stepAny (ph, inc[j]);
+                    data[k][i + j] = ph = stepAny (ph, finiteOr (inc[j], 0.0f));
                 phases[k] = ph;
             }
             phase = _mm_loadu_ps (phases);

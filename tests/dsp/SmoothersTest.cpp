@@ -113,6 +113,7 @@ TEST (StereoOnePoleSmoother, EveryBlockGivesThePerSampleRecursion)
     s.setup (48000.0, 500.0f);
     float reference[2] = {};
     int t = 0;
+    int settledBlocks = 0;
 
     for (const auto& b : blocks)
     {
@@ -140,14 +141,29 @@ TEST (StereoOnePoleSmoother, EveryBlockGivesThePerSampleRecursion)
             reference[c] = std::abs (z) > 1.0e-8f && std::isfinite (z) ? z : 0.0f;
         }
 
+        // A settled pair says so beforehand, with the outputs the block gets.
+        float settledLeft = 0.0f, settledRight = 0.0f;
+        const bool settled = ! std::isnan (b.left) && ! std::isnan (b.right)
+                          && s.settledOn (b.left, b.right, settledLeft, settledRight);
+        const float before[2] = { s.state0, s.state1 };
+
         s.process (buf.block());
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < b.numSamples; ++i)
                 ASSERT_EQ (buf.buffer.getSample (c, i), expected.getSample (c, i)) << "block at " << t << " channel " << c << " sample " << i;
+        if (settled)
+        {
+            EXPECT_EQ (s.state0, before[0]) << t;
+            EXPECT_EQ (s.state1, before[1]) << t;
+            EXPECT_EQ (buf.buffer.getSample (0, b.numSamples - 1), settledLeft) << t;
+            EXPECT_EQ (buf.buffer.getSample (1, 0), settledRight) << t;
+        }
         EXPECT_EQ (s.state0, reference[0]) << t;
         EXPECT_EQ (s.state1, reference[1]) << t;
+        settledBlocks += settled ? 1 : 0;
         t += b.numSamples;
     }
+    EXPECT_GE (settledBlocks, 2);
 }
 
 TEST (RiseFallSmoother, FollowsRisesAndHoldsFalls)

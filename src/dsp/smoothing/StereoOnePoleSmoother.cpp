@@ -33,7 +33,22 @@ bool isConstant (const float* data, size_t numSamples) noexcept
 
     return differ == 0;
 }
+
+// One step from state s on input x when it leaves s as it was (the state has
+// reached the value, or sits so close that the step rounds away): then every
+// step on x gives this output.
+bool settledStep (float x, float s, float G, float& y) noexcept
+{
+    const float v = (x - s) * G;
+    y = s + v;
+    return sameBits (y + v, s);
+}
 } // namespace
+
+bool StereoOnePoleSmoother::settledOn (float left, float right, float& outLeft, float& outRight) const noexcept
+{
+    return settledStep (left, state0, coefficient, outLeft) && settledStep (right, state1, coefficient, outRight);
+}
 
 void StereoOnePoleSmoother::setup (double newSampleRate, float newCutoff) noexcept
 {
@@ -74,20 +89,14 @@ void StereoOnePoleSmoother::process (const juce::dsp::AudioBlock<float>& block) 
         const float s = *stateOf[ch];
         auto* data = block.getChannelPointer (ch);
 
-        // A block of one value on which a step leaves the state as it was (the
-        // state has reached the value, or sits so close that the step rounds
-        // away): every step gives the same output, so one is taken.
-        if (numSamples > 0 && isConstant (data, numSamples))
+        // A block of one value on which the state has settled: every step
+        // gives the same output, so one is taken.
+        float y = 0.0f;
+        if (numSamples > 0 && isConstant (data, numSamples) && settledStep (data[0], s, G, y))
         {
-            const float v = (data[0] - s) * G;
-            const float y = s + v;
-
-            if (sameBits (y + v, s))
-            {
-                if (! sameBits (y, data[0]))
-                    std::fill (data, data + numSamples, y);
-                continue;
-            }
+            if (! sameBits (y, data[0]))
+                std::fill (data, data + numSamples, y);
+            continue;
         }
 
         channels[numFiltered] = data;

@@ -475,12 +475,33 @@ void VecOscEngine::computeRotationOffset (const SynthGlobalData& globalData, int
     dy = rotationSinTable.processSample (g) * halfWidth;
 }
 
-void VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept
+bool VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit, int n, float& left, float& right) noexcept
 {
     const auto& v = globalData.vectorOscs[unit];
-    oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
-                               *currentModBlock, *currentNoteSources, n);
-    unitOutputSmoothers[unit].process (gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n));
+    auto& smoother = unitOutputSmoothers[unit];
+    auto gains = gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+
+    if (! v.volume.modulated.load (relaxed) && ! v.pan.modulated.load (relaxed))
+    {
+        // Unmodulated gains are one pair for the block: its first sample.
+        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
+                                   *currentModBlock, *currentNoteSources, 1);
+        const float l = gainBlock.getSample (0, 0);
+        const float r = gainBlock.getSample (1, 0);
+        if (smoother.settledOn (l, r, left, right))
+            return true;
+
+        juce::FloatVectorOperations::fill (gains.getChannelPointer (0), l, n);
+        juce::FloatVectorOperations::fill (gains.getChannelPointer (1), r, n);
+    }
+    else
+    {
+        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
+                                   *currentModBlock, *currentNoteSources, n);
+    }
+
+    smoother.process (gains);
+    return false;
 }
 
 //==============================================================================
@@ -580,7 +601,8 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 
     for (int k = 0; k < numUnits; ++k)
     {
-        computeUnitGains (globalData, k, n);
+        float fixedLeft = 0.0f, fixedRight = 0.0f;
+        const bool fixedGains = computeUnitGains (globalData, k, n, fixedLeft, fixedRight);
 
         float* left = pairs[2 * k];
         float* right = pairs[2 * k + 1];
@@ -594,13 +616,25 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         else
             weight = mixWeights[k].getTargetValue();
 
-        const float* gainLeft = gainBlock.getChannelPointer (0);
-        const float* gainRight = gainBlock.getChannelPointer (1);
-        for (int i = 0; i < n; ++i)
+        if (fixedGains)
         {
-            const float v = left[i] * weight;
-            left[i] = v * gainLeft[i] * outputScale;
-            right[i] = v * gainRight[i] * outputScale;
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = left[i] * weight;
+                left[i] = v * fixedLeft * outputScale;
+                right[i] = v * fixedRight * outputScale;
+            }
+        }
+        else
+        {
+            const float* gainLeft = gainBlock.getChannelPointer (0);
+            const float* gainRight = gainBlock.getChannelPointer (1);
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = left[i] * weight;
+                left[i] = v * gainLeft[i] * outputScale;
+                right[i] = v * gainRight[i] * outputScale;
+            }
         }
     }
 

@@ -89,7 +89,9 @@ private:
     void updatePathMix (const SynthGlobalData& globalData, float px, float py, int n) noexcept;
     void computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept;
     float computeRotationRate (const SynthGlobalData& globalData, int n, float& halfWidth) const noexcept;
-    void computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept;
+    // Fills the gain block's two channels, or returns true with one pair for
+    // the whole block.
+    bool computeUnitGains (const SynthGlobalData& globalData, int unit, int n, float& left, float& right) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;

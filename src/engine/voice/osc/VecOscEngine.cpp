@@ -91,10 +91,10 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         mixWeights[k].reset (weightRamp);
         mixWeights[k].setCurrentAndTargetValue (mixWeights[k].getTargetValue());
     }
-    auto highRate = Block (highRateMemory, 3, 2 * (size_t) spec.maximumBlockSize);
+    auto highRate = Block (highRateMemory, 2, 2 * (size_t) spec.maximumBlockSize);
     highRate.clear();
-    highRateScratch = highRate.getSubsetChannelBlock (0, 2);
-    highRateVibrato = highRate.getSubsetChannelBlock (2, 1);
+    highRateScratch = highRate.getSubsetChannelBlock (0, 1);
+    highRateVibrato = highRate.getSubsetChannelBlock (1, 1);
 
     for (auto& s : unitOutputSmoothers)
     {
@@ -560,7 +560,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         readers[k].takeLevels (oscData->userWavetables[k]);
 
         float* increments = unitData[k] = unitDownsamplers[k].getHighRateBuffer();
-        float* incrementChannels[2] = { increments, highRateScratch.getChannelPointer (1) };
+        float* incrementChannels[2] = { increments, highRateScratch.getChannelPointer (0) };
         auto incrementUp = Block (incrementChannels, 2, (size_t) highCount);
 
         OscIncrementView view (incrementUp, (size_t) highCount);

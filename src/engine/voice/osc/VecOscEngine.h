@@ -132,8 +132,9 @@ private:
     juce::HeapBlock<char> workMemory, pairMemory;
     Block workBlock, pairBlock;
     vxdsp::StereoOnePoleSmoother unitOutputSmoothers[numUnits];
-    // Each unit reads its wave straight into its downsampler's high-rate
-    // buffer; increments and vibrato are high-rate work space.
+    // Each unit turns increments into phases and then its wave in place in
+    // its downsampler's high-rate buffer; the vibrato and the pitch cores'
+    // scratch are high-rate work space.
     vxdsp::PolyphaseDownsampler unitDownsamplers[numUnits];
     juce::HeapBlock<char> highRateMemory;
     Block highRateScratch, highRateVibrato;

@@ -11,6 +11,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -72,6 +73,15 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
                                 return std::isnan (y) ? 0.0f : y;
                             },
                             Curves::minInput (oscmod::sineCurve), 1.0f, Curves::numPoints (oscmod::sineCurve));
+
+    // Block reads only while they give the shared table's values bit for bit.
+    const auto& sine = (*curveTables)[oscmod::sineCurve];
+    for (int i = -8; i <= 1032 && vibratoSineMatches; ++i)
+    {
+        const float x = (float) i / 1024.0f + 1.0e-4f * (float) (i % 7);
+        const float a = vibratoSine.processSample (x), b = sine.processSample (x);
+        vibratoSineMatches = std::memcmp (&a, &b, sizeof (float)) == 0;
+    }
 }
 
 void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -536,7 +546,17 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
         vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
-        vibratoSine.process (vibratoUp.getChannelPointer (0), highCount);
+        float* lfo = vibratoUp.getChannelPointer (0);
+        if (vibratoSineMatches)
+        {
+            vibratoSine.process (lfo, highCount);
+        }
+        else
+        {
+            const auto& sine = (*curveTables)[oscmod::sineCurve];
+            for (int k = 0; k < highCount; ++k)
+                lfo[k] = sine.processSample (lfo[k]);
+        }
     }
 
     const int controlMode = globalData.vectorControlMode.load (relaxed);

@@ -122,6 +122,7 @@ private:
 
     juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
     vxdsp::LinearTableLanes vibratoSine;
+    bool vibratoSineMatches = true;
 
     OscPitchCore cores[numUnits];
     OscData* oscData = nullptr;

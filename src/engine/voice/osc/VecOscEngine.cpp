@@ -521,6 +521,14 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 {
     pathTimeRecheck = true;
 
+    // Samples past the prepared block size stay silent: the caller does not clear the block.
+    if (n > (int) spec.maximumBlockSize && output.getNumChannels() >= 8)
+    {
+        const int end = juce::jmin (n, (int) output.getNumSamples());
+        if (end > (int) spec.maximumBlockSize)
+            output.getSubsetChannelBlock (0, 8).getSubBlock (spec.maximumBlockSize, (size_t) end - spec.maximumBlockSize).clear();
+    }
+
     n = juce::jmin (n, (int) spec.maximumBlockSize);
     const bool blocksFit = n > 0 && readers != nullptr && oscData != nullptr && highRateVibrato.getNumChannels() == 1
                         && output.getNumChannels() >= 8 && (int) output.getNumSamples() >= n

@@ -96,6 +96,76 @@ TEST (StereoOnePoleSmoother, NonFiniteInputDoesNotStickInTheState)
     EXPECT_TRUE (std::isfinite (s.state0));
 }
 
+// Whatever path a block takes (settled constant, one channel moving, both
+// moving), every output and state is the plain per-sample recursion's.
+TEST (StereoOnePoleSmoother, EveryBlockGivesThePerSampleRecursion)
+{
+    struct Block
+    {
+        float left, right;   // constant values, or NaN for a moving channel
+        int numSamples;
+    };
+    const Block blocks[] = { { 0.5f, 0.5f, 64 }, { NAN, 0.25f, 33 }, { 0.5f, NAN, 7 }, { NAN, NAN, 129 },
+                             { 0.8f, 0.3f, 4000 }, { 0.8f, 0.3f, 5 }, { NAN, 0.3f, 16 }, { 0.0f, 0.0f, 9000 },
+                             { 0.0f, 0.0f, 3 } };
+
+    vxdsp::StereoOnePoleSmoother s;
+    s.setup (48000.0, 500.0f);
+    float reference[2] = {};
+    int t = 0;
+    int settledBlocks = 0;
+
+    for (const auto& b : blocks)
+    {
+        StereoBuffer buf (b.numSamples);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < b.numSamples; ++i)
+            {
+                const float value = c == 0 ? b.left : b.right;
+                buf.buffer.setSample (c, i, std::isnan (value) ? 0.5f + 0.4f * std::sin (0.031f * (float) (t + i) + (float) c)
+                                                               : value);
+            }
+
+        juce::AudioBuffer<float> expected (buf.buffer);
+        for (int c = 0; c < 2; ++c)
+        {
+            float z = reference[c];
+            float* data = expected.getWritePointer (c);
+            for (int i = 0; i < b.numSamples; ++i)
+            {
+                const float v = (data[i] - z) * s.coefficient;
+                const float y = z + v;
+                z = y + v;
+                data[i] = y;
+            }
+            reference[c] = std::abs (z) > 1.0e-8f && std::isfinite (z) ? z : 0.0f;
+        }
+
+        // A settled pair says so beforehand, with the outputs the block gets.
+        float settledLeft = 0.0f, settledRight = 0.0f;
+        const bool settled = ! std::isnan (b.left) && ! std::isnan (b.right)
+                          && s.settledOn (b.left, b.right, settledLeft, settledRight);
+        const float before[2] = { s.state0, s.state1 };
+
+        s.process (buf.block());
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < b.numSamples; ++i)
+                ASSERT_EQ (buf.buffer.getSample (c, i), expected.getSample (c, i)) << "block at " << t << " channel " << c << " sample " << i;
+        if (settled)
+        {
+            EXPECT_EQ (s.state0, before[0]) << t;
+            EXPECT_EQ (s.state1, before[1]) << t;
+            EXPECT_EQ (buf.buffer.getSample (0, b.numSamples - 1), settledLeft) << t;
+            EXPECT_EQ (buf.buffer.getSample (1, 0), settledRight) << t;
+        }
+        EXPECT_EQ (s.state0, reference[0]) << t;
+        EXPECT_EQ (s.state1, reference[1]) << t;
+        settledBlocks += settled ? 1 : 0;
+        t += b.numSamples;
+    }
+    EXPECT_GE (settledBlocks, 2);
+}
+
 TEST (RiseFallSmoother, FollowsRisesAndHoldsFalls)
 {
     vxdsp::RiseFallSmoother r;

@@ -33,7 +33,22 @@ bool isConstant (const float* data, size_t numSamples) noexcept
 
     return differ == 0;
 }
+
+// One step from state s on input x when it leaves s as it was (the state has
+// reached the value, or sits so close that the step rounds away): then every
+// step on x gives this output.
+bool settledStep (float x, float s, float G, float& y) noexcept
+{
+    const float v = (x - s) * G;
+    y = s + v;
+    return sameBits (y + v, s);
+}
 } // namespace
+
+bool StereoOnePoleSmoother::settledOn (float left, float right, float& outLeft, float& outRight) const noexcept
+{
+    return settledStep (left, state0, coefficient, outLeft) && settledStep (right, state1, coefficient, outRight);
+}
 
 void StereoOnePoleSmoother::setup (double newSampleRate, float newCutoff) noexcept
 {
@@ -63,28 +78,55 @@ void StereoOnePoleSmoother::process (const juce::dsp::AudioBlock<float>& block) 
     const auto numChannels = juce::jmin ((size_t) 2, block.getNumChannels());
     const auto numSamples = block.getNumSamples();
     const float G = coefficient;
+    float* const stateOf[2] = { &state0, &state1 };
+    // The channels that need the recursion, with their states.
+    float* channels[2] = {};
+    float* states[2] = {};
+    size_t numFiltered = 0;
 
     for (size_t ch = 0; ch < numChannels; ++ch)
     {
-        float& z = ch == 0 ? state0 : state1;
-        float s = z;
+        const float s = *stateOf[ch];
         auto* data = block.getChannelPointer (ch);
 
-        // A block of one value on which a step leaves the state as it was (the
-        // state has reached the value, or sits so close that the step rounds
-        // away): every step gives the same output, so one is taken.
-        if (numSamples > 0 && isConstant (data, numSamples))
+        // A block of one value on which the state has settled: every step
+        // gives the same output, so one is taken.
+        float y = 0.0f;
+        if (numSamples > 0 && isConstant (data, numSamples) && settledStep (data[0], s, G, y))
         {
-            const float v = (data[0] - s) * G;
-            const float y = s + v;
-
-            if (sameBits (y + v, s))
-            {
+            if (! sameBits (y, data[0]))
                 std::fill (data, data + numSamples, y);
-                continue;
-            }
+            continue;
         }
 
+        channels[numFiltered] = data;
+        states[numFiltered++] = stateOf[ch];
+    }
+
+    if (numFiltered == 2)
+    {
+        // Both channels in one pass: two independent recursions.
+        float* left = channels[0];
+        float* right = channels[1];
+        float sl = *states[0], sr = *states[1];
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const float vl = (left[i] - sl) * G;
+            const float vr = (right[i] - sr) * G;
+            const float yl = sl + vl;
+            const float yr = sr + vr;
+            sl = yl + vl;
+            sr = yr + vr;
+            left[i] = yl;
+            right[i] = yr;
+        }
+        *states[0] = sl;
+        *states[1] = sr;
+    }
+    else if (numFiltered == 1)
+    {
+        float* data = channels[0];
+        float s = *states[0];
         for (size_t i = 0; i < numSamples; ++i)
         {
             const float v = (data[i] - s) * G;
@@ -92,8 +134,7 @@ void StereoOnePoleSmoother::process (const juce::dsp::AudioBlock<float>& block) 
             s = y + v;
             data[i] = y;
         }
-
-        z = s;
+        *states[0] = s;
     }
 
     // Denormal-free silence; a state poisoned by a non-finite input restarts at 0.

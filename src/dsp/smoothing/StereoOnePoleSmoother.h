@@ -24,6 +24,10 @@ struct StereoOnePoleSmoother
 
     void reset() noexcept { state0 = state1 = 0.0f; }
 
+    // Whether a block holding left and right throughout leaves both states
+    // as they are; every output sample is then outLeft and outRight.
+    bool settledOn (float left, float right, float& outLeft, float& outRight) const noexcept;
+
     // Filters the output block of the context in place (at most two channels).
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;

@@ -572,6 +572,16 @@ void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
 
 void TorvinVoice::renderOscillators (int n) noexcept
 {
+    // Vec OSC writes all eight channels itself.
+    if (oscMode == 4 && hasOscModels())
+    {
+        vecOsc.setTuningRatio (tuningRatio);
+        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
+                            oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
+                            *globalData, glideTime, n);
+        return;
+    }
+
     // The two- and three-oscillator engines write all of channels 0 to 5 and
     // the noise 6 and 7; the other modes start from silence.
     const bool writesAllChannels = usesTwoOscEngines() || (oscMode == 1 && hasOscModels());
@@ -643,14 +653,6 @@ void TorvinVoice::renderOscillators (int n) noexcept
         subOsc.setTuningRatio (tuningRatio);
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                             vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
-        return;
-    }
-
-    if (oscMode == 4 && hasOscModels())
-    {
-        vecOsc.setTuningRatio (tuningRatio);
-        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8), pair (8), vibratoLfoBlock,
-                            modBlock, sourceView, vibratoPhase, *globalData, glideTime, n);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/WavetableLanes.h"
 #include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
 #include "engine/voice/osc/OscIncrementView.h"
@@ -10,6 +11,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -62,6 +64,24 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
 
     for (auto& w : mixWeights)
         w.setCurrentAndTargetValue (0.25f);
+
+    // The shared vibrato sine curve, sampled the same way, for block reads.
+    using Curves = vxdsp::SharedCurveTables;
+    vibratoSine.initialise ([] (float x)
+                            {
+                                const float y = Curves::evaluate (oscmod::sineCurve, x);
+                                return std::isnan (y) ? 0.0f : y;
+                            },
+                            Curves::minInput (oscmod::sineCurve), 1.0f, Curves::numPoints (oscmod::sineCurve));
+
+    // Block reads only while they give the shared table's values bit for bit.
+    const auto& sine = (*curveTables)[oscmod::sineCurve];
+    for (int i = -8; i <= 1032 && vibratoSineMatches; ++i)
+    {
+        const float x = (float) i / 1024.0f + 1.0e-4f * (float) (i % 7);
+        const float a = vibratoSine.processSample (x), b = sine.processSample (x);
+        vibratoSineMatches = std::memcmp (&a, &b, sizeof (float)) == 0;
+    }
 }
 
 void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -81,10 +101,10 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         mixWeights[k].reset (weightRamp);
         mixWeights[k].setCurrentAndTargetValue (mixWeights[k].getTargetValue());
     }
-    auto highRate = Block (highRateMemory, 3, 2 * (size_t) spec.maximumBlockSize);
+    auto highRate = Block (highRateMemory, 2, 2 * (size_t) spec.maximumBlockSize);
     highRate.clear();
-    highRateScratch = highRate.getSubsetChannelBlock (0, 2);
-    highRateVibrato = highRate.getSubsetChannelBlock (2, 1);
+    highRateScratch = highRate.getSubsetChannelBlock (0, 1);
+    highRateVibrato = highRate.getSubsetChannelBlock (1, 1);
 
     for (auto& s : unitOutputSmoothers)
     {
@@ -465,12 +485,33 @@ void VecOscEngine::computeRotationOffset (const SynthGlobalData& globalData, int
     dy = rotationSinTable.processSample (g) * halfWidth;
 }
 
-void VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept
+bool VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit, int n, float& left, float& right) noexcept
 {
     const auto& v = globalData.vectorOscs[unit];
-    oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
-                               *currentModBlock, *currentNoteSources, n);
-    unitOutputSmoothers[unit].process (gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n));
+    auto& smoother = unitOutputSmoothers[unit];
+    auto gains = gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
+
+    if (! v.volume.modulated.load (relaxed) && ! v.pan.modulated.load (relaxed))
+    {
+        // Unmodulated gains are one pair for the block: its first sample.
+        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
+                                   *currentModBlock, *currentNoteSources, 1);
+        const float l = gainBlock.getSample (0, 0);
+        const float r = gainBlock.getSample (1, 0);
+        if (smoother.settledOn (l, r, left, right))
+            return true;
+
+        juce::FloatVectorOperations::fill (gains.getChannelPointer (0), l, n);
+        juce::FloatVectorOperations::fill (gains.getChannelPointer (1), r, n);
+    }
+    else
+    {
+        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
+                                   *currentModBlock, *currentNoteSources, n);
+    }
+
+    smoother.process (gains);
+    return false;
 }
 
 //==============================================================================
@@ -479,6 +520,14 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
                                 vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
 {
     pathTimeRecheck = true;
+
+    // Samples past the prepared block size stay silent: the caller does not clear the block.
+    if (n > (int) spec.maximumBlockSize && output.getNumChannels() >= 8)
+    {
+        const int end = juce::jmin (n, (int) output.getNumSamples());
+        if (end > (int) spec.maximumBlockSize)
+            output.getSubsetChannelBlock (0, 8).getSubBlock (spec.maximumBlockSize, (size_t) end - spec.maximumBlockSize).clear();
+    }
 
     n = juce::jmin (n, (int) spec.maximumBlockSize);
     const bool blocksFit = n > 0 && readers != nullptr && oscData != nullptr && highRateVibrato.getNumChannels() == 1
@@ -497,7 +546,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     currentModBlock = &modBlock;
     currentNoteSources = &noteSources;
 
-    const auto ns = (size_t) n;
     const int highCount = 2 * n;
 
     // Vibrato at the high rate (half the rate per sample, twice the samples).
@@ -507,9 +555,16 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
         vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
         float* lfo = vibratoUp.getChannelPointer (0);
-        const auto& sine = (*curveTables)[oscmod::sineCurve];
-        for (int k = 0; k < highCount; ++k)
-            lfo[k] = sine.processSample (lfo[k]);
+        if (vibratoSineMatches)
+        {
+            vibratoSine.process (lfo, highCount);
+        }
+        else
+        {
+            const auto& sine = (*curveTables)[oscmod::sineCurve];
+            for (int k = 0; k < highCount; ++k)
+                lfo[k] = sine.processSample (lfo[k]);
+        }
     }
 
     const int controlMode = globalData.vectorControlMode.load (relaxed);
@@ -524,52 +579,49 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     float* soundingOut[numUnits] {};
     int numSounding = 0;
 
+    // Increments go straight into each unit's high-rate buffer, where they
+    // become phases and then wave samples.
+    float* unitData[numUnits] {};
+
     for (int k = 0; k < numUnits; ++k)
     {
         readers[k].takeLevels (oscData->userWavetables[k]);
 
-        auto incrementUp = highRateScratch.getSubBlock (0, (size_t) highCount);
+        float* increments = unitData[k] = unitDownsamplers[k].getHighRateBuffer();
+        float* incrementChannels[2] = { increments, highRateScratch.getChannelPointer (0) };
+        auto incrementUp = Block (incrementChannels, 2, (size_t) highCount);
 
         OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
                                     1, highCount, k, false, false, true);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
-        float* increments = incrementUp.getChannelPointer (0);
         cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
                                modBlock, noteSources, globalData, k, highCount);
-        juce::FloatVectorOperations::multiply (increments, inverseFactor, highCount);
 
-        float* phases = unitDownsamplers[k].getHighRateBuffer();
-        float ph = std::isfinite (unitPhases[k]) ? unitPhases[k] : 0.0f;
-        if (vxdsp::canStepWithoutFloor (ph))
-        {
-            for (int i = 0; i < highCount; ++i)
-            {
-                const float inc = vxdsp::finiteOr (increments[i], 0.0f);
-                ph = std::abs (inc) < 1.0f ? vxdsp::wrapPhaseStep (ph, inc) : vxdsp::wrapPhase (ph + inc);
-                phases[i] = ph;
-            }
-        }
-        else
-        {
-            for (int i = 0; i < highCount; ++i)
-            {
-                ph += vxdsp::finiteOr (increments[i], 0.0f);
-                ph -= std::floor (ph);
-                if (ph >= 1.0f)
-                    ph = 0.0f;
-                phases[i] = ph;
-            }
-        }
-        unitPhases[k] = ph;
+        if (! std::isfinite (unitPhases[k]))
+            unitPhases[k] = 0.0f;
+    }
 
+    // Half the increment per sample at the high rate.
+    vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, inverseFactor, highCount);
+
+    // Units render straight into their output pair; with one unit soloed the
+    // others still run (their smoothers and ramps move on) into scratch.
+    const int solo = globalData.soloOscillator.load (relaxed);
+    const bool soloed = solo >= 0 && solo < numUnits;
+    float* pairs[2 * numUnits] {};
+    for (int c = 0; c < 2 * numUnits; ++c)
+        pairs[c] = soloed && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : output.getChannelPointer ((size_t) c);
+
+    for (int k = 0; k < numUnits; ++k)
+    {
         if (unitIncrements[k] != 0.0f)
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
-            readers[k].readWave (phases, highCount);
+            readers[k].readWave (unitData[k], highCount);
             sounding[numSounding] = &unitDownsamplers[k];
-            soundingOut[numSounding++] = pairBlock.getChannelPointer ((size_t) (2 * k));
+            soundingOut[numSounding++] = pairs[2 * k];
         }
     }
 
@@ -577,37 +629,47 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 
     for (int k = 0; k < numUnits; ++k)
     {
-        computeUnitGains (globalData, k, n);
+        float fixedLeft = 0.0f, fixedRight = 0.0f;
+        const bool fixedGains = computeUnitGains (globalData, k, n, fixedLeft, fixedRight);
 
-        float* left = pairBlock.getChannelPointer ((size_t) (2 * k));
-        float* right = pairBlock.getChannelPointer ((size_t) (2 * k + 1));
+        float* left = pairs[2 * k];
+        float* right = pairs[2 * k + 1];
 
         // A unit without pitch outputs silence rather than its previous block.
+        float weight = 1.0f;
         if (unitIncrements[k] == 0.0f)
             juce::FloatVectorOperations::clear (left, n);
-        else
+        else if (mixWeights[k].isSmoothing())
             mixWeights[k].applyGain (left, n);
+        else
+            weight = mixWeights[k].getTargetValue();
 
-        juce::FloatVectorOperations::copy (right, left, n);
-        juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), n);
-        juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), n);
-        juce::FloatVectorOperations::multiply (left, outputScale, n);
-        juce::FloatVectorOperations::multiply (right, outputScale, n);
+        if (fixedGains)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = left[i] * weight;
+                left[i] = v * fixedLeft * outputScale;
+                right[i] = v * fixedRight * outputScale;
+            }
+        }
+        else
+        {
+            const float* gainLeft = gainBlock.getChannelPointer (0);
+            const float* gainRight = gainBlock.getChannelPointer (1);
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = left[i] * weight;
+                left[i] = v * gainLeft[i] * outputScale;
+                right[i] = v * gainRight[i] * outputScale;
+            }
+        }
     }
 
-    const int solo = globalData.soloOscillator.load (relaxed);
-    if (solo >= 0 && solo < numUnits)
-    {
-        output.getSubsetChannelBlock (0, 8).getSubBlock (0, ns).clear();
-        for (int c = 0; c < 2; ++c)
-            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) (2 * solo + c)),
-                                               pairBlock.getChannelPointer ((size_t) (2 * solo + c)), n);
-    }
-    else
-    {
-        for (int c = 0; c < 8; ++c)
-            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) c), pairBlock.getChannelPointer ((size_t) c), n);
-    }
+    if (soloed)
+        for (int c = 0; c < 2 * numUnits; ++c)
+            if (c / 2 != solo)
+                juce::FloatVectorOperations::clear (output.getChannelPointer ((size_t) c), n);
 
     currentModBlock = nullptr;
     currentNoteSources = nullptr;

@@ -4,6 +4,7 @@
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
+#include "dsp/kernels/LinearTableLanes.h"
 #include "dsp/kernels/PolyphaseDownsampler.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
@@ -88,7 +89,9 @@ private:
     void updatePathMix (const SynthGlobalData& globalData, float px, float py, int n) noexcept;
     void computeRotationOffset (const SynthGlobalData& globalData, int n, float& dx, float& dy) noexcept;
     float computeRotationRate (const SynthGlobalData& globalData, int n, float& halfWidth) const noexcept;
-    void computeUnitGains (const SynthGlobalData& globalData, int unit, int n) noexcept;
+    // Fills the gain block's two channels, or returns true with one pair for
+    // the whole block.
+    bool computeUnitGains (const SynthGlobalData& globalData, int unit, int n, float& left, float& right) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
@@ -118,6 +121,8 @@ private:
     float lastX = 0.5f, lastY = 0.5f;
 
     juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
+    vxdsp::LinearTableLanes vibratoSine;
+    bool vibratoSineMatches = true;
 
     OscPitchCore cores[numUnits];
     OscData* oscData = nullptr;
@@ -128,8 +133,9 @@ private:
     juce::HeapBlock<char> workMemory, pairMemory;
     Block workBlock, pairBlock;
     vxdsp::StereoOnePoleSmoother unitOutputSmoothers[numUnits];
-    // Each unit reads its wave straight into its downsampler's high-rate
-    // buffer; increments and vibrato are high-rate work space.
+    // Each unit turns increments into phases and then its wave in place in
+    // its downsampler's high-rate buffer; the vibrato and the pitch cores'
+    // scratch are high-rate work space.
     vxdsp::PolyphaseDownsampler unitDownsamplers[numUnits];
     juce::HeapBlock<char> highRateMemory;
     Block highRateScratch, highRateVibrato;

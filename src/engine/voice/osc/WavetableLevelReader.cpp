@@ -1,6 +1,7 @@
 #include "engine/voice/osc/WavetableLevelReader.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/WavetableLanes.h"
 
 #include <cmath>
 
@@ -40,12 +41,5 @@ void WavetableLevelReader::readWave (float* samples, int count) const noexcept
         return;
     }
 
-    const float* table = levelView.getChannelPointer ((size_t) currentLevel);
-    const float scale = (float) size;
-    for (int k = 0; k < count; ++k)
-    {
-        const float t = scale * vxdsp::clampSafe (samples[k], 0.0f, 1.0f);
-        const int i = juce::jmin ((int) t, size - 1);
-        samples[k] = table[i] + (table[i + 1] - table[i]) * (t - (float) i);
-    }
+    vxdsp::WavetableLanes::readLinear (levelView.getChannelPointer ((size_t) currentLevel), size, samples, count);
 }

@@ -1,0 +1,173 @@
+#include "dsp/kernels/WavetableLanes.h"
+
+#include "dsp/kernels/SimdDispatch.h"
+#include "dsp/kernels/WavetableLanesKernel.h"
+#include "dsp/phase/PhaseMath.h"
+
+#include <cmath>
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+namespace vxdsp
+{
+void wavetableReadLinearSse2 (const float* table, int size, float* samples, int count) noexcept
+{
+    const float scale = (float) size;
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 scaleV = _mm_set1_ps (scale);
+    // Truncating min (t, size - 1) gives min ((int) t, size - 1) for t >= 0.
+    const __m128 last = _mm_set1_ps ((float) (size - 1));
+
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+    {
+        __m128 p = _mm_loadu_ps (samples + k);
+        // p >= 0 ? p : 0 keeps -0 and sends NaN to 0, as clampSafe does.
+        p = _mm_and_ps (p, _mm_cmpge_ps (p, zero));
+        p = _mm_min_ps (p, one);
+        const __m128 t = _mm_mul_ps (scaleV, p);
+        const __m128i i = _mm_cvttps_epi32 (_mm_min_ps (t, last));
+
+        alignas (16) int index[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (index), i);
+        const __m128 x0 = _mm_setr_ps (table[index[0]], table[index[1]], table[index[2]], table[index[3]]);
+        const __m128 x1 = _mm_setr_ps (table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1]);
+        const __m128 f = _mm_sub_ps (t, _mm_cvtepi32_ps (i));
+        _mm_storeu_ps (samples + k, _mm_add_ps (x0, _mm_mul_ps (_mm_sub_ps (x1, x0), f)));
+    }
+
+    for (; k < count; ++k)
+        samples[k] = readLinearSample (table, size, scale, samples[k]);
+}
+
+void WavetableLanes::readLinear (const float* table, int size, float* samples, int count) noexcept
+{
+    readLinearAtWidth (SimdDispatch::laneWidth(), table, size, samples, count);
+}
+
+void WavetableLanes::readLinearAtWidth (int width, const float* table, int size, float* samples, int count) noexcept
+{
+    if (table == nullptr || samples == nullptr || size <= 0 || count <= 0)
+        return;
+
+    if (width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+        wavetableReadLinearAvx2 (table, size, samples, count);
+    else
+        wavetableReadLinearSse2 (table, size, samples, count);
+}
+
+namespace
+{
+// wrapPhaseStep in each lane; the wraps are rare, so they take a branch.
+inline __m128 stepLanes (__m128 phase, __m128 inc, __m128 zero, __m128 one) noexcept
+{
+    const __m128 x = _mm_add_ps (phase, inc);
+    const __m128 over = _mm_cmpge_ps (x, one);
+
+    // No lane at 1 or above, none with its sign set.
+    if ((_mm_movemask_ps (over) | _mm_movemask_ps (x)) == 0)
+        return x;
+
+    const __m128 under = _mm_cmplt_ps (x, zero);
+    const __m128 wraps = _mm_or_ps (over, under);
+
+    const __m128 down = _mm_sub_ps (x, one);
+    __m128 up = _mm_add_ps (x, one);
+    up = _mm_and_ps (up, _mm_cmplt_ps (up, one));
+    const __m128 wrapped = _mm_or_ps (_mm_and_ps (over, down), _mm_andnot_ps (over, up));
+    return _mm_or_ps (_mm_and_ps (wraps, wrapped), _mm_andnot_ps (wraps, x));
+}
+
+// One step of any phase by any finite increment.
+inline float stepAny (float phase, float inc) noexcept
+{
+    return canStepWithoutFloor (phase) && std::abs (inc) < 1.0f ? wrapPhaseStep (phase, inc) : wrapPhase (phase + inc);
+}
+
+// Scales the increments; the mask keeps the lanes below 1 in magnitude
+// (so finite as well).
+inline __m128 scaleIncrements (__m128 v, __m128 scale, __m128& below) noexcept
+{
+    const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    v = _mm_mul_ps (v, scale);
+    below = _mm_and_ps (below, _mm_cmplt_ps (_mm_and_ps (v, absMask), _mm_set1_ps (1.0f)));
+    return v;
+}
+} // namespace
+
+void WavetableLanes::stepPhases (float* const* data, float* phases, float scale, int count) noexcept
+{
+    if (data == nullptr || phases == nullptr || count <= 0)
+        return;
+
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 scaleV = _mm_set1_ps (scale);
+    float* d0 = data[0];
+    float* d1 = data[1];
+    float* d2 = data[2];
+    float* d3 = data[3];
+
+    bool lanesStep = true;
+    for (int k = 0; k < phaseLanes; ++k)
+        lanesStep = lanesStep && canStepWithoutFloor (phases[k]);
+
+    __m128 phase = _mm_loadu_ps (phases);
+
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 below = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        __m128 r0 = scaleIncrements (_mm_loadu_ps (d0 + i), scaleV, below);
+        __m128 r1 = scaleIncrements (_mm_loadu_ps (d1 + i), scaleV, below);
+        __m128 r2 = scaleIncrements (_mm_loadu_ps (d2 + i), scaleV, below);
+        __m128 r3 = scaleIncrements (_mm_loadu_ps (d3 + i), scaleV, below);
+
+        if (! lanesStep || _mm_movemask_ps (below) != 0xf)
+        {
+            // A start phase outside [+0, 1), a whole-turn or non-finite
+            // increment: these four samples one by one, after which every
+            // phase can step.
+            _mm_storeu_ps (phases, phase);
+            const __m128 rows[phaseLanes] = { r0, r1, r2, r3 };
+            for (int k = 0; k < phaseLanes; ++k)
+            {
+                alignas (16) float inc[4];
+                _mm_store_ps (inc, rows[k]);
+                float ph = phases[k];
+                for (int j = 0; j < 4; ++j)
+                    data[k][i + j] = ph = stepAny (ph, finiteOr (inc[j], 0.0f));
+                phases[k] = ph;
+            }
+            phase = _mm_loadu_ps (phases);
+            lanesStep = true;
+            continue;
+        }
+
+        // Rows of four samples per accumulator become four samples of all four.
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+
+        r0 = phase = stepLanes (phase, r0, zero, one);
+        r1 = phase = stepLanes (phase, r1, zero, one);
+        r2 = phase = stepLanes (phase, r2, zero, one);
+        r3 = phase = stepLanes (phase, r3, zero, one);
+
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        _mm_storeu_ps (d0 + i, r0);
+        _mm_storeu_ps (d1 + i, r1);
+        _mm_storeu_ps (d2 + i, r2);
+        _mm_storeu_ps (d3 + i, r3);
+    }
+
+    _mm_storeu_ps (phases, phase);
+
+    for (int k = 0; k < phaseLanes; ++k)
+    {
+        float ph = phases[k];
+        for (int j = i; j < count; ++j)
+            data[k][j] = ph = stepAny (ph, finiteOr (data[k][j] * scale, 0.0f));
+        phases[k] = ph;
+    }
+}
+} // namespace vxdsp

@@ -6,6 +6,7 @@
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/kernels/TptOnePole.h"
+#include "engine/voice/osc/PluckStringPair.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
 #include "engine/voice/osc/VxPluckResonator.h"
@@ -50,6 +51,18 @@ public:
                       juce::dsp::AudioBlock<float> ampEnvelope,
                       const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
 
+    // Both strings of a voice (pluck 1 into output channels 0-1, pluck 2
+    // into 2-3) as renderBlock() renders each, their chains side by side.
+    static void renderPair (PluckOscEngine (&strings)[2],
+                            juce::dsp::AudioBlock<float> output,
+                            juce::dsp::AudioBlock<float>& phaseBlock,
+                            juce::dsp::AudioBlock<float>& incrementBlock,
+                            const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                            juce::dsp::AudioBlock<float> ampEnvelope,
+                            const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+
     // Level and pan gains of mixer slot h + 1 into the gain block.
     void computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
@@ -70,6 +83,28 @@ public:
     int getExcitationLength() const noexcept { return excitationLength; }
 
 private:
+    // renderBlock() up to the string's chain: pitch, string settings and
+    // the excitation into channel 0 of the output. False when the pair of
+    // channels is already done (silent or too small).
+    bool beginBlock (juce::dsp::AudioBlock<float> output,
+                     juce::dsp::AudioBlock<float>& phaseBlock,
+                     juce::dsp::AudioBlock<float>& incrementBlock,
+                     const juce::dsp::AudioBlock<float>& modBlock,
+                     const juce::dsp::AudioBlock<float>& noteSources,
+                     juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                     juce::dsp::AudioBlock<float> ampEnvelope,
+                     const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
+    // The chains of the strings whose beginBlock() returned true, in place.
+    static void runChains (PluckOscEngine* const* strings, int count) noexcept;
+    void runChainAlone() noexcept;
+    PluckStringPair::String chainState() noexcept;
+    void keepChainState (const PluckStringPair::String& chain) noexcept;
+    // renderBlock() after the chain: release, mixer gains, velocity.
+    void finishBlock (juce::dsp::AudioBlock<float> output,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      const SynthGlobalData& globalData, int n, int h) noexcept;
+
     float modulated (const vxdsp::ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
                      const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept;
     int keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept;
@@ -97,4 +132,7 @@ private:
     vxdsp::TptOnePole dcBlocker;
     OscData* oscData = nullptr;
     float firstIncrements[8] {};
+    float* chainData = nullptr;   // channel 0 of the block between beginBlock() and finishBlock()
+    int chainLength = 0;
+    bool chainDone = false;       // finishBlock() has nothing to add
 };

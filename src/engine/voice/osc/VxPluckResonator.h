@@ -28,11 +28,37 @@ public:
 
     float processSample (float x) noexcept
     {
-        const float delayed = delayLine.pushThenPop (x + feedback);
-        const float y = delayed * blockGain * 0.5f + lastOutput * 0.5f;
-        lastOutput = std::isfinite (y) ? y : 0.0f;
-        feedback = lastOutput;
-        return lastOutput;
+        auto s = state();
+        const float y = s.processSample (x);
+        keep (s);
+        return y;
+    }
+
+    // The loop in plain values, for loops that keep it in registers (valid
+    // after beginBlock()); keep() puts the state back.
+    struct State
+    {
+        vxdsp::LinearRingDelay::Cursor delay;
+        float gain;
+        float feedback;
+        float lastOutput;
+
+        float processSample (float x) noexcept
+        {
+            const float delayed = delay.pushThenPop (x + feedback);
+            const float y = delayed * gain * 0.5f + lastOutput * 0.5f;
+            lastOutput = std::isfinite (y) ? y : 0.0f;
+            feedback = lastOutput;
+            return lastOutput;
+        }
+    };
+
+    State state() noexcept { return { delayLine.cursor(), blockGain, feedback, lastOutput }; }
+    void keep (const State& s) noexcept
+    {
+        delayLine.restore (s.delay);
+        feedback = s.feedback;
+        lastOutput = s.lastOutput;
     }
 
     // Tunes the string to a key (0..127) and clears it; returns the new target delay.

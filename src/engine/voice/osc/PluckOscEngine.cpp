@@ -162,8 +162,13 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     if (unit.fine.modulated.load (relaxed))
         fine = vxdsp::clampSafe (modulated (unit.fine, modBlock, noteSources, n), -1.0f, 1.0f);
 
-    const float frequency = 440.0f * std::pow (2.0f, (fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune)) * 0.08333333f);
-    resonator.setFrequency (frequency);
+    const float semitones = fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune);
+    if (! (semitones == frequencyFor))
+    {
+        frequencyFor = semitones;
+        stringFrequency = 440.0f * std::pow (2.0f, semitones * 0.08333333f);
+    }
+    resonator.setFrequency (stringFrequency);
     stringDelay = resonator.getTargetDelay();
 
     const float position = unit.pluckPosition.modulated.load (relaxed)

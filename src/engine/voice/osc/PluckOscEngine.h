@@ -119,6 +119,8 @@ private:
     int stringKey = 48;
     float stringDelay = 1.0f;
     float masterFine = 0.0f;
+    float frequencyFor = -1000.0f;   // semitones from A4 of stringFrequency
+    float stringFrequency = 440.0f;
     float noteVelocity = 0.0f;
     bool released = false;
     int unitIndex = 0;   // h of the last note start

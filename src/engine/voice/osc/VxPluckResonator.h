@@ -73,7 +73,11 @@ public:
 
     // Used by the engine's per-block string update.
     void setFrequency (float hz) noexcept;
-    void setLoopGain (float gain) noexcept { loopGain = gain; }
+    void setLoopGain (float gain) noexcept
+    {
+        loopGain = gain;
+        decayFor[0] = -1.0f;
+    }
 
     float getTargetDelay() const noexcept { return targetDelay; }
     float getFrequency() const noexcept { return frequency; }
@@ -97,4 +101,6 @@ private:
     float lastOutput = 0.0f;
     float loopLatency = 1.0f;
     float loopLoss = 1.0f;   // magnitude of one pass at the string's frequency, without the gain
+    double responseRate = 0.0;                         // sample rate of the delay and loop response
+    float decayFor[3] { -1.0f, -1.0f, -1.0f };          // time, frequency and loss of the loop gain
 };

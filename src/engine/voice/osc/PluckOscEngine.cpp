@@ -399,14 +399,13 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     if (released)
         out.getSingleChannelBlock (0).multiplyBy (releaseFade);
 
-    juce::FloatVectorOperations::copy (out.getChannelPointer (1), string, n);
-
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
     if (! ampEnv && sensitivity > 0.0f)
         gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
 
-    juce::FloatVectorOperations::multiply (out.getChannelPointer (0), gainBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (out.getChannelPointer (1), gainBlock.getChannelPointer (1), n);
+    // The mono string into both channels.
+    juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, gainBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (string, gainBlock.getChannelPointer (0), n);
 }

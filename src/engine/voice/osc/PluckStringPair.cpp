@@ -2,13 +2,19 @@
 
 #include <emmintrin.h>
 
+// The chain runs as a pipeline: in step t the DC blockers take sample t, the
+// trebles t - 1, the combs t - 2, the loops t - 3 and the bodies t - 4, each
+// from what the stage before gave in step t - 1. So the stages of a step do
+// not wait on one another, and the like stages share a register: DC blockers
+// (lanes 0, 1) with comb low-passes (2, 3), trebles (0, 1) with bodies (2, 3).
+// The first and last four steps of a block leave the idle lanes' state alone.
 namespace
 {
 using Cursor = vxdsp::LinearRingDelay::Cursor;
 
-__m128 lanes (float a, float b) noexcept
+__m128 lanes (float a, float b, float c = 0.0f, float d = 0.0f) noexcept
 {
-    return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b));
+    return _mm_setr_ps (a, b, c, d);
 }
 
 __m128 loadLanes (const float* a, const float* b) noexcept
@@ -16,47 +22,23 @@ __m128 loadLanes (const float* a, const float* b) noexcept
     return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
 }
 
-float lane0 (__m128 v) noexcept { return _mm_cvtss_f32 (v); }
-float lane1 (__m128 v) noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, 1)); }
-
-struct Bell
+float lane (__m128 v, int i) noexcept
 {
-    __m128 a1, a2, a3, m0, m1, m2, s1, s2;
+    alignas (16) float f[4];
+    _mm_store_ps (f, v);
+    return f[i];
+}
 
-    Bell (const TptBellFilter::State& a, const TptBellFilter::State& b) noexcept
-        : a1 (lanes (a.a1, b.a1)), a2 (lanes (a.a2, b.a2)), a3 (lanes (a.a3, b.a3)),
-          m0 (lanes (a.m0, b.m0)), m1 (lanes (a.m1, b.m1)), m2 (lanes (a.m2, b.m2)),
-          s1 (lanes (a.s1, b.s1)), s2 (lanes (a.s2, b.s2))
-    {
-    }
-
-    __m128 process (__m128 x) noexcept
-    {
-        const __m128 two = _mm_set1_ps (2.0f);
-        const __m128 d = _mm_sub_ps (x, s2);
-        const __m128 band = _mm_add_ps (_mm_mul_ps (a1, s1), _mm_mul_ps (a2, d));
-        const __m128 low = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2, s1)), _mm_mul_ps (a3, d));
-        s1 = _mm_sub_ps (_mm_mul_ps (two, band), s1);
-        s2 = _mm_sub_ps (_mm_mul_ps (two, low), s2);
-        return _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, x), _mm_mul_ps (m1, band)), _mm_mul_ps (m2, low));
-    }
-
-    void store (TptBellFilter::State& a, TptBellFilter::State& b) const noexcept
-    {
-        a.s1 = lane0 (s1);
-        b.s1 = lane1 (s1);
-        a.s2 = lane0 (s2);
-        b.s2 = lane1 (s2);
-    }
-};
-
-// One-pole TPT section: returns the low-pass output.
-__m128 lowPass (__m128 x, __m128 g, __m128& s) noexcept
+// Lanes 0 and 1 to a and b.
+void storeLanes (float* a, float* b, __m128 v) noexcept
 {
-    const __m128 v = _mm_mul_ps (g, _mm_sub_ps (x, s));
-    const __m128 y = _mm_add_ps (v, s);
-    s = _mm_add_ps (y, v);
-    return y;
+    _mm_store_ss (a, v);
+    _mm_store_ss (b, _mm_shuffle_ps (v, v, 1));
+}
+
+__m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
 }
 
 __m128 interpolate (__m128 value1, __m128 value2, __m128 fraction) noexcept
@@ -64,148 +46,216 @@ __m128 interpolate (__m128 value1, __m128 value2, __m128 fraction) noexcept
     return _mm_add_ps (value1, _mm_mul_ps (fraction, _mm_sub_ps (value2, value1)));
 }
 
-// The four delay lines of the pair: comb of a and b, loop of a and b.
-struct Taps
+// Any state: each line wraps where it must.
+struct WrappingLines
 {
-    Cursor* lines[4];
+    Cursor* const* lines;
 
-    // Any state: each line wraps where it must.
-    struct Wrapping
+    void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
     {
-        Cursor* const* lines;
-
-        void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
-        {
-            float a1, a2, b1, b2;
-            lines[line]->push (lane0 (x), a1, a2);
-            lines[line + 1]->push (lane1 (x), b1, b2);
-            value1 = lanes (a1, b1);
-            value2 = lanes (a2, b2);
-        }
-    };
-
-    // A stretch of Cursor::unwrappedLength() samples at most: plain indices.
-    struct Straight
-    {
-        float* write[4];
-        const float* read[4];
-        int k = 0;
-
-        explicit Straight (Cursor* const* lines) noexcept
-        {
-            for (int i = 0; i < 4; ++i)
-            {
-                write[i] = lines[i]->data + lines[i]->position;
-                read[i] = lines[i]->data + lines[i]->readStart();
-            }
-        }
-
-        void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
-        {
-            _mm_store_ss (write[line] - k, x);
-            _mm_store_ss (write[line + 1] - k, _mm_shuffle_ps (x, x, 1));
-            value1 = loadLanes (read[line] - k, read[line + 1] - k);
-            value2 = loadLanes (read[line] - k + 1, read[line + 1] - k + 1);
-        }
-    };
+        float a1, a2, b1, b2;
+        lines[line]->push (_mm_cvtss_f32 (x), a1, a2);
+        lines[line + 1]->push (_mm_cvtss_f32 (_mm_shuffle_ps (x, x, 1)), b1, b2);
+        value1 = _mm_unpacklo_ps (_mm_set_ss (a1), _mm_set_ss (b1));
+        value2 = _mm_unpacklo_ps (_mm_set_ss (a2), _mm_set_ss (b2));
+    }
 };
 
-struct Pair
+// A stretch of Cursor::unwrappedLength() pushes at most: plain indices.
+struct StraightLines
 {
-    __m128 dcG, dcS;
-    Bell treble;
-    __m128 combFraction, lowG, lowS, combGain;
-    __m128 loopFraction, loopGain, feedback, lastOutput;
-    Bell body;
+    float* write[4];
+    const float* read[4];
+    int k = 0;
 
-    Pair (const PluckStringPair::String& a, const PluckStringPair::String& b) noexcept
-        : dcG (lanes (a.dcBlocker.getCoefficient(), b.dcBlocker.getCoefficient())),
-          dcS (lanes (a.dcBlocker.getState(), b.dcBlocker.getState())),
-          treble (a.treble, b.treble),
+    explicit StraightLines (Cursor* const* lines) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            write[i] = lines[i]->data + lines[i]->position;
+            read[i] = lines[i]->data + lines[i]->readStart();
+        }
+    }
+
+    void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
+    {
+        storeLanes (write[line] - k, write[line + 1] - k, x);
+        value1 = loadLanes (read[line] - k, read[line + 1] - k);
+        value2 = loadLanes (read[line] - k + 1, read[line + 1] - k + 1);
+    }
+};
+
+struct Pipeline
+{
+    // DC blockers in lanes 0, 1, comb low-passes in 2, 3.
+    __m128 poleG, poleS, combGain;
+    // Trebles in lanes 0, 1, bodies in 2, 3.
+    __m128 a1, a2, a3, m0, m1, m2, s1, s2;
+    // Combs and loops in lanes 0, 1.
+    __m128 combFraction, loopFraction, loopGain, feedback, lastOutput;
+    // What each stage gave in the last step.
+    __m128 poles = _mm_setzero_ps(), bells = _mm_setzero_ps(), loop = _mm_setzero_ps();
+
+    Pipeline (const PluckStringPair::String& a, const PluckStringPair::String& b) noexcept
+        : poleG (lanes (a.dcBlocker.getCoefficient(), b.dcBlocker.getCoefficient(),
+                        a.position.lowPass.getCoefficient(), b.position.lowPass.getCoefficient())),
+          poleS (lanes (a.dcBlocker.getState(), b.dcBlocker.getState(),
+                        a.position.lowPass.getState(), b.position.lowPass.getState())),
+          combGain (lanes (1.0f, 1.0f, a.position.gain, b.position.gain)),
+          a1 (lanes (a.treble.a1, b.treble.a1, a.body.a1, b.body.a1)),
+          a2 (lanes (a.treble.a2, b.treble.a2, a.body.a2, b.body.a2)),
+          a3 (lanes (a.treble.a3, b.treble.a3, a.body.a3, b.body.a3)),
+          m0 (lanes (a.treble.m0, b.treble.m0, a.body.m0, b.body.m0)),
+          m1 (lanes (a.treble.m1, b.treble.m1, a.body.m1, b.body.m1)),
+          m2 (lanes (a.treble.m2, b.treble.m2, a.body.m2, b.body.m2)),
+          s1 (lanes (a.treble.s1, b.treble.s1, a.body.s1, b.body.s1)),
+          s2 (lanes (a.treble.s2, b.treble.s2, a.body.s2, b.body.s2)),
           combFraction (lanes (a.position.delay.fraction, b.position.delay.fraction)),
-          lowG (lanes (a.position.lowPass.getCoefficient(), b.position.lowPass.getCoefficient())),
-          lowS (lanes (a.position.lowPass.getState(), b.position.lowPass.getState())),
-          combGain (lanes (a.position.gain, b.position.gain)),
           loopFraction (lanes (a.loop.delay.fraction, b.loop.delay.fraction)),
           loopGain (lanes (a.loop.gain, b.loop.gain)),
           feedback (lanes (a.loop.feedback, b.loop.feedback)),
-          lastOutput (lanes (a.loop.lastOutput, b.loop.lastOutput)),
-          body (a.body, b.body)
+          lastOutput (lanes (a.loop.lastOutput, b.loop.lastOutput))
     {
     }
 
-    template <typename Lines>
-    __m128 process (__m128 x, const Lines& lines) noexcept
+    // One step; x: the next input in lanes 0, 1. At the edges of a block
+    // the masks mark the lanes at work and combOn, loopOn the comb and loop.
+    template <bool edge, typename Lines>
+    void step (__m128 x, const Lines& lines, bool combOn, bool loopOn, __m128 poleMask, __m128 bellMask) noexcept
     {
-        const __m128 half = _mm_set1_ps (0.5f);
-        __m128 value1, value2;
+        // Combs on the trebles' output.
+        __m128 comb = _mm_setzero_ps();
+        if (! edge || combOn)
+        {
+            __m128 value1, value2;
+            lines.push (0, bells, value1, value2);
+            comb = _mm_add_ps (bells, interpolate (value1, value2, combFraction));
+        }
 
-        x = _mm_sub_ps (x, lowPass (x, dcG, dcS));
-        x = treble.process (x);
+        // DC blockers (high-pass) and comb low-passes.
+        const __m128 in = _mm_movelh_ps (x, comb);
+        const __m128 v = _mm_mul_ps (poleG, _mm_sub_ps (in, poleS));
+        const __m128 y = _mm_add_ps (v, poleS);
+        const __m128 state = _mm_add_ps (y, v);
+        poleS = edge ? select (poleMask, state, poleS) : state;
+        const __m128 newPoles = _mm_shuffle_ps (_mm_sub_ps (in, y), _mm_mul_ps (y, combGain), _MM_SHUFFLE (3, 2, 1, 0));
 
-        lines.push (0, x, value1, value2);
-        x = _mm_add_ps (x, interpolate (value1, value2, combFraction));
-        x = _mm_mul_ps (lowPass (x, lowG, lowS), combGain);
+        // Loops on the combs' output.
+        if (! edge || loopOn)
+        {
+            const __m128 half = _mm_set1_ps (0.5f);
+            __m128 value1, value2;
+            lines.push (2, _mm_add_ps (_mm_movehl_ps (poles, poles), feedback), value1, value2);
+            const __m128 delayed = interpolate (value1, value2, loopFraction);
+            const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (delayed, loopGain), half), _mm_mul_ps (lastOutput, half));
+            const __m128 zero = _mm_sub_ps (out, out);   // NaN where out is not finite
+            lastOutput = _mm_and_ps (out, _mm_cmpord_ps (zero, zero));
+            feedback = lastOutput;
+        }
 
-        lines.push (2, _mm_add_ps (x, feedback), value1, value2);
-        const __m128 y = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (interpolate (value1, value2, loopFraction), loopGain), half),
-                                     _mm_mul_ps (lastOutput, half));
-        const __m128 zero = _mm_sub_ps (y, y);   // NaN where y is not finite
-        lastOutput = _mm_and_ps (y, _mm_cmpord_ps (zero, zero));
-        feedback = lastOutput;
+        // Trebles on the DC blockers' output, bodies on the loops'.
+        const __m128 bellIn = _mm_movelh_ps (poles, loop);
+        const __m128 d = _mm_sub_ps (bellIn, s2);
+        const __m128 band = _mm_add_ps (_mm_mul_ps (a1, s1), _mm_mul_ps (a2, d));
+        const __m128 low = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2, s1)), _mm_mul_ps (a3, d));
+        // 2 x as x + x: the same value, sooner.
+        const __m128 newS1 = _mm_sub_ps (_mm_add_ps (band, band), s1);
+        const __m128 newS2 = _mm_sub_ps (_mm_add_ps (low, low), s2);
+        s1 = edge ? select (bellMask, newS1, s1) : newS1;
+        s2 = edge ? select (bellMask, newS2, s2) : newS2;
+        bells = _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, bellIn), _mm_mul_ps (m1, band)), _mm_mul_ps (m2, low));
 
-        return body.process (lastOutput);
+        poles = newPoles;
+        loop = lastOutput;
     }
 
     void store (PluckStringPair::String& a, PluckStringPair::String& b) const noexcept
     {
-        a.dcBlocker.setState (lane0 (dcS));
-        b.dcBlocker.setState (lane1 (dcS));
-        treble.store (a.treble, b.treble);
-        a.position.lowPass.setState (lane0 (lowS));
-        b.position.lowPass.setState (lane1 (lowS));
-        a.loop.feedback = lane0 (feedback);
-        b.loop.feedback = lane1 (feedback);
-        a.loop.lastOutput = lane0 (lastOutput);
-        b.loop.lastOutput = lane1 (lastOutput);
-        body.store (a.body, b.body);
+        a.dcBlocker.setState (lane (poleS, 0));
+        b.dcBlocker.setState (lane (poleS, 1));
+        a.position.lowPass.setState (lane (poleS, 2));
+        b.position.lowPass.setState (lane (poleS, 3));
+        a.treble.s1 = lane (s1, 0);
+        b.treble.s1 = lane (s1, 1);
+        a.body.s1 = lane (s1, 2);
+        b.body.s1 = lane (s1, 3);
+        a.treble.s2 = lane (s2, 0);
+        b.treble.s2 = lane (s2, 1);
+        a.body.s2 = lane (s2, 2);
+        b.body.s2 = lane (s2, 3);
+        a.loop.feedback = lane (feedback, 0);
+        b.loop.feedback = lane (feedback, 1);
+        a.loop.lastOutput = lane (lastOutput, 0);
+        b.loop.lastOutput = lane (lastOutput, 1);
     }
 };
+
+constexpr int depth = 4;   // steps from a sample's DC blocker to its body
 } // namespace
 
 void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int n) noexcept
 {
-    Pair pair (a, b);
-    Cursor* const lines[4] { &a.position.delay, &b.position.delay, &a.loop.delay, &b.loop.delay };
+    if (n <= 0)
+        return;
 
-    auto output = [&] (int i, __m128 y)
+    Pipeline pipeline (a, b);
+    Cursor* const lines[4] { &a.position.delay, &b.position.delay, &a.loop.delay, &b.loop.delay };
+    const WrappingLines wrapping { lines };
+
+    // A step at the edges: stage s works on sample t - s when that is in the block.
+    auto edgeStep = [&] (int t)
     {
-        _mm_store_ss (aData + i, y);
-        _mm_store_ss (bData + i, _mm_shuffle_ps (y, y, 1));
+        auto on = [&] (int stage) { return t - stage >= 0 && t - stage < n; };
+        auto mask = [] (bool low, bool high)
+        {
+            const int l = low ? -1 : 0, h = high ? -1 : 0;
+            return _mm_castsi128_ps (_mm_setr_epi32 (l, l, h, h));
+        };
+        const __m128 x = on (0) ? loadLanes (aData + t, bData + t) : _mm_setzero_ps();
+        pipeline.step<true> (x, wrapping, on (2), on (3), mask (on (0), on (2)), mask (on (1), on (4)));
+        if (on (depth))
+        {
+            const __m128 bodies = _mm_movehl_ps (pipeline.bells, pipeline.bells);
+            storeLanes (aData + t - depth, bData + t - depth, bodies);
+        }
     };
 
-    for (int i = 0; i < n;)
+    int t = 0;
+    for (; t < juce::jmin (depth, n); ++t)
+        edgeStep (t);
+
+    const __m128 none = _mm_setzero_ps();
+    while (t < n)
     {
-        int length = n - i;
+        int length = n - t;
         for (auto* line : lines)
             length = juce::jmin (length, line->unwrappedLength());
 
         if (length == 0)
         {
-            const Taps::Wrapping wrapping { lines };
-            output (i, pair.process (loadLanes (aData + i, bData + i), wrapping));
-            ++i;
+            edgeStep (t++);
             continue;
         }
 
-        Taps::Straight straight (lines);
+        // A copy whose address the loop does not take stays in registers.
+        Pipeline local = pipeline;
+        StraightLines straight (lines);
         for (; straight.k < length; ++straight.k)
-            output (i + straight.k, pair.process (loadLanes (aData + i + straight.k, bData + i + straight.k), straight));
+        {
+            const int i = t + straight.k;
+            local.step<false> (loadLanes (aData + i, bData + i), straight, true, true, none, none);
+            const __m128 bodies = _mm_movehl_ps (local.bells, local.bells);
+            storeLanes (aData + i - depth, bData + i - depth, bodies);
+        }
+        pipeline = local;
 
         for (auto* line : lines)
             line->position -= length;
-        i += length;
+        t += length;
     }
 
-    pair.store (a, b);
+    for (; t < n + depth; ++t)
+        edgeStep (t);
+
+    pipeline.store (a, b);
 }

@@ -7,8 +7,8 @@
 
 // The chain of a plucked string (DC blocker, treble emphasis, pick-position
 // comb, string loop, body emphasis) with its state in plain values; run()
-// takes the two strings of a voice side by side in the lanes of one register,
-// each lane doing what processSample() does.
+// takes the two strings of a voice together in the lanes of SSE2 registers,
+// each lane doing what processSample() does, in the same order.
 class PluckStringPair
 {
 public:

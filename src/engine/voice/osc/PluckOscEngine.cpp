@@ -58,6 +58,9 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     dcBlocker.reset();
 
     prepareGainBlocks (spec.maximumBlockSize);
+
+    idleLines.assign (2 * ((size_t) spec.maximumBlockSize + 2), 0.0f);
+    idleData.assign ((size_t) spec.maximumBlockSize, 0.0f);
 }
 
 int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept
@@ -337,11 +340,16 @@ void PluckOscEngine::runChainAlone() noexcept
     float* string = chainData;
     const auto ns = (size_t) chainLength;
 
-    if (positionFilter.beginBlock() && resonator.beginBlock())
+    if (positionFilter.beginBlock() && resonator.beginBlock() && ns <= idleData.size())
     {
+        // Beside a silent partner: all zero, on lines of its own.
+        const int lineSize = (int) idleLines.size() / 2;
+        PluckStringPair::String idle {};
+        idle.position.delay = { idleLines.data(), lineSize, lineSize - 2, 0, 0.0f };
+        idle.loop.delay = { idleLines.data() + lineSize, lineSize, lineSize - 2, 0, 0.0f };
+
         auto chain = chainState();
-        for (size_t i = 0; i < ns; ++i)
-            string[i] = chain.processSample (string[i]);
+        PluckStringPair::run (chain, string, idle, idleData.data(), chainLength);
         keepChainState (chain);
     }
     else

@@ -13,6 +13,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <vector>
+
 class OscData;
 class SynthGlobalData;
 namespace vxdsp { struct ModulatableParam; }
@@ -137,4 +139,5 @@ private:
     float* chainData = nullptr;   // channel 0 of the block between beginBlock() and finishBlock()
     int chainLength = 0;
     bool chainDone = false;       // finishBlock() has nothing to add
+    std::vector<float> idleLines, idleData;   // a lone string's silent partner in the pair kernel
 };

@@ -12,6 +12,8 @@ namespace
 {
 using Cursor = vxdsp::LinearRingDelay::Cursor;
 
+constexpr int depth = 4;   // steps from a sample's DC blocker to its body
+
 __m128 lanes (float a, float b, float c = 0.0f, float d = 0.0f) noexcept
 {
     return _mm_setr_ps (a, b, c, d);
@@ -121,7 +123,7 @@ struct Pipeline
     // One step; x: the next input in lanes 0, 1. At the edges of a block
     // the masks mark the lanes at work and combOn, loopOn the comb and loop.
     template <bool edge, typename Lines>
-    void step (__m128 x, const Lines& lines, bool combOn, bool loopOn, __m128 poleMask, __m128 bellMask) noexcept
+    forcedinline void step (__m128 x, const Lines& lines, bool combOn, bool loopOn, __m128 poleMask, __m128 bellMask) noexcept
     {
         // Combs on the trebles' output.
         __m128 comb = _mm_setzero_ps();
@@ -169,6 +171,28 @@ struct Pipeline
         loop = lastOutput;
     }
 
+    // The bodies' output, lanes 2 and 3 of the bells.
+    forcedinline void storeBodies (float* a, float* b) const noexcept
+    {
+        storeLanes (a, b, _mm_movehl_ps (bells, bells));
+    }
+
+    // A step at the edges of a block of n: stage s works on sample t - s
+    // when that is in the block.
+    forcedinline void edgeStep (int t, int n, float* aData, float* bData, const WrappingLines& lines) noexcept
+    {
+        auto on = [t, n] (int stage) { return t - stage >= 0 && t - stage < n; };
+        auto mask = [] (bool low, bool high)
+        {
+            const int l = low ? -1 : 0, h = high ? -1 : 0;
+            return _mm_castsi128_ps (_mm_setr_epi32 (l, l, h, h));
+        };
+        const __m128 x = on (0) ? loadLanes (aData + t, bData + t) : _mm_setzero_ps();
+        step<true> (x, lines, on (2), on (3), mask (on (0), on (2)), mask (on (1), on (4)));
+        if (on (depth))
+            storeBodies (aData + t - depth, bData + t - depth);
+    }
+
     void store (PluckStringPair::String& a, PluckStringPair::String& b) const noexcept
     {
         a.dcBlocker.setState (lane (poleS, 0));
@@ -189,8 +213,6 @@ struct Pipeline
         b.loop.lastOutput = lane (lastOutput, 1);
     }
 };
-
-constexpr int depth = 4;   // steps from a sample's DC blocker to its body
 } // namespace
 
 void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int n) noexcept
@@ -198,33 +220,16 @@ void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int
     if (n <= 0)
         return;
 
+    // A local whose address nothing takes: its lanes stay in registers.
     Pipeline pipeline (a, b);
     Cursor* const lines[4] { &a.position.delay, &b.position.delay, &a.loop.delay, &b.loop.delay };
     const WrappingLines wrapping { lines };
-
-    // A step at the edges: stage s works on sample t - s when that is in the block.
-    auto edgeStep = [&] (int t)
-    {
-        auto on = [&] (int stage) { return t - stage >= 0 && t - stage < n; };
-        auto mask = [] (bool low, bool high)
-        {
-            const int l = low ? -1 : 0, h = high ? -1 : 0;
-            return _mm_castsi128_ps (_mm_setr_epi32 (l, l, h, h));
-        };
-        const __m128 x = on (0) ? loadLanes (aData + t, bData + t) : _mm_setzero_ps();
-        pipeline.step<true> (x, wrapping, on (2), on (3), mask (on (0), on (2)), mask (on (1), on (4)));
-        if (on (depth))
-        {
-            const __m128 bodies = _mm_movehl_ps (pipeline.bells, pipeline.bells);
-            storeLanes (aData + t - depth, bData + t - depth, bodies);
-        }
-    };
+    const __m128 all = _mm_castsi128_ps (_mm_set1_epi32 (-1));
 
     int t = 0;
     for (; t < juce::jmin (depth, n); ++t)
-        edgeStep (t);
+        pipeline.edgeStep (t, n, aData, bData, wrapping);
 
-    const __m128 none = _mm_setzero_ps();
     while (t < n)
     {
         int length = n - t;
@@ -233,21 +238,19 @@ void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int
 
         if (length == 0)
         {
-            edgeStep (t++);
+            pipeline.step<false> (loadLanes (aData + t, bData + t), wrapping, true, true, all, all);
+            pipeline.storeBodies (aData + t - depth, bData + t - depth);
+            ++t;
             continue;
         }
 
-        // A copy whose address the loop does not take stays in registers.
-        Pipeline local = pipeline;
         StraightLines straight (lines);
         for (; straight.k < length; ++straight.k)
         {
             const int i = t + straight.k;
-            local.step<false> (loadLanes (aData + i, bData + i), straight, true, true, none, none);
-            const __m128 bodies = _mm_movehl_ps (local.bells, local.bells);
-            storeLanes (aData + i - depth, bData + i - depth, bodies);
+            pipeline.step<false> (loadLanes (aData + i, bData + i), straight, true, true, all, all);
+            pipeline.storeBodies (aData + i - depth, bData + i - depth);
         }
-        pipeline = local;
 
         for (auto* line : lines)
             line->position -= length;
@@ -255,7 +258,7 @@ void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int
     }
 
     for (; t < n + depth; ++t)
-        edgeStep (t);
+        pipeline.edgeStep (t, n, aData, bData, wrapping);
 
     pipeline.store (a, b);
 }

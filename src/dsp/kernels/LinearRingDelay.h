@@ -30,25 +30,67 @@ public:
         delayFrac = d - (float) delayInt;
     }
 
+    // The line's buffer, write position and delay held in plain values, for
+    // loops that keep them in registers; restore() puts the position back.
+    struct Cursor
+    {
+        float* data;
+        int size;
+        int position;
+        int whole;
+        float fraction;
+
+        // Writes x, then reads the two samples the set delay lies between.
+        void push (float x, float& value1, float& value2) noexcept
+        {
+            data[position] = x;
+
+            int index1 = position + whole;
+            index1 = index1 >= size ? index1 - size : index1;
+            int index2 = index1 + 1;
+            index2 = index2 >= size ? index2 - size : index2;
+
+            value1 = data[index1];
+            value2 = data[index2];
+            position = position == 0 ? size - 1 : position - 1;
+        }
+
+        // Writes x, then reads the line at the set delay (0 reads x back).
+        float pushThenPop (float x) noexcept
+        {
+            float value1, value2;
+            push (x, value1, value2);
+            return value1 + fraction * (value2 - value1);
+        }
+
+        // How many samples from now on write and read the buffer without a
+        // wrap: the write index falls from position to above 0, the read
+        // index from readStart() without crossing the end of the buffer.
+        int unwrappedLength() const noexcept
+        {
+            const int r = position + whole;
+            if (r >= size)
+                return juce::jmin (position, r - size + 1);
+            return r <= size - 2 ? position : 0;
+        }
+
+        int readStart() const noexcept
+        {
+            const int r = position + whole;
+            return r >= size ? r - size : r;
+        }
+    };
+
+    Cursor cursor() noexcept { return { buffer.data(), totalSize, position, delayInt, delayFrac }; }
+    void restore (const Cursor& c) noexcept { position = c.position; }
+
     // Writes x, then reads the line at the set delay (0 reads x back).
     float pushThenPop (float x) noexcept
     {
-        float* data = buffer.data();
-        data[position] = x;
-
-        int index1 = position + delayInt;
-        int index2 = index1 + 1;
-
-        if (index2 >= totalSize)
-        {
-            index1 = index1 >= totalSize ? index1 - totalSize : index1;
-            index2 -= totalSize;
-        }
-
-        const float value1 = data[index1];
-        const float value2 = data[index2];
-        position = position == 0 ? totalSize - 1 : position - 1;
-        return value1 + delayFrac * (value2 - value1);
+        auto c = cursor();
+        const float y = c.pushThenPop (x);
+        restore (c);
+        return y;
     }
 
 private:

@@ -20,10 +20,21 @@ public:
 
     float processSample (float x) noexcept
     {
+        return mode == Mode::lowPass ? lowPassSample (x) : highPassSample (x);
+    }
+
+    // processSample() for callers that know the type.
+    float lowPassSample (float x) noexcept
+    {
         const float v = G * (x - s);
         const float y = v + s;
         s = y + v;
-        return mode == Mode::lowPass ? y : x - y;
+        return y;
+    }
+
+    float highPassSample (float x) noexcept
+    {
+        return x - lowPassSample (x);
     }
 
     // In place; afterwards the state snaps to zero as the framework's block processing does.
@@ -31,6 +42,11 @@ public:
 
     // The end of process() for a block run through processSample().
     void snapState() noexcept;
+
+    // For loops that keep the filter in registers.
+    float getCoefficient() const noexcept { return G; }
+    float getState() const noexcept { return s; }
+    void setState (float state) noexcept { s = state; }
 
 private:
     float G = 0.0f;

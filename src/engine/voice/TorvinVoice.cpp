@@ -659,12 +659,10 @@ void TorvinVoice::renderOscillators (int n) noexcept
     if (oscMode == pluckMode && hasOscModels())
     {
         auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
-        for (int h = 0; h < 2; ++h)
-        {
-            pluckOsc[h].setTuningRatio (tuningRatio);
-            pluckOsc[h].renderBlock (pair (2 * h), phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock,
-                                     vibratoPhase, env1, *globalData, glideTime, n, h);
-        }
+        for (auto& pluck : pluckOsc)
+            pluck.setTuningRatio (tuningRatio);
+        PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), phaseBlock, incrementBlock, modBlock,
+                                    sourceView, vibratoLfoBlock, vibratoPhase, env1, *globalData, glideTime, n);
         // The sub keeps the tuning ratio of its note start in this mode.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                             vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);

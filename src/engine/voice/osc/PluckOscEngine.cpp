@@ -58,6 +58,9 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     dcBlocker.reset();
 
     prepareGainBlocks (spec.maximumBlockSize);
+
+    idleLines.assign (2 * ((size_t) spec.maximumBlockSize + 2), 0.0f);
+    idleData.assign ((size_t) spec.maximumBlockSize, 0.0f);
 }
 
 int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept
@@ -162,8 +165,13 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     if (unit.fine.modulated.load (relaxed))
         fine = vxdsp::clampSafe (modulated (unit.fine, modBlock, noteSources, n), -1.0f, 1.0f);
 
-    const float frequency = 440.0f * std::pow (2.0f, (fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune)) * 0.08333333f);
-    resonator.setFrequency (frequency);
+    const float semitones = fine * 0.5f + masterFine + ((float) stringKey - 69.0f + tune);
+    if (! (semitones == frequencyFor))
+    {
+        frequencyFor = semitones;
+        stringFrequency = 440.0f * std::pow (2.0f, semitones * 0.08333333f);
+    }
+    resonator.setFrequency (stringFrequency);
     stringDelay = resonator.getTargetDelay();
 
     const float position = unit.pluckPosition.modulated.load (relaxed)
@@ -202,26 +210,65 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   juce::dsp::AudioBlock<float> ampEnvelope,
                                   const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
 {
+    if (beginBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase, ampEnvelope,
+                    globalData, glideTime, n, h))
+        runChainAlone();
+    finishBlock (output, modBlock, noteSources, globalData, n, h);
+}
+
+void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
+                                 juce::dsp::AudioBlock<float> output,
+                                 juce::dsp::AudioBlock<float>& phaseBlock,
+                                 juce::dsp::AudioBlock<float>& incrementBlock,
+                                 const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                                 juce::dsp::AudioBlock<float> ampEnvelope,
+                                 const SynthGlobalData& globalData, float glideTime, int n) noexcept
+{
+    if (output.getNumChannels() < 4)
+    {
+        for (int h = 0; h < 2; ++h)
+            strings[h].renderBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase,
+                                    ampEnvelope, globalData, glideTime, n, h);
+        return;
+    }
+
+    // The strings share the gain blocks: each one's mixer gains are computed
+    // when it is finished.
+    PluckOscEngine* running[2] {};
+    int count = 0;
+    for (int h = 0; h < 2; ++h)
+        if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), phaseBlock, incrementBlock, modBlock,
+                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h))
+            running[count++] = &strings[h];
+
+    runChains (running, count);
+
+    for (int h = 0; h < 2; ++h)
+        strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), modBlock, noteSources, globalData, n, h);
+}
+
+bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
+                                 juce::dsp::AudioBlock<float>& phaseBlock,
+                                 juce::dsp::AudioBlock<float>& incrementBlock,
+                                 const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                                 juce::dsp::AudioBlock<float> ampEnvelope,
+                                 const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
+{
+    chainDone = true;
     h = juce::jlimit (0, 1, h);
     n = juce::jmin (n, (int) output.getNumSamples(), (int) gainBlock.getNumSamples());
     if (n <= 0 || output.getNumChannels() < 2)
-        return;
+        return false;
 
     const auto ns = (size_t) n;
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
 
-    computeMixerGains (modBlock, noteSources, globalData, h, n);
-
-    if (h == 0 && vibratoBlock.getNumChannels() >= 1 && vibratoBlock.getNumSamples() >= ns)
-    {
-        const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
-        vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoBlock, n);
-        float* lfo = vibratoBlock.getChannelPointer (0);
-        const auto& sine = (*curveTables)[oscmod::sineCurve];
-        for (size_t i = 0; i < ns; ++i)
-            lfo[i] = sine.processSample (lfo[i]);
-    }
+    if (h == 0)
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n);
 
     const bool blocksFit = oscData != nullptr
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
@@ -229,7 +276,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     if (! blocksFit || ! oscData->units[h].enabled.load (relaxed))
     {
         out.clear();
-        return;
+        return false;
     }
 
     pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
@@ -240,13 +287,12 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     if (increment == 0.0f)
     {
         out.clear();
-        return;
+        return false;
     }
 
     updateString (modBlock, noteSources, h, n);
 
-    const OscUnitParams& unit = oscData->units[h];
-    const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
+    const bool ampEnv = oscData->units[h].pluckAmpEnv.load (relaxed);
     float* string = out.getChannelPointer (0);
 
     if (! excitationEnvelope.isSmoothing())
@@ -266,41 +312,108 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
             string[i] = (2.0f * random.nextFloat() - 1.0f) * excitationEnvelope.getNextValue();
     }
 
-    auto mono = out.getSingleChannelBlock (0);
-    const juce::dsp::ProcessContextReplacing<float> context (mono);
-    if (positionFilter.beginBlock() && resonator.beginBlock())
+    chainData = string;
+    chainLength = n;
+    chainDone = false;
+    return true;
+}
+
+PluckStringPair::String PluckOscEngine::chainState() noexcept
+{
+    return { dcBlocker, trebleFilter.state(), positionFilter.state(), resonator.state(), bodyFilter.state() };
+}
+
+void PluckOscEngine::keepChainState (const PluckStringPair::String& chain) noexcept
+{
+    dcBlocker = chain.dcBlocker;
+    dcBlocker.snapState();
+    trebleFilter.keep (chain.treble);
+    trebleFilter.endBlock();
+    positionFilter.keep (chain.position);
+    resonator.keep (chain.loop);
+    bodyFilter.keep (chain.body);
+    bodyFilter.endBlock();
+}
+
+void PluckOscEngine::runChainAlone() noexcept
+{
+    float* string = chainData;
+    const auto ns = (size_t) chainLength;
+
+    if (positionFilter.beginBlock() && resonator.beginBlock() && ns <= idleData.size())
     {
-        // The whole chain per sample, so its filters' recursions overlap.
-        for (size_t i = 0; i < ns; ++i)
-        {
-            float x = dcBlocker.processSample (string[i]);
-            x = trebleFilter.processSample (x);
-            x = positionFilter.processSample (x);
-            x = resonator.processSample (x);
-            string[i] = bodyFilter.processSample (x);
-        }
-        dcBlocker.snapState();
-        trebleFilter.endBlock();
-        bodyFilter.endBlock();
+        // Beside a silent partner: all zero, on lines of its own.
+        const int lineSize = (int) idleLines.size() / 2;
+        PluckStringPair::String idle {};
+        idle.position.delay = { idleLines.data(), lineSize, lineSize - 2, 0, 0.0f };
+        idle.loop.delay = { idleLines.data() + lineSize, lineSize, lineSize - 2, 0, 0.0f };
+
+        auto chain = chainState();
+        PluckStringPair::run (chain, string, idle, idleData.data(), chainLength);
+        keepChainState (chain);
     }
     else
     {
+        juce::dsp::AudioBlock<float> mono (&string, 1, ns);
+        const juce::dsp::ProcessContextReplacing<float> context (mono);
         dcBlocker.process (string, ns);
         trebleFilter.process (context);
         positionFilter.process (context);
         resonator.process (context);
         bodyFilter.process (context);
     }
+}
+
+void PluckOscEngine::runChains (PluckOscEngine* const* strings, int count) noexcept
+{
+    if (count == 2 && strings[0]->chainLength == strings[1]->chainLength
+        && strings[0]->positionFilter.beginBlock() && strings[0]->resonator.beginBlock()
+        && strings[1]->positionFilter.beginBlock() && strings[1]->resonator.beginBlock())
+    {
+        auto& a = *strings[0];
+        auto& b = *strings[1];
+        auto first = a.chainState();
+        auto second = b.chainState();
+        PluckStringPair::run (first, a.chainData, second, b.chainData, a.chainLength);
+        a.keepChainState (first);
+        b.keepChainState (second);
+        return;
+    }
+
+    for (int i = 0; i < count; ++i)
+        strings[i]->runChainAlone();
+}
+
+void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
+                                  const juce::dsp::AudioBlock<float>& modBlock,
+                                  const juce::dsp::AudioBlock<float>& noteSources,
+                                  const SynthGlobalData& globalData, int n, int h) noexcept
+{
+    h = juce::jlimit (0, 1, h);
+    n = juce::jmin (n, (int) output.getNumSamples(), (int) gainBlock.getNumSamples());
+    if (n <= 0 || output.getNumChannels() < 2)
+        return;
+
+    computeMixerGains (modBlock, noteSources, globalData, h, n);
+
+    if (chainDone)
+        return;
+    chainDone = true;
+
+    const auto ns = (size_t) n;
+    auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
+    float* string = out.getChannelPointer (0);
 
     if (released)
-        mono.multiplyBy (releaseFade);
+        out.getSingleChannelBlock (0).multiplyBy (releaseFade);
 
-    juce::FloatVectorOperations::copy (out.getChannelPointer (1), string, n);
-
+    const OscUnitParams& unit = oscData->units[h];
+    const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
     if (! ampEnv && sensitivity > 0.0f)
         gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
 
-    juce::FloatVectorOperations::multiply (out.getChannelPointer (0), gainBlock.getChannelPointer (0), n);
-    juce::FloatVectorOperations::multiply (out.getChannelPointer (1), gainBlock.getChannelPointer (1), n);
+    // The mono string into both channels.
+    juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, gainBlock.getChannelPointer (1), n);
+    juce::FloatVectorOperations::multiply (string, gainBlock.getChannelPointer (0), n);
 }

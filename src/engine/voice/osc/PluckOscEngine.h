@@ -6,11 +6,14 @@
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/kernels/TptOnePole.h"
+#include "engine/voice/osc/PluckStringPair.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
 #include "engine/voice/osc/VxPluckResonator.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <vector>
 
 class OscData;
 class SynthGlobalData;
@@ -50,6 +53,18 @@ public:
                       juce::dsp::AudioBlock<float> ampEnvelope,
                       const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
 
+    // Both strings of a voice (pluck 1 into output channels 0-1, pluck 2
+    // into 2-3) as renderBlock() renders each, their chains side by side.
+    static void renderPair (PluckOscEngine (&strings)[2],
+                            juce::dsp::AudioBlock<float> output,
+                            juce::dsp::AudioBlock<float>& phaseBlock,
+                            juce::dsp::AudioBlock<float>& incrementBlock,
+                            const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                            juce::dsp::AudioBlock<float> ampEnvelope,
+                            const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+
     // Level and pan gains of mixer slot h + 1 into the gain block.
     void computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
@@ -70,6 +85,28 @@ public:
     int getExcitationLength() const noexcept { return excitationLength; }
 
 private:
+    // renderBlock() up to the string's chain: pitch, string settings and
+    // the excitation into channel 0 of the output. False when the pair of
+    // channels is already done (silent or too small).
+    bool beginBlock (juce::dsp::AudioBlock<float> output,
+                     juce::dsp::AudioBlock<float>& phaseBlock,
+                     juce::dsp::AudioBlock<float>& incrementBlock,
+                     const juce::dsp::AudioBlock<float>& modBlock,
+                     const juce::dsp::AudioBlock<float>& noteSources,
+                     juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                     juce::dsp::AudioBlock<float> ampEnvelope,
+                     const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
+    // The chains of the strings whose beginBlock() returned true, in place.
+    static void runChains (PluckOscEngine* const* strings, int count) noexcept;
+    void runChainAlone() noexcept;
+    PluckStringPair::String chainState() noexcept;
+    void keepChainState (const PluckStringPair::String& chain) noexcept;
+    // renderBlock() after the chain: release, mixer gains, velocity.
+    void finishBlock (juce::dsp::AudioBlock<float> output,
+                      const juce::dsp::AudioBlock<float>& modBlock,
+                      const juce::dsp::AudioBlock<float>& noteSources,
+                      const SynthGlobalData& globalData, int n, int h) noexcept;
+
     float modulated (const vxdsp::ModulatableParam& p, const juce::dsp::AudioBlock<float>& modBlock,
                      const juce::dsp::AudioBlock<float>& noteSources, int n) const noexcept;
     int keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept;
@@ -84,6 +121,8 @@ private:
     int stringKey = 48;
     float stringDelay = 1.0f;
     float masterFine = 0.0f;
+    float frequencyFor = -1000.0f;   // semitones from A4 of stringFrequency
+    float stringFrequency = 440.0f;
     float noteVelocity = 0.0f;
     bool released = false;
     int unitIndex = 0;   // h of the last note start
@@ -97,4 +136,8 @@ private:
     vxdsp::TptOnePole dcBlocker;
     OscData* oscData = nullptr;
     float firstIncrements[8] {};
+    float* chainData = nullptr;   // channel 0 of the block between beginBlock() and finishBlock()
+    int chainLength = 0;
+    bool chainDone = false;       // finishBlock() has nothing to add
+    std::vector<float> idleLines, idleData;   // a lone string's silent partner in the pair kernel
 };

@@ -24,6 +24,14 @@ void TptBellFilter::reset() noexcept
 
 void TptBellFilter::updateCoefficients() noexcept
 {
+    // The same settings give the same coefficients.
+    if (gainDecibels == computedFor[0] && cutoff == computedFor[1] && Q == computedFor[2] && inverseSampleRate == computedFor[3])
+        return;
+    computedFor[0] = gainDecibels;
+    computedFor[1] = cutoff;
+    computedFor[2] = Q;
+    computedFor[3] = inverseSampleRate;
+
     const float A = std::pow (10.0f, vxdsp::finiteOr (gainDecibels, 0.0f) * 0.025f);
     const float s = sqrtTable.processSample (vxdsp::clampSafe (A, 0.0f, 1.0f));
     const float t = tanTable.processSample (vxdsp::clampSafe (juce::MathConstants<float>::pi * cutoff * inverseSampleRate, 0.0f, 1.0f));

@@ -19,16 +19,34 @@ public:
     void updateCoefficients() noexcept;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
 
+    // Coefficients and the state of channel 0 in plain values, for loops that
+    // keep them in registers; keep() puts the state back.
+    struct State
+    {
+        float a1, a2, a3, m0, m1, m2, s1, s2;
+
+        float processSample (float x) noexcept
+        {
+            const float d = x - s2;
+            const float band = a1 * s1 + a2 * d;
+            const float low = s2 + a2 * s1 + a3 * d;
+            s1 = 2.0f * band - s1;
+            s2 = 2.0f * low - s2;
+            return m0 * x + m1 * band + m2 * low;
+        }
+    };
+
+    State state() const noexcept { return { a1, a2, a3, m0, m1, m2, ic1[0], ic2[0] }; }
+    void keep (const State& s) noexcept { ic1[0] = s.s1; ic2[0] = s.s2; }
+
     // Channel 0 one sample at a time, as process() runs it; endBlock() ends
     // the block as process() does.
     float processSample (float x) noexcept
     {
-        const float d = x - ic2[0];
-        const float band = a1 * ic1[0] + a2 * d;
-        const float low = ic2[0] + a2 * ic1[0] + a3 * d;
-        ic1[0] = 2.0f * band - ic1[0];
-        ic2[0] = 2.0f * low - ic2[0];
-        return m0 * x + m1 * band + m2 * low;
+        auto s = state();
+        const float y = s.processSample (x);
+        keep (s);
+        return y;
     }
 
     void endBlock() noexcept;
@@ -44,5 +62,6 @@ private:
     float gainDecibels = 0.0f;
     float cutoff = 12000.0f;
     float Q = 1.0f;
+    float computedFor[4] { -1.0f, -1.0f, -1.0f, -1.0f };   // gain, cutoff, Q and 1 / rate of the coefficients
     juce::dsp::LookupTableTransform<float> sqrtTable, tanTable;
 };

@@ -24,8 +24,33 @@ public:
 
     float processSample (float x) noexcept
     {
-        const float s = x + delayLine.pushThenPop (x);
-        return lowPass.processSample (s) * blockGain;
+        auto s = state();
+        const float y = s.processSample (x);
+        keep (s);
+        return y;
+    }
+
+    // The comb, the low-pass and the gain in plain values, for loops that
+    // keep them in registers (valid after beginBlock()); keep() puts the
+    // state back.
+    struct State
+    {
+        vxdsp::LinearRingDelay::Cursor delay;
+        vxdsp::TptOnePole lowPass;
+        float gain;
+
+        float processSample (float x) noexcept
+        {
+            const float s = x + delay.pushThenPop (x);
+            return lowPass.lowPassSample (s) * gain;
+        }
+    };
+
+    State state() noexcept { return { delayLine.cursor(), lowPass, blockGain }; }
+    void keep (const State& s) noexcept
+    {
+        delayLine.restore (s.delay);
+        lowPass = s.lowPass;
     }
 
     void setDelay (float samples) noexcept;

@@ -18,6 +18,7 @@ void VxPluckResonator::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec.numChannels = 1;
     capacity = juce::jmax (4, (int) std::lround (spec.sampleRate));
     delayLine.setMaximumDelay (capacity);
+    responseRate = 0.0;
     prepared = true;
     note = 48;
     reset();
@@ -46,6 +47,13 @@ void VxPluckResonator::setDecayTime (float seconds) noexcept
     // The lowest frequencies pass those filters whole and keep ringing with
     // the gain alone: it stays low enough that they lose 60 dB within
     // `lowFrequencyTimeFactor` times the set time.
+    // The same time, frequency and loss give the same gain.
+    if (seconds == decayFor[0] && frequency == decayFor[1] && loopLoss == decayFor[2])
+        return;
+    decayFor[0] = seconds;
+    decayFor[1] = frequency;
+    decayFor[2] = loopLoss;
+
     const float periods = juce::jmax (seconds * frequency, 1.0e-6f);
     const float passGain = std::exp (-ln1000 / periods);
     loopGain = juce::jmin (passGain / loopLoss, std::exp (-ln1000 / (lowFrequencyTimeFactor * periods)));
@@ -58,13 +66,17 @@ void VxPluckResonator::setPitchOffset (float a, float b) noexcept
 
 void VxPluckResonator::setFrequency (float hz) noexcept
 {
-    frequency = juce::jmax (vxdsp::finiteOr (hz, 440.0f), 1.0e-3f);
+    const float f = juce::jmax (vxdsp::finiteOr (hz, 440.0f), 1.0e-3f);
+    if (f == frequency && responseRate == spec.sampleRate)
+        return;   // delay and loop response as they are
+    frequency = f;
     targetDelay = (float) spec.sampleRate / frequency - 1.0f;
     updateLoopResponse();
 }
 
 void VxPluckResonator::updateLoopResponse() noexcept
 {
+    responseRate = spec.sampleRate;
     // Phase delay of the loop's averaging low-pass 1 / (1 - 0.5 z^-1) at the
     // string's frequency (one sample towards DC).
     const double w = juce::MathConstants<double>::twoPi * (double) frequency / juce::jmax (spec.sampleRate, 1.0);

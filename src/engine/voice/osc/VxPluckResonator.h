@@ -28,11 +28,37 @@ public:
 
     float processSample (float x) noexcept
     {
-        const float delayed = delayLine.pushThenPop (x + feedback);
-        const float y = delayed * blockGain * 0.5f + lastOutput * 0.5f;
-        lastOutput = std::isfinite (y) ? y : 0.0f;
-        feedback = lastOutput;
-        return lastOutput;
+        auto s = state();
+        const float y = s.processSample (x);
+        keep (s);
+        return y;
+    }
+
+    // The loop in plain values, for loops that keep it in registers (valid
+    // after beginBlock()); keep() puts the state back.
+    struct State
+    {
+        vxdsp::LinearRingDelay::Cursor delay;
+        float gain;
+        float feedback;
+        float lastOutput;
+
+        float processSample (float x) noexcept
+        {
+            const float delayed = delay.pushThenPop (x + feedback);
+            const float y = delayed * gain * 0.5f + lastOutput * 0.5f;
+            lastOutput = std::isfinite (y) ? y : 0.0f;
+            feedback = lastOutput;
+            return lastOutput;
+        }
+    };
+
+    State state() noexcept { return { delayLine.cursor(), blockGain, feedback, lastOutput }; }
+    void keep (const State& s) noexcept
+    {
+        delayLine.restore (s.delay);
+        feedback = s.feedback;
+        lastOutput = s.lastOutput;
     }
 
     // Tunes the string to a key (0..127) and clears it; returns the new target delay.
@@ -47,7 +73,11 @@ public:
 
     // Used by the engine's per-block string update.
     void setFrequency (float hz) noexcept;
-    void setLoopGain (float gain) noexcept { loopGain = gain; }
+    void setLoopGain (float gain) noexcept
+    {
+        loopGain = gain;
+        decayFor[0] = -1.0f;
+    }
 
     float getTargetDelay() const noexcept { return targetDelay; }
     float getFrequency() const noexcept { return frequency; }
@@ -71,4 +101,6 @@ private:
     float lastOutput = 0.0f;
     float loopLatency = 1.0f;
     float loopLoss = 1.0f;   // magnitude of one pass at the string's frequency, without the gain
+    double responseRate = 0.0;                         // sample rate of the delay and loop response
+    float decayFor[3] { -1.0f, -1.0f, -1.0f };          // time, frequency and loss of the loop gain
 };

@@ -1,0 +1,264 @@
+#include "engine/voice/osc/PluckStringPair.h"
+
+#include <emmintrin.h>
+
+// The chain runs as a pipeline: in step t the DC blockers take sample t, the
+// trebles t - 1, the combs t - 2, the loops t - 3 and the bodies t - 4, each
+// from what the stage before gave in step t - 1. So the stages of a step do
+// not wait on one another, and the like stages share a register: DC blockers
+// (lanes 0, 1) with comb low-passes (2, 3), trebles (0, 1) with bodies (2, 3).
+// The first and last four steps of a block leave the idle lanes' state alone.
+namespace
+{
+using Cursor = vxdsp::LinearRingDelay::Cursor;
+
+constexpr int depth = 4;   // steps from a sample's DC blocker to its body
+
+__m128 lanes (float a, float b, float c = 0.0f, float d = 0.0f) noexcept
+{
+    return _mm_setr_ps (a, b, c, d);
+}
+
+__m128 loadLanes (const float* a, const float* b) noexcept
+{
+    return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
+}
+
+float lane (__m128 v, int i) noexcept
+{
+    alignas (16) float f[4];
+    _mm_store_ps (f, v);
+    return f[i];
+}
+
+// Lanes 0 and 1 to a and b.
+void storeLanes (float* a, float* b, __m128 v) noexcept
+{
+    _mm_store_ss (a, v);
+    _mm_store_ss (b, _mm_shuffle_ps (v, v, 1));
+}
+
+__m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+
+__m128 interpolate (__m128 value1, __m128 value2, __m128 fraction) noexcept
+{
+    return _mm_add_ps (value1, _mm_mul_ps (fraction, _mm_sub_ps (value2, value1)));
+}
+
+// Any state: each line wraps where it must.
+struct WrappingLines
+{
+    Cursor* const* lines;
+
+    void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
+    {
+        float a1, a2, b1, b2;
+        lines[line]->push (_mm_cvtss_f32 (x), a1, a2);
+        lines[line + 1]->push (_mm_cvtss_f32 (_mm_shuffle_ps (x, x, 1)), b1, b2);
+        value1 = _mm_unpacklo_ps (_mm_set_ss (a1), _mm_set_ss (b1));
+        value2 = _mm_unpacklo_ps (_mm_set_ss (a2), _mm_set_ss (b2));
+    }
+};
+
+// A stretch of Cursor::unwrappedLength() pushes at most: plain indices.
+struct StraightLines
+{
+    float* write[4];
+    const float* read[4];
+    int k = 0;
+
+    explicit StraightLines (Cursor* const* lines) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            write[i] = lines[i]->data + lines[i]->position;
+            read[i] = lines[i]->data + lines[i]->readStart();
+        }
+    }
+
+    void push (int line, __m128 x, __m128& value1, __m128& value2) const noexcept
+    {
+        storeLanes (write[line] - k, write[line + 1] - k, x);
+        value1 = loadLanes (read[line] - k, read[line + 1] - k);
+        value2 = loadLanes (read[line] - k + 1, read[line + 1] - k + 1);
+    }
+};
+
+struct Pipeline
+{
+    // DC blockers in lanes 0, 1, comb low-passes in 2, 3.
+    __m128 poleG, poleS, combGain;
+    // Trebles in lanes 0, 1, bodies in 2, 3.
+    __m128 a1, a2, a3, m0, m1, m2, s1, s2;
+    // Combs and loops in lanes 0, 1.
+    __m128 combFraction, loopFraction, loopGain, feedback, lastOutput;
+    // What each stage gave in the last step.
+    __m128 poles = _mm_setzero_ps(), bells = _mm_setzero_ps(), loop = _mm_setzero_ps();
+
+    Pipeline (const PluckStringPair::String& a, const PluckStringPair::String& b) noexcept
+        : poleG (lanes (a.dcBlocker.getCoefficient(), b.dcBlocker.getCoefficient(),
+                        a.position.lowPass.getCoefficient(), b.position.lowPass.getCoefficient())),
+          poleS (lanes (a.dcBlocker.getState(), b.dcBlocker.getState(),
+                        a.position.lowPass.getState(), b.position.lowPass.getState())),
+          combGain (lanes (1.0f, 1.0f, a.position.gain, b.position.gain)),
+          a1 (lanes (a.treble.a1, b.treble.a1, a.body.a1, b.body.a1)),
+          a2 (lanes (a.treble.a2, b.treble.a2, a.body.a2, b.body.a2)),
+          a3 (lanes (a.treble.a3, b.treble.a3, a.body.a3, b.body.a3)),
+          m0 (lanes (a.treble.m0, b.treble.m0, a.body.m0, b.body.m0)),
+          m1 (lanes (a.treble.m1, b.treble.m1, a.body.m1, b.body.m1)),
+          m2 (lanes (a.treble.m2, b.treble.m2, a.body.m2, b.body.m2)),
+          s1 (lanes (a.treble.s1, b.treble.s1, a.body.s1, b.body.s1)),
+          s2 (lanes (a.treble.s2, b.treble.s2, a.body.s2, b.body.s2)),
+          combFraction (lanes (a.position.delay.fraction, b.position.delay.fraction)),
+          loopFraction (lanes (a.loop.delay.fraction, b.loop.delay.fraction)),
+          loopGain (lanes (a.loop.gain, b.loop.gain)),
+          feedback (lanes (a.loop.feedback, b.loop.feedback)),
+          lastOutput (lanes (a.loop.lastOutput, b.loop.lastOutput))
+    {
+    }
+
+    // One step; x: the next input in lanes 0, 1. At the edges of a block
+    // the masks mark the lanes at work and combOn, loopOn the comb and loop.
+    template <bool edge, typename Lines>
+    forcedinline void step (__m128 x, const Lines& lines, bool combOn, bool loopOn, __m128 poleMask, __m128 bellMask) noexcept
+    {
+        // Combs on the trebles' output.
+        __m128 comb = _mm_setzero_ps();
+        if (! edge || combOn)
+        {
+            __m128 value1, value2;
+            lines.push (0, bells, value1, value2);
+            comb = _mm_add_ps (bells, interpolate (value1, value2, combFraction));
+        }
+
+        // DC blockers (high-pass) and comb low-passes.
+        const __m128 in = _mm_movelh_ps (x, comb);
+        const __m128 v = _mm_mul_ps (poleG, _mm_sub_ps (in, poleS));
+        const __m128 y = _mm_add_ps (v, poleS);
+        const __m128 state = _mm_add_ps (y, v);
+        poleS = edge ? select (poleMask, state, poleS) : state;
+        const __m128 newPoles = _mm_shuffle_ps (_mm_sub_ps (in, y), _mm_mul_ps (y, combGain), _MM_SHUFFLE (3, 2, 1, 0));
+
+        // Loops on the combs' output.
+        if (! edge || loopOn)
+        {
+            const __m128 half = _mm_set1_ps (0.5f);
+            __m128 value1, value2;
+            lines.push (2, _mm_add_ps (_mm_movehl_ps (poles, poles), feedback), value1, value2);
+            const __m128 delayed = interpolate (value1, value2, loopFraction);
+            const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (delayed, loopGain), half), _mm_mul_ps (lastOutput, half));
+            const __m128 zero = _mm_sub_ps (out, out);   // NaN where out is not finite
+            lastOutput = _mm_and_ps (out, _mm_cmpord_ps (zero, zero));
+            feedback = lastOutput;
+        }
+
+        // Trebles on the DC blockers' output, bodies on the loops'.
+        const __m128 bellIn = _mm_movelh_ps (poles, loop);
+        const __m128 d = _mm_sub_ps (bellIn, s2);
+        const __m128 band = _mm_add_ps (_mm_mul_ps (a1, s1), _mm_mul_ps (a2, d));
+        const __m128 low = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2, s1)), _mm_mul_ps (a3, d));
+        // 2 x as x + x: the same value, sooner.
+        const __m128 newS1 = _mm_sub_ps (_mm_add_ps (band, band), s1);
+        const __m128 newS2 = _mm_sub_ps (_mm_add_ps (low, low), s2);
+        s1 = edge ? select (bellMask, newS1, s1) : newS1;
+        s2 = edge ? select (bellMask, newS2, s2) : newS2;
+        bells = _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, bellIn), _mm_mul_ps (m1, band)), _mm_mul_ps (m2, low));
+
+        poles = newPoles;
+        loop = lastOutput;
+    }
+
+    // The bodies' output, lanes 2 and 3 of the bells.
+    forcedinline void storeBodies (float* a, float* b) const noexcept
+    {
+        storeLanes (a, b, _mm_movehl_ps (bells, bells));
+    }
+
+    // A step at the edges of a block of n: stage s works on sample t - s
+    // when that is in the block.
+    forcedinline void edgeStep (int t, int n, float* aData, float* bData, const WrappingLines& lines) noexcept
+    {
+        auto on = [t, n] (int stage) { return t - stage >= 0 && t - stage < n; };
+        auto mask = [] (bool low, bool high)
+        {
+            const int l = low ? -1 : 0, h = high ? -1 : 0;
+            return _mm_castsi128_ps (_mm_setr_epi32 (l, l, h, h));
+        };
+        const __m128 x = on (0) ? loadLanes (aData + t, bData + t) : _mm_setzero_ps();
+        step<true> (x, lines, on (2), on (3), mask (on (0), on (2)), mask (on (1), on (4)));
+        if (on (depth))
+            storeBodies (aData + t - depth, bData + t - depth);
+    }
+
+    void store (PluckStringPair::String& a, PluckStringPair::String& b) const noexcept
+    {
+        a.dcBlocker.setState (lane (poleS, 0));
+        b.dcBlocker.setState (lane (poleS, 1));
+        a.position.lowPass.setState (lane (poleS, 2));
+        b.position.lowPass.setState (lane (poleS, 3));
+        a.treble.s1 = lane (s1, 0);
+        b.treble.s1 = lane (s1, 1);
+        a.body.s1 = lane (s1, 2);
+        b.body.s1 = lane (s1, 3);
+        a.treble.s2 = lane (s2, 0);
+        b.treble.s2 = lane (s2, 1);
+        a.body.s2 = lane (s2, 2);
+        b.body.s2 = lane (s2, 3);
+        a.loop.feedback = lane (feedback, 0);
+        b.loop.feedback = lane (feedback, 1);
+        a.loop.lastOutput = lane (lastOutput, 0);
+        b.loop.lastOutput = lane (lastOutput, 1);
+    }
+};
+} // namespace
+
+void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int n) noexcept
+{
+    if (n <= 0)
+        return;
+
+    // A local whose address nothing takes: its lanes stay in registers.
+    Pipeline pipeline (a, b);
+    Cursor* const lines[4] { &a.position.delay, &b.position.delay, &a.loop.delay, &b.loop.delay };
+    const WrappingLines wrapping { lines };
+    const __m128 all = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+
+    int t = 0;
+    for (; t < juce::jmin (depth, n); ++t)
+        pipeline.edgeStep (t, n, aData, bData, wrapping);
+
+    while (t < n)
+    {
+        int length = n - t;
+        for (auto* line : lines)
+            length = juce::jmin (length, line->unwrappedLength());
+
+        if (length == 0)
+        {
+            pipeline.step<false> (loadLanes (aData + t, bData + t), wrapping, true, true, all, all);
+            pipeline.storeBodies (aData + t - depth, bData + t - depth);
+            ++t;
+            continue;
+        }
+
+        StraightLines straight (lines);
+        for (; straight.k < length; ++straight.k)
+        {
+            const int i = t + straight.k;
+            pipeline.step<false> (loadLanes (aData + i, bData + i), straight, true, true, all, all);
+            pipeline.storeBodies (aData + i - depth, bData + i - depth);
+        }
+
+        for (auto* line : lines)
+            line->position -= length;
+        t += length;
+    }
+
+    for (; t < n + depth; ++t)
+        pipeline.edgeStep (t, n, aData, bData, wrapping);
+
+    pipeline.store (a, b);
+}

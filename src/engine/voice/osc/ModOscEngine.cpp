@@ -170,15 +170,33 @@ float ModOscEngine::nextEdge() noexcept
 void ModOscEngine::renderPlain (float* out, const float* phases, const float* increments, const float* widths,
                                 int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    // Chunks of edges while the edge glides, then one constant edge for the rest.
+    constexpr int chunk = 64;
+    float edges[chunk];
+    for (int i = 0; i < n;)
     {
-        const float e = nextEdge();
+        const bool gliding = edgeSmoother.isSmoothing();
+        const int m = gliding ? juce::jmin (chunk, n - i) : n - i;
+        const float* e = nullptr;
+        float edge = 0.0f;
+        if (gliding)
+        {
+            for (int k = 0; k < m; ++k)
+                edges[k] = nextEdge();
+            e = edges;
+        }
+        else
+        {
+            edge = nextEdge();
+        }
+
         switch (waveType)
         {
-            case 0: out[i] = kernel.plainSaw (phases[i], increments[i], e); break;
-            case 1: out[i] = kernel.plainPulse (phases[i], increments[i], e, widths[i]); break;
-            default: out[i] = kernel.plainTriangle (phases[i], increments[i], e); break;
+            case 0: kernel.plainSawBlock (out + i, phases + i, increments + i, e, edge, m); break;
+            case 1: kernel.plainPulseBlock (out + i, phases + i, increments + i, e, edge, widths + i, m); break;
+            default: kernel.plainTriangleBlock (out + i, phases + i, increments + i, e, edge, m); break;
         }
+        i += m;
     }
 }
 
@@ -278,7 +296,7 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                                       const juce::dsp::AudioBlock<float>& modBlock,
                                       const juce::dsp::AudioBlock<float>& noteSources,
                                       juce::dsp::AudioBlock<float>& scratch, float* widths,
-                                      float* waveA, const float* waveB, const SynthGlobalData& globalData,
+                                      const float* wave1, const SynthGlobalData& globalData,
                                       int numSamples) noexcept
 {
     const float* phases = phaseBlock.getChannelPointer (0);
@@ -332,11 +350,9 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
             // Soft-limited ring product of osc 1 and osc 2, mixed by the depth.
             for (int i = 0; i < numSamples; ++i)
             {
-                const float product = waveA[i] * out[i] * 4.0f;
-                waveA[i] = product;
-                widths[i] = std::abs (product) + 1.0f;
+                const float product = wave1[i] * out[i] * 4.0f;
                 const float depth = control[i];
-                out[i] = product / widths[i] * depth + (1.0f - depth) * out[i];
+                out[i] = product / (std::abs (product) + 1.0f) * depth + (1.0f - depth) * out[i];
             }
             return;
 
@@ -349,7 +365,7 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 renderFmSine (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
                 return;
             }
-            juce::FloatVectorOperations::copy (masterPhases, waveB, numSamples);
+            juce::FloatVectorOperations::copy (masterPhases, wave1, numSamples);
             renderFmWave (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
             return;
 
@@ -395,6 +411,44 @@ void ModOscEngine::updateDisplay (const SynthGlobalData& globalData, int index) 
     }
 }
 
+void ModOscEngine::writeOutput (float* left, float* right, float* rawCopy, int n) noexcept
+{
+    const float* gainLeft = gainBlock.getChannelPointer (0);
+    const float* gainRight = gainBlock.getChannelPointer (1);
+
+    if (fadeLeft.isSmoothing() || fadeRight.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            if (rawCopy != nullptr)
+                rawCopy[i] = x;
+            left[i] = x * gainLeft[i] * outputScale * fadeLeft.getNextValue();
+            right[i] = x * gainRight[i] * outputScale * fadeRight.getNextValue();
+        }
+        return;
+    }
+
+    if (rawCopy != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            rawCopy[i] = x;
+            left[i] = x * gainLeft[i] * outputScale;
+            right[i] = x * gainRight[i] * outputScale;
+        }
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = left[i];
+        left[i] = x * gainLeft[i] * outputScale;
+        right[i] = x * gainRight[i] * outputScale;
+    }
+}
+
 void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& phaseBlock,
                                 juce::dsp::AudioBlock<float> pulseWidthBlock,
@@ -403,8 +457,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& scratch,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
                                 vxdsp::LfoPhasor& vibratoPhase,
-                                juce::dsp::AudioBlock<float> waveA,
-                                juce::dsp::AudioBlock<float> waveB,
+                                juce::dsp::AudioBlock<float> wave1,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
                                 int index, bool syncCapable, bool isSub) noexcept
 {
@@ -422,8 +475,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= n
                         && scratch.getNumChannels() >= 8 && scratch.getNumSamples() >= n
                         && pulseWidthBlock.getNumChannels() >= 1 && pulseWidthBlock.getNumSamples() >= n
-                        && waveA.getNumChannels() >= 1 && waveA.getNumSamples() >= n
-                        && waveB.getNumChannels() >= 1 && waveB.getNumSamples() >= n
+                        && wave1.getNumChannels() >= 1 && wave1.getNumSamples() >= n
                         && gainBlock.getNumSamples() >= n;
     if (! blocksFit)
     {
@@ -449,8 +501,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         {
             juce::FloatVectorOperations::clear (scratch.getChannelPointer (1), numSamples);
             juce::FloatVectorOperations::clear (scratch.getChannelPointer (2), numSamples);
-            juce::FloatVectorOperations::clear (waveA.getChannelPointer (0), numSamples);
-            juce::FloatVectorOperations::clear (waveB.getChannelPointer (0), numSamples);
+            juce::FloatVectorOperations::clear (wave1.getChannelPointer (0), numSamples);
         }
         firstBlock = false;
         return;
@@ -484,9 +535,11 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     }
     else if (isSub)
     {
-        renderSubWave (right, phaseBlock.getChannelPointer (0), numSamples, reportedIncrement,
+        renderSubWave (left, phaseBlock.getChannelPointer (0), numSamples, reportedIncrement,
                        globalData.subWave.load (relaxed));
-        juce::FloatVectorOperations::copy (left, right, numSamples);
+        writeOutput (left, right, nullptr, numSamples);
+        firstBlock = false;
+        return;
     }
     else
     {
@@ -521,16 +574,13 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         }
 
         renderInteraction (left, mode, phaseBlock, modBlock, noteSources, scratch, widths,
-                           waveA.getChannelPointer (0), waveB.getChannelPointer (0), globalData, numSamples);
+                           wave1.getChannelPointer (0), globalData, numSamples);
 
-        if (index == 0)
-        {
-            juce::FloatVectorOperations::copy (waveA.getChannelPointer (0), left, numSamples);
-            juce::FloatVectorOperations::copy (waveB.getChannelPointer (0), left, numSamples);
-        }
-
-        juce::FloatVectorOperations::copy (right, left, numSamples);
+        // Osc 1's raw wave goes to osc 2 on the way out.
+        writeOutput (left, right, index == 0 ? wave1.getChannelPointer (0) : nullptr, numSamples);
         updateDisplay (globalData, index);
+        firstBlock = false;
+        return;
     }
 
     juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);

@@ -37,7 +37,7 @@ public:
     // One block. phaseBlock and scratch are the voice's eight-channel phase
     // and increment blocks (scratch channels 1 and 2 carry osc 1's phase and
     // increment, 3 and 4 the control blocks); pulseWidthBlock is a one-channel
-    // work block; waveA and waveB receive osc 1's raw output for osc 2.
+    // work block; wave1 receives osc 1's raw output for osc 2.
     void renderBlock (juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float>& phaseBlock,
                       juce::dsp::AudioBlock<float> pulseWidthBlock,
@@ -46,8 +46,7 @@ public:
                       juce::dsp::AudioBlock<float>& scratch,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
                       vxdsp::LfoPhasor& vibratoPhase,
-                      juce::dsp::AudioBlock<float> waveA,
-                      juce::dsp::AudioBlock<float> waveB,
+                      juce::dsp::AudioBlock<float> wave1,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int index, bool syncCapable, bool isSub) noexcept;
 
@@ -104,9 +103,11 @@ private:
                             const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
                             juce::dsp::AudioBlock<float>& scratch, float* widths,
-                            float* waveA, const float* waveB, const SynthGlobalData& globalData,
+                            const float* wave1, const SynthGlobalData& globalData,
                             int numSamples) noexcept;
     void updateDisplay (const SynthGlobalData& globalData, int index) noexcept;
+    // The raw wave in left to the scaled stereo output; rawCopy, when given, keeps the raw wave.
+    void writeOutput (float* left, float* right, float* rawCopy, int n) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;

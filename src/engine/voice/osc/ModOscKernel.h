@@ -29,6 +29,15 @@ public:
     float plainPulse (float p, float dt, float e, float w) noexcept;
     float plainTriangle (float p, float dt, float e) noexcept;
 
+    // The plain kernels over a block, equal to them sample for sample: edges
+    // holds one edge per sample, or is null and every sample uses edge.
+    void plainSawBlock (float* out, const float* phases, const float* increments, const float* edges, float edge,
+                        int n) noexcept;
+    void plainPulseBlock (float* out, const float* phases, const float* increments, const float* edges, float edge,
+                          const float* widths, int n) noexcept;
+    void plainTriangleBlock (float* out, const float* phases, const float* increments, const float* edges,
+                             float edge, int n) noexcept;
+
     // rho: increment of the ring carrier.
     float ringSaw (float p, float dt, float rho, float e) noexcept;
     float ringPulse (float p, float dt, float rho, float e, float w) noexcept;

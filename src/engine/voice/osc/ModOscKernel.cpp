@@ -89,12 +89,17 @@ float sawLanes (float* out, const float* phases, const float* increments, const 
         const __m128 dt = _mm_loadu_ps (increments + i);
         const __m128 wraps = _mm_cmplt_ps (p, dt);
 
-        __m128 t = _mm_div_ps (p, dt);
-        t = selectLanes (_mm_cmpgt_ps (t, one), one, _mm_and_ps (_mm_cmpge_ps (t, zero), t));
-        t = _mm_and_ps (t, _mm_cmpgt_ps (dt, tiny));
-        const __m128 u = _mm_sub_ps (one, t);
-        const __m128 before = _mm_and_ps (wraps, _mm_mul_ps (_mm_mul_ps (half, t), t));
-        const __m128 after = _mm_and_ps (wraps, _mm_mul_ps (_mm_mul_ps (half, u), u));
+        // Most groups hold no wrap: both corrections are then zero.
+        __m128 before = zero, after = zero;
+        if (_mm_movemask_ps (wraps) != 0)
+        {
+            __m128 t = _mm_div_ps (p, dt);
+            t = selectLanes (_mm_cmpgt_ps (t, one), one, _mm_and_ps (_mm_cmpge_ps (t, zero), t));
+            t = _mm_and_ps (t, _mm_cmpgt_ps (dt, tiny));
+            const __m128 u = _mm_sub_ps (one, t);
+            before = _mm_and_ps (wraps, _mm_mul_ps (_mm_mul_ps (half, t), t));
+            after = _mm_and_ps (wraps, _mm_mul_ps (_mm_mul_ps (half, u), u));
+        }
 
         const __m128 delayedNow = _mm_add_ps (after, p);
         const __m128 delayedBefore = _mm_move_ss (_mm_shuffle_ps (delayedNow, delayedNow, _MM_SHUFFLE (2, 1, 0, 3)),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -324,5 +325,75 @@ TEST (ModOscKernel, EveryKernelStaysFiniteUnderExtremeInputs)
                                     pick ({ 0.1f, 0.5f, 0.9f }));
             ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 10.0f) << name << " sample " << i << " = " << y;
         }
+    }
+}
+
+TEST (ModOscKernel, BlockKernelsMatchThePerSampleKernelsBitForBit)
+{
+    enum Edge { edgeOne, edgeHalf, edgeJustBelowOne, edgeRamp };
+    struct Case { int wave; float dt; int length; Edge edge; };
+    // dt 0 gives a varied increment per sample (with zero and tiny ones);
+    // lengths cover tails of every size and calls split across a wrap.
+    const Case cases[] = {
+        { 0, 0.01f, 257, edgeOne }, { 0, 0.37f, 131, edgeOne }, { 0, 0.0f, 203, edgeOne },
+        { 0, 0.01f, 7, edgeHalf }, { 0, 0.23f, 64, edgeJustBelowOne }, { 0, 0.0f, 301, edgeRamp },
+        { 0, 0.05f, 1, edgeRamp }, { 0, 0.45f, 3, edgeHalf },
+        { 1, 0.01f, 257, edgeOne }, { 1, 0.0f, 203, edgeRamp }, { 1, 0.3f, 5, edgeHalf },
+        { 2, 0.01f, 257, edgeOne }, { 2, 0.0f, 203, edgeRamp }, { 2, 0.3f, 6, edgeJustBelowOne },
+    };
+    juce::Random random (7);
+    for (const auto& c : cases)
+    {
+        std::vector<float> phases ((size_t) c.length), increments ((size_t) c.length), edges ((size_t) c.length),
+            widths ((size_t) c.length);
+        double x = 0.9;
+        for (int i = 0; i < c.length; ++i)
+        {
+            float dt = c.dt;
+            if (dt == 0.0f)
+            {
+                const float pool[] { 0.0f, 1.0e-13f, 1.0e-4f, 0.02f, 0.3f, 0.49f };
+                dt = pool[random.nextInt (6)];
+            }
+            x += dt;
+            x -= std::floor (x);
+            // A tiny increment comes with a phase just past its wrap.
+            phases[(size_t) i] = dt == 1.0e-13f ? 5.0e-14f : (float) x;
+            increments[(size_t) i] = dt;
+            edges[(size_t) i] = c.edge == edgeRamp ? juce::jmin (1.0f, 0.2f + 0.01f * (float) i) : 0.0f;
+            widths[(size_t) i] = 0.1f + 0.8f * random.nextFloat();
+        }
+        const float edge = c.edge == edgeOne ? 1.0f : (c.edge == edgeHalf ? 0.5f : 1.0f - 5.0e-6f);
+        auto edgeAt = [&] (int i) { return c.edge == edgeRamp ? edges[(size_t) i] : edge; };
+
+        ModOscKernel perSample, block;
+        perSample.reset (0.9f, 0.5f);
+        block.reset (0.9f, 0.5f);
+        std::vector<float> expected ((size_t) c.length), actual ((size_t) c.length);
+        for (int i = 0; i < c.length; ++i)
+            expected[(size_t) i] = c.wave == 0 ? perSample.plainSaw (phases[(size_t) i], increments[(size_t) i], edgeAt (i))
+                                 : c.wave == 1 ? perSample.plainPulse (phases[(size_t) i], increments[(size_t) i], edgeAt (i), widths[(size_t) i])
+                                               : perSample.plainTriangle (phases[(size_t) i], increments[(size_t) i], edgeAt (i));
+
+        // Calls of 5 samples, then the rest, so the state carries between calls.
+        for (int start = 0; start < c.length;)
+        {
+            const int n = start == 0 ? juce::jmin (5, c.length) : c.length - start;
+            const auto at = (size_t) start;
+            const float* e = c.edge == edgeRamp ? edges.data() + at : nullptr;
+            if (c.wave == 0)
+                block.plainSawBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge, n);
+            else if (c.wave == 1)
+                block.plainPulseBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge,
+                                       widths.data() + at, n);
+            else
+                block.plainTriangleBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge, n);
+            start += n;
+        }
+
+        for (int i = 0; i < c.length; ++i)
+            ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
+                << "wave " << c.wave << " dt " << c.dt << " length " << c.length << " edge " << (int) c.edge
+                << " sample " << i << ": " << actual[(size_t) i] << " vs " << expected[(size_t) i];
     }
 }

@@ -200,94 +200,95 @@ void ModOscEngine::renderPlain (float* out, const float* phases, const float* in
     }
 }
 
+template <typename Fn>
+void ModOscEngine::forEachEdge (int n, Fn&& fn) noexcept
+{
+    int i = 0;
+    for (; i < n && edgeSmoother.isSmoothing(); ++i)
+        fn (i, nextEdge());
+    if (i < n)
+    {
+        const float e = nextEdge();
+        for (; i < n; ++i)
+            fn (i, e);
+    }
+}
+
 void ModOscEngine::renderHardSync (float* out, const float* increments, const float* masterPhases,
                                    const float* masterIncrements, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.hardSyncSaw (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); break;
-            case 1: out[i] = kernel.hardSyncPulse (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e, widths[i]); break;
-            default: out[i] = kernel.hardSyncTriangle (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncSaw (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); }); break;
+        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncPulse (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e, widths[i]); }); break;
+        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncTriangle (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); }); break;
     }
 }
 
 void ModOscEngine::renderPitchSync (float* out, const float* phases, const float* increments, const float* ratios,
                                     const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.pitchSyncSaw (phases[i], increments[i], ratios[i], e); break;
-            case 1: out[i] = kernel.pitchSyncPulse (phases[i], increments[i], ratios[i], e, widths[i]); break;
-            default: out[i] = kernel.pitchSyncTriangle (phases[i], increments[i], ratios[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncSaw (phases[i], increments[i], ratios[i], e); }); break;
+        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncPulse (phases[i], increments[i], ratios[i], e, widths[i]); }); break;
+        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncTriangle (phases[i], increments[i], ratios[i], e); }); break;
     }
 }
 
 void ModOscEngine::renderRingPitch (float* out, const float* phases, const float* increments,
                                     const float* carrierIncrements, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.ringSaw (phases[i], increments[i], carrierIncrements[i], e); break;
-            case 1: out[i] = kernel.ringPulse (phases[i], increments[i], carrierIncrements[i], e, widths[i]); break;
-            default: out[i] = kernel.ringTriangle (phases[i], increments[i], carrierIncrements[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringSaw (phases[i], increments[i], carrierIncrements[i], e); }); break;
+        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringPulse (phases[i], increments[i], carrierIncrements[i], e, widths[i]); }); break;
+        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringTriangle (phases[i], increments[i], carrierIncrements[i], e); }); break;
     }
 }
 
 void ModOscEngine::renderFmSine (float* out, const float* increments, const float* phases1, const float* increments1,
                                  const float* depths, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fmSineSaw (increments[i], phases1[i], increments1[i], depths[i], e); break;
-            case 1: out[i] = kernel.fmSinePulse (increments[i], phases1[i], increments1[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fmSineTriangle (increments[i], phases1[i], increments1[i], depths[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSineSaw (increments[i], phases1[i], increments1[i], depths[i], e); }); break;
+        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSinePulse (increments[i], phases1[i], increments1[i], depths[i], e, widths[i]); }); break;
+        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSineTriangle (increments[i], phases1[i], increments1[i], depths[i], e); }); break;
     }
 }
 
 void ModOscEngine::renderFmWave (float* out, const float* increments, const float* wave1, const float* increments1,
                                  const float* depths, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fmWaveSaw (increments[i], m1, increments1[i], depths[i], e); break;
-            case 1: out[i] = kernel.fmWavePulse (increments[i], m1, increments1[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fmWaveTriangle (increments[i], m1, increments1[i], depths[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e)
+                {
+                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
+                    out[i] = kernel.fmWaveSaw (increments[i], m1, increments1[i], depths[i], e);
+                }); break;
+        case 1: forEachEdge (n, [&] (int i, float e)
+                {
+                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
+                    out[i] = kernel.fmWavePulse (increments[i], m1, increments1[i], depths[i], e, widths[i]);
+                }); break;
+        default: forEachEdge (n, [&] (int i, float e)
+                {
+                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
+                    out[i] = kernel.fmWaveTriangle (increments[i], m1, increments1[i], depths[i], e);
+                }); break;
     }
 }
 
 void ModOscEngine::renderFbFm (float* out, const float* increments, const float* increments1, const float* feedbacks,
                                const float* depths, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    switch (waveType)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fbFmSaw (increments[i], increments1[i], feedbacks[i], depths[i], e); break;
-            case 1: out[i] = kernel.fbFmPulse (increments[i], increments1[i], feedbacks[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fbFmTriangle (increments[i], increments1[i], feedbacks[i], depths[i], e); break;
-        }
+        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmSaw (increments[i], increments1[i], feedbacks[i], depths[i], e); }); break;
+        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmPulse (increments[i], increments1[i], feedbacks[i], depths[i], e, widths[i]); }); break;
+        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmTriangle (increments[i], increments1[i], feedbacks[i], depths[i], e); }); break;
     }
 }
 

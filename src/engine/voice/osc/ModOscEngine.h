@@ -84,6 +84,9 @@ private:
                             bool useCtrl2, float scale, int depthCurve, bool smooth) noexcept;
 
     float nextEdge() noexcept;
+    // fn (i, edge) for every sample: the edge per sample while it glides, then one value.
+    template <typename Fn>
+    void forEachEdge (int n, Fn&& fn) noexcept;
 
     void renderPlain (float* out, const float* phases, const float* increments, const float* widths, int n) noexcept;
     void renderHardSync (float* out, const float* increments, const float* masterPhases,

@@ -15,6 +15,32 @@ constexpr auto relaxed = std::memory_order_relaxed;
 constexpr float outputScale = 0.3f;
 constexpr int displayInterval = 4;
 
+// The raw wave in left times the gains and 0.3 into left and right; rawCopy,
+// when given, keeps the raw wave. Steady gains are the first sample's.
+template <bool steady>
+void scaleOutput (float* left, float* right, float* rawCopy, const float* gainLeft, const float* gainRight,
+                  int n) noexcept
+{
+    const float steadyLeft = gainLeft[0], steadyRight = gainRight[0];
+    if (rawCopy != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            rawCopy[i] = x;
+            left[i] = x * (steady ? steadyLeft : gainLeft[i]) * outputScale;
+            right[i] = x * (steady ? steadyRight : gainRight[i]) * outputScale;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = left[i];
+        left[i] = x * (steady ? steadyLeft : gainLeft[i]) * outputScale;
+        right[i] = x * (steady ? steadyRight : gainRight[i]) * outputScale;
+    }
+}
+
 inline float mappedPulseWidth (float pw) noexcept
 {
     return 0.8f * vxdsp::clampSafe (pw, 1.0e-8f, 1.0f) + 0.1f;
@@ -124,8 +150,11 @@ bool ModOscEngine::buildOutputGains (const juce::dsp::AudioBlock<float>& modBloc
                                      const SynthGlobalData& globalData, int numSamples, int index) noexcept
 {
     const int k = juce::jlimit (0, 2, index);
-    return oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f,
-                                      *curveTables, *sCurveTables, modBlock, noteSources, numSamples)
+    const auto& level = globalData.mixerLevels[k];
+    const auto& pan = globalData.mixerPans[k];
+    steadyGains = ! level.modulated.load (relaxed) && ! pan.modulated.load (relaxed);
+    return oscmod::computeMixerGains (gainBlock, panBlock, level, pan, 1.0f, *curveTables, *sCurveTables, modBlock,
+                                      noteSources, steadyGains ? juce::jmin (1, numSamples) : numSamples)
            > 1.0e-6f;
 }
 
@@ -422,32 +451,19 @@ void ModOscEngine::writeOutput (float* left, float* right, float* rawCopy, int n
         for (int i = 0; i < n; ++i)
         {
             const float x = left[i];
+            const int g = steadyGains ? 0 : i;
             if (rawCopy != nullptr)
                 rawCopy[i] = x;
-            left[i] = x * gainLeft[i] * outputScale * fadeLeft.getNextValue();
-            right[i] = x * gainRight[i] * outputScale * fadeRight.getNextValue();
+            left[i] = x * gainLeft[g] * outputScale * fadeLeft.getNextValue();
+            right[i] = x * gainRight[g] * outputScale * fadeRight.getNextValue();
         }
         return;
     }
 
-    if (rawCopy != nullptr)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = left[i];
-            rawCopy[i] = x;
-            left[i] = x * gainLeft[i] * outputScale;
-            right[i] = x * gainRight[i] * outputScale;
-        }
-        return;
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float x = left[i];
-        left[i] = x * gainLeft[i] * outputScale;
-        right[i] = x * gainRight[i] * outputScale;
-    }
+    if (steadyGains)
+        scaleOutput<true> (left, right, rawCopy, gainLeft, gainRight, n);
+    else
+        scaleOutput<false> (left, right, rawCopy, gainLeft, gainRight, n);
 }
 
 void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
@@ -532,15 +548,14 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     // No pitch (or no finite pitch): silence rather than whatever the block held.
     if (! (reportedIncrement > 0.0f) || ! std::isfinite (reportedIncrement))
     {
-        out.clear();
+        juce::FloatVectorOperations::clear (left, numSamples);
+        writeOutput (left, right, index == 0 ? wave1.getChannelPointer (0) : nullptr, numSamples);
     }
     else if (isSub)
     {
         renderSubWave (left, phaseBlock.getChannelPointer (0), numSamples, reportedIncrement,
                        globalData.subWave.load (relaxed));
         writeOutput (left, right, nullptr, numSamples);
-        firstBlock = false;
-        return;
     }
     else
     {
@@ -580,20 +595,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         // Osc 1's raw wave goes to osc 2 on the way out.
         writeOutput (left, right, index == 0 ? wave1.getChannelPointer (0) : nullptr, numSamples);
         updateDisplay (globalData, index);
-        firstBlock = false;
-        return;
     }
-
-    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
-    out.multiplyBy (outputScale);
-
-    if (fadeLeft.isSmoothing() || fadeRight.isSmoothing())
-        for (size_t i = 0; i < n; ++i)
-        {
-            left[i] *= fadeLeft.getNextValue();
-            right[i] *= fadeRight.getNextValue();
-        }
 
     firstBlock = false;
 }

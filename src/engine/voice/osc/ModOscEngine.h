@@ -50,8 +50,9 @@ public:
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int index, bool syncCapable, bool isSub) noexcept;
 
-    // Per-sample left/right gains of mixer slot index + 1 into the gain block;
-    // true when a gain exceeds 1e-6.
+    // Per-sample left/right gains of mixer slot index + 1 into the gain block
+    // (only the first sample's when level and pan are not modulated: they hold
+    // for the block); true when a gain exceeds 1e-6.
     bool buildOutputGains (const juce::dsp::AudioBlock<float>& modBlock,
                            const juce::dsp::AudioBlock<float>& noteSources,
                            const SynthGlobalData& globalData, int numSamples, int index) noexcept;
@@ -110,6 +111,7 @@ private:
                             int numSamples) noexcept;
     void updateDisplay (const SynthGlobalData& globalData, int index) noexcept;
     // The raw wave in left to the scaled stereo output; rawCopy, when given, keeps the raw wave.
+    // Uses the gains of the last buildOutputGains.
     void writeOutput (float* left, float* right, float* rawCopy, int n) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
@@ -119,6 +121,7 @@ private:
     int waveType = -1;
     int displayCountdown = 0;
     float slavePhase = 0.0f;
+    bool steadyGains = false;
     float reportedIncrement = 0.0001f;
     bool firstBlock = false;
     int voiceIndex = 0;

@@ -1,4 +1,5 @@
 #include "engine/voice/osc/ModOscKernel.h"
+#include "dsp/kernels/SimdDispatch.h"
 #include "engine/voice/osc/OscTestRig.h"
 
 #include <gtest/gtest.h>
@@ -341,9 +342,12 @@ TEST (ModOscKernel, BlockKernelsMatchThePerSampleKernelsBitForBit)
         { 1, 0.01f, 257, edgeOne }, { 1, 0.0f, 203, edgeRamp }, { 1, 0.3f, 5, edgeHalf },
         { 2, 0.01f, 257, edgeOne }, { 2, 0.0f, 203, edgeRamp }, { 2, 0.3f, 6, edgeJustBelowOne },
     };
-    juce::Random random (7);
+    const bool wasBaseline = vxdsp::SimdDispatch::isBaselineForced();
+    for (const bool baseline : { false, true })
     for (const auto& c : cases)
     {
+        vxdsp::SimdDispatch::forceBaseline (baseline);
+        juce::Random random (7);
         std::vector<float> phases ((size_t) c.length), increments ((size_t) c.length), edges ((size_t) c.length),
             widths ((size_t) c.length);
         double x = 0.9;
@@ -394,6 +398,8 @@ TEST (ModOscKernel, BlockKernelsMatchThePerSampleKernelsBitForBit)
         for (int i = 0; i < c.length; ++i)
             ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
                 << "wave " << c.wave << " dt " << c.dt << " length " << c.length << " edge " << (int) c.edge
-                << " sample " << i << ": " << actual[(size_t) i] << " vs " << expected[(size_t) i];
+                << " baseline " << baseline << " sample " << i << ": " << actual[(size_t) i] << " vs "
+                << expected[(size_t) i];
     }
+    vxdsp::SimdDispatch::forceBaseline (wasBaseline);
 }

@@ -251,12 +251,42 @@ void ModOscKernel::plainSawBlock (float* out, const float* phases, const float* 
 void ModOscKernel::plainPulseBlock (float* out, const float* phases, const float* increments, const float* edges,
                                     float edge, const float* widths, int n) noexcept
 {
-    if (edges != nullptr)
-        for (int i = 0; i < n; ++i)
-            out[i] = plain (Wave::pulse, phases[i], increments[i], edges[i], widths[i]);
-    else
-        for (int i = 0; i < n; ++i)
-            out[i] = plain (Wave::pulse, phases[i], increments[i], edge, widths[i]);
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 constantEdge = _mm_set1_ps (edge);
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 p = _mm_loadu_ps (phases + i);
+        const __m128 w = _mm_loadu_ps (widths + i);
+        const __m128 low = _mm_cmplt_ps (p, w);
+
+        // Four samples without an edge (no rise while low, no wrap while
+        // high): the naive pulse, each sample one late. Others go one by one.
+        const bool quiet = pulseState == 0 ? _mm_movemask_ps (low) == 0xf
+                                           : _mm_movemask_ps (_mm_cmpgt_ps (p, _mm_loadu_ps (increments + i))) == 0xf;
+        if (! quiet)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = plain (Wave::pulse, phases[k], increments[k], edges != nullptr ? edges[k] : edge, widths[k]);
+            continue;
+        }
+
+        const __m128 delayedNow = _mm_andnot_ps (low, one);
+        const __m128 cur = _mm_move_ss (_mm_shuffle_ps (delayedNow, delayedNow, _MM_SHUFFLE (2, 1, 0, 3)),
+                                        _mm_set_ss (delayedValue));
+        delayedValue = _mm_cvtss_f32 (_mm_shuffle_ps (delayedNow, delayedNow, _MM_SHUFFLE (3, 3, 3, 3)));
+        lastPulseWidth = widths[i + 3];
+
+        const __m128 e = edges != nullptr ? _mm_loadu_ps (edges + i) : constantEdge;
+        const __m128 sine = parabolicSineLanes (_mm_mul_ps (_mm_sub_ps (p, half), _mm_set1_ps (twoPi)));
+        _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (sine, _mm_sub_ps (one, e)),
+                                            _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (two, cur), one), e)));
+    }
+    for (; i < n; ++i)
+        out[i] = plain (Wave::pulse, phases[i], increments[i], edges != nullptr ? edges[i] : edge, widths[i]);
 }
 
 void ModOscKernel::plainTriangleBlock (float* out, const float* phases, const float* increments,

@@ -229,95 +229,27 @@ void ModOscEngine::renderPlain (float* out, const float* phases, const float* in
     }
 }
 
-template <typename Fn>
-void ModOscEngine::forEachEdge (int n, Fn&& fn) noexcept
+void ModOscEngine::renderFamily (ModOscKernel::Family family, float* out, const float* a, const float* b,
+                                 const float* c, const float* d, const float* widths, int n) noexcept
 {
-    int i = 0;
-    for (; i < n && edgeSmoother.isSmoothing(); ++i)
-        fn (i, nextEdge());
-    if (i < n)
+    // Chunks of edges while the edge glides, then one constant edge for the rest.
+    constexpr int chunk = 64;
+    float edges[chunk];
+    for (int i = 0; i < n;)
     {
-        const float e = nextEdge();
-        for (; i < n; ++i)
-            fn (i, e);
-    }
-}
+        const bool gliding = edgeSmoother.isSmoothing();
+        const int m = gliding ? juce::jmin (chunk, n - i) : n - i;
+        float edge = 0.0f;
+        if (gliding)
+            for (int k = 0; k < m; ++k)
+                edges[k] = nextEdge();
+        else
+            edge = nextEdge();
 
-void ModOscEngine::renderHardSync (float* out, const float* increments, const float* masterPhases,
-                                   const float* masterIncrements, const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncSaw (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); }); break;
-        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncPulse (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e, widths[i]); }); break;
-        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.hardSyncTriangle (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); }); break;
-    }
-}
-
-void ModOscEngine::renderPitchSync (float* out, const float* phases, const float* increments, const float* ratios,
-                                    const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncSaw (phases[i], increments[i], ratios[i], e); }); break;
-        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncPulse (phases[i], increments[i], ratios[i], e, widths[i]); }); break;
-        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.pitchSyncTriangle (phases[i], increments[i], ratios[i], e); }); break;
-    }
-}
-
-void ModOscEngine::renderRingPitch (float* out, const float* phases, const float* increments,
-                                    const float* carrierIncrements, const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringSaw (phases[i], increments[i], carrierIncrements[i], e); }); break;
-        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringPulse (phases[i], increments[i], carrierIncrements[i], e, widths[i]); }); break;
-        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.ringTriangle (phases[i], increments[i], carrierIncrements[i], e); }); break;
-    }
-}
-
-void ModOscEngine::renderFmSine (float* out, const float* increments, const float* phases1, const float* increments1,
-                                 const float* depths, const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSineSaw (increments[i], phases1[i], increments1[i], depths[i], e); }); break;
-        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSinePulse (increments[i], phases1[i], increments1[i], depths[i], e, widths[i]); }); break;
-        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fmSineTriangle (increments[i], phases1[i], increments1[i], depths[i], e); }); break;
-    }
-}
-
-void ModOscEngine::renderFmWave (float* out, const float* increments, const float* wave1, const float* increments1,
-                                 const float* depths, const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e)
-                {
-                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
-                    out[i] = kernel.fmWaveSaw (increments[i], m1, increments1[i], depths[i], e);
-                }); break;
-        case 1: forEachEdge (n, [&] (int i, float e)
-                {
-                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
-                    out[i] = kernel.fmWavePulse (increments[i], m1, increments1[i], depths[i], e, widths[i]);
-                }); break;
-        default: forEachEdge (n, [&] (int i, float e)
-                {
-                    const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
-                    out[i] = kernel.fmWaveTriangle (increments[i], m1, increments1[i], depths[i], e);
-                }); break;
-    }
-}
-
-void ModOscEngine::renderFbFm (float* out, const float* increments, const float* increments1, const float* feedbacks,
-                               const float* depths, const float* widths, int n) noexcept
-{
-    switch (waveType)
-    {
-        case 0: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmSaw (increments[i], increments1[i], feedbacks[i], depths[i], e); }); break;
-        case 1: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmPulse (increments[i], increments1[i], feedbacks[i], depths[i], e, widths[i]); }); break;
-        default: forEachEdge (n, [&] (int i, float e) { out[i] = kernel.fbFmTriangle (increments[i], increments1[i], feedbacks[i], depths[i], e); }); break;
+        auto at = [i] (const float* x) { return x != nullptr ? x + i : nullptr; };
+        kernel.renderFamilyBlock (family, waveType, out + i, at (a), at (b), at (c), at (d), widths + i, slavePhase,
+                                  gliding ? edges : nullptr, edge, m);
+        i += m;
     }
 }
 
@@ -357,13 +289,14 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
         case modeSync:
             if (! switchOn)
             {
-                renderHardSync (out, increments, masterPhases, masterIncrements, widths, numSamples);
+                renderFamily (ModOscKernel::Family::hardSync, out, increments, masterPhases, masterIncrements, nullptr,
+                              widths, numSamples);
                 return;
             }
             control1 (holdStates[0], 0, true);
             for (int i = 0; i < numSamples; ++i)
                 control[i] = syncRatioTable.processSample (control[i]);
-            renderPitchSync (out, phases, increments, control, widths, numSamples);
+            renderFamily (ModOscKernel::Family::pitchSync, out, phases, increments, control, nullptr, widths, numSamples);
             return;
 
         case modeRing:
@@ -372,7 +305,7 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 control1 (holdStates[2], 0, true);
                 for (int i = 0; i < numSamples; ++i)
                     control[i] = ringPitchTable.processSample (control[i]);
-                renderRingPitch (out, phases, increments, control, widths, numSamples);
+                renderFamily (ModOscKernel::Family::ring, out, phases, increments, control, nullptr, widths, numSamples);
                 return;
             }
             control1 (holdStates[1], 0, true);
@@ -392,11 +325,13 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 control[i] = 20.0f * control[i] * control[i];
             if (globalData.modOscFmOption.load (relaxed) == 0)
             {
-                renderFmSine (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
+                renderFamily (ModOscKernel::Family::fmSine, out, increments, masterPhases, masterIncrements, control, widths,
+                              numSamples);
                 return;
             }
             juce::FloatVectorOperations::copy (masterPhases, wave1, numSamples);
-            renderFmWave (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
+            renderFamily (ModOscKernel::Family::fmWave, out, increments, masterPhases, masterIncrements, control, widths,
+                          numSamples);
             return;
 
         case modeFeedbackFm:
@@ -410,7 +345,8 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 const float c2 = control[i] * control[i];
                 control[i] = 15.0f * c2 * c2;
             }
-            renderFbFm (out, increments, masterIncrements, feedback, control, widths, numSamples);
+            renderFamily (ModOscKernel::Family::fbFm, out, increments, masterIncrements, feedback, control, widths,
+                          numSamples);
             return;
 
         default:

@@ -85,23 +85,11 @@ private:
                             bool useCtrl2, float scale, int depthCurve, bool smooth) noexcept;
 
     float nextEdge() noexcept;
-    // fn (i, edge) for every sample: the edge per sample while it glides, then one value.
-    template <typename Fn>
-    void forEachEdge (int n, Fn&& fn) noexcept;
 
     void renderPlain (float* out, const float* phases, const float* increments, const float* widths, int n) noexcept;
-    void renderHardSync (float* out, const float* increments, const float* masterPhases,
-                         const float* masterIncrements, const float* widths, int n) noexcept;
-    void renderPitchSync (float* out, const float* phases, const float* increments, const float* ratios,
-                          const float* widths, int n) noexcept;
-    void renderRingPitch (float* out, const float* phases, const float* increments, const float* carrierIncrements,
-                          const float* widths, int n) noexcept;
-    void renderFmSine (float* out, const float* increments, const float* phases1, const float* increments1,
-                       const float* depths, const float* widths, int n) noexcept;
-    void renderFmWave (float* out, const float* increments, const float* wave1, const float* increments1,
-                       const float* depths, const float* widths, int n) noexcept;
-    void renderFbFm (float* out, const float* increments, const float* increments1, const float* feedbacks,
-                     const float* depths, const float* widths, int n) noexcept;
+    // One interaction family over the block, with the edge as renderPlain reads it.
+    void renderFamily (ModOscKernel::Family family, float* out, const float* a, const float* b, const float* c,
+                       const float* d, const float* widths, int n) noexcept;
 
     void renderInteraction (float* out, int mode, const juce::dsp::AudioBlock<float>& phaseBlock,
                             const juce::dsp::AudioBlock<float>& modBlock,

@@ -2,6 +2,7 @@
 
 #include "dsp/kernels/DelayedSawLanes.h"
 #include "engine/voice/osc/OscKernels.h"
+#include "dsp/kernels/NanGuards.h"
 
 #include <emmintrin.h>
 
@@ -639,4 +640,75 @@ float ModOscKernel::pitchSyncPulse (float p, float dt, float ratio, float e, flo
 float ModOscKernel::pitchSyncTriangle (float p, float dt, float ratio, float e) noexcept
 {
     return syncTriangle (phase, dt * ratio, p, dt, ratio, e);
+}
+
+//==============================================================================
+void ModOscKernel::renderFamilyBlock (Family family, int wave, float* out, const float* a, const float* b,
+                                      const float* c, const float* d, const float* widths, float& slave,
+                                      const float* edges, float edge, int n) noexcept
+{
+    float s = slave;
+    auto run = [&] (auto&& sample)
+    {
+        if (edges != nullptr)
+            for (int i = 0; i < n; ++i)
+                out[i] = sample (i, edges[i]);
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] = sample (i, edge);
+    };
+
+    switch (family)
+    {
+        case Family::hardSync:
+            if (wave == 0)
+                run ([&] (int i, float e) { return hardSyncSaw (s, a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return hardSyncPulse (s, a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return hardSyncTriangle (s, a[i], b[i], c[i], e); });
+            break;
+        case Family::pitchSync:
+            if (wave == 0)
+                run ([&] (int i, float e) { return pitchSyncSaw (a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return pitchSyncPulse (a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return pitchSyncTriangle (a[i], b[i], c[i], e); });
+            break;
+        case Family::ring:
+            if (wave == 0)
+                run ([&] (int i, float e) { return ringSaw (a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return ringPulse (a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return ringTriangle (a[i], b[i], c[i], e); });
+            break;
+        case Family::fmSine:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fmSineSaw (a[i], b[i], c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return fmSinePulse (a[i], b[i], c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fmSineTriangle (a[i], b[i], c[i], d[i], e); });
+            break;
+        case Family::fmWave:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fmWaveSaw (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e)
+                     { return fmWavePulse (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fmWaveTriangle (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e); });
+            break;
+        case Family::fbFm:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fbFmSaw (a[i], b[i], c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return fbFmPulse (a[i], b[i], c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fbFmTriangle (a[i], b[i], c[i], d[i], e); });
+            break;
+    }
+    slave = s;
 }

@@ -67,6 +67,16 @@ public:
     float pitchSyncPulse (float p, float dt, float ratio, float e, float w) noexcept;
     float pitchSyncTriangle (float p, float dt, float ratio, float e) noexcept;
 
+    // The interaction kernels over a block, equal to them sample for sample.
+    // Per family, a, b, c and d are: hardSync dt, phase1, dt1 (slave is S);
+    // pitchSync p, dt, ratio; ring p, dt, rho; fmSine dt, phase1, dt1, depth;
+    // fmWave dt, m1 (made finite), dt1, depth; fbFm dt, dt1, feedback, depth.
+    // wave 0 saw, 1 pulse (widths), else triangle; edges as for the plain blocks.
+    enum class Family { hardSync, pitchSync, ring, fmSine, fmWave, fbFm };
+    void renderFamilyBlock (Family family, int wave, float* out, const float* a, const float* b, const float* c,
+                            const float* d, const float* widths, float& slave, const float* edges, float edge,
+                            int n) noexcept;
+
     float getPhase() const noexcept { return phase; }
 
 private:

@@ -15,6 +15,9 @@ constexpr float twoPi = 6.2831855f;
 // x - floor (x), never 1.0 after rounding.
 inline float wrapUnit (float x) noexcept
 {
+    // Phases mostly lie in 0..2, where floor is 0 or 1 (x + 0 turns -0 into 0 as x - floor (x) does).
+    if (x >= 0.0f && x < 2.0f)
+        return x < 1.0f ? x + 0.0f : x - 1.0f;
     const float f = x - std::floor (x);
     return f < 1.0f ? f : 0.0f;
 }

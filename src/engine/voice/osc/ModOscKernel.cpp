@@ -37,6 +37,17 @@ inline float masterRatio (float dt, float dt1) noexcept
     return dt1 > 1.0e-9f ? juce::jlimit (0.0f, 1000.0f, dt / dt1) : 1.0f;
 }
 
+// sine (at) * (1 - e) + v with the sine read only where it can matter: at
+// e == 1 its product is a signed zero, which leaves a non-zero v as it is.
+template <typename Table>
+inline float withSine (const Table& sine, float at, float e, float v) noexcept
+{
+    const float rest = 1.0f - e;
+    if (rest == 0.0f && v != 0.0f)
+        return v;
+    return sine.processSample (at) * rest + v;
+}
+
 inline float halfSquare (float t) noexcept { return 0.5f * t * t; }
 
 inline float triangleValue (float s) noexcept { return s < 0.5f ? 2.0f * s : 2.0f - 2.0f * s; }
@@ -335,7 +346,7 @@ float ModOscKernel::fm (Wave wave, float dt, float modulator, float dt1, float d
         phase = wrapUnit (phase + inc);
         const float x = polyBlampTriangle (phase, inc);
         y += 0.85f * (x * e - y);
-        return sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e) + y;
+        return withSine (sineTable, wrapUnit (phase + 0.5f), e, y);
     }
 
     const float inc = juce::jlimit (-0.49f, 0.49f, raw);
@@ -359,11 +370,11 @@ float ModOscKernel::fm (Wave wave, float dt, float modulator, float dt1, float d
         }
         delayedValue += phase;
         y += 0.9f * ((2.0f * cur - 1.0f) - y);
-        return sineTable.processSample (phase) * (1.0f - e) + y * e;
+        return withSine (sineTable, phase, e, y * e);
     }
 
     y += 0.9f * (polyBlepPulse (phase, inc, w) - y);
-    return sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e) + y * e;
+    return withSine (sineTable, wrapUnit (phase + 0.5f), e, y * e);
 }
 
 float ModOscKernel::fmSineSaw (float dt, float phase1, float dt1, float depth, float e) noexcept
@@ -412,12 +423,12 @@ float ModOscKernel::fbFm (Wave wave, float dt, float dt1, float feedback, float 
     {
         const float x = 2.0f * delayedValue - 1.0f;
         delayedValue = phase;
-        mix = sineTable.processSample (phase) * (1.0f - e) + x * e;
+        mix = withSine (sineTable, phase, e, x * e);
     }
     else
     {
         const float x = wave == Wave::pulse ? polyBlepPulse (phase, inc, w) : polyBlampTriangle (phase, inc);
-        mix = x * e + sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e);
+        mix = withSine (sineTable, wrapUnit (phase + 0.5f), e, x * e);
     }
 
     previousOutput += 0.9f * (mix - previousOutput);

@@ -403,3 +403,76 @@ TEST (ModOscKernel, BlockKernelsMatchThePerSampleKernelsBitForBit)
     }
     vxdsp::SimdDispatch::forceBaseline (wasBaseline);
 }
+
+TEST (ModOscKernel, FamilyBlocksMatchThePerSampleKernelsBitForBit)
+{
+    using Family = ModOscKernel::Family;
+    // (kernel, slave, a, b, c, d, e, w) as the family block reads a..d.
+    using One = std::function<float (ModOscKernel&, float&, float, float, float, float, float, float)>;
+    struct Case { Family family; int wave; One one; };
+    const Case cases[] = {
+        { Family::hardSync, 0, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float) { return k.hardSyncSaw (s, a, b, c, e); } },
+        { Family::hardSync, 1, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float w) { return k.hardSyncPulse (s, a, b, c, e, w); } },
+        { Family::hardSync, 2, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float) { return k.hardSyncTriangle (s, a, b, c, e); } },
+        { Family::pitchSync, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.pitchSyncSaw (a, b, c, e); } },
+        { Family::pitchSync, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float w) { return k.pitchSyncPulse (a, b, c, e, w); } },
+        { Family::pitchSync, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.pitchSyncTriangle (a, b, c, e); } },
+        { Family::ring, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.ringSaw (a, b, c, e); } },
+        { Family::ring, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float w) { return k.ringPulse (a, b, c, e, w); } },
+        { Family::ring, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.ringTriangle (a, b, c, e); } },
+        { Family::fmSine, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmSineSaw (a, b, c, d, e); } },
+        { Family::fmSine, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fmSinePulse (a, b, c, d, e, w); } },
+        { Family::fmSine, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmSineTriangle (a, b, c, d, e); } },
+        { Family::fmWave, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmWaveSaw (a, std::isfinite (b) ? b : 0.0f, c, d, e); } },
+        { Family::fmWave, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fmWavePulse (a, std::isfinite (b) ? b : 0.0f, c, d, e, w); } },
+        { Family::fmWave, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmWaveTriangle (a, std::isfinite (b) ? b : 0.0f, c, d, e); } },
+        { Family::fbFm, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fbFmSaw (a, b, c, d, e); } },
+        { Family::fbFm, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fbFmPulse (a, b, c, d, e, w); } },
+        { Family::fbFm, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fbFmTriangle (a, b, c, d, e); } },
+    };
+    constexpr int n = 301;
+    for (const auto& c : cases)
+    {
+        for (const bool perSampleEdges : { false, true })
+        {
+            // Phase-like a and b (b sometimes not finite for the wave input), small increments and depths.
+            juce::Random random (11);
+            std::vector<float> in[4], edges (n), widths (n);
+            for (auto& v : in)
+                v.resize (n);
+            for (int i = 0; i < n; ++i)
+            {
+                in[0][(size_t) i] = 0.02f * random.nextFloat();
+                in[1][(size_t) i] = i % 97 == 5 ? std::numeric_limits<float>::infinity() : random.nextFloat();
+                in[2][(size_t) i] = 0.01f + 0.04f * random.nextFloat();
+                in[3][(size_t) i] = 2.0f * random.nextFloat();
+                edges[(size_t) i] = i < 150 ? 1.0f : 0.3f;
+                widths[(size_t) i] = 0.1f + 0.8f * random.nextFloat();
+            }
+            if (c.family == Family::pitchSync || c.family == Family::ring)
+                std::swap (in[0], in[1]);   // p first, then dt
+            if (c.family == Family::hardSync || c.family == Family::fmSine || c.family == Family::pitchSync || c.family == Family::ring)
+                for (auto& v : in[1])
+                    v = std::isfinite (v) ? v : 0.5f;
+
+            ModOscKernel perSample, block;
+            perSample.prepare (48000.0);
+            block.prepare (48000.0);
+            perSample.reset (0.4f, 0.5f);
+            block.reset (0.4f, 0.5f);
+            float slaveA = 0.25f, slaveB = 0.25f;
+            std::vector<float> expected (n), actual (n);
+            for (int i = 0; i < n; ++i)
+                expected[(size_t) i] = c.one (perSample, slaveA, in[0][(size_t) i], in[1][(size_t) i], in[2][(size_t) i],
+                                              in[3][(size_t) i], perSampleEdges ? edges[(size_t) i] : 1.0f, widths[(size_t) i]);
+            block.renderFamilyBlock (c.family, c.wave, actual.data(), in[0].data(), in[1].data(), in[2].data(),
+                                     in[3].data(), widths.data(), slaveB, perSampleEdges ? edges.data() : nullptr, 1.0f, n);
+
+            EXPECT_EQ (std::memcmp (&slaveA, &slaveB, sizeof (float)), 0) << (int) c.family << " " << c.wave;
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
+                    << "family " << (int) c.family << " wave " << c.wave << " edges " << perSampleEdges << " sample " << i
+                    << ": " << actual[(size_t) i] << " vs " << expected[(size_t) i];
+        }
+    }
+}

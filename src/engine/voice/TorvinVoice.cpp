@@ -630,15 +630,14 @@ void TorvinVoice::renderOscillators (int n) noexcept
 
     if (oscMode == 2 && hasOscModels())
     {
-        // Channels 6 and 7 carry osc 1's wave to osc 2 before the noise fills them.
+        // Channel 6 carries osc 1's wave to osc 2 before the noise fills it.
         for (int unit = 0; unit < 3; ++unit)
         {
             modOsc[unit].setTuningRatio (tuningRatio);
             modOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
                                       oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                                       vibratoLfoBlock, vibratoPhase, oscBlock.getSingleChannelBlock (6),
-                                      oscBlock.getSingleChannelBlock (7), *globalData, glideTime, n, unit,
-                                      unit == 1, unit == 2);
+                                      *globalData, glideTime, n, unit, unit == 1, unit == 2);
         }
         return;
     }

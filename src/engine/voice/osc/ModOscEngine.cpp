@@ -15,6 +15,32 @@ constexpr auto relaxed = std::memory_order_relaxed;
 constexpr float outputScale = 0.3f;
 constexpr int displayInterval = 4;
 
+// The raw wave in left times the gains and 0.3 into left and right; rawCopy,
+// when given, keeps the raw wave. Steady gains are the first sample's.
+template <bool steady>
+void scaleOutput (float* left, float* right, float* rawCopy, const float* gainLeft, const float* gainRight,
+                  int n) noexcept
+{
+    const float steadyLeft = gainLeft[0], steadyRight = gainRight[0];
+    if (rawCopy != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            rawCopy[i] = x;
+            left[i] = x * (steady ? steadyLeft : gainLeft[i]) * outputScale;
+            right[i] = x * (steady ? steadyRight : gainRight[i]) * outputScale;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = left[i];
+        left[i] = x * (steady ? steadyLeft : gainLeft[i]) * outputScale;
+        right[i] = x * (steady ? steadyRight : gainRight[i]) * outputScale;
+    }
+}
+
 inline float mappedPulseWidth (float pw) noexcept
 {
     return 0.8f * vxdsp::clampSafe (pw, 1.0e-8f, 1.0f) + 0.1f;
@@ -124,8 +150,11 @@ bool ModOscEngine::buildOutputGains (const juce::dsp::AudioBlock<float>& modBloc
                                      const SynthGlobalData& globalData, int numSamples, int index) noexcept
 {
     const int k = juce::jlimit (0, 2, index);
-    return oscmod::computeMixerGains (gainBlock, panBlock, globalData.mixerLevels[k], globalData.mixerPans[k], 1.0f,
-                                      *curveTables, *sCurveTables, modBlock, noteSources, numSamples)
+    const auto& level = globalData.mixerLevels[k];
+    const auto& pan = globalData.mixerPans[k];
+    steadyGains = ! level.modulated.load (relaxed) && ! pan.modulated.load (relaxed);
+    return oscmod::computeMixerGains (gainBlock, panBlock, level, pan, 1.0f, *curveTables, *sCurveTables, modBlock,
+                                      noteSources, steadyGains ? juce::jmin (1, numSamples) : numSamples)
            > 1.0e-6f;
 }
 
@@ -170,106 +199,57 @@ float ModOscEngine::nextEdge() noexcept
 void ModOscEngine::renderPlain (float* out, const float* phases, const float* increments, const float* widths,
                                 int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    // Chunks of edges while the edge glides, then one constant edge for the rest.
+    constexpr int chunk = 64;
+    float edges[chunk];
+    for (int i = 0; i < n;)
     {
-        const float e = nextEdge();
+        const bool gliding = edgeSmoother.isSmoothing();
+        const int m = gliding ? juce::jmin (chunk, n - i) : n - i;
+        const float* e = nullptr;
+        float edge = 0.0f;
+        if (gliding)
+        {
+            for (int k = 0; k < m; ++k)
+                edges[k] = nextEdge();
+            e = edges;
+        }
+        else
+        {
+            edge = nextEdge();
+        }
+
         switch (waveType)
         {
-            case 0: out[i] = kernel.plainSaw (phases[i], increments[i], e); break;
-            case 1: out[i] = kernel.plainPulse (phases[i], increments[i], e, widths[i]); break;
-            default: out[i] = kernel.plainTriangle (phases[i], increments[i], e); break;
+            case 0: kernel.plainSawBlock (out + i, phases + i, increments + i, e, edge, m); break;
+            case 1: kernel.plainPulseBlock (out + i, phases + i, increments + i, e, edge, widths + i, m); break;
+            default: kernel.plainTriangleBlock (out + i, phases + i, increments + i, e, edge, m); break;
         }
+        i += m;
     }
 }
 
-void ModOscEngine::renderHardSync (float* out, const float* increments, const float* masterPhases,
-                                   const float* masterIncrements, const float* widths, int n) noexcept
+void ModOscEngine::renderFamily (ModOscKernel::Family family, float* out, const float* a, const float* b,
+                                 const float* c, const float* d, const float* widths, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
+    // Chunks of edges while the edge glides, then one constant edge for the rest.
+    constexpr int chunk = 64;
+    float edges[chunk];
+    for (int i = 0; i < n;)
     {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.hardSyncSaw (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); break;
-            case 1: out[i] = kernel.hardSyncPulse (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e, widths[i]); break;
-            default: out[i] = kernel.hardSyncTriangle (slavePhase, increments[i], masterPhases[i], masterIncrements[i], e); break;
-        }
-    }
-}
+        const bool gliding = edgeSmoother.isSmoothing();
+        const int m = gliding ? juce::jmin (chunk, n - i) : n - i;
+        float edge = 0.0f;
+        if (gliding)
+            for (int k = 0; k < m; ++k)
+                edges[k] = nextEdge();
+        else
+            edge = nextEdge();
 
-void ModOscEngine::renderPitchSync (float* out, const float* phases, const float* increments, const float* ratios,
-                                    const float* widths, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.pitchSyncSaw (phases[i], increments[i], ratios[i], e); break;
-            case 1: out[i] = kernel.pitchSyncPulse (phases[i], increments[i], ratios[i], e, widths[i]); break;
-            default: out[i] = kernel.pitchSyncTriangle (phases[i], increments[i], ratios[i], e); break;
-        }
-    }
-}
-
-void ModOscEngine::renderRingPitch (float* out, const float* phases, const float* increments,
-                                    const float* carrierIncrements, const float* widths, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.ringSaw (phases[i], increments[i], carrierIncrements[i], e); break;
-            case 1: out[i] = kernel.ringPulse (phases[i], increments[i], carrierIncrements[i], e, widths[i]); break;
-            default: out[i] = kernel.ringTriangle (phases[i], increments[i], carrierIncrements[i], e); break;
-        }
-    }
-}
-
-void ModOscEngine::renderFmSine (float* out, const float* increments, const float* phases1, const float* increments1,
-                                 const float* depths, const float* widths, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fmSineSaw (increments[i], phases1[i], increments1[i], depths[i], e); break;
-            case 1: out[i] = kernel.fmSinePulse (increments[i], phases1[i], increments1[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fmSineTriangle (increments[i], phases1[i], increments1[i], depths[i], e); break;
-        }
-    }
-}
-
-void ModOscEngine::renderFmWave (float* out, const float* increments, const float* wave1, const float* increments1,
-                                 const float* depths, const float* widths, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float e = nextEdge();
-        const float m1 = vxdsp::finiteOr (wave1[i], 0.0f);
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fmWaveSaw (increments[i], m1, increments1[i], depths[i], e); break;
-            case 1: out[i] = kernel.fmWavePulse (increments[i], m1, increments1[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fmWaveTriangle (increments[i], m1, increments1[i], depths[i], e); break;
-        }
-    }
-}
-
-void ModOscEngine::renderFbFm (float* out, const float* increments, const float* increments1, const float* feedbacks,
-                               const float* depths, const float* widths, int n) noexcept
-{
-    for (int i = 0; i < n; ++i)
-    {
-        const float e = nextEdge();
-        switch (waveType)
-        {
-            case 0: out[i] = kernel.fbFmSaw (increments[i], increments1[i], feedbacks[i], depths[i], e); break;
-            case 1: out[i] = kernel.fbFmPulse (increments[i], increments1[i], feedbacks[i], depths[i], e, widths[i]); break;
-            default: out[i] = kernel.fbFmTriangle (increments[i], increments1[i], feedbacks[i], depths[i], e); break;
-        }
+        auto at = [i] (const float* x) { return x != nullptr ? x + i : nullptr; };
+        kernel.renderFamilyBlock (family, waveType, out + i, at (a), at (b), at (c), at (d), widths + i, slavePhase,
+                                  gliding ? edges : nullptr, edge, m);
+        i += m;
     }
 }
 
@@ -278,7 +258,7 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                                       const juce::dsp::AudioBlock<float>& modBlock,
                                       const juce::dsp::AudioBlock<float>& noteSources,
                                       juce::dsp::AudioBlock<float>& scratch, float* widths,
-                                      float* waveA, const float* waveB, const SynthGlobalData& globalData,
+                                      const float* wave1, const SynthGlobalData& globalData,
                                       int numSamples) noexcept
 {
     const float* phases = phaseBlock.getChannelPointer (0);
@@ -309,13 +289,14 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
         case modeSync:
             if (! switchOn)
             {
-                renderHardSync (out, increments, masterPhases, masterIncrements, widths, numSamples);
+                renderFamily (ModOscKernel::Family::hardSync, out, increments, masterPhases, masterIncrements, nullptr,
+                              widths, numSamples);
                 return;
             }
             control1 (holdStates[0], 0, true);
             for (int i = 0; i < numSamples; ++i)
                 control[i] = syncRatioTable.processSample (control[i]);
-            renderPitchSync (out, phases, increments, control, widths, numSamples);
+            renderFamily (ModOscKernel::Family::pitchSync, out, phases, increments, control, nullptr, widths, numSamples);
             return;
 
         case modeRing:
@@ -324,7 +305,7 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 control1 (holdStates[2], 0, true);
                 for (int i = 0; i < numSamples; ++i)
                     control[i] = ringPitchTable.processSample (control[i]);
-                renderRingPitch (out, phases, increments, control, widths, numSamples);
+                renderFamily (ModOscKernel::Family::ring, out, phases, increments, control, nullptr, widths, numSamples);
                 return;
             }
             control1 (holdStates[1], 0, true);
@@ -332,11 +313,9 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
             // Soft-limited ring product of osc 1 and osc 2, mixed by the depth.
             for (int i = 0; i < numSamples; ++i)
             {
-                const float product = waveA[i] * out[i] * 4.0f;
-                waveA[i] = product;
-                widths[i] = std::abs (product) + 1.0f;
+                const float product = wave1[i] * out[i] * 4.0f;
                 const float depth = control[i];
-                out[i] = product / widths[i] * depth + (1.0f - depth) * out[i];
+                out[i] = product / (std::abs (product) + 1.0f) * depth + (1.0f - depth) * out[i];
             }
             return;
 
@@ -346,11 +325,13 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 control[i] = 20.0f * control[i] * control[i];
             if (globalData.modOscFmOption.load (relaxed) == 0)
             {
-                renderFmSine (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
+                renderFamily (ModOscKernel::Family::fmSine, out, increments, masterPhases, masterIncrements, control, widths,
+                              numSamples);
                 return;
             }
-            juce::FloatVectorOperations::copy (masterPhases, waveB, numSamples);
-            renderFmWave (out, increments, masterPhases, masterIncrements, control, widths, numSamples);
+            juce::FloatVectorOperations::copy (masterPhases, wave1, numSamples);
+            renderFamily (ModOscKernel::Family::fmWave, out, increments, masterPhases, masterIncrements, control, widths,
+                          numSamples);
             return;
 
         case modeFeedbackFm:
@@ -364,7 +345,8 @@ void ModOscEngine::renderInteraction (float* out, int mode, const juce::dsp::Aud
                 const float c2 = control[i] * control[i];
                 control[i] = 15.0f * c2 * c2;
             }
-            renderFbFm (out, increments, masterIncrements, feedback, control, widths, numSamples);
+            renderFamily (ModOscKernel::Family::fbFm, out, increments, masterIncrements, feedback, control, widths,
+                          numSamples);
             return;
 
         default:
@@ -395,6 +377,31 @@ void ModOscEngine::updateDisplay (const SynthGlobalData& globalData, int index) 
     }
 }
 
+void ModOscEngine::writeOutput (float* left, float* right, float* rawCopy, int n) noexcept
+{
+    const float* gainLeft = gainBlock.getChannelPointer (0);
+    const float* gainRight = gainBlock.getChannelPointer (1);
+
+    if (fadeLeft.isSmoothing() || fadeRight.isSmoothing())
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            const int g = steadyGains ? 0 : i;
+            if (rawCopy != nullptr)
+                rawCopy[i] = x;
+            left[i] = x * gainLeft[g] * outputScale * fadeLeft.getNextValue();
+            right[i] = x * gainRight[g] * outputScale * fadeRight.getNextValue();
+        }
+        return;
+    }
+
+    if (steadyGains)
+        scaleOutput<true> (left, right, rawCopy, gainLeft, gainRight, n);
+    else
+        scaleOutput<false> (left, right, rawCopy, gainLeft, gainRight, n);
+}
+
 void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& phaseBlock,
                                 juce::dsp::AudioBlock<float> pulseWidthBlock,
@@ -403,8 +410,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                 juce::dsp::AudioBlock<float>& scratch,
                                 juce::dsp::AudioBlock<float>& vibratoLfo,
                                 vxdsp::LfoPhasor& vibratoPhase,
-                                juce::dsp::AudioBlock<float> waveA,
-                                juce::dsp::AudioBlock<float> waveB,
+                                juce::dsp::AudioBlock<float> wave1,
                                 const SynthGlobalData& globalData, float glideTime, int numSamples,
                                 int index, bool syncCapable, bool isSub) noexcept
 {
@@ -422,8 +428,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= n
                         && scratch.getNumChannels() >= 8 && scratch.getNumSamples() >= n
                         && pulseWidthBlock.getNumChannels() >= 1 && pulseWidthBlock.getNumSamples() >= n
-                        && waveA.getNumChannels() >= 1 && waveA.getNumSamples() >= n
-                        && waveB.getNumChannels() >= 1 && waveB.getNumSamples() >= n
+                        && wave1.getNumChannels() >= 1 && wave1.getNumSamples() >= n
                         && gainBlock.getNumSamples() >= n;
     if (! blocksFit)
     {
@@ -449,8 +454,7 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         {
             juce::FloatVectorOperations::clear (scratch.getChannelPointer (1), numSamples);
             juce::FloatVectorOperations::clear (scratch.getChannelPointer (2), numSamples);
-            juce::FloatVectorOperations::clear (waveA.getChannelPointer (0), numSamples);
-            juce::FloatVectorOperations::clear (waveB.getChannelPointer (0), numSamples);
+            juce::FloatVectorOperations::clear (wave1.getChannelPointer (0), numSamples);
         }
         firstBlock = false;
         return;
@@ -480,13 +484,14 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     // No pitch (or no finite pitch): silence rather than whatever the block held.
     if (! (reportedIncrement > 0.0f) || ! std::isfinite (reportedIncrement))
     {
-        out.clear();
+        juce::FloatVectorOperations::clear (left, numSamples);
+        writeOutput (left, right, index == 0 ? wave1.getChannelPointer (0) : nullptr, numSamples);
     }
     else if (isSub)
     {
-        renderSubWave (right, phaseBlock.getChannelPointer (0), numSamples, reportedIncrement,
+        renderSubWave (left, phaseBlock.getChannelPointer (0), numSamples, reportedIncrement,
                        globalData.subWave.load (relaxed));
-        juce::FloatVectorOperations::copy (left, right, numSamples);
+        writeOutput (left, right, nullptr, numSamples);
     }
     else
     {
@@ -521,28 +526,12 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         }
 
         renderInteraction (left, mode, phaseBlock, modBlock, noteSources, scratch, widths,
-                           waveA.getChannelPointer (0), waveB.getChannelPointer (0), globalData, numSamples);
+                           wave1.getChannelPointer (0), globalData, numSamples);
 
-        if (index == 0)
-        {
-            juce::FloatVectorOperations::copy (waveA.getChannelPointer (0), left, numSamples);
-            juce::FloatVectorOperations::copy (waveB.getChannelPointer (0), left, numSamples);
-        }
-
-        juce::FloatVectorOperations::copy (right, left, numSamples);
+        // Osc 1's raw wave goes to osc 2 on the way out.
+        writeOutput (left, right, index == 0 ? wave1.getChannelPointer (0) : nullptr, numSamples);
         updateDisplay (globalData, index);
     }
-
-    juce::FloatVectorOperations::multiply (left, gainBlock.getChannelPointer (0), numSamples);
-    juce::FloatVectorOperations::multiply (right, gainBlock.getChannelPointer (1), numSamples);
-    out.multiplyBy (outputScale);
-
-    if (fadeLeft.isSmoothing() || fadeRight.isSmoothing())
-        for (size_t i = 0; i < n; ++i)
-        {
-            left[i] *= fadeLeft.getNextValue();
-            right[i] *= fadeRight.getNextValue();
-        }
 
     firstBlock = false;
 }

@@ -37,7 +37,7 @@ public:
     // One block. phaseBlock and scratch are the voice's eight-channel phase
     // and increment blocks (scratch channels 1 and 2 carry osc 1's phase and
     // increment, 3 and 4 the control blocks); pulseWidthBlock is a one-channel
-    // work block; waveA and waveB receive osc 1's raw output for osc 2.
+    // work block; wave1 receives osc 1's raw output for osc 2.
     void renderBlock (juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float>& phaseBlock,
                       juce::dsp::AudioBlock<float> pulseWidthBlock,
@@ -46,13 +46,13 @@ public:
                       juce::dsp::AudioBlock<float>& scratch,
                       juce::dsp::AudioBlock<float>& vibratoLfo,
                       vxdsp::LfoPhasor& vibratoPhase,
-                      juce::dsp::AudioBlock<float> waveA,
-                      juce::dsp::AudioBlock<float> waveB,
+                      juce::dsp::AudioBlock<float> wave1,
                       const SynthGlobalData& globalData, float glideTime, int numSamples,
                       int index, bool syncCapable, bool isSub) noexcept;
 
-    // Per-sample left/right gains of mixer slot index + 1 into the gain block;
-    // true when a gain exceeds 1e-6.
+    // Per-sample left/right gains of mixer slot index + 1 into the gain block
+    // (only the first sample's when level and pan are not modulated: they hold
+    // for the block); true when a gain exceeds 1e-6.
     bool buildOutputGains (const juce::dsp::AudioBlock<float>& modBlock,
                            const juce::dsp::AudioBlock<float>& noteSources,
                            const SynthGlobalData& globalData, int numSamples, int index) noexcept;
@@ -87,26 +87,20 @@ private:
     float nextEdge() noexcept;
 
     void renderPlain (float* out, const float* phases, const float* increments, const float* widths, int n) noexcept;
-    void renderHardSync (float* out, const float* increments, const float* masterPhases,
-                         const float* masterIncrements, const float* widths, int n) noexcept;
-    void renderPitchSync (float* out, const float* phases, const float* increments, const float* ratios,
-                          const float* widths, int n) noexcept;
-    void renderRingPitch (float* out, const float* phases, const float* increments, const float* carrierIncrements,
-                          const float* widths, int n) noexcept;
-    void renderFmSine (float* out, const float* increments, const float* phases1, const float* increments1,
-                       const float* depths, const float* widths, int n) noexcept;
-    void renderFmWave (float* out, const float* increments, const float* wave1, const float* increments1,
-                       const float* depths, const float* widths, int n) noexcept;
-    void renderFbFm (float* out, const float* increments, const float* increments1, const float* feedbacks,
-                     const float* depths, const float* widths, int n) noexcept;
+    // One interaction family over the block, with the edge as renderPlain reads it.
+    void renderFamily (ModOscKernel::Family family, float* out, const float* a, const float* b, const float* c,
+                       const float* d, const float* widths, int n) noexcept;
 
     void renderInteraction (float* out, int mode, const juce::dsp::AudioBlock<float>& phaseBlock,
                             const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
                             juce::dsp::AudioBlock<float>& scratch, float* widths,
-                            float* waveA, const float* waveB, const SynthGlobalData& globalData,
+                            const float* wave1, const SynthGlobalData& globalData,
                             int numSamples) noexcept;
     void updateDisplay (const SynthGlobalData& globalData, int index) noexcept;
+    // The raw wave in left to the scaled stereo output; rawCopy, when given, keeps the raw wave.
+    // Uses the gains of the last buildOutputGains.
+    void writeOutput (float* left, float* right, float* rawCopy, int n) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
@@ -115,6 +109,7 @@ private:
     int waveType = -1;
     int displayCountdown = 0;
     float slavePhase = 0.0f;
+    bool steadyGains = false;
     float reportedIncrement = 0.0001f;
     bool firstBlock = false;
     int voiceIndex = 0;

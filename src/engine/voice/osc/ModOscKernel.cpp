@@ -1,6 +1,10 @@
 #include "engine/voice/osc/ModOscKernel.h"
 
+#include "dsp/kernels/DelayedSawLanes.h"
 #include "engine/voice/osc/OscKernels.h"
+#include "dsp/kernels/NanGuards.h"
+
+#include <emmintrin.h>
 
 #include <cmath>
 
@@ -11,6 +15,9 @@ constexpr float twoPi = 6.2831855f;
 // x - floor (x), never 1.0 after rounding.
 inline float wrapUnit (float x) noexcept
 {
+    // Phases mostly lie in 0..2, where floor is 0 or 1 (x + 0 turns -0 into 0 as x - floor (x) does).
+    if (x >= 0.0f && x < 2.0f)
+        return x < 1.0f ? x + 0.0f : x - 1.0f;
     const float f = x - std::floor (x);
     return f < 1.0f ? f : 0.0f;
 }
@@ -30,6 +37,17 @@ inline float masterRatio (float dt, float dt1) noexcept
     return dt1 > 1.0e-9f ? juce::jlimit (0.0f, 1000.0f, dt / dt1) : 1.0f;
 }
 
+// sine (at) * (1 - e) + v with the sine read only where it can matter: at
+// e == 1 its product is a signed zero, which leaves a non-zero v as it is.
+template <typename Table>
+inline float withSine (const Table& sine, float at, float e, float v) noexcept
+{
+    const float rest = 1.0f - e;
+    if (rest == 0.0f && v != 0.0f)
+        return v;
+    return sine.processSample (at) * rest + v;
+}
+
 inline float halfSquare (float t) noexcept { return 0.5f * t * t; }
 
 inline float triangleValue (float s) noexcept { return s < 0.5f ? 2.0f * s : 2.0f - 2.0f * s; }
@@ -43,6 +61,77 @@ inline float cornerResidual (float x) noexcept
 
 // Sine of the edge blend of the plain kernels: sin (2 pi (p - 0.5)) = -sin (2 pi p).
 inline float blendSine (float p) noexcept { return parabolicSine ((p - 0.5f) * twoPi); }
+
+
+// polyBlamp over four lanes: both corners computed, the one that applies kept.
+inline __m128 polyBlampLanes (__m128 t, __m128 dt) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 third = _mm_set1_ps (0.33333334f);
+
+    const __m128 xs = _mm_sub_ps (_mm_div_ps (t, dt), one);
+    const __m128 negXs = _mm_xor_ps (xs, _mm_set1_ps (-0.0f));
+    const __m128 start = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (negXs, xs), xs), third);
+
+    const __m128 xe = _mm_add_ps (_mm_div_ps (_mm_sub_ps (t, one), dt), one);
+    const __m128 end = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (xe, xe), xe), third);
+
+    const __m128 isStart = _mm_cmplt_ps (t, dt);
+    const __m128 isEnd = _mm_andnot_ps (isStart, _mm_cmpgt_ps (t, _mm_sub_ps (one, dt)));
+    return _mm_or_ps (_mm_and_ps (isStart, start), _mm_and_ps (isEnd, end));
+}
+
+// x - floor (x) for x in [0, 2).
+inline __m128 fractionBelowTwo (__m128 x) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
+}
+
+inline __m128 parabolicSineLanes (__m128 x) noexcept
+{
+    const __m128 signBit = _mm_set1_ps (-0.0f);
+    const __m128 h = _mm_mul_ps (_mm_sub_ps (_mm_set1_ps (1.2732395f),
+                                             _mm_mul_ps (_mm_set1_ps (0.4052847f), _mm_andnot_ps (signBit, x))),
+                                 x);
+    return _mm_add_ps (h, _mm_mul_ps (_mm_set1_ps (0.225f), _mm_sub_ps (_mm_mul_ps (_mm_andnot_ps (signBit, h), h), h)));
+}
+
+// The plain triangle for phases in [0, 1), four at a time, each sample the
+// scalar result: the band-limited triangle times e plus the sine times 1 - e.
+void plainTriangleLanes (float* out, const float* phases, const float* increments, const float* edges, float edge,
+                         int count) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 three = _mm_set1_ps (3.0f);
+    const __m128 four = _mm_set1_ps (4.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 quarter = _mm_set1_ps (0.25f);
+    const __m128 threeQuarters = _mm_set1_ps (0.75f);
+    const __m128 constantEdge = _mm_set1_ps (edge);
+
+    for (int i = 0; i < count; i += 4)
+    {
+        const __m128 phase = _mm_loadu_ps (phases + i);
+        const __m128 dt = _mm_loadu_ps (increments + i);
+        const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
+        const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
+
+        const __m128 p4 = _mm_mul_ps (four, phase);
+        const __m128 falling = _mm_cmpgt_ps (p4, one);
+        const __m128 rising = _mm_cmpge_ps (p4, three);
+        __m128 naive = p4;
+        naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
+        naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
+        const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dt), polyBlampLanes (t2, dt));
+        const __m128 triangle = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dt), naive);
+
+        const __m128 x = _mm_mul_ps (_mm_sub_ps (fractionBelowTwo (_mm_add_ps (phase, half)), half), _mm_set1_ps (twoPi));
+        const __m128 e = edges != nullptr ? _mm_loadu_ps (edges + i) : constantEdge;
+        _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (triangle, e), _mm_mul_ps (parabolicSineLanes (x), _mm_sub_ps (one, e))));
+    }
+}
 } // namespace
 
 float softRing (float c, float x) noexcept
@@ -165,6 +254,69 @@ float ModOscKernel::plain (Wave wave, float p, float dt, float e, float w) noexc
 }
 
 float ModOscKernel::plainSaw (float p, float dt, float e) noexcept { return plain (Wave::saw, p, dt, e, 0.5f); }
+
+void ModOscKernel::plainSawBlock (float* out, const float* phases, const float* increments, const float* edges,
+                                  float edge, int n) noexcept
+{
+    const int done = vxdsp::DelayedSawLanes::render (out, phases, increments, edges, edge, delayedValue, n);
+    for (int i = done; i < n; ++i)
+        out[i] = plain (Wave::saw, phases[i], increments[i], edges != nullptr ? edges[i] : edge, 0.5f);
+}
+
+void ModOscKernel::plainPulseBlock (float* out, const float* phases, const float* increments, const float* edges,
+                                    float edge, const float* widths, int n) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 constantEdge = _mm_set1_ps (edge);
+
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 p = _mm_loadu_ps (phases + i);
+        const __m128 w = _mm_loadu_ps (widths + i);
+        const __m128 low = _mm_cmplt_ps (p, w);
+
+        // Four samples without an edge (no rise while low, no wrap while
+        // high): the naive pulse, each sample one late. Others go one by one.
+        const bool quiet = pulseState == 0 ? _mm_movemask_ps (low) == 0xf
+                                           : _mm_movemask_ps (_mm_cmpgt_ps (p, _mm_loadu_ps (increments + i))) == 0xf;
+        if (! quiet)
+        {
+            for (int k = i; k < i + 4; ++k)
+                out[k] = plain (Wave::pulse, phases[k], increments[k], edges != nullptr ? edges[k] : edge, widths[k]);
+            continue;
+        }
+
+        const __m128 delayedNow = _mm_andnot_ps (low, one);
+        const __m128 cur = _mm_move_ss (_mm_shuffle_ps (delayedNow, delayedNow, _MM_SHUFFLE (2, 1, 0, 3)),
+                                        _mm_set_ss (delayedValue));
+        delayedValue = _mm_cvtss_f32 (_mm_shuffle_ps (delayedNow, delayedNow, _MM_SHUFFLE (3, 3, 3, 3)));
+        lastPulseWidth = widths[i + 3];
+
+        const __m128 e = edges != nullptr ? _mm_loadu_ps (edges + i) : constantEdge;
+        const __m128 sine = parabolicSineLanes (_mm_mul_ps (_mm_sub_ps (p, half), _mm_set1_ps (twoPi)));
+        _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (sine, _mm_sub_ps (one, e)),
+                                            _mm_mul_ps (_mm_sub_ps (_mm_mul_ps (two, cur), one), e)));
+    }
+    for (; i < n; ++i)
+        out[i] = plain (Wave::pulse, phases[i], increments[i], edges != nullptr ? edges[i] : edge, widths[i]);
+}
+
+void ModOscKernel::plainTriangleBlock (float* out, const float* phases, const float* increments,
+                                       const float* edges, float edge, int n) noexcept
+{
+    int i = 0;
+    if (allInRange (phases, n, 0.0f, 1.0f))
+    {
+        i = n & ~3;
+        plainTriangleLanes (out, phases, increments, edges, edge, i);
+    }
+    for (; i < n; ++i)
+        out[i] = plain (Wave::triangle, phases[i], increments[i], edges != nullptr ? edges[i] : edge, 0.5f);
+}
+
 float ModOscKernel::plainPulse (float p, float dt, float e, float w) noexcept { return plain (Wave::pulse, p, dt, e, w); }
 float ModOscKernel::plainTriangle (float p, float dt, float e) noexcept { return plain (Wave::triangle, p, dt, e, 0.5f); }
 
@@ -194,7 +346,7 @@ float ModOscKernel::fm (Wave wave, float dt, float modulator, float dt1, float d
         phase = wrapUnit (phase + inc);
         const float x = polyBlampTriangle (phase, inc);
         y += 0.85f * (x * e - y);
-        return sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e) + y;
+        return withSine (sineTable, wrapUnit (phase + 0.5f), e, y);
     }
 
     const float inc = juce::jlimit (-0.49f, 0.49f, raw);
@@ -218,11 +370,11 @@ float ModOscKernel::fm (Wave wave, float dt, float modulator, float dt1, float d
         }
         delayedValue += phase;
         y += 0.9f * ((2.0f * cur - 1.0f) - y);
-        return sineTable.processSample (phase) * (1.0f - e) + y * e;
+        return withSine (sineTable, phase, e, y * e);
     }
 
     y += 0.9f * (polyBlepPulse (phase, inc, w) - y);
-    return sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e) + y * e;
+    return withSine (sineTable, wrapUnit (phase + 0.5f), e, y * e);
 }
 
 float ModOscKernel::fmSineSaw (float dt, float phase1, float dt1, float depth, float e) noexcept
@@ -271,12 +423,12 @@ float ModOscKernel::fbFm (Wave wave, float dt, float dt1, float feedback, float 
     {
         const float x = 2.0f * delayedValue - 1.0f;
         delayedValue = phase;
-        mix = sineTable.processSample (phase) * (1.0f - e) + x * e;
+        mix = withSine (sineTable, phase, e, x * e);
     }
     else
     {
         const float x = wave == Wave::pulse ? polyBlepPulse (phase, inc, w) : polyBlampTriangle (phase, inc);
-        mix = x * e + sineTable.processSample (wrapUnit (phase + 0.5f)) * (1.0f - e);
+        mix = withSine (sineTable, wrapUnit (phase + 0.5f), e, x * e);
     }
 
     previousOutput += 0.9f * (mix - previousOutput);
@@ -502,4 +654,75 @@ float ModOscKernel::pitchSyncPulse (float p, float dt, float ratio, float e, flo
 float ModOscKernel::pitchSyncTriangle (float p, float dt, float ratio, float e) noexcept
 {
     return syncTriangle (phase, dt * ratio, p, dt, ratio, e);
+}
+
+//==============================================================================
+void ModOscKernel::renderFamilyBlock (Family family, int wave, float* out, const float* a, const float* b,
+                                      const float* c, const float* d, const float* widths, float& slave,
+                                      const float* edges, float edge, int n) noexcept
+{
+    float s = slave;
+    auto run = [&] (auto&& sample)
+    {
+        if (edges != nullptr)
+            for (int i = 0; i < n; ++i)
+                out[i] = sample (i, edges[i]);
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] = sample (i, edge);
+    };
+
+    switch (family)
+    {
+        case Family::hardSync:
+            if (wave == 0)
+                run ([&] (int i, float e) { return hardSyncSaw (s, a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return hardSyncPulse (s, a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return hardSyncTriangle (s, a[i], b[i], c[i], e); });
+            break;
+        case Family::pitchSync:
+            if (wave == 0)
+                run ([&] (int i, float e) { return pitchSyncSaw (a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return pitchSyncPulse (a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return pitchSyncTriangle (a[i], b[i], c[i], e); });
+            break;
+        case Family::ring:
+            if (wave == 0)
+                run ([&] (int i, float e) { return ringSaw (a[i], b[i], c[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return ringPulse (a[i], b[i], c[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return ringTriangle (a[i], b[i], c[i], e); });
+            break;
+        case Family::fmSine:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fmSineSaw (a[i], b[i], c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return fmSinePulse (a[i], b[i], c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fmSineTriangle (a[i], b[i], c[i], d[i], e); });
+            break;
+        case Family::fmWave:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fmWaveSaw (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e)
+                     { return fmWavePulse (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fmWaveTriangle (a[i], vxdsp::finiteOr (b[i], 0.0f), c[i], d[i], e); });
+            break;
+        case Family::fbFm:
+            if (wave == 0)
+                run ([&] (int i, float e) { return fbFmSaw (a[i], b[i], c[i], d[i], e); });
+            else if (wave == 1)
+                run ([&] (int i, float e) { return fbFmPulse (a[i], b[i], c[i], d[i], e, widths[i]); });
+            else
+                run ([&] (int i, float e) { return fbFmTriangle (a[i], b[i], c[i], d[i], e); });
+            break;
+    }
+    slave = s;
 }

@@ -29,6 +29,15 @@ public:
     float plainPulse (float p, float dt, float e, float w) noexcept;
     float plainTriangle (float p, float dt, float e) noexcept;
 
+    // The plain kernels over a block, equal to them sample for sample: edges
+    // holds one edge per sample, or is null and every sample uses edge.
+    void plainSawBlock (float* out, const float* phases, const float* increments, const float* edges, float edge,
+                        int n) noexcept;
+    void plainPulseBlock (float* out, const float* phases, const float* increments, const float* edges, float edge,
+                          const float* widths, int n) noexcept;
+    void plainTriangleBlock (float* out, const float* phases, const float* increments, const float* edges,
+                             float edge, int n) noexcept;
+
     // rho: increment of the ring carrier.
     float ringSaw (float p, float dt, float rho, float e) noexcept;
     float ringPulse (float p, float dt, float rho, float e, float w) noexcept;
@@ -57,6 +66,16 @@ public:
     float pitchSyncSaw (float p, float dt, float ratio, float e) noexcept;
     float pitchSyncPulse (float p, float dt, float ratio, float e, float w) noexcept;
     float pitchSyncTriangle (float p, float dt, float ratio, float e) noexcept;
+
+    // The interaction kernels over a block, equal to them sample for sample.
+    // Per family, a, b, c and d are: hardSync dt, phase1, dt1 (slave is S);
+    // pitchSync p, dt, ratio; ring p, dt, rho; fmSine dt, phase1, dt1, depth;
+    // fmWave dt, m1 (made finite), dt1, depth; fbFm dt, dt1, feedback, depth.
+    // wave 0 saw, 1 pulse (widths), else triangle; edges as for the plain blocks.
+    enum class Family { hardSync, pitchSync, ring, fmSine, fmWave, fbFm };
+    void renderFamilyBlock (Family family, int wave, float* out, const float* a, const float* b, const float* c,
+                            const float* d, const float* widths, float& slave, const float* edges, float edge,
+                            int n) noexcept;
 
     float getPhase() const noexcept { return phase; }
 

@@ -42,7 +42,7 @@ struct ModOscVoice
                 auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * i), 2);
                 engines[i].renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.mod, rig.sources,
                                         rig.inc, rig.lfo, rig.vibrato, rig.work.getSingleChannelBlock (2),
-                                        rig.work.getSingleChannelBlock (3), rig.global, 0.0f, n, i, i == 1, i == 2);
+                                        rig.global, 0.0f, n, i, i == 1, i == 2);
                 out[i].insert (out[i].end(), pair.getChannelPointer (0), pair.getChannelPointer (0) + n);
             }
         }

@@ -1,9 +1,11 @@
 #include "engine/voice/osc/ModOscKernel.h"
+#include "dsp/kernels/SimdDispatch.h"
 #include "engine/voice/osc/OscTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -323,6 +325,154 @@ TEST (ModOscKernel, EveryKernelStaysFiniteUnderExtremeInputs)
                                     pick ({ 0.0f, 0.85f }), pick ({ 0.0f, 1.0e-8f, 0.5f, 1.0f }),
                                     pick ({ 0.1f, 0.5f, 0.9f }));
             ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 10.0f) << name << " sample " << i << " = " << y;
+        }
+    }
+}
+
+TEST (ModOscKernel, BlockKernelsMatchThePerSampleKernelsBitForBit)
+{
+    enum Edge { edgeOne, edgeHalf, edgeJustBelowOne, edgeRamp };
+    struct Case { int wave; float dt; int length; Edge edge; };
+    // dt 0 gives a varied increment per sample (with zero and tiny ones);
+    // lengths cover tails of every size and calls split across a wrap.
+    const Case cases[] = {
+        { 0, 0.01f, 257, edgeOne }, { 0, 0.37f, 131, edgeOne }, { 0, 0.0f, 203, edgeOne },
+        { 0, 0.01f, 7, edgeHalf }, { 0, 0.23f, 64, edgeJustBelowOne }, { 0, 0.0f, 301, edgeRamp },
+        { 0, 0.05f, 1, edgeRamp }, { 0, 0.45f, 3, edgeHalf },
+        { 1, 0.01f, 257, edgeOne }, { 1, 0.0f, 203, edgeRamp }, { 1, 0.3f, 5, edgeHalf },
+        { 2, 0.01f, 257, edgeOne }, { 2, 0.0f, 203, edgeRamp }, { 2, 0.3f, 6, edgeJustBelowOne },
+    };
+    const bool wasBaseline = vxdsp::SimdDispatch::isBaselineForced();
+    for (const bool baseline : { false, true })
+    for (const auto& c : cases)
+    {
+        vxdsp::SimdDispatch::forceBaseline (baseline);
+        juce::Random random (7);
+        std::vector<float> phases ((size_t) c.length), increments ((size_t) c.length), edges ((size_t) c.length),
+            widths ((size_t) c.length);
+        double x = 0.9;
+        for (int i = 0; i < c.length; ++i)
+        {
+            float dt = c.dt;
+            if (dt == 0.0f)
+            {
+                const float pool[] { 0.0f, 1.0e-13f, 1.0e-4f, 0.02f, 0.3f, 0.49f };
+                dt = pool[random.nextInt (6)];
+            }
+            x += dt;
+            x -= std::floor (x);
+            // A tiny increment comes with a phase just past its wrap.
+            phases[(size_t) i] = dt == 1.0e-13f ? 5.0e-14f : (float) x;
+            increments[(size_t) i] = dt;
+            edges[(size_t) i] = c.edge == edgeRamp ? juce::jmin (1.0f, 0.2f + 0.01f * (float) i) : 0.0f;
+            widths[(size_t) i] = 0.1f + 0.8f * random.nextFloat();
+        }
+        const float edge = c.edge == edgeOne ? 1.0f : (c.edge == edgeHalf ? 0.5f : 1.0f - 5.0e-6f);
+        auto edgeAt = [&] (int i) { return c.edge == edgeRamp ? edges[(size_t) i] : edge; };
+
+        ModOscKernel perSample, block;
+        perSample.reset (0.9f, 0.5f);
+        block.reset (0.9f, 0.5f);
+        std::vector<float> expected ((size_t) c.length), actual ((size_t) c.length);
+        for (int i = 0; i < c.length; ++i)
+            expected[(size_t) i] = c.wave == 0 ? perSample.plainSaw (phases[(size_t) i], increments[(size_t) i], edgeAt (i))
+                                 : c.wave == 1 ? perSample.plainPulse (phases[(size_t) i], increments[(size_t) i], edgeAt (i), widths[(size_t) i])
+                                               : perSample.plainTriangle (phases[(size_t) i], increments[(size_t) i], edgeAt (i));
+
+        // Calls of 5 samples, then the rest, so the state carries between calls.
+        for (int start = 0; start < c.length;)
+        {
+            const int n = start == 0 ? juce::jmin (5, c.length) : c.length - start;
+            const auto at = (size_t) start;
+            const float* e = c.edge == edgeRamp ? edges.data() + at : nullptr;
+            if (c.wave == 0)
+                block.plainSawBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge, n);
+            else if (c.wave == 1)
+                block.plainPulseBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge,
+                                       widths.data() + at, n);
+            else
+                block.plainTriangleBlock (actual.data() + at, phases.data() + at, increments.data() + at, e, edge, n);
+            start += n;
+        }
+
+        for (int i = 0; i < c.length; ++i)
+            ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
+                << "wave " << c.wave << " dt " << c.dt << " length " << c.length << " edge " << (int) c.edge
+                << " baseline " << baseline << " sample " << i << ": " << actual[(size_t) i] << " vs "
+                << expected[(size_t) i];
+    }
+    vxdsp::SimdDispatch::forceBaseline (wasBaseline);
+}
+
+TEST (ModOscKernel, FamilyBlocksMatchThePerSampleKernelsBitForBit)
+{
+    using Family = ModOscKernel::Family;
+    // (kernel, slave, a, b, c, d, e, w) as the family block reads a..d.
+    using One = std::function<float (ModOscKernel&, float&, float, float, float, float, float, float)>;
+    struct Case { Family family; int wave; One one; };
+    const Case cases[] = {
+        { Family::hardSync, 0, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float) { return k.hardSyncSaw (s, a, b, c, e); } },
+        { Family::hardSync, 1, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float w) { return k.hardSyncPulse (s, a, b, c, e, w); } },
+        { Family::hardSync, 2, [] (ModOscKernel& k, float& s, float a, float b, float c, float, float e, float) { return k.hardSyncTriangle (s, a, b, c, e); } },
+        { Family::pitchSync, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.pitchSyncSaw (a, b, c, e); } },
+        { Family::pitchSync, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float w) { return k.pitchSyncPulse (a, b, c, e, w); } },
+        { Family::pitchSync, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.pitchSyncTriangle (a, b, c, e); } },
+        { Family::ring, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.ringSaw (a, b, c, e); } },
+        { Family::ring, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float w) { return k.ringPulse (a, b, c, e, w); } },
+        { Family::ring, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float, float e, float) { return k.ringTriangle (a, b, c, e); } },
+        { Family::fmSine, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmSineSaw (a, b, c, d, e); } },
+        { Family::fmSine, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fmSinePulse (a, b, c, d, e, w); } },
+        { Family::fmSine, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmSineTriangle (a, b, c, d, e); } },
+        { Family::fmWave, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmWaveSaw (a, std::isfinite (b) ? b : 0.0f, c, d, e); } },
+        { Family::fmWave, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fmWavePulse (a, std::isfinite (b) ? b : 0.0f, c, d, e, w); } },
+        { Family::fmWave, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fmWaveTriangle (a, std::isfinite (b) ? b : 0.0f, c, d, e); } },
+        { Family::fbFm, 0, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fbFmSaw (a, b, c, d, e); } },
+        { Family::fbFm, 1, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float w) { return k.fbFmPulse (a, b, c, d, e, w); } },
+        { Family::fbFm, 2, [] (ModOscKernel& k, float&, float a, float b, float c, float d, float e, float) { return k.fbFmTriangle (a, b, c, d, e); } },
+    };
+    constexpr int n = 301;
+    for (const auto& c : cases)
+    {
+        for (const bool perSampleEdges : { false, true })
+        {
+            // Phase-like a and b (b sometimes not finite for the wave input), small increments and depths.
+            juce::Random random (11);
+            std::vector<float> in[4], edges (n), widths (n);
+            for (auto& v : in)
+                v.resize (n);
+            for (int i = 0; i < n; ++i)
+            {
+                in[0][(size_t) i] = 0.02f * random.nextFloat();
+                in[1][(size_t) i] = i % 97 == 5 ? std::numeric_limits<float>::infinity() : random.nextFloat();
+                in[2][(size_t) i] = 0.01f + 0.04f * random.nextFloat();
+                in[3][(size_t) i] = 2.0f * random.nextFloat();
+                edges[(size_t) i] = i < 150 ? 1.0f : 0.3f;
+                widths[(size_t) i] = 0.1f + 0.8f * random.nextFloat();
+            }
+            if (c.family == Family::pitchSync || c.family == Family::ring)
+                std::swap (in[0], in[1]);   // p first, then dt
+            if (c.family == Family::hardSync || c.family == Family::fmSine || c.family == Family::pitchSync || c.family == Family::ring)
+                for (auto& v : in[1])
+                    v = std::isfinite (v) ? v : 0.5f;
+
+            ModOscKernel perSample, block;
+            perSample.prepare (48000.0);
+            block.prepare (48000.0);
+            perSample.reset (0.4f, 0.5f);
+            block.reset (0.4f, 0.5f);
+            float slaveA = 0.25f, slaveB = 0.25f;
+            std::vector<float> expected (n), actual (n);
+            for (int i = 0; i < n; ++i)
+                expected[(size_t) i] = c.one (perSample, slaveA, in[0][(size_t) i], in[1][(size_t) i], in[2][(size_t) i],
+                                              in[3][(size_t) i], perSampleEdges ? edges[(size_t) i] : 1.0f, widths[(size_t) i]);
+            block.renderFamilyBlock (c.family, c.wave, actual.data(), in[0].data(), in[1].data(), in[2].data(),
+                                     in[3].data(), widths.data(), slaveB, perSampleEdges ? edges.data() : nullptr, 1.0f, n);
+
+            EXPECT_EQ (std::memcmp (&slaveA, &slaveB, sizeof (float)), 0) << (int) c.family << " " << c.wave;
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (std::memcmp (&actual[(size_t) i], &expected[(size_t) i], sizeof (float)), 0)
+                    << "family " << (int) c.family << " wave " << c.wave << " edges " << perSampleEdges << " sample " << i
+                    << ": " << actual[(size_t) i] << " vs " << expected[(size_t) i];
         }
     }
 }

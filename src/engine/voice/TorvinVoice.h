@@ -134,7 +134,9 @@ private:
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
-    void runModulatorUnit (int position, int n) noexcept;
+    // A modulator unit up to its phase fill; true when it waits for the
+    // batch's run and its endBlock.
+    bool beginModulatorUnit (int position, int n, vxdsp::PhaseFillBatch& fills) noexcept;
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }

@@ -30,6 +30,12 @@ public:
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
 
+    // processBlock in two halves around the phase fill, for fills run
+    // together: beginBlock (false: the block is done), the batch's run, then
+    // endBlock with the same arguments.
+    bool beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples, vxdsp::PhaseFillBatch& fills) noexcept;
+    void endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept;
+
     const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     int getDelayCounter() const noexcept { return delayCounter; }
     int getDisplayIndex() const noexcept { return displayIndex; }
@@ -39,6 +45,7 @@ public:
 
 private:
     void updateRate() noexcept;
+    void finishBlock (const juce::dsp::AudioBlock<float>& output) noexcept;
 
     LfoData* lfoData;
     SynthGlobalData* globalData;
@@ -51,4 +58,5 @@ private:
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
+    bool sharedThisBlock = false;
 };

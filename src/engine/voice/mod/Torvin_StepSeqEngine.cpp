@@ -238,15 +238,26 @@ int Torvin_StepSeqEngine::advanceStep() noexcept
 
 void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    vxdsp::PhaseFillBatch fills;
+    if (beginBlock (output, numSamples, fills))
+    {
+        fills.run();
+        endBlock (output, numSamples);
+    }
+}
+
+bool Torvin_StepSeqEngine::beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples,
+                                       vxdsp::PhaseFillBatch& fills) noexcept
+{
     if (output.getNumChannels() == 0 || numSamples <= 0)
-        return;
+        return false;
 
     const int n = juce::jmin (numSamples, (int) output.getNumSamples());
     float* out = output.getChannelPointer (0);
     auto& unit = stepSeqData->units[unitIndex];
-    const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
-                                      globalData->voiceMode.load (std::memory_order_relaxed));
-    const bool recording = stepSeqData->traceRecording.load (std::memory_order_relaxed);
+    sharedThisBlock = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
+                                    globalData->voiceMode.load (std::memory_order_relaxed));
+    recordingThisBlock = stepSeqData->traceRecording.load (std::memory_order_relaxed);
 
     if (globalData->transportRestarted.load (std::memory_order_relaxed))
     {
@@ -262,13 +273,13 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
         if (wasOn)
         {
             wasOn = false;
-            if (isDisplayed (shared))
+            if (isDisplayed (sharedThisBlock))
             {
                 unit.currentStep.store (currentStep, std::memory_order_relaxed);
                 globalData->modulationDisplay[displayIndex].store (0.0f, std::memory_order_relaxed);
             }
         }
-        return;
+        return false;
     }
 
     wasOn = true;
@@ -280,28 +291,37 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     {
         const float before = out[0];
         juce::FloatVectorOperations::clear (out, n);
-        if (isDisplayed (shared))
+        if (isDisplayed (sharedThisBlock))
             globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);
-        if (recording)
+        if (recordingThisBlock)
             stepSeqData->appendStep (unitIndex, currentStep);
-        return;
+        return false;
     }
 
     updateRate();
     phasor.syncEnabled = unit.sync.load (std::memory_order_relaxed) >= 1;
 
     const float shuffle = unit.shuffle.load (std::memory_order_relaxed);
-    const bool swingActive = shuffle != 0.5f;
+    swingThisBlock = shuffle != 0.5f;
 
-    if (swingActive)
+    if (swingThisBlock)
     {
         swingTable.swing = swingFor (shuffle);
         swingTable.setSwing();
     }
 
+    fills.add (phasor, scratch, juce::jmin (n, (int) scratch.getNumSamples()));
+    return true;
+}
+
+void Torvin_StepSeqEngine::endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept
+{
+    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
+    float* out = output.getChannelPointer (0);
+    auto& unit = stepSeqData->units[unitIndex];
     const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-    vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
-    if (swingActive)
+
+    if (swingThisBlock)
         swingTable.warpBlock (scratch, rendered);
 
     const float* phases = scratch.getChannelPointer (0);
@@ -350,9 +370,9 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
 
     vxdsp::applyFadeIn (fadeGain, out, n);
 
-    if (isDisplayed (shared))
+    if (isDisplayed (sharedThisBlock))
         globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);
-    if (recording)
+    if (recordingThisBlock)
         stepSeqData->appendStep (unitIndex, currentStep);
 
     if (stepStarted)

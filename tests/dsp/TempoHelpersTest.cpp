@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -206,71 +205,6 @@ TEST (LfoPhasor, RampIsTheRunningWrappedSumBitForBit)
         }
 
         EXPECT_EQ (std::memcmp (&p.phase, &expected, sizeof (float)), 0);
-    }
-}
-
-// A batch gives every phasor what its own fill gives, bit for bit: fills that
-// step alike grouped by length, the others on their own, more fills than the
-// batch holds, lengths that differ from fill to fill.
-TEST (LfoPhasor, BatchFillsAreTheSingleFillsBitForBit)
-{
-    struct Case { float startPhase; float hz; int n; bool oneShot; float offset; double sampleRate = 1000.0; };
-    const Case cases[] = {
-        { 0.5f, 256.0f, 300, false, 0.0f, 1024.0 }, // quarter turns that land on 1 exactly
-        { 0.0f, 50.0f, 300, false, 0.0f },   { 0.9f, 1.0f / 3.0f, 300, false, 0.0f },
-        { 0.99999994f, 7.3f, 300, false, 0.0f }, { 0.0f, 999.9f, 300, false, 0.0f },
-        { 0.5f, -999.9f, 300, false, 0.0f }, { 0.25f, -50.0f, 300, false, 0.0f },
-        { 0.0f, -1.0e-7f, 300, false, 0.0f }, { 1.0e-9f, -3.0e-6f, 300, false, 0.0f },
-        { -0.0f, -0.0f, 300, false, 0.0f },  { 0.7f, 0.0f, 7, false, 0.0f },
-        { 1.5f, 30.0f, 7, false, 0.0f },     { -0.25f, 30.0f, 7, false, 0.0f },
-        { 0.3f, 1000.0f, 300, false, 0.0f }, { 0.3f, 2500.0f, 300, false, 0.0f },
-        { 0.1f, 3.0f, 1, false, 0.0f },      { 0.2f, 300.0f, 300, true, 0.0f },
-        { 0.2f, 300.0f, 300, false, 0.25f }, { 0.0f, 0.0f, 0, false, 0.0f },
-        { 0.4f, 77.0f, 300, false, 0.0f },   { 0.6f, 11.0f, 300, false, 0.0f },
-    };
-    constexpr int numCases = (int) std::size (cases);
-    static_assert (numCases > vxdsp::PhaseFillBatch::capacity);
-
-    std::vector<vxdsp::LfoPhasor> alone, batched;
-    std::vector<Buffer> aloneOut, batchedOut;
-
-    for (const auto& c : cases)
-    {
-        auto p = makePhasor (c.sampleRate, c.hz);
-        p.phase = c.startPhase;
-        p.oneShot = c.oneShot;
-        p.phaseOffset = c.offset;
-        alone.push_back (p);
-        batched.push_back (p);
-        aloneOut.emplace_back (300);
-        batchedOut.emplace_back (300);
-    }
-
-    vxdsp::PhaseFillBatch batch;
-
-    for (int k = 0; k < numCases; ++k)
-    {
-        vxdsp::fillLfoPhaseBlock (alone[(size_t) k], aloneOut[(size_t) k].block(), cases[k].n);
-        batch.add (batched[(size_t) k], batchedOut[(size_t) k].block(), cases[k].n);
-    }
-
-    batch.run();
-    EXPECT_TRUE (batch.isEmpty());
-
-    for (int k = 0; k < numCases; ++k)
-    {
-        SCOPED_TRACE (testing::Message() << "case " << k);
-        const auto& a = alone[(size_t) k];
-        const auto& b = batched[(size_t) k];
-
-        for (int i = 0; i < 300; ++i)
-        {
-            const float x = aloneOut[(size_t) k].at (i), y = batchedOut[(size_t) k].at (i);
-            ASSERT_EQ (std::memcmp (&x, &y, sizeof (float)), 0) << "sample " << i << ": " << x << " vs " << y;
-        }
-
-        EXPECT_EQ (std::memcmp (&a.phase, &b.phase, sizeof (float)), 0);
-        EXPECT_EQ (a.rate.getCurrentValue(), b.rate.getCurrentValue());
     }
 }
 

@@ -3,8 +3,6 @@
 #include "dsp/phase/PhaseMath.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace vxdsp
 {
@@ -71,21 +69,19 @@ void LfoPhasor::restart() noexcept
     rate.setCurrentAndTargetValue (rate.getTargetValue());
 }
 
-namespace
+void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
-bool canStepFast (const LfoPhasor& phasor, float inc, float phase) noexcept
-{
-    return ! phasor.oneShot && phasor.phaseOffset == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f;
-}
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
+        return;
 
-// The fill after startFill.
-void fillFrom (LfoPhasor& phasor, float* out, int count, float inc, float phase) noexcept
-{
     const float o = phasor.phaseOffset;
+    auto* out = block.getChannelPointer (0);
 
     if (! phasor.oneShot)
     {
-        if (canStepFast (phasor, inc, phase))
+        if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
         {
             for (int i = 0; i < count; ++i)
             {
@@ -135,115 +131,6 @@ void fillFrom (LfoPhasor& phasor, float* out, int count, float inc, float phase)
 
         phasor.phase = juce::jmin (phase, end);
     }
-}
-
-// wrapPhaseStep with one branch for the common case: a sum whose bits are
-// below those of 1.0f is a float in [+0, 1), which wrapPhaseStep returns as
-// it is.
-inline float stepCommonCase (float phase, float inc) noexcept
-{
-    const float x = phase + inc;
-    uint32_t bits;
-    std::memcpy (&bits, &x, sizeof (bits));
-    return bits < 0x3f800000u ? x : wrapPhaseStep (phase, inc);
-}
-
-// K fills of the same length whose phases step without floor, their
-// recursions in one loop.
-template <int K>
-void stepTogether (LfoPhasor* const* phasors, float* const* outs, const float* incs, const float* starts, int count) noexcept
-{
-    float phase[K], inc[K];
-    float* out[K];
-
-    for (int k = 0; k < K; ++k)
-    {
-        phase[k] = starts[k];
-        inc[k] = incs[k];
-        out[k] = outs[k];
-    }
-
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < K; ++k)
-        {
-            phase[k] = stepCommonCase (phase[k], inc[k]);
-            out[k][i] = phase[k];
-        }
-
-    for (int k = 0; k < K; ++k)
-        phasors[k]->phase = wrapPhase (phase[k]);
-}
-} // namespace
-
-void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
-{
-    int count = 0;
-    float inc = 0.0f, phase = 0.0f;
-    if (startFill (phasor, block, numSamples, count, inc, phase))
-        fillFrom (phasor, block.getChannelPointer (0), count, inc, phase);
-}
-
-void PhaseFillBatch::add (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
-{
-    if (size == capacity)
-        run();
-
-    fills[size++] = { &phasor, block, numSamples };
-}
-
-void PhaseFillBatch::run() noexcept
-{
-    constexpr int group = 4;
-    LfoPhasor* phasors[group];
-    float* outs[group];
-    float incs[group], starts[group];
-    int grouped = 0, groupCount = 0;
-
-    const auto flush = [&]
-    {
-        switch (grouped)
-        {
-            case 1: stepTogether<1> (phasors, outs, incs, starts, groupCount); break;
-            case 2: stepTogether<2> (phasors, outs, incs, starts, groupCount); break;
-            case 3: stepTogether<3> (phasors, outs, incs, starts, groupCount); break;
-            case 4: stepTogether<4> (phasors, outs, incs, starts, groupCount); break;
-            default: break;
-        }
-        grouped = 0;
-    };
-
-    for (int f = 0; f < size; ++f)
-    {
-        auto& fill = fills[f];
-        int count = 0;
-        float inc = 0.0f, phase = 0.0f;
-
-        if (! startFill (*fill.phasor, fill.block, fill.numSamples, count, inc, phase))
-            continue;
-
-        float* out = fill.block.getChannelPointer (0);
-
-        if (! canStepFast (*fill.phasor, inc, phase))
-        {
-            fillFrom (*fill.phasor, out, count, inc, phase);
-            continue;
-        }
-
-        if (grouped > 0 && count != groupCount)
-            flush();
-
-        phasors[grouped] = fill.phasor;
-        outs[grouped] = out;
-        incs[grouped] = inc;
-        starts[grouped] = phase;
-        groupCount = count;
-
-        if (++grouped == group)
-            flush();
-    }
-
-    flush();
-    size = 0;
 }
 
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept

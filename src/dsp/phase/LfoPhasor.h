@@ -41,31 +41,6 @@ struct LfoPhasor
 // call, even for 0 samples). The first sample already holds one increment.
 void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
-// Phase fills of several phasors, run together: run() does fillLfoPhaseBlock
-// for every fill added since the last run, in the order added, with the
-// recursions of fills that step alike interleaved.
-class PhaseFillBatch
-{
-public:
-    static constexpr int capacity = 16;
-
-    // The block is read at run(); a full batch runs first.
-    void add (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
-    void run() noexcept;
-    bool isEmpty() const noexcept { return size == 0; }
-
-private:
-    struct Fill
-    {
-        LfoPhasor* phasor;
-        juce::dsp::AudioBlock<float> block;
-        int numSamples;
-    };
-
-    Fill fills[capacity] {};
-    int size = 0;
-};
-
 // Fills the first channel of the block with n phases and, for a block of
 // exactly two channels, the second channel with the same phases moved ahead
 // by stereoOffset (wrapped; a copy for 0, left as it was for a negative offset).

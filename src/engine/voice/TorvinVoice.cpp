@@ -441,31 +441,14 @@ void TorvinVoice::runModulators (int n) noexcept
 {
     const bool haveGlobal = globalModBlock.getNumChannels() >= 10 && globalModBlock.getNumSamples() >= (size_t) n;
 
-    // The LFOs and step sequencers run up to their phase fills, the fills run
-    // together, then the units finish.
-    vxdsp::PhaseFillBatch fills;
-    bool pending[6] {};
-
     for (const int p : unitOrder)
     {
         if (haveGlobal && globalData != nullptr && globalData->globalModulatorActive[p].load (std::memory_order_relaxed))
             juce::FloatVectorOperations::copy (modBlock.getChannelPointer ((size_t) p),
                                                globalModBlock.getChannelPointer ((size_t) p), n);
         else
-            pending[p] = beginModulatorUnit (p, n, fills);
+            runModulatorUnit (p, n);
     }
-
-    fills.run();
-
-    for (const int p : unitOrder)
-        if (pending[p])
-        {
-            const auto target = modBlock.getSingleChannelBlock ((size_t) p).getSubBlock (0, (size_t) n);
-            if (p < 2)
-                lfoEngines[p].endBlock (target, n);
-            else
-                stepSeqEngines[p - 3].endBlock (target, n);
-        }
 
     for (int m = 0; m < 4; ++m)
     {
@@ -478,29 +461,28 @@ void TorvinVoice::runModulators (int n) noexcept
     }
 }
 
-bool TorvinVoice::beginModulatorUnit (int p, int n, vxdsp::PhaseFillBatch& fills) noexcept
+void TorvinVoice::runModulatorUnit (int p, int n) noexcept
 {
     const auto target = modBlock.getSingleChannelBlock ((size_t) p).getSubBlock (0, (size_t) n);
 
     if (p < 2)
-        return lfoEngines[p].beginBlock (target, n, fills);
-
-    if (p == 2)
+    {
+        lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+    }
+    else if (p == 2)
     {
         sahEngine.processBlock (target, 0.0f, true, 0, false, n);
-        return false;
     }
-
-    const int u = p - 3;
-    const bool envelopeMode = globalData != nullptr && globalData->stepSeqModes[u].load (std::memory_order_relaxed) != 0;
-
-    if (envelopeMode)
+    else
     {
-        mpeEngines[u].processBlock (target, 0.0f, true, -1, false, n);
-        return false;
-    }
+        const int u = p - 3;
+        const bool envelopeMode = globalData != nullptr && globalData->stepSeqModes[u].load (std::memory_order_relaxed) != 0;
 
-    return stepSeqEngines[u].beginBlock (target, n, fills);
+        if (envelopeMode)
+            mpeEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+        else
+            stepSeqEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+    }
 }
 
 void TorvinVoice::processEnvelopes (int n) noexcept

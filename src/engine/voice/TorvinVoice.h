@@ -134,9 +134,7 @@ private:
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
-    // A modulator unit up to its phase fill; true when it waits for the
-    // batch's run and its endBlock.
-    bool beginModulatorUnit (int position, int n, vxdsp::PhaseFillBatch& fills) noexcept;
+    void runModulatorUnit (int position, int n) noexcept;
     float portamentoAmount() const noexcept;
     bool usesTwoOscEngines() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }

@@ -99,25 +99,14 @@ void Torvin_LfoEngine::noteOn (int)
 
 void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
-    vxdsp::PhaseFillBatch fills;
-    if (beginBlock (output, numSamples, fills))
-    {
-        fills.run();
-        endBlock (output, numSamples);
-    }
-}
-
-bool Torvin_LfoEngine::beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples,
-                                   vxdsp::PhaseFillBatch& fills) noexcept
-{
     if (output.getNumChannels() == 0 || numSamples <= 0)
-        return false;
+        return;
 
     const int n = juce::jmin (numSamples, (int) output.getNumSamples());
     float* out = output.getChannelPointer (0);
     const auto& unit = lfoData->units[unitIndex];
-    sharedThisBlock = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
-                                    globalData->voiceMode.load (std::memory_order_relaxed));
+    const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
+                                      globalData->voiceMode.load (std::memory_order_relaxed));
 
     if (delayCounter > 0)
         delayCounter -= n;
@@ -125,73 +114,61 @@ bool Torvin_LfoEngine::beginBlock (const juce::dsp::AudioBlock<float>& output, i
     if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || scratch.getNumChannels() == 0)
     {
         juce::FloatVectorOperations::clear (out, n);
-        finishBlock (output);
-        return false;
+    }
+    else
+    {
+        const bool retrigger = unit.retrigger.load (std::memory_order_relaxed);
+        const float ppq = globalData->ppqPosition.load (std::memory_order_relaxed);
+
+        if (unit.sync.load (std::memory_order_relaxed) > 0 && ppq >= 0.0f && ! retrigger)
+            syncToPpq (ppq);
+
+        updateRate();
+        phasor.oneShot = retrigger && unit.oneShot.load (std::memory_order_relaxed);
+
+        const float startPhase = unit.phase.load (std::memory_order_relaxed);
+        if (startPhase != phasor.phaseOffset)
+            phasor.phaseOffset = startPhase < 0.0f || ! std::isfinite (startPhase) ? 0.0f : juce::jmin (maxPhaseOffset, startPhase);
+
+        // Samples beyond the prepared block size hold the block's last value.
+        const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
+        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+
+        const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
+        const float* phases = scratch.getChannelPointer (0);
+
+        table.process (out, phases, rendered);
+
+        for (int i = rendered; i < n; ++i)
+            out[i] = out[rendered - 1];
+
+        if (unit.invert.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = 1.0f - out[i];
+
+        if (unit.square.load (std::memory_order_relaxed))
+            juce::FloatVectorOperations::multiply (out, out, n);
+
+        if (unit.saturate.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = saturationTable.processSample (out[i]);
+
+        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
+        if (offset != 0.0f && std::isfinite (offset))
+            juce::FloatVectorOperations::add (out, offset, n);
+
+        if (unit.bipolar.load (std::memory_order_relaxed))
+            for (int i = 0; i < n; ++i)
+                out[i] = (out[i] - 0.5f) * 2.0f;
+
+        const float level = unit.level.load (std::memory_order_relaxed);
+        if (level != 1.0f)
+            juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
+
+        juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
+        vxdsp::applyFadeIn (fadeGain, out, n);
     }
 
-    const bool retrigger = unit.retrigger.load (std::memory_order_relaxed);
-    const float ppq = globalData->ppqPosition.load (std::memory_order_relaxed);
-
-    if (unit.sync.load (std::memory_order_relaxed) > 0 && ppq >= 0.0f && ! retrigger)
-        syncToPpq (ppq);
-
-    updateRate();
-    phasor.oneShot = retrigger && unit.oneShot.load (std::memory_order_relaxed);
-
-    const float startPhase = unit.phase.load (std::memory_order_relaxed);
-    if (startPhase != phasor.phaseOffset)
-        phasor.phaseOffset = startPhase < 0.0f || ! std::isfinite (startPhase) ? 0.0f : juce::jmin (maxPhaseOffset, startPhase);
-
-    // Samples beyond the prepared block size hold the block's last value.
-    fills.add (phasor, scratch, juce::jmin (n, (int) scratch.getNumSamples()));
-    return true;
-}
-
-void Torvin_LfoEngine::endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept
-{
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
-    float* out = output.getChannelPointer (0);
-    const auto& unit = lfoData->units[unitIndex];
-    const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-
-    const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
-    const float* phases = scratch.getChannelPointer (0);
-
-    table.process (out, phases, rendered);
-
-    for (int i = rendered; i < n; ++i)
-        out[i] = out[rendered - 1];
-
-    if (unit.invert.load (std::memory_order_relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = 1.0f - out[i];
-
-    if (unit.square.load (std::memory_order_relaxed))
-        juce::FloatVectorOperations::multiply (out, out, n);
-
-    if (unit.saturate.load (std::memory_order_relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = saturationTable.processSample (out[i]);
-
-    const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
-    if (offset != 0.0f && std::isfinite (offset))
-        juce::FloatVectorOperations::add (out, offset, n);
-
-    if (unit.bipolar.load (std::memory_order_relaxed))
-        for (int i = 0; i < n; ++i)
-            out[i] = (out[i] - 0.5f) * 2.0f;
-
-    const float level = unit.level.load (std::memory_order_relaxed);
-    if (level != 1.0f)
-        juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
-
-    juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
-    vxdsp::applyFadeIn (fadeGain, out, n);
-    finishBlock (output);
-}
-
-void Torvin_LfoEngine::finishBlock (const juce::dsp::AudioBlock<float>& output) noexcept
-{
-    publishDisplayValue (*globalData, displayIndex, output, sharedThisBlock);
+    publishDisplayValue (*globalData, displayIndex, output, shared);
     lfoData->appendPhase (unitIndex, phasor.phase);
 }

@@ -30,12 +30,6 @@ public:
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
 
-    // processBlock in two halves around the phase fill, for fills run
-    // together: beginBlock (false: the block is done), the batch's run, then
-    // endBlock with the same arguments.
-    bool beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples, vxdsp::PhaseFillBatch& fills) noexcept;
-    void endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept;
-
     const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     int getDelayCounter() const noexcept { return delayCounter; }
     int getDisplayIndex() const noexcept { return displayIndex; }
@@ -45,7 +39,6 @@ public:
 
 private:
     void updateRate() noexcept;
-    void finishBlock (const juce::dsp::AudioBlock<float>& output) noexcept;
 
     LfoData* lfoData;
     SynthGlobalData* globalData;
@@ -58,5 +51,4 @@ private:
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
-    bool sharedThisBlock = false;
 };

@@ -238,26 +238,15 @@ int Torvin_StepSeqEngine::advanceStep() noexcept
 
 void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
-    vxdsp::PhaseFillBatch fills;
-    if (beginBlock (output, numSamples, fills))
-    {
-        fills.run();
-        endBlock (output, numSamples);
-    }
-}
-
-bool Torvin_StepSeqEngine::beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples,
-                                       vxdsp::PhaseFillBatch& fills) noexcept
-{
     if (output.getNumChannels() == 0 || numSamples <= 0)
-        return false;
+        return;
 
     const int n = juce::jmin (numSamples, (int) output.getNumSamples());
     float* out = output.getChannelPointer (0);
     auto& unit = stepSeqData->units[unitIndex];
-    sharedThisBlock = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
-                                    globalData->voiceMode.load (std::memory_order_relaxed));
-    recordingThisBlock = stepSeqData->traceRecording.load (std::memory_order_relaxed);
+    const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
+                                      globalData->voiceMode.load (std::memory_order_relaxed));
+    const bool recording = stepSeqData->traceRecording.load (std::memory_order_relaxed);
 
     if (globalData->transportRestarted.load (std::memory_order_relaxed))
     {
@@ -273,13 +262,13 @@ bool Torvin_StepSeqEngine::beginBlock (const juce::dsp::AudioBlock<float>& outpu
         if (wasOn)
         {
             wasOn = false;
-            if (isDisplayed (sharedThisBlock))
+            if (isDisplayed (shared))
             {
                 unit.currentStep.store (currentStep, std::memory_order_relaxed);
                 globalData->modulationDisplay[displayIndex].store (0.0f, std::memory_order_relaxed);
             }
         }
-        return false;
+        return;
     }
 
     wasOn = true;
@@ -291,37 +280,28 @@ bool Torvin_StepSeqEngine::beginBlock (const juce::dsp::AudioBlock<float>& outpu
     {
         const float before = out[0];
         juce::FloatVectorOperations::clear (out, n);
-        if (isDisplayed (sharedThisBlock))
+        if (isDisplayed (shared))
             globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);
-        if (recordingThisBlock)
+        if (recording)
             stepSeqData->appendStep (unitIndex, currentStep);
-        return false;
+        return;
     }
 
     updateRate();
     phasor.syncEnabled = unit.sync.load (std::memory_order_relaxed) >= 1;
 
     const float shuffle = unit.shuffle.load (std::memory_order_relaxed);
-    swingThisBlock = shuffle != 0.5f;
+    const bool swingActive = shuffle != 0.5f;
 
-    if (swingThisBlock)
+    if (swingActive)
     {
         swingTable.swing = swingFor (shuffle);
         swingTable.setSwing();
     }
 
-    fills.add (phasor, scratch, juce::jmin (n, (int) scratch.getNumSamples()));
-    return true;
-}
-
-void Torvin_StepSeqEngine::endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept
-{
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
-    float* out = output.getChannelPointer (0);
-    auto& unit = stepSeqData->units[unitIndex];
     const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-
-    if (swingThisBlock)
+    vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+    if (swingActive)
         swingTable.warpBlock (scratch, rendered);
 
     const float* phases = scratch.getChannelPointer (0);
@@ -370,9 +350,9 @@ void Torvin_StepSeqEngine::endBlock (const juce::dsp::AudioBlock<float>& output,
 
     vxdsp::applyFadeIn (fadeGain, out, n);
 
-    if (isDisplayed (sharedThisBlock))
+    if (isDisplayed (shared))
         globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);
-    if (recordingThisBlock)
+    if (recording)
         stepSeqData->appendStep (unitIndex, currentStep);
 
     if (stepStarted)

@@ -32,12 +32,6 @@ public:
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
 
-    // processBlock in two halves around the phase fill, for fills run
-    // together: beginBlock (false: the block is done), the batch's run, then
-    // endBlock with the same arguments.
-    bool beginBlock (const juce::dsp::AudioBlock<float>& output, int numSamples, vxdsp::PhaseFillBatch& fills) noexcept;
-    void endBlock (const juce::dsp::AudioBlock<float>& output, int numSamples) noexcept;
-
     int getCurrentStep() const noexcept { return currentStep; }
     int getStepCounter() const noexcept { return stepCounter; }
     bool isFinished() const noexcept { return finished; }
@@ -85,5 +79,4 @@ private:
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
-    bool sharedThisBlock = false, recordingThisBlock = false, swingThisBlock = false;
 };

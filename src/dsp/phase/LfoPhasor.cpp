@@ -144,12 +144,12 @@ void LfoPhasor::restart() noexcept
     rate.setCurrentAndTargetValue (rate.getTargetValue());
 }
 
-void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
     int count = 0;
     float inc = 0.0f, phase = 0.0f;
     if (! startFill (phasor, block, numSamples, count, inc, phase))
-        return;
+        return false;
 
     const float o = phasor.phaseOffset;
     auto* out = block.getChannelPointer (0);
@@ -158,7 +158,8 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
     {
         if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
         {
-            phase = stepPhases (phase, inc, out, count);
+            phasor.phase = stepPhases (phase, inc, out, count);
+            return true;
         }
         else if (o == 0.0f)
         {
@@ -202,6 +203,8 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 
         phasor.phase = juce::jmin (phase, end);
     }
+
+    return false;
 }
 
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept

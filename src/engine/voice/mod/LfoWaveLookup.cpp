@@ -16,6 +16,12 @@ void LfoWaveLookup::initialise (const std::function<float (float)>& wave) noexce
         data[(size_t) i] = wave (juce::jlimit (lowest, highest,
                                                juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), lowest, highest)));
     data[(size_t) numPoints] = data[(size_t) numPoints - 1];
+
+    for (size_t i = 0; i < (size_t) numPoints; ++i)
+    {
+        pairs[2 * i] = data[i];
+        pairs[2 * i + 1] = data[i + 1] - data[i];
+    }
 }
 
 float LfoWaveLookup::processSample (float phase) const noexcept
@@ -29,15 +35,18 @@ float LfoWaveLookup::processSample (float phase) const noexcept
     return x0 + f * (x1 - x0);
 }
 
-void LfoWaveLookup::process (float* out, const float* phases, int numSamples) const noexcept
+void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bool phasesInRange) const noexcept
 {
     int i = 0;
 
-    if (allInRange (phases, numSamples, 0.0f, 1.0f))
+    if (phasesInRange || allInRange (phases, numSamples, 0.0f, 1.0f))
     {
         const __m128 scale = _mm_set1_ps (scaler);
         const __m128 shift = _mm_set1_ps (offset);
         alignas (16) int at[4];
+
+        const auto pairAt = [this] (int index)
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs.data() + 2 * index))); };
 
         for (; i + 4 <= numSamples; i += 4)
         {
@@ -45,10 +54,11 @@ void LfoWaveLookup::process (float* out, const float* phases, int numSamples) co
             const __m128i whole = _mm_cvttps_epi32 (index);
             const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
             _mm_store_si128 (reinterpret_cast<__m128i*> (at), whole);
-            const __m128 x0 = _mm_setr_ps (data[(size_t) at[0]], data[(size_t) at[1]], data[(size_t) at[2]], data[(size_t) at[3]]);
-            const __m128 x1 = _mm_setr_ps (data[(size_t) at[0] + 1], data[(size_t) at[1] + 1],
-                                           data[(size_t) at[2] + 1], data[(size_t) at[3] + 1]);
-            _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0))));
+            const __m128 ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // x0 a, x0 b, step a, step b
+            const __m128 cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
+            const __m128 x0 = _mm_movelh_ps (ab, cd);
+            const __m128 step = _mm_movehl_ps (cd, ab);
+            _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, step)));
         }
     }
 

@@ -132,12 +132,12 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
 
         // Samples beyond the prepared block size hold the block's last value.
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+        const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
 
         const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
         const float* phases = scratch.getChannelPointer (0);
 
-        table.process (out, phases, rendered);
+        table.process (out, phases, rendered, inRange);
 
         for (int i = rendered; i < n; ++i)
             out[i] = out[rendered - 1];

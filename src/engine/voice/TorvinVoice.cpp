@@ -330,7 +330,8 @@ bool TorvinVoice::beginChunk (int n)
     processEnvelopes (n);
     processMath (n);
 
-    outputBlock.getSubBlock (0, (size_t) n).clear();
+    // Channels 2 and 3 are the filter section's scratch, cleared there before use.
+    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
 
     if (noteStarted)
     {

@@ -35,7 +35,8 @@ float LfoWaveLookup::processSample (float phase) const noexcept
     return x0 + f * (x1 - x0);
 }
 
-void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bool phasesInRange) const noexcept
+void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bool phasesInRange,
+                             bool clipToUnit) const noexcept
 {
     int i = 0;
 
@@ -43,6 +44,7 @@ void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bo
     {
         const __m128 scale = _mm_set1_ps (scaler);
         const __m128 shift = _mm_set1_ps (offset);
+        const __m128 low = _mm_set1_ps (-1.0f), high = _mm_set1_ps (1.0f);
         alignas (16) int at[4];
 
         const auto pairAt = [this] (int index)
@@ -58,10 +60,13 @@ void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bo
             const __m128 cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
             const __m128 x0 = _mm_movelh_ps (ab, cd);
             const __m128 step = _mm_movehl_ps (cd, ab);
-            _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, step)));
+            __m128 y = _mm_add_ps (x0, _mm_mul_ps (f, step));
+            if (clipToUnit)
+                y = _mm_max_ps (_mm_min_ps (y, high), low);
+            _mm_storeu_ps (out + i, y);
         }
     }
 
     for (; i < numSamples; ++i)
-        out[i] = processSample (phases[i]);
+        out[i] = clipToUnit ? juce::jmax (juce::jmin (processSample (phases[i]), 1.0f), -1.0f) : processSample (phases[i]);
 }

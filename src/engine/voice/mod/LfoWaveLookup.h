@@ -17,8 +17,10 @@ public:
     float processSample (float phase) const noexcept;
 
     // out[i] = processSample (phases[i]); four at a time when every phase is
-    // in [0, 1) (checked unless the caller knows it).
-    void process (float* out, const float* phases, int numSamples, bool phasesInRange = false) const noexcept;
+    // in [0, 1) (checked unless the caller knows it). With clipToUnit, each
+    // value is then clipped to -1..1 as FloatVectorOperations::clip does.
+    void process (float* out, const float* phases, int numSamples, bool phasesInRange = false,
+                  bool clipToUnit = false) const noexcept;
 
 private:
     std::array<float, numPoints + 1> data {};   // the last point repeated as a guard

@@ -137,35 +137,44 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
         const float* phases = scratch.getChannelPointer (0);
 
-        table.process (out, phases, rendered, inRange);
+        const bool invert = unit.invert.load (std::memory_order_relaxed);
+        const bool square = unit.square.load (std::memory_order_relaxed);
+        const bool saturate = unit.saturate.load (std::memory_order_relaxed);
+        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
+        const bool shifted = offset != 0.0f && std::isfinite (offset);
+        const bool bipolar = unit.bipolar.load (std::memory_order_relaxed);
+        const float level = unit.level.load (std::memory_order_relaxed);
+
+        // With no shaping between them, the clip runs in the lookup's pass.
+        const bool plain = ! invert && ! square && ! saturate && ! shifted && ! bipolar && level == 1.0f;
+        table.process (out, phases, rendered, inRange, plain);
 
         for (int i = rendered; i < n; ++i)
             out[i] = out[rendered - 1];
 
-        if (unit.invert.load (std::memory_order_relaxed))
+        if (invert)
             for (int i = 0; i < n; ++i)
                 out[i] = 1.0f - out[i];
 
-        if (unit.square.load (std::memory_order_relaxed))
+        if (square)
             juce::FloatVectorOperations::multiply (out, out, n);
 
-        if (unit.saturate.load (std::memory_order_relaxed))
+        if (saturate)
             for (int i = 0; i < n; ++i)
                 out[i] = saturationTable.processSample (out[i]);
 
-        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
-        if (offset != 0.0f && std::isfinite (offset))
+        if (shifted)
             juce::FloatVectorOperations::add (out, offset, n);
 
-        if (unit.bipolar.load (std::memory_order_relaxed))
+        if (bipolar)
             for (int i = 0; i < n; ++i)
                 out[i] = (out[i] - 0.5f) * 2.0f;
 
-        const float level = unit.level.load (std::memory_order_relaxed);
         if (level != 1.0f)
             juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
 
-        juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
+        if (! plain)
+            juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
         vxdsp::applyFadeIn (fadeGain, out, n);
     }
 

@@ -1,8 +1,7 @@
 #include "engine/voice/mod/LfoWaveLookup.h"
 
+#include "dsp/kernels/PairTableLanes.h"
 #include "engine/voice/osc/OscKernels.h"
-
-#include <emmintrin.h>
 
 #include <juce_core/juce_core.h>
 
@@ -41,31 +40,7 @@ void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bo
     int i = 0;
 
     if (phasesInRange || allInRange (phases, numSamples, 0.0f, 1.0f))
-    {
-        const __m128 scale = _mm_set1_ps (scaler);
-        const __m128 shift = _mm_set1_ps (offset);
-        const __m128 low = _mm_set1_ps (-1.0f), high = _mm_set1_ps (1.0f);
-        alignas (16) int at[4];
-
-        const auto pairAt = [this] (int index)
-        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs.data() + 2 * index))); };
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const __m128 index = _mm_add_ps (_mm_mul_ps (scale, _mm_loadu_ps (phases + i)), shift);
-            const __m128i whole = _mm_cvttps_epi32 (index);
-            const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
-            _mm_store_si128 (reinterpret_cast<__m128i*> (at), whole);
-            const __m128 ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // x0 a, x0 b, step a, step b
-            const __m128 cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
-            const __m128 x0 = _mm_movelh_ps (ab, cd);
-            const __m128 step = _mm_movehl_ps (cd, ab);
-            __m128 y = _mm_add_ps (x0, _mm_mul_ps (f, step));
-            if (clipToUnit)
-                y = _mm_max_ps (_mm_min_ps (y, high), low);
-            _mm_storeu_ps (out + i, y);
-        }
-    }
+        i = vxdsp::PairTableLanes::read ({ pairs.data(), scaler, offset, clipToUnit }, phases, out, numSamples);
 
     for (; i < numSamples; ++i)
         out[i] = clipToUnit ? juce::jmax (juce::jmin (processSample (phases[i]), 1.0f), -1.0f) : processSample (phases[i]);

@@ -1,7 +1,6 @@
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 
 #include "dsp/phase/TempoSync.h"
-#include "dsp/mod/LfoShapes.h"
 #include "dsp/mod/ModulatorTiming.h"
 #include "models/LfoData.h"
 #include "models/SynthGlobalData.h"
@@ -19,23 +18,11 @@ Torvin_LfoEngine::Torvin_LfoEngine (LfoData& lfo, SynthGlobalData& global, int u
       globalData (&global),
       displayIndex (lfoDisplayIndex (juce::jlimit (0, 1, unit)))
 {
-    updateShape();
-}
-
-void Torvin_LfoEngine::updateShape()
-{
-    static_assert (LfoWaveLookup::numPoints == tablePoints);
-    for (int w = 0; w < numWaves; ++w)
-        waveTables[(size_t) w].initialise (vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (w)));
-
-    const float norm = std::tanh (1.5f);
-    saturationTable.initialise ([norm] (float x) { return std::tanh (1.5f * x) / norm; }, -1.0f, 1.0f,
-                                (size_t) tablePoints);
 }
 
 float Torvin_LfoEngine::waveValue (int wave, float phase) const noexcept
 {
-    return waveTables[(size_t) juce::jlimit (0, numWaves - 1, wave)].processSample (phase);
+    return tables->wave (wave).processSample (phase);
 }
 
 void Torvin_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -134,7 +121,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
         const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
 
-        const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
+        const auto& table = tables->wave ((int) unit.wave.load (std::memory_order_relaxed));
         const float* phases = scratch.getChannelPointer (0);
 
         const bool invert = unit.invert.load (std::memory_order_relaxed);
@@ -161,7 +148,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
 
         if (saturate)
             for (int i = 0; i < n; ++i)
-                out[i] = saturationTable.processSample (out[i]);
+                out[i] = tables->saturate (out[i]);
 
         if (shifted)
             juce::FloatVectorOperations::add (out, offset, n);

@@ -1,5 +1,6 @@
 #include "dsp/phase/LfoPhasor.h"
 
+#include "dsp/kernels/RampLanes.h"
 #include "dsp/phase/PhaseMath.h"
 
 #include <cmath>
@@ -90,14 +91,8 @@ float stepPhases (float phase, float inc, float* out, int count) noexcept
             continue;
         }
 
-        const float s = (float) step;
-        const float start = phase;
-        float* o = out + i;
-
-        for (int j = 0; j < run; ++j)
-            o[j] = start + (float) (j + 1) * s;
-
-        phase = o[run - 1];
+        RampLanes::fill (phase, (float) step, out + i, run);
+        phase = out[i + run - 1];
         i += run;
     }
 

@@ -359,7 +359,7 @@ bool TorvinVoice::beginChunk (int n)
 
 void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
 {
-    constexpr int group = 8;
+    constexpr int group = 16;
     VoiceDcBlocker* blockers[group];
     float* left[group];
     float* right[group];

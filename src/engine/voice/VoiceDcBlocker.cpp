@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <juce_core/juce_core.h>
+
 namespace
 {
 // One channel's samples and filter state.
@@ -115,35 +117,40 @@ struct Quad
     }
 };
 
-// Two quads at a time: their recursions overlap.
+// Q quads in one loop: their recursions overlap.
+template <int Q>
+void processQuads (const Chain* chains, int count, int n) noexcept
+{
+    Quad quads[Q];
+    int counts[Q];
+
+    for (int q = 0; q < Q; ++q)
+    {
+        counts[q] = juce::jlimit (0, 4, count - 4 * q);
+        quads[q].load (chains + 4 * q, counts[q]);
+    }
+
+    for (int i = 0; i + 4 <= n; i += 4)
+        for (auto& quad : quads)
+            quad.step4();
+
+    for (int i = 0; i < (n & 3); ++i)
+        for (auto& quad : quads)
+            quad.step1();
+
+    for (int q = 0; q < Q; ++q)
+        quads[q].store (chains + 4 * q, counts[q]);
+}
+
 void processChains (const Chain* chains, int count, int n) noexcept
 {
-    const int tail = n & 3;
-
-    for (int first = 0; first < count; first += 8)
+    switch ((count + 3) / 4)
     {
-        const int inA = count - first < 4 ? count - first : 4;
-        const int inB = count - first - 4 < 0 ? 0 : (count - first - 4 < 4 ? count - first - 4 : 4);
-        Quad a, b;
-        a.load (chains + first, inA);
-        b.load (chains + first + 4, inB);
-
-        for (int i = 0; i + 4 <= n; i += 4)
-        {
-            a.step4();
-            if (inB > 0)
-                b.step4();
-        }
-
-        for (int i = 0; i < tail; ++i)
-        {
-            a.step1();
-            if (inB > 0)
-                b.step1();
-        }
-
-        a.store (chains + first, inA);
-        b.store (chains + first + 4, inB);
+        case 1: processQuads<1> (chains, count, n); break;
+        case 2: processQuads<2> (chains, count, n); break;
+        case 3: processQuads<3> (chains, count, n); break;
+        case 4: processQuads<4> (chains, count, n); break;
+        default: break;
     }
 }
 } // namespace
@@ -166,7 +173,7 @@ void VoiceDcBlocker::processMany (VoiceDcBlocker* const* blockers, float* const*
     if (n <= 0)
         return;
 
-    constexpr int groupChains = 8;
+    constexpr int groupChains = 16;
     Chain chains[groupChains];
     int numChains = 0;
 

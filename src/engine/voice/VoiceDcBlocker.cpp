@@ -148,8 +148,6 @@ void processChains (const Chain* chains, int count, int n) noexcept
     {
         case 1: processQuads<1> (chains, count, n); break;
         case 2: processQuads<2> (chains, count, n); break;
-        case 3: processQuads<3> (chains, count, n); break;
-        case 4: processQuads<4> (chains, count, n); break;
         default: break;
     }
 }
@@ -173,7 +171,7 @@ void VoiceDcBlocker::processMany (VoiceDcBlocker* const* blockers, float* const*
     if (n <= 0)
         return;
 
-    constexpr int groupChains = 16;
+    constexpr int groupChains = 8;
     Chain chains[groupChains];
     int numChains = 0;
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Every width reads what the scalar form of the same operations reads, bit for
-// bit, and leaves the samples after its last whole group alone.
+// bit, inputs that jump between segments and inputs that stay in one, and
+// leaves the samples after its last whole group alone.
 TEST (PairTableLanes, WidthsReadTheScalarFormBitForBit)
 {
     constexpr int points = 64;
@@ -32,8 +33,8 @@ TEST (PairTableLanes, WidthsReadTheScalarFormBitForBit)
                 SCOPED_TRACE (testing::Message() << "clip " << clip << ", samples " << n << ", width " << width);
                 const vxdsp::PairTableLanes::Read table { pairs.data(), (float) (points - 1), -0.0f, clip };
                 std::vector<float> x ((size_t) n), out ((size_t) n, -7.0f);
-                for (int i = 0; i < n; ++i)
-                    x[(size_t) i] = (float) ((i * 29) % 101) / 101.0f;
+                for (int i = 0; i < n; ++i)   // jumps about, then a slow ramp whose neighbours share a segment
+                    x[(size_t) i] = i < n / 2 ? (float) ((i * 29) % 101) / 101.0f : 0.3f + (float) i * 1.0e-4f;
 
                 const int done = vxdsp::PairTableLanes::readAtWidth (width, table, x.data(), out.data(), n);
                 EXPECT_EQ (done, n - n % 4);

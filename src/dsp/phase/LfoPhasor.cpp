@@ -1,7 +1,7 @@
 #include "dsp/phase/LfoPhasor.h"
 
-#include "dsp/kernels/RampLanes.h"
 #include "dsp/phase/PhaseMath.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 
 #include <cmath>
 
@@ -27,76 +27,6 @@ bool startFill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, in
 
     phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
     return true;
-}
-
-// count steps of wrapPhaseStep from a phase in [+0, 1) with |inc| < 1;
-// returns the last phase. Inside one binade [2^(e-1), 2^e) of the phase the
-// float grid has a fixed spacing u, so for a rate >= 0 every sum that stays
-// inside rounds to phase + s, s = inc rounded to a whole number of u (ties
-// aside, which depend on the phase). Such runs are written as phase + j * s,
-// exact products and sums, many samples at a time; the steps that leave a
-// binade or wrap, and runs with a tie, go one by one.
-float stepPhases (float phase, float inc, float* out, int count) noexcept
-{
-    int i = 0;
-
-    while (i < count)
-    {
-        int e = 0;
-        const float mantissa = std::frexp (phase, &e);   // phase = mantissa * 2^e, mantissa in [0.5, 1)
-        const bool usable = inc >= 0.0f && mantissa >= 0.5f && e - 24 >= -126;
-
-        if (! usable)
-        {
-            phase = wrapPhaseStep (phase, inc);
-            out[i++] = phase;
-            continue;
-        }
-
-        const double top = std::ldexp (1.0, e);
-        const double u = std::ldexp (1.0, e - 24);
-        const double q = (double) inc / u;
-        const double whole = std::floor (q);
-        const double fraction = q - whole;
-
-        if (fraction == 0.5)
-        {
-            // Ties to even: one by one until the phase leaves the binade.
-            const float bottom = (float) (top * 0.5);
-            do
-            {
-                phase = wrapPhaseStep (phase, inc);
-                out[i++] = phase;
-            } while (i < count && phase >= bottom && (double) phase < top);
-            continue;
-        }
-
-        const double step = (fraction > 0.5 ? whole + 1.0 : whole) * u;
-        const double room = top - u - (double) phase;   // up to the binade's last point
-        int run = count - i;
-
-        if (step > 0.0)
-        {
-            const double fits = std::floor (room / step);
-            if (fits < (double) run)
-                run = (int) juce::jmax (0.0, fits);
-            while (run > 0 && (double) phase + (double) run * step > top - u)
-                --run;
-        }
-
-        if (run <= 0)
-        {
-            phase = wrapPhaseStep (phase, inc);
-            out[i++] = phase;
-            continue;
-        }
-
-        RampLanes::fill (phase, (float) step, out + i, run);
-        phase = out[i + run - 1];
-        i += run;
-    }
-
-    return phase;
 }
 } // namespace
 
@@ -153,7 +83,17 @@ bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
     {
         if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
         {
-            phasor.phase = stepPhases (phase, inc, out, count);
+            // Forward ramps come many steps at a time, backward ones one by one.
+            if (inc >= 0.0f)
+            {
+                fillSteadyPhaseRamp (out, inc, phase, count);
+            }
+            else
+            {
+                for (int i = 0; i < count; ++i)
+                    out[i] = phase = wrapPhaseStep (phase, inc);
+            }
+            phasor.phase = phase;
             return true;
         }
         else if (o == 0.0f)

@@ -65,21 +65,12 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
     for (auto& w : mixWeights)
         w.setCurrentAndTargetValue (0.25f);
 
-    // The shared vibrato sine curve, sampled the same way, for block reads.
-    using Curves = vxdsp::SharedCurveTables;
-    vibratoSine.initialise ([] (float x)
-                            {
-                                const float y = Curves::evaluate (oscmod::sineCurve, x);
-                                return std::isnan (y) ? 0.0f : y;
-                            },
-                            Curves::minInput (oscmod::sineCurve), 1.0f, Curves::numPoints (oscmod::sineCurve));
-
     // Block reads only while they give the shared table's values bit for bit.
     const auto& sine = (*curveTables)[oscmod::sineCurve];
     for (int i = -8; i <= 1032 && vibratoSineMatches; ++i)
     {
         const float x = (float) i / 1024.0f + 1.0e-4f * (float) (i % 7);
-        const float a = vibratoSine.processSample (x), b = sine.processSample (x);
+        const float a = vibratoSine.lookup (x), b = sine.processSample (x);
         vibratoSineMatches = std::memcmp (&a, &b, sizeof (float)) == 0;
     }
 }
@@ -553,14 +544,14 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
-        float* lfo = vibratoUp.getChannelPointer (0);
         if (vibratoSineMatches)
         {
-            vibratoSine.process (lfo, highCount);
+            vibratoSine.fill (vibratoPhase, vibratoUp, highCount);
         }
         else
         {
+            vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
+            float* lfo = vibratoUp.getChannelPointer (0);
             const auto& sine = (*curveTables)[oscmod::sineCurve];
             for (int k = 0; k < highCount; ++k)
                 lfo[k] = sine.processSample (lfo[k]);

@@ -594,9 +594,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
             unitPhases[k] = 0.0f;
     }
 
-    // Half the increment per sample at the high rate.
-    vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, inverseFactor, highCount);
-
     // Units render straight into their output pair; with one unit soloed the
     // others still run (their smoothers and ramps move on) into scratch.
     const int solo = globalData.soloOscillator.load (relaxed);
@@ -605,16 +602,22 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     for (int c = 0; c < 2 * numUnits; ++c)
         pairs[c] = soloed && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : output.getChannelPointer ((size_t) c);
 
+    // Units without pitch are not read (their buffers are not filtered).
+    const float* tables[numUnits] {};
+    int sizes[numUnits] {};
     for (int k = 0; k < numUnits; ++k)
     {
         if (unitIncrements[k] != 0.0f)
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
-            readers[k].readWave (unitData[k], highCount);
+            tables[k] = readers[k].currentTable (sizes[k]);
             sounding[numSounding] = &unitDownsamplers[k];
             soundingOut[numSounding++] = pairs[2 * k];
         }
     }
+
+    // Half the increment per sample at the high rate, then each unit's wave.
+    vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
 
     vxdsp::PolyphaseDownsampler::processSideBySide (sounding, soundingOut, numSounding, n);
 

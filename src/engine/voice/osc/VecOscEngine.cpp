@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/StereoGainLanes.h"
 #include "dsp/kernels/WavetableLanes.h"
 #include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
@@ -639,25 +640,10 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
             weight = mixWeights[k].getTargetValue();
 
         if (fixedGains)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = left[i] * weight;
-                left[i] = v * fixedLeft * outputScale;
-                right[i] = v * fixedRight * outputScale;
-            }
-        }
+            vxdsp::StereoGainLanes::applyFixed (left, right, weight, fixedLeft, fixedRight, outputScale, n);
         else
-        {
-            const float* gainLeft = gainBlock.getChannelPointer (0);
-            const float* gainRight = gainBlock.getChannelPointer (1);
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = left[i] * weight;
-                left[i] = v * gainLeft[i] * outputScale;
-                right[i] = v * gainRight[i] * outputScale;
-            }
-        }
+            vxdsp::StereoGainLanes::applyBlock (left, right, weight, gainBlock.getChannelPointer (0),
+                                                gainBlock.getChannelPointer (1), outputScale, n);
     }
 
     if (soloed)

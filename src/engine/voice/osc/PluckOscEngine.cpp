@@ -115,6 +115,14 @@ void PluckOscEngine::startLegatoNote (const SynthGlobalData& globalData, float n
     stringDelay = resonator.setNote (stringKey);
 }
 
+bool PluckOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int h) const noexcept
+{
+    h = juce::jlimit (0, 1, h);
+    if (oscData == nullptr || ! oscData->units[h].enabled.load (relaxed))
+        return true;
+    return pitchCore.vibratoStaysIdle (globalData, h, 1);
+}
+
 void PluckOscEngine::release (float seconds) noexcept
 {
     if (! (spec.sampleRate > 1000.0))
@@ -211,7 +219,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
 {
     if (beginBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase, ampEnvelope,
-                    globalData, glideTime, n, h))
+                    globalData, glideTime, n, h, true))
         runChainAlone();
     finishBlock (output, modBlock, noteSources, globalData, n, h);
 }
@@ -234,13 +242,17 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
         return;
     }
 
+    // Without a vibrato that reads it, the LFO's wave is not made.
+    const bool vibratoWave = ! (strings[0].vibratoStaysIdle (globalData, 0) && strings[1].vibratoStaysIdle (globalData, 1));
+
     // The strings share the gain blocks: each one's mixer gains are computed
     // when it is finished.
     PluckOscEngine* running[2] {};
     int count = 0;
     for (int h = 0; h < 2; ++h)
         if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), phaseBlock, incrementBlock, modBlock,
-                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h))
+                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h,
+                                   vibratoWave))
             running[count++] = &strings[h];
 
     runChains (running, count);
@@ -256,7 +268,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                                  juce::dsp::AudioBlock<float> ampEnvelope,
-                                 const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
+                                 const SynthGlobalData& globalData, float glideTime, int n, int h,
+                                 bool vibratoWave) noexcept
 {
     chainDone = true;
     h = juce::jlimit (0, 1, h);
@@ -268,7 +281,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
 
     if (h == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, vibratoWave);
+    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve];
 
     const bool blocksFit = oscData != nullptr
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
@@ -280,7 +294,7 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
     }
 
     pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
-                            *oscData, globalData, glideTime, 1, n, h, false, h == 0);
+                            *oscData, globalData, glideTime, 1, n, h, false, h == 0, lfoPhaseToWave);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.

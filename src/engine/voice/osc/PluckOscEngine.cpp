@@ -115,14 +115,6 @@ void PluckOscEngine::startLegatoNote (const SynthGlobalData& globalData, float n
     stringDelay = resonator.setNote (stringKey);
 }
 
-bool PluckOscEngine::vibratoStaysIdle (const SynthGlobalData& globalData, int h) const noexcept
-{
-    h = juce::jlimit (0, 1, h);
-    if (oscData == nullptr || ! oscData->units[h].enabled.load (relaxed))
-        return true;
-    return pitchCore.vibratoStaysIdle (globalData, h, 1);
-}
-
 void PluckOscEngine::release (float seconds) noexcept
 {
     if (! (spec.sampleRate > 1000.0))
@@ -219,7 +211,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                   const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
 {
     if (beginBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase, ampEnvelope,
-                    globalData, glideTime, n, h, true))
+                    globalData, glideTime, n, h))
         runChainAlone();
     finishBlock (output, modBlock, noteSources, globalData, n, h);
 }
@@ -242,17 +234,13 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
         return;
     }
 
-    // Without a vibrato that reads it, the LFO's wave is not made.
-    const bool vibratoWave = ! (strings[0].vibratoStaysIdle (globalData, 0) && strings[1].vibratoStaysIdle (globalData, 1));
-
     // The strings share the gain blocks: each one's mixer gains are computed
     // when it is finished.
     PluckOscEngine* running[2] {};
     int count = 0;
     for (int h = 0; h < 2; ++h)
         if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), phaseBlock, incrementBlock, modBlock,
-                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h,
-                                   vibratoWave))
+                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h))
             running[count++] = &strings[h];
 
     runChains (running, count);
@@ -268,8 +256,7 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                                  juce::dsp::AudioBlock<float> ampEnvelope,
-                                 const SynthGlobalData& globalData, float glideTime, int n, int h,
-                                 bool vibratoWave) noexcept
+                                 const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
 {
     chainDone = true;
     h = juce::jlimit (0, 1, h);
@@ -280,9 +267,10 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
     const auto ns = (size_t) n;
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
 
+    // The string's pitch comes from its key, so nothing reads the vibrato's
+    // wave nor the phases; the LFO's phase still moves on.
     if (h == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, vibratoWave);
-    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve];
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, false);
 
     const bool blocksFit = oscData != nullptr
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
@@ -293,8 +281,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
         return false;
     }
 
-    pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
-                            *oscData, globalData, glideTime, 1, n, h, false, h == 0, lfoPhaseToWave);
+    pitchCore.computeIncrements (modBlock, noteSources, incrementBlock, *oscData, globalData, firstIncrements, glideTime,
+                                 1, n, h, false, false, false);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.

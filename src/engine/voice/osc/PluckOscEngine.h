@@ -73,10 +73,6 @@ public:
     void updateString (const juce::dsp::AudioBlock<float>& modBlock,
                        const juce::dsp::AudioBlock<float>& noteSources, int h, int n) noexcept;
 
-    // Whether string h's vibrato cannot read the LFO in the next block (a
-    // disabled string does not run it).
-    bool vibratoStaysIdle (const SynthGlobalData& globalData, int h) const noexcept;
-
     int getStringKey() const noexcept { return stringKey; }
     float getStringDelay() const noexcept { return stringDelay; }
     float getStringFrequency() const noexcept { return resonator.getFrequency(); }
@@ -91,8 +87,7 @@ public:
 private:
     // renderBlock() up to the string's chain: pitch, string settings and
     // the excitation into channel 0 of the output. False when the pair of
-    // channels is already done (silent or too small). Without vibratoWave
-    // the vibrato block holds the LFO's phases, looked up where read.
+    // channels is already done (silent or too small).
     bool beginBlock (juce::dsp::AudioBlock<float> output,
                      juce::dsp::AudioBlock<float>& phaseBlock,
                      juce::dsp::AudioBlock<float>& incrementBlock,
@@ -100,8 +95,7 @@ private:
                      const juce::dsp::AudioBlock<float>& noteSources,
                      juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                      juce::dsp::AudioBlock<float> ampEnvelope,
-                     const SynthGlobalData& globalData, float glideTime, int n, int h,
-                     bool vibratoWave) noexcept;
+                     const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
     // The chains of the strings whose beginBlock() returned true, in place.
     static void runChains (PluckOscEngine* const* strings, int count) noexcept;
     void runChainAlone() noexcept;

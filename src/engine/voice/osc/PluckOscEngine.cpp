@@ -235,7 +235,7 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
     }
 
     // The strings share the gain blocks: each one's mixer gains are computed
-    // when it is finished.
+    // when it is finished (and only where modulated).
     PluckOscEngine* running[2] {};
     int count = 0;
     for (int h = 0; h < 2; ++h)
@@ -396,8 +396,6 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     if (n <= 0 || output.getNumChannels() < 2)
         return;
 
-    computeMixerGains (modBlock, noteSources, globalData, h, n);
-
     if (chainDone)
         return;
     chainDone = true;
@@ -412,10 +410,27 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
-    if (! ampEnv && sensitivity > 0.0f)
-        gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
+    const bool velocityScaled = ! ampEnv && sensitivity > 0.0f;
+    const float velocityGain = sensitivity * noteVelocity + (1.0f - sensitivity);
 
-    // The mono string into both channels.
+    // The mono string into both channels; one pair of gains for a block
+    // without level or pan modulation.
+    float left = 0.0f, right = 0.0f;
+    if (oscmod::steadyMixerGains (globalData.mixerLevels[h], globalData.mixerPans[h], 1.0f, *curveTables, left, right))
+    {
+        if (velocityScaled)
+        {
+            left *= velocityGain;
+            right *= velocityGain;
+        }
+        juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, right, n);
+        juce::FloatVectorOperations::multiply (string, left, n);
+        return;
+    }
+
+    computeMixerGains (modBlock, noteSources, globalData, h, n);
+    if (velocityScaled)
+        gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (velocityGain);
     juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, gainBlock.getChannelPointer (1), n);
     juce::FloatVectorOperations::multiply (string, gainBlock.getChannelPointer (0), n);
 }

@@ -91,15 +91,9 @@ void PluckOscEngine::startNote (const SynthGlobalData& globalData, float note, f
     positionFilter.reset();
     positionFilter.setDelay (stringDelay / 10.0f);
 
-    startPhase = random.nextFloat();
-    if (oscData != nullptr)
-    {
-        const float start = oscData->units[h].phaseStart.load (relaxed);
-        if (start >= 0.0f)
-            startPhase = vxdsp::clampSafe (start, 0.0f, 1.0f);
-    }
-    if (startPhase >= 1.0f)
-        startPhase = 0.0f;
+    // The string has no phase; the draw of one stays so the excitation noise
+    // keeps its sequence.
+    random.nextFloat();
     increment = 0.0001f;
 
     excitationEnvelope.reset (excitationLength);

@@ -701,9 +701,10 @@ void TorvinVoice::renderOscillators (int n) noexcept
             pluck.setTuningRatio (tuningRatio);
         PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), phaseBlock, incrementBlock, modBlock,
                                     sourceView, vibratoLfoBlock, vibratoPhase, env1, *globalData, glideTime, n);
-        // The sub keeps the tuning ratio of its note start in this mode.
+        // The sub keeps the tuning ratio of its note start in this mode. The
+        // strings leave only the vibrato's phases in its block.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
-                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
+                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true, false);
     }
 }
 

@@ -24,6 +24,14 @@ VxParamBase::VxParamBase (juce::AudioProcessor& processor)
 {
     undoManager.clearUndoHistory();
 
+    rowParameters.resize ((size_t) numParameters);
+    rowValues.resize ((size_t) numParameters);
+    for (int row = 0; row < numParameters; ++row)
+    {
+        rowParameters[(size_t) row] = parameters.getParameter (parameterTable.parameterIds[row]);
+        rowValues[(size_t) row] = parameters.getRawParameterValue (parameterTable.parameterIds[row]);
+    }
+
     audioFxLockIndexes.addRange ({ 1126, 1912 });
     audioFxLockIndexes.addRange ({ 1913, 1914 });
     midiFxLockIndexes.addRange ({ 569, 1126 });
@@ -81,15 +89,19 @@ juce::AudioProcessorValueTreeState::ParameterLayout VxParamBase::createParameter
 
 void VxParamBase::setParameterValue (int row, float value)
 {
-    jassert (row >= 0 && row < parameterIdList.size());
-    if (auto* parameter = parameters.getParameter (parameterIdList[row]))
+    jassert (row >= 0 && row < numParameters);
+    if (row < 0 || row >= numParameters)
+        return;
+    if (auto* parameter = rowParameters[(size_t) row])
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 float VxParamBase::getParameterValue (int row) const
 {
-    jassert (row >= 0 && row < parameterIdList.size());
-    if (auto* value = parameters.getRawParameterValue (parameterIdList[row]))
+    jassert (row >= 0 && row < numParameters);
+    if (row < 0 || row >= numParameters)
+        return 0.0f;
+    if (auto* value = rowValues[(size_t) row])
         return value->load();
     return 0.0f;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <vector>
 
 #include "params/ParameterTable.h"
 
@@ -69,6 +70,9 @@ protected:
 
 private:
     juce::CriticalSection resetLock;
+    // Each row's host parameter and value, looked up once.
+    std::vector<juce::RangedAudioParameter*> rowParameters;
+    std::vector<std::atomic<float>*> rowValues;
 
     JUCE_DECLARE_NON_COPYABLE (VxParamBase)
 };

@@ -9,6 +9,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -201,12 +202,16 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
                         && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= count
                         && (int) gainBlock.getNumSamples() >= count;
 
-    for (auto& out : outputs)
+    auto clearOutput = [count] (juce::dsp::AudioBlock<float>& out)
+    {
         if (out.getNumChannels() >= 2 && count > 0)
             out.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) juce::jmin (count, (int) out.getNumSamples())).clear();
+    };
 
     if (! blocksFit)
     {
+        for (auto& out : outputs)
+            clearOutput (out);
         firstBlock = false;
         return;
     }
@@ -221,22 +226,26 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     float* waves[numOscillators] {};
     int numSounding = 0;
 
+    // An oscillator that does not sound leaves its output silent.
     for (int i = 0; i < numOscillators; ++i)
     {
         auto& out = outputs[i];
         if (out.getNumChannels() < 2 || out.getNumSamples() < n)
+        {
+            clearOutput (out);
             continue;
+        }
 
         const bool audible = buildOutputGains (modBlock, noteSources, globalData, count, i);
         const bool on = oscData->units[i].enabled.load (relaxed) && audible;
-        if (! on)
-            continue;   // the output was cleared above
+        // Without pitch it stays silent too.
+        if (! on || ! (increment[i] != 0.0f))
+        {
+            clearOutput (out);
+            continue;
+        }
 
         auto scratchUp = highRateScratch.getSubBlock (0, (size_t) highCount);
-
-        // An oscillator without pitch stays silent (its output was cleared).
-        if (! (increment[i] != 0.0f))
-            continue;
 
         // The vibrato is computed once per block at the high rate, by the
         // first oscillator that runs, so the second one never reads stale values.
@@ -287,15 +296,26 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     // Both oscillators are filtered down side by side, then scaled.
     vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, waves, numSounding, count);
 
+    // gain x wave, then x 0.3, in one pass.
+    const __m128 scale = _mm_set1_ps (outputScale);
     for (int j = 0; j < numSounding; ++j)
     {
         auto& out = outputs[sounding[j]];
         float* left = out.getChannelPointer (0);
         float* right = out.getChannelPointer (1);
-        juce::FloatVectorOperations::multiply (left, waves[j], count);
-        juce::FloatVectorOperations::multiply (right, waves[j], count);
-        juce::FloatVectorOperations::multiply (left, outputScale, count);
-        juce::FloatVectorOperations::multiply (right, outputScale, count);
+        const float* wave = waves[j];
+        int k = 0;
+        for (; k + 4 <= count; k += 4)
+        {
+            const __m128 w = _mm_loadu_ps (wave + k);
+            _mm_storeu_ps (left + k, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (left + k), w), scale));
+            _mm_storeu_ps (right + k, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (right + k), w), scale));
+        }
+        for (; k < count; ++k)
+        {
+            left[k] = left[k] * wave[k] * outputScale;
+            right[k] = right[k] * wave[k] * outputScale;
+        }
     }
 
     firstBlock = false;

@@ -496,7 +496,8 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
                                       const juce::dsp::AudioBlock<float>& vibratoLfo,
                                       float& phase, float* firstIncrements, const OscData& units,
                                       const SynthGlobalData& globalData, float glideTime,
-                                      float multiplier, int numSamples, int unitIndex) noexcept
+                                      float multiplier, int numSamples, int unitIndex,
+                                      const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseChannel == nullptr)
@@ -509,7 +510,7 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
     bool steady = steadyIncrements;
     if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
         steady = ! vibratos[0].apply (increments, incrementBlock.getChannelPointer (1), vibratoLfo.getChannelPointer (0),
-                                      modBlock, noteSources, globalData, unitIndex, numSamples)
+                                      modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
                  && steady;
 
     // One scaled increment for the whole block: the steady ramp, as

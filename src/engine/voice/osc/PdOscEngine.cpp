@@ -7,6 +7,8 @@
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
+#include "dsp/phase/PhaseMath.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 
 #include <cmath>
 #include <emmintrin.h>
@@ -178,11 +180,31 @@ void PdOscEngine::transferBlock (float* phases, const float* xs, const float* ys
 }
 
 void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
-                               const SynthGlobalData& globalData, int highCount) noexcept
+                               const SynthGlobalData& globalData, int highCount, bool wave) noexcept
 {
     const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
+    if (wave)
+    {
+        vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
+        return;
+    }
+
+    // The plain ramp from a phase in [0, 1) steps as fillLfoPhaseBlock does.
+    if (! vibratoPhase.oneShot && vibratoPhase.phaseOffset == 0.0f && vxdsp::canStepWithoutFloor (vibratoPhase.phase))
+    {
+        auto stepped = vibratoPhase.rate;
+        float inc = stepped.getNextValue() * vibratoPhase.inverseSampleRate;
+        if (! std::isfinite (inc))
+            inc = 0.0f;
+        if (inc >= 0.0f && inc < 1.0f)
+        {
+            vibratoPhase.rate = stepped;
+            vxdsp::fillSteadyPhaseRamp (highRateVibrato.getChannelPointer (0), inc, vibratoPhase.phase, highCount);
+            return;
+        }
+    }
+    vxdsp::fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
 }
 
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
@@ -221,6 +243,9 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
     auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
+    // Without a vibrato that reads it, only the LFO's phases are made.
+    const bool vibratoWave = ! (core[0].vibratoStaysIdle (globalData, 0, 1) && core[1].vibratoStaysIdle (globalData, 1, 1));
+    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve];
     int sounding[numOscillators] {};
     vxdsp::PolyphaseDownsampler* downsamplers[numOscillators] {};
     float* waves[numOscillators] {};
@@ -251,14 +276,15 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         // first oscillator that runs, so the second one never reads stale values.
         if (! vibratoReady)
         {
-            fillVibrato (vibratoUp, vibratoPhase, globalData, highCount);
+            fillVibrato (vibratoUp, vibratoPhase, globalData, highCount, vibratoWave);
             vibratoReady = true;
         }
 
         OscIncrementView increments (scratchUp, (size_t) highCount);
         float* phases = phaseDownsampler[i].getHighRateBuffer();
         core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
-                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);
+                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i,
+                                   lfoPhaseToWave);
         increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);

@@ -72,8 +72,10 @@ public:
     float getShapeYTarget (int index) const noexcept { return shapeY[juce::jlimit (0, 1, index)].getTargetValue(); }
 
 private:
+    // The vibrato LFO at the high rate: its wave, or with wave false only its
+    // phases (for vibratos that read the wave through the sine curve).
     void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
-                      const SynthGlobalData& globalData, int highCount) noexcept;
+                      const SynthGlobalData& globalData, int highCount, bool wave) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;

@@ -582,9 +582,10 @@ void TorvinVoice::renderOscillators (int n) noexcept
         return;
     }
 
-    // The two- and three-oscillator engines write all of channels 0 to 5 and
-    // the noise 6 and 7; the other modes start from silence.
-    const bool writesAllChannels = usesTwoOscEngines() || (oscMode == 1 && hasOscModels());
+    // The two- and three-oscillator engines, and the PD oscillators with the
+    // sub, write all of channels 0 to 5 and the noise 6 and 7; the other
+    // modes start from silence.
+    const bool writesAllChannels = usesTwoOscEngines() || ((oscMode == 1 || oscMode == 3) && hasOscModels());
     if (! writesAllChannels)
         for (int ch = 0; ch < 8; ++ch)
             juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -202,6 +203,58 @@ TEST (LfoPhasor, RampIsTheRunningWrappedSumBitForBit)
             expected = vxdsp::wrapPhase (expected + inc);
             const float got = buf.at (i);
             ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0) << "sample " << i << ": " << got << " vs " << expected;
+        }
+
+        EXPECT_EQ (std::memcmp (&p.phase, &expected, sizeof (float)), 0);
+    }
+}
+
+// Long ramps over many turns, filled in blocks of uneven length, stay the
+// running wrapped sum bit for bit: slow and fast rates, rates whose sums tie
+// halfway between two floats in one binade (3355 / 2^25 per sample in
+// [0.5, 1), 6711 / 2^26 in [0.25, 0.5)), tiny rates and starts near 0.
+TEST (LfoPhasor, LongRampsAreTheRunningWrappedSumBitForBit)
+{
+    struct Case { double sampleRate; float hz; float startPhase; };
+    const Case cases[] = {
+        { 48000.0, 5.0f, 0.0f },
+        { 48000.0, 0.01f, 0.9999f },
+        { 48000.0, 19.99f, 0.3f },
+        { 44100.0, 441.0f, 0.0f },
+        { 48000.0, 4800.0f, 0.5f },
+        { 48000.0, 23999.0f, 0.1f },
+        { 32768.0, 3355.0f / 1024.0f, 0.0f },
+        { 32768.0, 6711.0f / 2048.0f, 0.26f },
+        { 32768.0, 1.0f, 0.0f },            // 2^-15 per sample: exact sums
+        { 48000.0, 1.0e-6f, 0.75f },        // steps that round to nothing
+        { 48000.0, 3.0f, 1.0e-30f },
+        { 48000.0, 3.0f, 1.0e-40f },        // a subnormal start
+        { 48000.0, 0.0f, 0.6f },
+    };
+    const int blockLengths[] = { 256, 1, 77, 4096, 3 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << c.sampleRate << ", hz " << c.hz << ", start " << c.startPhase);
+        auto p = makePhasor (c.sampleRate, c.hz);
+        p.phase = c.startPhase;
+        const float inc = c.hz * p.inverseSampleRate;
+        float expected = c.startPhase;
+        int sample = 0;
+
+        for (int b = 0; sample < 60000; ++b)
+        {
+            const int n = blockLengths[b % (int) std::size (blockLengths)];
+            Buffer buf (n);
+            vxdsp::fillLfoPhaseBlock (p, buf.block(), n);
+
+            for (int i = 0; i < n; ++i, ++sample)
+            {
+                expected = vxdsp::wrapPhase (expected + inc);
+                const float got = buf.at (i);
+                ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0)
+                    << "sample " << sample << ": " << got << " vs " << expected;
+            }
         }
 
         EXPECT_EQ (std::memcmp (&p.phase, &expected, sizeof (float)), 0);

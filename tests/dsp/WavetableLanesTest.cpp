@@ -191,3 +191,90 @@ TEST (WavetableLanes, StepPhasesMatchesEachAccumulatorAlone)
         }
 }
 } // namespace
+
+namespace
+{
+TEST (WavetableLanes, StepAndReadMatchesStepThenRead)
+{
+    // Tables of different sizes side by side, one accumulator without a table.
+    std::vector<float> tables[3];
+    const int sizes[] = { 2048, 7, 256 };
+    for (int t = 0; t < 3; ++t)
+    {
+        tables[t].resize ((size_t) sizes[t] + 1);
+        for (int i = 0; i < sizes[t]; ++i)
+            tables[t][(size_t) i] = std::sin (0.37f * (float) (i + t)) + 0.25f * std::cos (1.3f * (float) (i * i));
+        tables[t][(size_t) sizes[t]] = tables[t][0];
+    }
+
+    struct Case
+    {
+        const char* name;
+        float start[4];
+        std::vector<float> specials; // increments placed in lane 2 from sample 5 on
+    };
+    const Case cases[] = {
+        { "plain", { 0.0f, 0.5f, 0.999f, 0.123f }, {} },
+        { "odd starts", { -0.0f, 1.5f, -0.25f, 0.75f }, {} },
+        { "non-finite increments", { 0.1f, 0.2f, 0.3f, 0.4f }, { nan, inf, -inf, 0.3f, nan } },
+        { "whole turns", { 0.1f, 0.2f, 0.3f, 0.4f }, { 2.5f, -3.25f, 1.0f, -1.0f, 0.5f, 4.0f } },
+    };
+    const float* noTable = nullptr;
+    const std::vector<std::vector<const float*>> layouts = {
+        { tables[0].data(), tables[1].data(), tables[2].data(), noTable },
+        { noTable, tables[2].data(), tables[0].data(), tables[0].data() },
+    };
+
+    for (const auto& layout : layouts)
+        for (const auto& c : cases)
+            for (int width : widths())
+                for (int count : { 1, 3, 4, 7, 9, 37, 512 })
+                {
+                    int layoutSizes[4] {};
+                    std::vector<float> data[4], expected[4];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        for (int t = 0; t < 3; ++t)
+                            if (layout[(size_t) k] == tables[t].data())
+                                layoutSizes[k] = sizes[t];
+                        for (int i = 0; i < count; ++i)
+                        {
+                            const int s = i - 5;
+                            data[k].push_back ((k == 2 && s >= 0 && s < (int) c.specials.size())
+                                                   ? c.specials[(size_t) s]
+                                                   : (float) (k + 1) * 0.011f + 0.03f * std::sin (0.07f * (float) i));
+                        }
+                        expected[k] = data[k];
+                    }
+
+                    float* pointers[4] = { data[0].data(), data[1].data(), data[2].data(), data[3].data() };
+                    float* expectedPointers[4] = { expected[0].data(), expected[1].data(), expected[2].data(),
+                                                   expected[3].data() };
+                    float phases[4] = { c.start[0], c.start[1], c.start[2], c.start[3] };
+                    float expectedPhases[4] = { c.start[0], c.start[1], c.start[2], c.start[3] };
+
+                    vxdsp::WavetableLanes::stepPhases (expectedPointers, expectedPhases, 0.5f, count);
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        if (layout[(size_t) k] != nullptr)
+                            vxdsp::WavetableLanes::readLinearAtWidth (vxdsp::SimdDispatch::baselineWidth,
+                                                                      layout[(size_t) k], layoutSizes[k],
+                                                                      expected[k].data(), count);
+                        else
+                            std::fill (expected[k].begin(), expected[k].end(), 0.0f);
+                    }
+
+                    vxdsp::WavetableLanes::stepAndReadAtWidth (width, pointers, phases, 0.5f, layout.data(),
+                                                               layoutSizes, count);
+
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        for (int i = 0; i < count; ++i)
+                            ASSERT_TRUE (sameBits (data[k][(size_t) i], expected[k][(size_t) i]))
+                                << c.name << " width " << width << " count " << count << " lane " << k << " at " << i
+                                << ": " << data[k][(size_t) i] << " vs " << expected[k][(size_t) i];
+                        EXPECT_TRUE (sameBits (phases[k], expectedPhases[k])) << c.name << " count " << count;
+                    }
+                }
+}
+} // namespace

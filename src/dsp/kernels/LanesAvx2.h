@@ -72,6 +72,40 @@ struct Avx2
         r[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
         r[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
     }
+
+    static Reg loadu (const float* p) noexcept { return _mm256_loadu_ps (p); }
+    static void storeu (float* p, Reg v) noexcept { _mm256_storeu_ps (p, v); }
+    static Reg div (Reg a, Reg b) noexcept { return _mm256_div_ps (a, b); }
+    static Reg andBits (Reg a, Reg b) noexcept { return _mm256_and_ps (a, b); }
+    static Reg andNotBits (Reg a, Reg b) noexcept { return _mm256_andnot_ps (a, b); } // ~a & b
+    static Reg orBits (Reg a, Reg b) noexcept { return _mm256_or_ps (a, b); }
+    static Reg lessThan (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+    static Reg greaterThan (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GT_OQ); }
+    static Reg greaterEqual (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
+    static bool anySet (Reg mask) noexcept { return _mm256_movemask_ps (mask) != 0; }
+    static float firstLane (Reg v) noexcept { return _mm256_cvtss_f32 (v); }
+    static Reg broadcastLast (Reg v) noexcept { return _mm256_permutevar8x32_ps (v, _mm256_set1_epi32 (7)); }
+
+    // Lane l + 1 takes lane l of v, lane 0 takes lane 0 of first.
+    static Reg shiftLanesUp (Reg v, Reg first) noexcept
+    {
+        return _mm256_blend_ps (_mm256_permutevar8x32_ps (v, _mm256_setr_epi32 (7, 0, 1, 2, 3, 4, 5, 6)), first, 0x01);
+    }
+
+    // True with k = lane 0 when every lane of i holds the same value.
+    static bool allLanesEqual (Int i, int& k) noexcept
+    {
+        k = _mm_cvtsi128_si32 (_mm256_castsi256_si128 (i));
+        return _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (i, _mm256_set1_epi32 (k)))) == 0xff;
+    }
+
+    // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane.
+    static void gatherPairs (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        const Int at = _mm256_slli_epi32 (k, 1);
+        point = _mm256_i32gather_ps (pairs, at, 4);
+        step = _mm256_i32gather_ps (pairs + 1, at, 4);
+    }
 };
 } // namespace
 } // namespace vxdsp

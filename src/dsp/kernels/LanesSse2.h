@@ -61,6 +61,45 @@ struct Sse2
         _mm_storeu_ps (rows[2] + offset, r2);
         _mm_storeu_ps (rows[3] + offset, r3);
     }
+
+    static Reg loadu (const float* p) noexcept { return _mm_loadu_ps (p); }
+    static void storeu (float* p, Reg v) noexcept { _mm_storeu_ps (p, v); }
+    static Reg div (Reg a, Reg b) noexcept { return _mm_div_ps (a, b); }
+    static Reg andBits (Reg a, Reg b) noexcept { return _mm_and_ps (a, b); }
+    static Reg andNotBits (Reg a, Reg b) noexcept { return _mm_andnot_ps (a, b); } // ~a & b
+    static Reg orBits (Reg a, Reg b) noexcept { return _mm_or_ps (a, b); }
+    static Reg lessThan (Reg a, Reg b) noexcept { return _mm_cmplt_ps (a, b); }
+    static Reg greaterThan (Reg a, Reg b) noexcept { return _mm_cmpgt_ps (a, b); }
+    static Reg greaterEqual (Reg a, Reg b) noexcept { return _mm_cmpge_ps (a, b); }
+    static bool anySet (Reg mask) noexcept { return _mm_movemask_ps (mask) != 0; }
+    static float firstLane (Reg v) noexcept { return _mm_cvtss_f32 (v); }
+    static Reg broadcastLast (Reg v) noexcept { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); }
+
+    // Lane l + 1 takes lane l of v, lane 0 takes lane 0 of first.
+    static Reg shiftLanesUp (Reg v, Reg first) noexcept
+    {
+        return _mm_move_ss (_mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 1, 0, 3)), first);
+    }
+
+    // True with k = lane 0 when every lane of i holds the same value.
+    static bool allLanesEqual (Int i, int& k) noexcept
+    {
+        k = _mm_cvtsi128_si32 (i);
+        return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (i, _mm_set1_epi32 (k)))) == 0xf;
+    }
+
+    // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane.
+    static void gatherPairs (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        alignas (16) int at[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
+        const auto pairAt = [pairs] (int index)
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * index))); };
+        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // point a, point b, step a, step b
+        const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
+        point = _mm_movelh_ps (ab, cd);
+        step = _mm_movehl_ps (cd, ab);
+    }
 };
 } // namespace
 } // namespace vxdsp

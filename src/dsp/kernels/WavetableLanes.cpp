@@ -4,6 +4,8 @@
 #include "dsp/kernels/WavetableLanesKernel.h"
 #include "dsp/phase/PhaseMath.h"
 
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <emmintrin.h>
 #include <xmmintrin.h>
@@ -168,6 +170,77 @@ void WavetableLanes::stepPhases (float* const* data, float* phases, float scale,
         for (int j = i; j < count; ++j)
             data[k][j] = ph = stepAny (ph, finiteOr (data[k][j] * scale, 0.0f));
         phases[k] = ph;
+    }
+}
+
+void WavetableLanes::stepAndRead (float* const* data, float* phases, float scale, const float* const* tables,
+                                  const int* sizes, int count) noexcept
+{
+    stepAndReadAtWidth (SimdDispatch::laneWidth(), data, phases, scale, tables, sizes, count);
+}
+
+void WavetableLanes::stepAndReadAtWidth (int width, float* const* data, float* phases, float scale,
+                                         const float* const* tables, const int* sizes, int count) noexcept
+{
+    if (data == nullptr || phases == nullptr || count <= 0)
+        return;
+
+    // A table of silence for the accumulators without one.
+    static constexpr float silence[2] {};
+    const float* table[phaseLanes];
+    int size[phaseLanes];
+    const float* base = nullptr;
+    for (int k = 0; k < phaseLanes; ++k)
+    {
+        const bool usable = tables != nullptr && sizes != nullptr && tables[k] != nullptr && sizes[k] > 0;
+        table[k] = usable ? tables[k] : silence;
+        size[k] = usable ? sizes[k] : 1;
+        if (base == nullptr || (std::uintptr_t) table[k] < (std::uintptr_t) base)
+            base = table[k];
+    }
+
+    // The wide lanes gather from one base with 32-bit indices.
+    int offsets[phaseLanes] {};
+    bool reachable = true;
+    for (int k = 0; k < phaseLanes; ++k)
+    {
+        const auto distance = ((std::uintptr_t) table[k] - (std::uintptr_t) base) / sizeof (float);
+        reachable = reachable && distance <= (std::uintptr_t) (INT_MAX - size[k] - 1);
+        offsets[k] = reachable ? (int) distance : 0;
+    }
+
+    auto readRange = [&] (int from, int length)
+    {
+        for (int k = 0; k < phaseLanes; ++k)
+            readLinearAtWidth (width, table[k], size[k], data[k] + from, length);
+    };
+
+    int i = 0;
+    if (reachable && width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+    {
+        while (i + 4 <= count)
+        {
+            bool lanesStep = true;
+            for (int k = 0; k < phaseLanes; ++k)
+                lanesStep = lanesStep && canStepWithoutFloor (phases[k]);
+            if (lanesStep)
+                i = wavetableStepReadAvx2 (data, phases, scale, base, offsets, size, i, count);
+            if (i + 4 > count)
+                break;
+
+            // Four samples the lanes do not take.
+            float* chunk[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
+            stepPhases (chunk, phases, scale, 4);
+            readRange (i, 4);
+            i += 4;
+        }
+    }
+
+    if (i < count)
+    {
+        float* rest[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
+        stepPhases (rest, phases, scale, count - i);
+        readRange (i, count - i);
     }
 }
 } // namespace vxdsp

@@ -1,6 +1,7 @@
 #include "dsp/phase/LfoPhasor.h"
 
 #include "dsp/phase/PhaseMath.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 
 #include <cmath>
 
@@ -27,7 +28,6 @@ bool startFill (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, in
     phase = std::isfinite (phasor.phase) ? phasor.phase : 0.0f;
     return true;
 }
-
 } // namespace
 
 void LfoPhasor::prepare (double newSampleRate) noexcept
@@ -69,12 +69,12 @@ void LfoPhasor::restart() noexcept
     rate.setCurrentAndTargetValue (rate.getTargetValue());
 }
 
-void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
     int count = 0;
     float inc = 0.0f, phase = 0.0f;
     if (! startFill (phasor, block, numSamples, count, inc, phase))
-        return;
+        return false;
 
     const float o = phasor.phaseOffset;
     auto* out = block.getChannelPointer (0);
@@ -83,11 +83,18 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
     {
         if (o == 0.0f && canStepWithoutFloor (phase) && std::abs (inc) < 1.0f)
         {
-            for (int i = 0; i < count; ++i)
+            // Forward ramps come many steps at a time, backward ones one by one.
+            if (inc >= 0.0f)
             {
-                phase = wrapPhaseStep (phase, inc);
-                out[i] = phase;
+                fillSteadyPhaseRamp (out, inc, phase, count);
             }
+            else
+            {
+                for (int i = 0; i < count; ++i)
+                    out[i] = phase = wrapPhaseStep (phase, inc);
+            }
+            phasor.phase = phase;
+            return true;
         }
         else if (o == 0.0f)
         {
@@ -131,6 +138,8 @@ void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 
         phasor.phase = juce::jmin (phase, end);
     }
+
+    return false;
 }
 
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept

@@ -39,7 +39,8 @@ struct LfoPhasor
 
 // Fills channel 0 of the block with numSamples phases (one rate glide step per
 // call, even for 0 samples). The first sample already holds one increment.
-void fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+// True when every phase written is known to lie in [+0, 1).
+bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
 // Fills the first channel of the block with n phases and, for a block of
 // exactly two channels, the second channel with the same phases moved ahead

@@ -1016,9 +1016,16 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
                     staged[i]->getFilterSection().advance();
         }
 
+        TorvinVoice* finishing[maxVoices];
+        int numFinishing = 0;
         for (int i = 0; i < numStaged; ++i)
             if (sounding[i])
-                staged[i]->finishChunk (output, startSample, n);
+                finishing[numFinishing++] = staged[i];
+
+        TorvinVoice::blockDc (finishing, numFinishing, n);
+
+        for (int i = 0; i < numFinishing; ++i)
+            finishing[i]->finishChunk (output, startSample, n);
 
         startSample += n;
         numSamples -= n;

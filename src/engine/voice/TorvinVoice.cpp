@@ -293,6 +293,8 @@ void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample
         filterSection.advance();
     }
 
+    TorvinVoice* self = this;
+    blockDc (&self, 1, n);
     finishChunk (output, startSample, n);
 }
 
@@ -328,7 +330,8 @@ bool TorvinVoice::beginChunk (int n)
     processEnvelopes (n);
     processMath (n);
 
-    outputBlock.getSubBlock (0, (size_t) n).clear();
+    // Channels 2 and 3 are the filter section's scratch, cleared there before use.
+    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
 
     if (noteStarted)
     {
@@ -354,27 +357,62 @@ bool TorvinVoice::beginChunk (int n)
     return true;
 }
 
+void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
+{
+    constexpr int group = 16;
+    VoiceDcBlocker* blockers[group];
+    float* left[group];
+    float* right[group];
+
+    for (int first = 0; first < count; first += group)
+    {
+        const int k = juce::jmin (group, count - first);
+
+        for (int i = 0; i < k; ++i)
+        {
+            auto* v = voices[first + i];
+            blockers[i] = &v->dcBlocker;
+            left[i] = v->outputBlock.getChannelPointer (0);
+            right[i] = v->outputBlock.getChannelPointer (1);
+        }
+
+        VoiceDcBlocker::processMany (blockers, left, right, k, n);
+    }
+}
+
 void TorvinVoice::finishChunk (juce::AudioBuffer<float>& output, int startSample, int n)
 {
+    // Amplitude envelope (the plucked strings carry theirs already), output
+    // gain and the add into the output, in one pass per channel.
     const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
-
-    dcBlocker.process (outputBlock.getChannelPointer (0), outputBlock.getChannelPointer (1), n);
-
-    for (int c = 0; c < 2; ++c)
-    {
-        float* samples = outputBlock.getChannelPointer ((size_t) c);
-
-        if (oscMode != pluckMode)
-            juce::FloatVectorOperations::multiply (samples, env1, n);
-
-        juce::FloatVectorOperations::multiply (samples, outputGain, n);
-    }
-
+    const bool withEnvelope = oscMode != pluckMode;
     const int end = juce::jmin (startSample + n, output.getNumSamples());
 
     if (startSample >= 0 && end > startSample)
+    {
+        const int count = end - startSample;
+
         for (int c = 0; c < juce::jmin (2, output.getNumChannels()); ++c)
-            output.addFrom (c, startSample, outputBlock.getChannelPointer ((size_t) c), end - startSample);
+        {
+            const float* samples = outputBlock.getChannelPointer ((size_t) c);
+            // A cleared buffer takes the samples as they are.
+            const bool cleared = output.hasBeenCleared();
+            float* out = output.getWritePointer (c, startSample);
+
+            if (cleared && withEnvelope)
+                for (int i = 0; i < count; ++i)
+                    out[i] = samples[i] * env1[i] * outputGain;
+            else if (cleared)
+                for (int i = 0; i < count; ++i)
+                    out[i] = samples[i] * outputGain;
+            else if (withEnvelope)
+                for (int i = 0; i < count; ++i)
+                    out[i] += samples[i] * env1[i] * outputGain;
+            else
+                for (int i = 0; i < count; ++i)
+                    out[i] += samples[i] * outputGain;
+        }
+    }
 
     if (tailOff > 0.0 && isAmpEnvelopeIdle())
     {
@@ -582,10 +620,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
         return;
     }
 
-    // The two- and three-oscillator engines, and the PD oscillators with the
-    // sub, write all of channels 0 to 5 and the noise 6 and 7; the other
-    // modes start from silence.
-    const bool writesAllChannels = usesTwoOscEngines() || ((oscMode == 1 || oscMode == 3) && hasOscModels());
+    // The two- and three-oscillator engines (and the PD oscillators or the
+    // plucks, with the sub) write all of channels 0 to 5 and the noise 6 and
+    // 7; the other modes start from silence.
+    const bool writesAllChannels = usesTwoOscEngines()
+                                || ((oscMode == 1 || oscMode == 3 || oscMode == pluckMode) && hasOscModels());
     if (! writesAllChannels)
         for (int ch = 0; ch < 8; ++ch)
             juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
@@ -663,9 +702,10 @@ void TorvinVoice::renderOscillators (int n) noexcept
             pluck.setTuningRatio (tuningRatio);
         PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), phaseBlock, incrementBlock, modBlock,
                                     sourceView, vibratoLfoBlock, vibratoPhase, env1, *globalData, glideTime, n);
-        // The sub keeps the tuning ratio of its note start in this mode.
+        // The sub keeps the tuning ratio of its note start in this mode. The
+        // strings leave only the vibrato's phases in its block.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
-                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
+                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true, false);
     }
 }
 

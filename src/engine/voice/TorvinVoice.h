@@ -68,9 +68,11 @@ public:
     // of all its voices side by side. For a chunk of at most
     // getChunkCapacity() samples: beginChunk (false: the voice is silent and
     // the chunk is done), then the filter section's staged processing until
-    // it finishes, then finishChunk.
+    // it finishes, then blockDc of the sounding voices, then finishChunk.
     int getChunkCapacity() const noexcept { return (int) modBlock.getNumSamples(); }
     bool beginChunk (int n);
+    // The DC blockers of several voices, side by side.
+    static void blockDc (TorvinVoice* const* voices, int count, int n) noexcept;
     void finishChunk (juce::AudioBuffer<float>& output, int startSample, int n);
     VoiceFilterSection& getFilterSection() noexcept { return filterSection; }
 

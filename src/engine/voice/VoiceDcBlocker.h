@@ -10,6 +10,12 @@ public:
     void reset() noexcept;
     void process (float* left, float* right, int n) noexcept;
 
+    // The stereo signals of several blockers, their channels side by side in
+    // SIMD lanes; each channel comes out as process() gives it. A null
+    // channel pointer leaves that channel's state alone.
+    static void processMany (VoiceDcBlocker* const* blockers, float* const* left, float* const* right, int count,
+                             int n) noexcept;
+
 private:
     float previousInput[2] {};
     float previousOutput[2] {};

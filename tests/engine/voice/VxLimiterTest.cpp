@@ -4,6 +4,7 @@
 #include "engine/voice/limiter/VxLimiter.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -209,4 +210,68 @@ TEST (VoiceDcBlockerTest, IdenticalChannelsGoOnAsTwo)
             ASSERT_EQ (r[(size_t) i], alone1[(size_t) i]) << "block " << block << " at " << i;
         }
     }
+}
+
+// Many blockers side by side give each channel what the recursion gives it
+// alone: counts that fill no, some and several groups of lanes, channels left
+// out, lengths that are not whole groups of four.
+TEST (VoiceDcBlockerTest, SideBySideEqualsEachChannelAlone)
+{
+    for (const int count : { 1, 3, 8, 9 })
+        for (const int n : { 1, 6, 64, 131 })
+        {
+            SCOPED_TRACE (testing::Message() << count << " blockers, " << n << " samples");
+            std::vector<VoiceDcBlocker> blockers ((size_t) count);
+            std::vector<std::vector<float>> left ((size_t) count), right ((size_t) count);
+            std::vector<float*> leftPointers, rightPointers;
+
+            for (int v = 0; v < count; ++v)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    left[(size_t) v].push_back (0.2f + std::sin (0.05f * (float) (i + 7 * v)));
+                    right[(size_t) v].push_back (-0.1f + std::cos (0.03f * (float) (i * (v + 1))));
+                }
+                leftPointers.push_back (left[(size_t) v].data());
+                rightPointers.push_back (v == 1 ? nullptr : right[(size_t) v].data());
+            }
+
+            const auto expectedLeft = left, expectedRight = right;
+            std::vector<VoiceDcBlocker*> pointers;
+            for (auto& b : blockers)
+                pointers.push_back (&b);
+
+            for (int pass = 0; pass < 2; ++pass)   // the second pass starts from the states the first left
+            {
+                VoiceDcBlocker::processMany (pointers.data(), leftPointers.data(), rightPointers.data(), count, n);
+
+                for (int v = 0; v < count; ++v)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        if (c == 1 && v == 1)
+                        {
+                            ASSERT_EQ (right[(size_t) v], expectedRight[(size_t) v]);
+                            continue;
+                        }
+
+                        const auto& input = c == 0 ? expectedLeft[(size_t) v] : expectedRight[(size_t) v];
+                        const auto& got = c == 0 ? left[(size_t) v] : right[(size_t) v];
+                        float x1 = 0.0f, y1 = 0.0f;
+
+                        for (int p = 0; p <= pass; ++p)
+                            for (int i = 0; i < n; ++i)
+                            {
+                                const float x = input[(size_t) i];
+                                const float y = x - x1 + VoiceDcBlocker::coefficient * y1;
+                                x1 = x;
+                                y1 = y;
+                                if (p == pass)
+                                    ASSERT_EQ (got[(size_t) i], y) << "blocker " << v << " channel " << c << " sample " << i;
+                            }
+                    }
+
+                left = expectedLeft;
+                right = expectedRight;
+            }
+        }
 }

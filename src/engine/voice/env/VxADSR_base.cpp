@@ -6,6 +6,17 @@
 #include "models/EnvData.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace
+{
+uint32_t bitsOf (float x) noexcept
+{
+    uint32_t b;
+    std::memcpy (&b, &x, sizeof (b));
+    return b;
+}
+} // namespace
 
 VxADSR_base::VxADSR_base()
 {
@@ -46,24 +57,44 @@ float VxADSR_base::calcCoef (float rate, float targetRatio) const noexcept
     return expf (-logf ((1.0f + targetRatio) / targetRatio) / rate);
 }
 
+float VxADSR_base::coefficient (Memo& memo, float rate, float targetRatio) const noexcept
+{
+    const uint32_t a = bitsOf (rate), b = bitsOf (targetRatio);
+
+    if (! memo.valid || memo.a != a || memo.b != b)
+        memo = { a, b, 0, calcCoef (rate, targetRatio), true };
+
+    return memo.result;
+}
+
+float VxADSR_base::stageTime (Memo& memo, float x, float minTime, float maxTimeSeconds) noexcept
+{
+    const uint32_t a = bitsOf (x), b = bitsOf (minTime), c = bitsOf (maxTimeSeconds);
+
+    if (! memo.valid || memo.a != a || memo.b != b || memo.c != c)
+        memo = { a, b, c, stageTime (x, minTime, maxTimeSeconds), true };
+
+    return memo.result;
+}
+
 void VxADSR_base::setAttackRate (float rate) noexcept
 {
     attackRate = rate;
-    attackCoef = calcCoef (rate, targetRatioA);
+    attackCoef = coefficient (attackCoefMemo, rate, targetRatioA);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
 }
 
 void VxADSR_base::setDecayRate (float rate) noexcept
 {
     decayRate = rate;
-    decayCoef = calcCoef (rate, targetRatioDR);
+    decayCoef = coefficient (decayCoefMemo, rate, targetRatioDR);
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
 }
 
 void VxADSR_base::setReleaseRate (float rate) noexcept
 {
     releaseRate = rate;
-    releaseCoef = calcCoef (rate, targetRatioDR);
+    releaseCoef = coefficient (releaseCoefMemo, rate, targetRatioDR);
     releaseBase = -targetRatioDR * (1.0f - releaseCoef);
 }
 
@@ -76,15 +107,15 @@ void VxADSR_base::setSustainLevel (float level) noexcept
 void VxADSR_base::setTargetRatioA (float ratio) noexcept
 {
     targetRatioA = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
-    attackCoef = calcCoef (attackRate, targetRatioA);
+    attackCoef = coefficient (attackCoefMemo, attackRate, targetRatioA);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
 }
 
 void VxADSR_base::setTargetRatioDR (float ratio) noexcept
 {
     targetRatioDR = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
-    decayCoef = calcCoef (decayRate, targetRatioDR);
-    releaseCoef = calcCoef (releaseRate, targetRatioDR);
+    decayCoef = coefficient (decayCoefMemo, decayRate, targetRatioDR);
+    releaseCoef = coefficient (releaseCoefMemo, releaseRate, targetRatioDR);
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
     releaseBase = -targetRatioDR * (1.0f - releaseCoef);
 }
@@ -176,13 +207,13 @@ void VxADSR_base::processBlock (float* output,
 
     setSustainLevel (modulatedValue (params.sustain, modStore, sources));
 
-    releaseTime = stageTime (modulatedValue (params.release, modStore, sources), minDecayRelease, maxTime);
+    releaseTime = stageTime (releaseTimeMemo, modulatedValue (params.release, modStore, sources), minDecayRelease, maxTime);
     setReleaseRate (releaseTime * rate);
 
-    setDecayRate (stageTime (modulatedValue (params.decay, modStore, sources), minDecayRelease, maxTime) * rate);
+    setDecayRate (stageTime (decayTimeMemo, modulatedValue (params.decay, modStore, sources), minDecayRelease, maxTime) * rate);
 
     const float attackMin = envelopeIndex == 0 ? minAttackAmp : 0.0f;
-    setAttackRate (stageTime (modulatedValue (params.attack, modStore, sources), attackMin, maxTime) * rate);
+    setAttackRate (stageTime (attackTimeMemo, modulatedValue (params.attack, modStore, sources), attackMin, maxTime) * rate);
 
     if (output == nullptr || numSamples <= 0)
         return;

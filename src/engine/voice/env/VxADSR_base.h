@@ -4,6 +4,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <cstdint>
+
 class EnvData;
 namespace vxdsp { struct ModulatableParam; }
 
@@ -62,6 +64,18 @@ public:
     static float targetRatioForShape (float shape) noexcept;
 
 private:
+    // Last inputs and result of a stage time or coefficient: the same inputs,
+    // bit for bit, give the same result without the exp and log again.
+    struct Memo
+    {
+        uint32_t a = 0, b = 0, c = 0;
+        float result = 0.0f;
+        bool valid = false;
+    };
+
+    float coefficient (Memo& memo, float rate, float targetRatio) const noexcept;
+    static float stageTime (Memo& memo, float x, float minTime, float maxTimeSeconds) noexcept;
+
     float modulatedValue (const vxdsp::ModulatableParam& p,
                           const juce::dsp::AudioBlock<const float>& modStore,
                           const juce::dsp::AudioBlock<const float>& sources) const noexcept;
@@ -79,6 +93,8 @@ private:
     float sustainLevel = 1.0f;
     float targetRatioA = 0.3f, targetRatioDR = 0.3f;
     float attackBase = 0.0f, decayBase = 0.0f, releaseBase = 0.0f;
+    mutable Memo attackCoefMemo, decayCoefMemo, releaseCoefMemo;
+    Memo attackTimeMemo, decayTimeMemo, releaseTimeMemo;
 
     JUCE_DECLARE_NON_COPYABLE (VxADSR_base)
 };

@@ -1,8 +1,7 @@
 #include "engine/voice/mod/LfoWaveLookup.h"
 
+#include "dsp/kernels/PairTableLanes.h"
 #include "engine/voice/osc/OscKernels.h"
-
-#include <emmintrin.h>
 
 #include <juce_core/juce_core.h>
 
@@ -16,6 +15,12 @@ void LfoWaveLookup::initialise (const std::function<float (float)>& wave) noexce
         data[(size_t) i] = wave (juce::jlimit (lowest, highest,
                                                juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), lowest, highest)));
     data[(size_t) numPoints] = data[(size_t) numPoints - 1];
+
+    for (size_t i = 0; i < (size_t) numPoints; ++i)
+    {
+        pairs[2 * i] = data[i];
+        pairs[2 * i + 1] = data[i + 1] - data[i];
+    }
 }
 
 float LfoWaveLookup::processSample (float phase) const noexcept
@@ -29,29 +34,14 @@ float LfoWaveLookup::processSample (float phase) const noexcept
     return x0 + f * (x1 - x0);
 }
 
-void LfoWaveLookup::process (float* out, const float* phases, int numSamples) const noexcept
+void LfoWaveLookup::process (float* out, const float* phases, int numSamples, bool phasesInRange,
+                             bool clipToUnit) const noexcept
 {
     int i = 0;
 
-    if (allInRange (phases, numSamples, 0.0f, 1.0f))
-    {
-        const __m128 scale = _mm_set1_ps (scaler);
-        const __m128 shift = _mm_set1_ps (offset);
-        alignas (16) int at[4];
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const __m128 index = _mm_add_ps (_mm_mul_ps (scale, _mm_loadu_ps (phases + i)), shift);
-            const __m128i whole = _mm_cvttps_epi32 (index);
-            const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (whole));
-            _mm_store_si128 (reinterpret_cast<__m128i*> (at), whole);
-            const __m128 x0 = _mm_setr_ps (data[(size_t) at[0]], data[(size_t) at[1]], data[(size_t) at[2]], data[(size_t) at[3]]);
-            const __m128 x1 = _mm_setr_ps (data[(size_t) at[0] + 1], data[(size_t) at[1] + 1],
-                                           data[(size_t) at[2] + 1], data[(size_t) at[3] + 1]);
-            _mm_storeu_ps (out + i, _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0))));
-        }
-    }
+    if (phasesInRange || allInRange (phases, numSamples, 0.0f, 1.0f))
+        i = vxdsp::PairTableLanes::read ({ pairs.data(), scaler, offset, clipToUnit }, phases, out, numSamples);
 
     for (; i < numSamples; ++i)
-        out[i] = processSample (phases[i]);
+        out[i] = clipToUnit ? juce::jmax (juce::jmin (processSample (phases[i]), 1.0f), -1.0f) : processSample (phases[i]);
 }

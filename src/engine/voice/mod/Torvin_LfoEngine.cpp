@@ -1,7 +1,6 @@
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 
 #include "dsp/phase/TempoSync.h"
-#include "dsp/mod/LfoShapes.h"
 #include "dsp/mod/ModulatorTiming.h"
 #include "models/LfoData.h"
 #include "models/SynthGlobalData.h"
@@ -19,23 +18,11 @@ Torvin_LfoEngine::Torvin_LfoEngine (LfoData& lfo, SynthGlobalData& global, int u
       globalData (&global),
       displayIndex (lfoDisplayIndex (juce::jlimit (0, 1, unit)))
 {
-    updateShape();
-}
-
-void Torvin_LfoEngine::updateShape()
-{
-    static_assert (LfoWaveLookup::numPoints == tablePoints);
-    for (int w = 0; w < numWaves; ++w)
-        waveTables[(size_t) w].initialise (vxdsp::makeLfoShape (vxdsp::lfoShapeTypeForWave (w)));
-
-    const float norm = std::tanh (1.5f);
-    saturationTable.initialise ([norm] (float x) { return std::tanh (1.5f * x) / norm; }, -1.0f, 1.0f,
-                                (size_t) tablePoints);
 }
 
 float Torvin_LfoEngine::waveValue (int wave, float phase) const noexcept
 {
-    return waveTables[(size_t) juce::jlimit (0, numWaves - 1, wave)].processSample (phase);
+    return tables->wave (wave).processSample (phase);
 }
 
 void Torvin_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -132,40 +119,49 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
 
         // Samples beyond the prepared block size hold the block's last value.
         const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+        const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
 
-        const auto& table = waveTables[(size_t) juce::jlimit (0, numWaves - 1, (int) unit.wave.load (std::memory_order_relaxed))];
+        const auto& table = tables->wave ((int) unit.wave.load (std::memory_order_relaxed));
         const float* phases = scratch.getChannelPointer (0);
 
-        table.process (out, phases, rendered);
+        const bool invert = unit.invert.load (std::memory_order_relaxed);
+        const bool square = unit.square.load (std::memory_order_relaxed);
+        const bool saturate = unit.saturate.load (std::memory_order_relaxed);
+        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
+        const bool shifted = offset != 0.0f && std::isfinite (offset);
+        const bool bipolar = unit.bipolar.load (std::memory_order_relaxed);
+        const float level = unit.level.load (std::memory_order_relaxed);
+
+        // With no shaping between them, the clip runs in the lookup's pass.
+        const bool plain = ! invert && ! square && ! saturate && ! shifted && ! bipolar && level == 1.0f;
+        table.process (out, phases, rendered, inRange, plain);
 
         for (int i = rendered; i < n; ++i)
             out[i] = out[rendered - 1];
 
-        if (unit.invert.load (std::memory_order_relaxed))
+        if (invert)
             for (int i = 0; i < n; ++i)
                 out[i] = 1.0f - out[i];
 
-        if (unit.square.load (std::memory_order_relaxed))
+        if (square)
             juce::FloatVectorOperations::multiply (out, out, n);
 
-        if (unit.saturate.load (std::memory_order_relaxed))
+        if (saturate)
             for (int i = 0; i < n; ++i)
-                out[i] = saturationTable.processSample (out[i]);
+                out[i] = tables->saturate (out[i]);
 
-        const float offset = unit.offset.load (std::memory_order_relaxed) * 2.0f - 1.0f;
-        if (offset != 0.0f && std::isfinite (offset))
+        if (shifted)
             juce::FloatVectorOperations::add (out, offset, n);
 
-        if (unit.bipolar.load (std::memory_order_relaxed))
+        if (bipolar)
             for (int i = 0; i < n; ++i)
                 out[i] = (out[i] - 0.5f) * 2.0f;
 
-        const float level = unit.level.load (std::memory_order_relaxed);
         if (level != 1.0f)
             juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
 
-        juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
+        if (! plain)
+            juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
         vxdsp::applyFadeIn (fadeGain, out, n);
     }
 

@@ -2,10 +2,9 @@
 
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
-#include "engine/voice/mod/LfoWaveLookup.h"
+#include "engine/voice/mod/LfoWaveTables.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
-#include <array>
 
 class LfoData;
 class SynthGlobalData;
@@ -16,14 +15,13 @@ class SynthGlobalData;
 class Torvin_LfoEngine : public Torvin_ModEngineBase
 {
 public:
-    static constexpr int numWaves = 8;
-    static constexpr int tablePoints = 128;
+    static constexpr int numWaves = LfoWaveTables::numWaves;
+    static constexpr int tablePoints = LfoWaveTables::tablePoints;
 
     Torvin_LfoEngine (LfoData& lfoData, SynthGlobalData& globalData, int unitIndex, int voiceIndex);
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void reset() override;
-    void updateShape() override;
     void syncToPpq (float ppq) override;
     void setTempo (float bpm) override;
     void noteOn (int note) override;
@@ -44,8 +42,7 @@ private:
     SynthGlobalData* globalData;
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     vxdsp::LfoPhasor phasor;
-    std::array<LfoWaveLookup, numWaves> waveTables;
-    juce::dsp::LookupTableTransform<float> saturationTable;
+    juce::SharedResourcePointer<LfoWaveTables> tables;
     int delayCounter = 0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
     juce::HeapBlock<char> scratchStorage;

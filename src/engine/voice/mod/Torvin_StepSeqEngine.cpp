@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -105,9 +106,16 @@ void Torvin_StepSeqEngine::updateRate() noexcept
     phasor.setTempo (globalData->bpm.load (std::memory_order_relaxed));
     bpm = phasor.bpm;
 
-    const float rate = sync != 0 ? vxdsp::tempoSyncRate (knob, vxdsp::tempoSyncTypeForSync (sync), phasor.bpm) * 0.0625f
-                                 : vxdsp::stepClockRate (knob);
-    const float hz = vxdsp::finiteRate (rate);
+    // The rate follows from the switch, knob and tempo alone: kept while they stay the same.
+    if (! rateMemo.valid || rateMemo.sync != sync || std::memcmp (&rateMemo.knob, &knob, sizeof (float)) != 0
+        || std::memcmp (&rateMemo.bpm, &phasor.bpm, sizeof (float)) != 0)
+    {
+        const float rate = sync != 0 ? vxdsp::tempoSyncRate (knob, vxdsp::tempoSyncTypeForSync (sync), phasor.bpm) * 0.0625f
+                                     : vxdsp::stepClockRate (knob);
+        rateMemo = { sync, knob, phasor.bpm, vxdsp::finiteRate (rate), true };
+    }
+
+    const float hz = rateMemo.hz;
 
     if (hz != phasor.rate.getTargetValue())
         phasor.setRate (hz);

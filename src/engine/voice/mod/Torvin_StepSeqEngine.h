@@ -79,4 +79,11 @@ private:
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
+
+    struct RateMemo
+    {
+        int sync = 0;
+        float knob = 0.0f, bpm = 0.0f, hz = 0.0f;
+        bool valid = false;
+    } rateMemo;
 };

@@ -3,6 +3,7 @@
 #include "dsp/kernels/DelayedSawLanes.h"
 #include "engine/voice/osc/OscKernels.h"
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/TriangleLanes.h"
 
 #include <emmintrin.h>
 
@@ -63,31 +64,6 @@ inline float cornerResidual (float x) noexcept
 inline float blendSine (float p) noexcept { return parabolicSine ((p - 0.5f) * twoPi); }
 
 
-// polyBlamp over four lanes: both corners computed, the one that applies kept.
-inline __m128 polyBlampLanes (__m128 t, __m128 dt) noexcept
-{
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 third = _mm_set1_ps (0.33333334f);
-
-    const __m128 xs = _mm_sub_ps (_mm_div_ps (t, dt), one);
-    const __m128 negXs = _mm_xor_ps (xs, _mm_set1_ps (-0.0f));
-    const __m128 start = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (negXs, xs), xs), third);
-
-    const __m128 xe = _mm_add_ps (_mm_div_ps (_mm_sub_ps (t, one), dt), one);
-    const __m128 end = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (xe, xe), xe), third);
-
-    const __m128 isStart = _mm_cmplt_ps (t, dt);
-    const __m128 isEnd = _mm_andnot_ps (isStart, _mm_cmpgt_ps (t, _mm_sub_ps (one, dt)));
-    return _mm_or_ps (_mm_and_ps (isStart, start), _mm_and_ps (isEnd, end));
-}
-
-// x - floor (x) for x in [0, 2).
-inline __m128 fractionBelowTwo (__m128 x) noexcept
-{
-    const __m128 one = _mm_set1_ps (1.0f);
-    return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
-}
-
 inline __m128 parabolicSineLanes (__m128 x) noexcept
 {
     const __m128 signBit = _mm_set1_ps (-0.0f);
@@ -103,8 +79,6 @@ void plainTriangleLanes (float* out, const float* phases, const float* increment
                          int count) noexcept
 {
     const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 two = _mm_set1_ps (2.0f);
-    const __m128 three = _mm_set1_ps (3.0f);
     const __m128 four = _mm_set1_ps (4.0f);
     const __m128 half = _mm_set1_ps (0.5f);
     const __m128 quarter = _mm_set1_ps (0.25f);
@@ -115,19 +89,17 @@ void plainTriangleLanes (float* out, const float* phases, const float* increment
     {
         const __m128 phase = _mm_loadu_ps (phases + i);
         const __m128 dt = _mm_loadu_ps (increments + i);
-        const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
-        const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
+        const __m128 t1 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, quarter));
+        const __m128 t2 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
 
-        const __m128 p4 = _mm_mul_ps (four, phase);
-        const __m128 falling = _mm_cmpgt_ps (p4, one);
-        const __m128 rising = _mm_cmpge_ps (p4, three);
-        __m128 naive = p4;
-        naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
-        naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
-        const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dt), polyBlampLanes (t2, dt));
+        const __m128 naive = vxdsp::TriangleLanes::naive (phase);
+        const __m128 oneMinusDt = _mm_sub_ps (one, dt);
+        const __m128 corners = _mm_sub_ps (vxdsp::TriangleLanes::polyBlamp (t1, dt, oneMinusDt),
+                                           vxdsp::TriangleLanes::polyBlamp (t2, dt, oneMinusDt));
         const __m128 triangle = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dt), naive);
 
-        const __m128 x = _mm_mul_ps (_mm_sub_ps (fractionBelowTwo (_mm_add_ps (phase, half)), half), _mm_set1_ps (twoPi));
+        const __m128 x = _mm_mul_ps (_mm_sub_ps (vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, half)), half),
+                                     _mm_set1_ps (twoPi));
         const __m128 e = edges != nullptr ? _mm_loadu_ps (edges + i) : constantEdge;
         _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (triangle, e), _mm_mul_ps (parabolicSineLanes (x), _mm_sub_ps (one, e))));
     }

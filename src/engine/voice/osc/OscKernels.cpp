@@ -1,5 +1,7 @@
 #include "engine/voice/osc/OscKernels.h"
 
+#include "dsp/kernels/TriangleLanes.h"
+
 #include <emmintrin.h>
 
 #include <cmath>
@@ -13,32 +15,6 @@ inline float fraction (float x) noexcept
     return x - std::floor (x);
 }
 
-// polyBlamp over four lanes: the same operations in the same order, both
-// corners computed and the one that applies selected.
-inline __m128 polyBlampLanes (__m128 t, __m128 dt, __m128 oneMinusDt) noexcept
-{
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 third = _mm_set1_ps (oneThird);
-
-    const __m128 xs = _mm_sub_ps (_mm_div_ps (t, dt), one);
-    const __m128 negXs = _mm_xor_ps (xs, _mm_set1_ps (-0.0f));
-    const __m128 start = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (negXs, xs), xs), third);
-
-    const __m128 xe = _mm_add_ps (_mm_div_ps (_mm_sub_ps (t, one), dt), one);
-    const __m128 end = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (xe, xe), xe), third);
-
-    const __m128 isStart = _mm_cmplt_ps (t, dt);
-    const __m128 isEnd = _mm_andnot_ps (isStart, _mm_cmpgt_ps (t, oneMinusDt));
-    return _mm_or_ps (_mm_and_ps (isStart, start), _mm_and_ps (isEnd, end));
-}
-
-// fraction() of x in [0, 2): x, or x - 1 from 1 on.
-inline __m128 fractionBelowTwo (__m128 x) noexcept
-{
-    const __m128 one = _mm_set1_ps (1.0f);
-    return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
-}
-
 // polyBlampTriangle four at a time; bit for bit the scalar result. Groups
 // with a phase outside [0, 1) take the scalar form; groups with no phase near
 // a corner add +0 to the naive wave when dt is finite.
@@ -48,8 +24,6 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
     const __m128 oneMinusDt = _mm_set1_ps (1.0f - dt);
     const __m128 quarter = _mm_set1_ps (0.25f);
     const __m128 threeQuarters = _mm_set1_ps (0.75f);
-    const __m128 two = _mm_set1_ps (2.0f);
-    const __m128 three = _mm_set1_ps (3.0f);
     const __m128 four = _mm_set1_ps (4.0f);
     const __m128 one = _mm_set1_ps (1.0f);
     const __m128 zero = _mm_setzero_ps();
@@ -66,15 +40,10 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
             continue;
         }
 
-        const __m128 t1 = fractionBelowTwo (_mm_add_ps (phase, quarter));
-        const __m128 t2 = fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
+        const __m128 t1 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, quarter));
+        const __m128 t2 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
 
-        const __m128 p4 = _mm_mul_ps (four, phase);
-        const __m128 falling = _mm_cmpgt_ps (p4, one);
-        const __m128 rising = _mm_cmpge_ps (p4, three);
-        __m128 naive = p4;
-        naive = _mm_or_ps (_mm_andnot_ps (falling, naive), _mm_and_ps (falling, _mm_sub_ps (two, p4)));
-        naive = _mm_or_ps (_mm_andnot_ps (rising, naive), _mm_and_ps (rising, _mm_sub_ps (p4, four)));
+        const __m128 naive = vxdsp::TriangleLanes::naive (phase);
 
         const __m128 nearCorner = _mm_or_ps (_mm_or_ps (_mm_cmplt_ps (t1, dtv), _mm_cmpgt_ps (t1, oneMinusDt)),
                                              _mm_or_ps (_mm_cmplt_ps (t2, dtv), _mm_cmpgt_ps (t2, oneMinusDt)));
@@ -84,7 +53,8 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
             continue;
         }
 
-        const __m128 corners = _mm_sub_ps (polyBlampLanes (t1, dtv, oneMinusDt), polyBlampLanes (t2, dtv, oneMinusDt));
+        const __m128 corners = _mm_sub_ps (vxdsp::TriangleLanes::polyBlamp (t1, dtv, oneMinusDt),
+                                           vxdsp::TriangleLanes::polyBlamp (t2, dtv, oneMinusDt));
         _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dtv), naive));
     }
 
@@ -194,7 +164,7 @@ void renderSawBlock (float* out, const float* phases, int numSamples, float dt) 
         // From phases in [0, 1) and away from the jump the correction is +0
         // (for a NaN dt too, which only the comparisons see).
         const __m128 phase = _mm_loadu_ps (phases + i);
-        const __m128 t = fractionBelowTwo (_mm_add_ps (phase, half));
+        const __m128 t = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, half));
         const __m128 inRange = _mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one));
         const __m128 nearJump = _mm_or_ps (_mm_cmplt_ps (t, dtv), _mm_cmpgt_ps (t, oneMinusDt));
         if (_mm_movemask_ps (_mm_andnot_ps (nearJump, inRange)) != 0xf)

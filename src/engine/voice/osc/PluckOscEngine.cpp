@@ -91,15 +91,9 @@ void PluckOscEngine::startNote (const SynthGlobalData& globalData, float note, f
     positionFilter.reset();
     positionFilter.setDelay (stringDelay / 10.0f);
 
-    startPhase = random.nextFloat();
-    if (oscData != nullptr)
-    {
-        const float start = oscData->units[h].phaseStart.load (relaxed);
-        if (start >= 0.0f)
-            startPhase = vxdsp::clampSafe (start, 0.0f, 1.0f);
-    }
-    if (startPhase >= 1.0f)
-        startPhase = 0.0f;
+    // The string has no phase; the draw of one stays so the excitation noise
+    // keeps its sequence.
+    random.nextFloat();
     increment = 0.0001f;
 
     excitationEnvelope.reset (excitationLength);
@@ -235,7 +229,7 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
     }
 
     // The strings share the gain blocks: each one's mixer gains are computed
-    // when it is finished.
+    // when it is finished (and only where modulated).
     PluckOscEngine* running[2] {};
     int count = 0;
     for (int h = 0; h < 2; ++h)
@@ -267,8 +261,10 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
     const auto ns = (size_t) n;
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
 
+    // The string's pitch comes from its key, so nothing reads the vibrato's
+    // wave nor the phases; the LFO's phase still moves on.
     if (h == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, false);
 
     const bool blocksFit = oscData != nullptr
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
@@ -279,8 +275,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
         return false;
     }
 
-    pitchCore.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoBlock, &startPhase, firstIncrements,
-                            *oscData, globalData, glideTime, 1, n, h, false, h == 0);
+    pitchCore.computeIncrements (modBlock, noteSources, incrementBlock, *oscData, globalData, firstIncrements, glideTime,
+                                 1, n, h, false, false, false);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.
@@ -394,8 +390,6 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     if (n <= 0 || output.getNumChannels() < 2)
         return;
 
-    computeMixerGains (modBlock, noteSources, globalData, h, n);
-
     if (chainDone)
         return;
     chainDone = true;
@@ -410,10 +404,27 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
-    if (! ampEnv && sensitivity > 0.0f)
-        gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (sensitivity * noteVelocity + (1.0f - sensitivity));
+    const bool velocityScaled = ! ampEnv && sensitivity > 0.0f;
+    const float velocityGain = sensitivity * noteVelocity + (1.0f - sensitivity);
 
-    // The mono string into both channels.
+    // The mono string into both channels; one pair of gains for a block
+    // without level or pan modulation.
+    float left = 0.0f, right = 0.0f;
+    if (oscmod::steadyMixerGains (globalData.mixerLevels[h], globalData.mixerPans[h], 1.0f, *curveTables, left, right))
+    {
+        if (velocityScaled)
+        {
+            left *= velocityGain;
+            right *= velocityGain;
+        }
+        juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, right, n);
+        juce::FloatVectorOperations::multiply (string, left, n);
+        return;
+    }
+
+    computeMixerGains (modBlock, noteSources, globalData, h, n);
+    if (velocityScaled)
+        gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, ns).multiplyBy (velocityGain);
     juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, gainBlock.getChannelPointer (1), n);
     juce::FloatVectorOperations::multiply (string, gainBlock.getChannelPointer (0), n);
 }

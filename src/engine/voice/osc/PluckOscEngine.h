@@ -116,7 +116,6 @@ private:
     juce::dsp::ProcessSpec spec { 0.0, 512, 2 };   // sample rate 0 until prepare
     float sampleRate = 44100.0f;
     juce::Random random;
-    float startPhase = 0.0f;
     float increment = 0.0001f;
     int stringKey = 48;
     float stringDelay = 1.0f;

@@ -91,8 +91,8 @@ struct Pipeline
 {
     // DC blockers in lanes 0, 1, comb low-passes in 2, 3.
     __m128 poleG, poleS, combGain;
-    // Trebles in lanes 0, 1, bodies in 2, 3.
-    __m128 a1, a2, a3, m0, m1, m2, s1, s2;
+    // Trebles in lanes 0, 1, bodies in 2, 3; a1x2 = 2 a1 and so on.
+    __m128 a1, a2, a3, m0, m1, m2, s1, s2, a1x2, a2x2, a3x2;
     // Combs and loops in lanes 0, 1.
     __m128 combFraction, loopFraction, loopGain, feedback, lastOutput;
     // What each stage gave in the last step.
@@ -112,6 +112,7 @@ struct Pipeline
           m2 (lanes (a.treble.m2, b.treble.m2, a.body.m2, b.body.m2)),
           s1 (lanes (a.treble.s1, b.treble.s1, a.body.s1, b.body.s1)),
           s2 (lanes (a.treble.s2, b.treble.s2, a.body.s2, b.body.s2)),
+          a1x2 (_mm_add_ps (a1, a1)), a2x2 (_mm_add_ps (a2, a2)), a3x2 (_mm_add_ps (a3, a3)),
           combFraction (lanes (a.position.delay.fraction, b.position.delay.fraction)),
           loopFraction (lanes (a.loop.delay.fraction, b.loop.delay.fraction)),
           loopGain (lanes (a.loop.gain, b.loop.gain)),
@@ -150,8 +151,10 @@ struct Pipeline
             lines.push (2, _mm_add_ps (_mm_movehl_ps (poles, poles), feedback), value1, value2);
             const __m128 delayed = interpolate (value1, value2, loopFraction);
             const __m128 out = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (delayed, loopGain), half), _mm_mul_ps (lastOutput, half));
-            const __m128 zero = _mm_sub_ps (out, out);   // NaN where out is not finite
-            lastOutput = _mm_and_ps (out, _mm_cmpord_ps (zero, zero));
+            // Zero where out is not finite (all exponent bits set).
+            const __m128i exponent = _mm_set1_epi32 (0x7f800000);
+            const __m128i bits = _mm_and_si128 (_mm_castps_si128 (out), exponent);
+            lastOutput = _mm_andnot_ps (_mm_castsi128_ps (_mm_cmpeq_epi32 (bits, exponent)), out);
             feedback = lastOutput;
         }
 
@@ -160,9 +163,11 @@ struct Pipeline
         const __m128 d = _mm_sub_ps (bellIn, s2);
         const __m128 band = _mm_add_ps (_mm_mul_ps (a1, s1), _mm_mul_ps (a2, d));
         const __m128 low = _mm_add_ps (_mm_add_ps (s2, _mm_mul_ps (a2, s1)), _mm_mul_ps (a3, d));
-        // 2 x as x + x: the same value, sooner.
-        const __m128 newS1 = _mm_sub_ps (_mm_add_ps (band, band), s1);
-        const __m128 newS2 = _mm_sub_ps (_mm_add_ps (low, low), s2);
+        // 2 band and 2 low from doubled terms: doubling is exact, so these
+        // are the same values a step sooner than band + band, low + low.
+        const __m128 newS1 = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (a1x2, s1), _mm_mul_ps (a2x2, d)), s1);
+        const __m128 newS2 = _mm_sub_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (s2, s2), _mm_mul_ps (a2x2, s1)),
+                                                     _mm_mul_ps (a3x2, d)), s2);
         s1 = edge ? select (bellMask, newS1, s1) : newS1;
         s2 = edge ? select (bellMask, newS2, s2) : newS2;
         bells = _mm_add_ps (_mm_add_ps (_mm_mul_ps (m0, bellIn), _mm_mul_ps (m1, band)), _mm_mul_ps (m2, low));

@@ -1,6 +1,7 @@
 #include "engine/voice/osc/VecOscEngine.h"
 
 #include "dsp/kernels/NanGuards.h"
+#include "dsp/kernels/StereoGainLanes.h"
 #include "dsp/kernels/WavetableLanes.h"
 #include "dsp/phase/PhaseMath.h"
 #include "dsp/tables/CurveFunctions.h"
@@ -65,21 +66,12 @@ VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
     for (auto& w : mixWeights)
         w.setCurrentAndTargetValue (0.25f);
 
-    // The shared vibrato sine curve, sampled the same way, for block reads.
-    using Curves = vxdsp::SharedCurveTables;
-    vibratoSine.initialise ([] (float x)
-                            {
-                                const float y = Curves::evaluate (oscmod::sineCurve, x);
-                                return std::isnan (y) ? 0.0f : y;
-                            },
-                            Curves::minInput (oscmod::sineCurve), 1.0f, Curves::numPoints (oscmod::sineCurve));
-
     // Block reads only while they give the shared table's values bit for bit.
     const auto& sine = (*curveTables)[oscmod::sineCurve];
     for (int i = -8; i <= 1032 && vibratoSineMatches; ++i)
     {
         const float x = (float) i / 1024.0f + 1.0e-4f * (float) (i % 7);
-        const float a = vibratoSine.processSample (x), b = sine.processSample (x);
+        const float a = vibratoSine.lookup (x), b = sine.processSample (x);
         vibratoSineMatches = std::memcmp (&a, &b, sizeof (float)) == 0;
     }
 }
@@ -553,14 +545,14 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
-        float* lfo = vibratoUp.getChannelPointer (0);
         if (vibratoSineMatches)
         {
-            vibratoSine.process (lfo, highCount);
+            vibratoSine.fill (vibratoPhase, vibratoUp, highCount);
         }
         else
         {
+            vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
+            float* lfo = vibratoUp.getChannelPointer (0);
             const auto& sine = (*curveTables)[oscmod::sineCurve];
             for (int k = 0; k < highCount; ++k)
                 lfo[k] = sine.processSample (lfo[k]);
@@ -603,9 +595,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
             unitPhases[k] = 0.0f;
     }
 
-    // Half the increment per sample at the high rate.
-    vxdsp::WavetableLanes::stepPhases (unitData, unitPhases, inverseFactor, highCount);
-
     // Units render straight into their output pair; with one unit soloed the
     // others still run (their smoothers and ramps move on) into scratch.
     const int solo = globalData.soloOscillator.load (relaxed);
@@ -614,16 +603,22 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     for (int c = 0; c < 2 * numUnits; ++c)
         pairs[c] = soloed && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : output.getChannelPointer ((size_t) c);
 
+    // Units without pitch are not read (their buffers are not filtered).
+    const float* tables[numUnits] {};
+    int sizes[numUnits] {};
     for (int k = 0; k < numUnits; ++k)
     {
         if (unitIncrements[k] != 0.0f)
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
-            readers[k].readWave (unitData[k], highCount);
+            tables[k] = readers[k].currentTable (sizes[k]);
             sounding[numSounding] = &unitDownsamplers[k];
             soundingOut[numSounding++] = pairs[2 * k];
         }
     }
+
+    // Half the increment per sample at the high rate, then each unit's wave.
+    vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
 
     vxdsp::PolyphaseDownsampler::processSideBySide (sounding, soundingOut, numSounding, n);
 
@@ -645,25 +640,10 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
             weight = mixWeights[k].getTargetValue();
 
         if (fixedGains)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = left[i] * weight;
-                left[i] = v * fixedLeft * outputScale;
-                right[i] = v * fixedRight * outputScale;
-            }
-        }
+            vxdsp::StereoGainLanes::applyFixed (left, right, weight, fixedLeft, fixedRight, outputScale, n);
         else
-        {
-            const float* gainLeft = gainBlock.getChannelPointer (0);
-            const float* gainRight = gainBlock.getChannelPointer (1);
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = left[i] * weight;
-                left[i] = v * gainLeft[i] * outputScale;
-                right[i] = v * gainRight[i] * outputScale;
-            }
-        }
+            vxdsp::StereoGainLanes::applyBlock (left, right, weight, gainBlock.getChannelPointer (0),
+                                                gainBlock.getChannelPointer (1), outputScale, n);
     }
 
     if (soloed)

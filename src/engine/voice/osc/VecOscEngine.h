@@ -4,7 +4,7 @@
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
-#include "dsp/kernels/LinearTableLanes.h"
+#include "dsp/kernels/SineLfoFill.h"
 #include "dsp/kernels/PolyphaseDownsampler.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
@@ -121,7 +121,7 @@ private:
     float lastX = 0.5f, lastY = 0.5f;
 
     juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
-    vxdsp::LinearTableLanes vibratoSine;
+    vxdsp::SineLfoFill vibratoSine;
     bool vibratoSineMatches = true;
 
     OscPitchCore cores[numUnits];

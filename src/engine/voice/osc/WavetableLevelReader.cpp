@@ -26,20 +26,27 @@ void WavetableLevelReader::chooseLevel (double increment) noexcept
     currentLevel = level;
 }
 
+const float* WavetableLevelReader::currentTable (int& size) const noexcept
+{
+    size = juce::jmin ((int) levels[juce::jlimit (0, capacity - 1, currentLevel)].size,
+                       (int) levelView.getNumSamples() - 1);
+    const bool usable = levelCount > 0 && currentLevel < levelCount
+                     && (size_t) currentLevel < levelView.getNumChannels() && size > 0;
+    return usable ? levelView.getChannelPointer ((size_t) currentLevel) : nullptr;
+}
+
 void WavetableLevelReader::readWave (float* samples, int count) const noexcept
 {
     if (samples == nullptr || count <= 0)
         return;
 
-    const int size = juce::jmin ((int) levels[juce::jlimit (0, capacity - 1, currentLevel)].size,
-                                 (int) levelView.getNumSamples() - 1);
-    const bool usable = levelCount > 0 && currentLevel < levelCount
-                     && (size_t) currentLevel < levelView.getNumChannels() && size > 0;
-    if (! usable)
+    int size = 0;
+    const float* table = currentTable (size);
+    if (table == nullptr)
     {
         juce::FloatVectorOperations::clear (samples, count);
         return;
     }
 
-    vxdsp::WavetableLanes::readLinear (levelView.getChannelPointer ((size_t) currentLevel), size, samples, count);
+    vxdsp::WavetableLanes::readLinear (table, size, samples, count);
 }

@@ -26,6 +26,8 @@ public:
     // Replaces each phase (0..1) by the linearly interpolated sample of the
     // current level; zeros when there is no usable level.
     void readWave (float* samples, int count) const noexcept;
+    // The current level's samples and size, or null when readWave gives zeros.
+    const float* currentTable (int& size) const noexcept;
 
     int getLevelCount() const noexcept { return levelCount; }
     int getCurrentLevel() const noexcept { return currentLevel; }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -450,4 +452,68 @@ TEST (VxADSR, BlocksMatchTheSampleBySampleEnvelope)
         ASSERT_EQ (blockValue, sampleValue) << "block " << block;
     }
     EXPECT_EQ (blockStage, VxADSR_base::idle);
+}
+
+// An envelope that lives on gives, block by block, what a fresh one gives for
+// the same inputs: stage times, target ratios and the sample rate change and
+// come back to earlier values.
+TEST (VxADSR, LongLivedEnvelopeMatchesAFreshOneEveryBlock)
+{
+    EnvData env;
+    env.initialise();
+    juce::AudioBuffer<float> modStore (16, 32), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+
+    // Each step changes one input while the stage that reads it runs.
+    struct Step { float atk, dec, sus, rel, ratioA, ratioDR, rate; int stage, index; };
+    const Step steps[] = {
+        { 0.02f, 0.05f, 0.6f, 0.03f, 0.3f, 0.3f, 48000.0f, VxADSR_base::attack, 1 },
+        { 0.02f, 0.05f, 0.6f, 0.03f, 1.5f, 0.3f, 48000.0f, VxADSR_base::attack, 1 },    // attack ratio
+        { 0.3f, 0.05f, 0.6f, 0.03f, 1.5f, 0.3f, 48000.0f, VxADSR_base::attack, 1 },     // attack time
+        { 0.3f, 0.05f, 0.6f, 0.03f, 1.5f, 0.3f, 48000.0f, VxADSR_base::attack, 0 },     // attack's shortest time
+        { 0.3f, 0.05f, 0.6f, 0.03f, 1.5f, 0.3f, 44100.0f, VxADSR_base::attack, 0 },     // sample rate
+        { 0.3f, 0.05f, 0.1f, 0.03f, 1.5f, 0.01f, 48000.0f, VxADSR_base::decay, 1 },     // decay ratio
+        { 0.3f, 0.2f, 0.1f, 0.03f, 1.5f, 0.01f, 48000.0f, VxADSR_base::decay, 1 },      // decay time
+        { 0.3f, 0.2f, 0.1f, 0.03f, 1.5f, 0.3f, 48000.0f, VxADSR_base::release, 1 },     // release ratio
+        { 0.3f, 0.2f, 0.1f, 0.5f, 1.5f, 0.3f, 48000.0f, VxADSR_base::release, 1 },      // release time
+        { 0.02f, 0.05f, 0.6f, 0.03f, 0.3f, 0.3f, 48000.0f, VxADSR_base::attack, 1 },    // back to the start
+    };
+    const char* const names[] = { "synth_ampenv", "synth_modenv1" };
+
+    VxADSR_base lived;
+    lived.setSampleRate ({ 48000.0, 32, 2 });
+
+    for (int k = 0; k < (int) std::size (steps); ++k)
+    {
+        const auto& s = steps[k];
+        const juce::String name (names[s.index]);
+        ASSERT_TRUE (env.handlesParameter (name + "_atk", s.atk));
+        ASSERT_TRUE (env.handlesParameter (name + "_dec", s.dec));
+        ASSERT_TRUE (env.handlesParameter (name + "_sus", s.sus));
+        ASSERT_TRUE (env.handlesParameter (name + "_rel", s.rel));
+
+        VxADSR_base fresh;
+        for (auto* e : { &lived, &fresh })
+        {
+            e->setEnvelopeIndex (s.index);
+            e->setTargetRatioA (s.ratioA);
+            e->setTargetRatioDR (s.ratioDR);
+        }
+        fresh.setSampleRate ({ 48000.0, 32, 2 });
+
+        for (int block = 0; block < 3; ++block)
+        {
+            float livedValue = 0.25f, freshValue = 0.25f;
+            int livedStage = s.stage, freshStage = s.stage;
+            float a[32], b[32];
+            lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, s.rate);
+            fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, s.rate);
+
+            for (int i = 0; i < 32; ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << k << " sample " << i;
+            EXPECT_EQ (livedStage, freshStage) << "step " << k;
+        }
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -53,4 +55,32 @@ TEST (LfoWaveLookup, PhaseThatIsNotANumberReadsAsPhaseZero)
     lookup.process (out, phases, 5);
     EXPECT_EQ (out[0], 0.25f);
     EXPECT_EQ (lookup.processSample (std::nanf ("")), 0.25f);
+}
+
+// The clip in the lookup's pass gives what a clip after it gives, in blocks
+// read four at a time and in blocks that fall back to one at a time.
+TEST (LfoWaveLookup, ClippedReadsEqualReadThenClip)
+{
+    const auto wave = [] (float x) { return 4.0f * x - 2.0f; };
+    LfoWaveLookup lookup;
+    lookup.initialise (wave);
+
+    std::vector<float> phases;
+    for (int i = 0; i < 203; ++i)
+        phases.push_back ((float) i / 203.0f);
+    auto outside = phases;
+    outside[5] = 1.25f;
+
+    for (const auto& block : { phases, outside })
+    {
+        std::vector<float> clipped (block.size()), reference (block.size());
+        lookup.process (clipped.data(), block.data(), (int) block.size(), false, true);
+        lookup.process (reference.data(), block.data(), (int) block.size());
+        juce::FloatVectorOperations::clip (reference.data(), reference.data(), -1.0f, 1.0f, (int) block.size());
+
+        for (size_t i = 0; i < block.size(); ++i)
+            ASSERT_EQ (std::memcmp (&clipped[i], &reference[i], sizeof (float)), 0) << "phase " << block[i];
+        EXPECT_EQ (*std::max_element (clipped.begin(), clipped.end()), 1.0f);
+        EXPECT_EQ (*std::min_element (clipped.begin(), clipped.end()), -1.0f);
+    }
 }

@@ -134,6 +134,31 @@ TEST (Torvin_StepSeqEngine, OutputCarriesStepValuesAndRates)
         r.renderer.render (r.engine, 16, -1);
         EXPECT_NEAR (r.engine.getPhasor().rate.getTargetValue(), c.hz, c.hz * 1.0e-4f) << "sync " << c.sync << " knob " << c.knob;
     }
+
+    // One engine follows every change of switch, knob and tempo.
+    struct TempoCase
+    {
+        int sync;
+        float knob, bpm, hz;
+    };
+    const TempoCase tempoCases[] = {
+        { 1, 0.8f, 120.0f, 0.5f },
+        { 1, 0.8f, 60.0f, 0.25f },
+        { 0, 0.8f, 60.0f, (std::pow (108.0f, 0.8f) - 1.0f) / 107.0f * 9.95f + 0.05f },
+        { 1, 0.8f, 60.0f, 0.25f },
+        { 1, 0.4f, 60.0f, 0.015625f },
+        { 1, 0.4f, 240.0f, 0.0625f },
+    };
+    SeqRig lived;
+    for (const auto& c : tempoCases)
+    {
+        lived.unit().sync.store (c.sync);
+        lived.unit().rate.store (c.knob);
+        lived.global.bpm.store (c.bpm);
+        lived.renderer.render (lived.engine, 16, -1);
+        EXPECT_NEAR (lived.engine.getPhasor().rate.getTargetValue(), c.hz, c.hz * 1.0e-4f)
+            << "sync " << c.sync << " knob " << c.knob << " bpm " << c.bpm;
+    }
 }
 
 TEST (Torvin_StepSeqEngine, SwingLengthensTheFirstStepOfEachPair)

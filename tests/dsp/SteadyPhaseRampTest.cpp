@@ -1,0 +1,35 @@
+#include "dsp/phase/SteadyPhaseRamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+// The ramp is the serial wrapped sum bit for bit, leaves the phase at its last
+// value and writes nothing past count.
+TEST (SteadyPhaseRamp, WritesTheSerialSumBitForBit)
+{
+    struct Case { float start, step; };
+    const Case cases[] = { { 0.5f, 0x1.0p-24f * 3.0f }, { 0.25f, 0x1.0p-20f }, { 0.75f, 0.0f }, { 1.0e-3f, 0x1.0p-30f * 7.0f },
+                           { 0.0f, 0.05f }, { 0.9f, 3355.0f * 0x1.0p-25f }, { 0.99999994f, 0.3f } };
+
+    for (const auto& c : cases)
+        for (const int count : { 0, 1, 7, 8, 9, 16, 255 })
+        {
+            SCOPED_TRACE (testing::Message() << "start " << c.start << ", step " << c.step << ", count " << count);
+            std::vector<float> out ((size_t) count + 1, -5.0f);
+            float phase = c.start;
+            vxdsp::fillSteadyPhaseRamp (out.data(), c.step, phase, count);
+
+            float expected = c.start;
+            for (int j = 0; j < count; ++j)
+            {
+                expected += c.step;
+                if (expected >= 1.0f)
+                    expected -= 1.0f;
+                ASSERT_EQ (std::memcmp (&expected, &out[(size_t) j], sizeof (float)), 0) << "sample " << j;
+            }
+            EXPECT_EQ (std::memcmp (&expected, &phase, sizeof (float)), 0);
+            EXPECT_EQ (out[(size_t) count], -5.0f);
+        }
+}

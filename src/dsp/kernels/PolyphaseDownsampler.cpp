@@ -167,11 +167,16 @@ void runStagePairs (PairLanes* lanes, const float* const* inA, const float* cons
 }
 
 // Two stages at once: each output sample takes two steps of the upper stage
-// and one of the lower, so both stages' filters run interleaved.
+// and one of the lower, so both stages' filters run interleaved. The lanes
+// are worked on in copies, which stay in registers (the output stores could
+// alias the originals).
 template <int TopSlots, bool TopMasked, int Slots, bool Masked>
-void runTwoStagesPair (PairLanes& top, PairLanes& bottom, const float* inA, const float* inB, float* outA, float* outB,
-                       size_t numSamples) noexcept
+void runTwoStagesPair (PairLanes& topLanes, PairLanes& bottomLanes, const float* inA, const float* inB, float* outA,
+                       float* outB, size_t numSamples) noexcept
 {
+    PairLanes top = topLanes;
+    PairLanes bottom = bottomLanes;
+
     for (size_t i = 0; i < numSamples; ++i)
     {
         const __m128 a = _mm_loadu_ps (inA + 4 * i);
@@ -181,6 +186,9 @@ void runTwoStagesPair (PairLanes& top, PairLanes& bottom, const float* inA, cons
         storePair (outA + i, outB != nullptr ? outB + i : nullptr,
                    pairStep<Slots, Masked> (bottom, _mm_movelh_ps (first, second)));
     }
+
+    topLanes = top;
+    bottomLanes = bottom;
 }
 
 template <Shape S>

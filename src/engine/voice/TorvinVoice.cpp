@@ -620,10 +620,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
         return;
     }
 
-    // The two- and three-oscillator engines (and the plucks with the sub)
-    // write all of channels 0 to 5 and the noise 6 and 7; the other modes
-    // start from silence.
-    const bool writesAllChannels = usesTwoOscEngines() || ((oscMode == 1 || oscMode == pluckMode) && hasOscModels());
+    // The two- and three-oscillator engines (and the PD oscillators or the
+    // plucks, with the sub) write all of channels 0 to 5 and the noise 6 and
+    // 7; the other modes start from silence.
+    const bool writesAllChannels = usesTwoOscEngines()
+                                || ((oscMode == 1 || oscMode == 3 || oscMode == pluckMode) && hasOscModels());
     if (! writesAllChannels)
         for (int ch = 0; ch < 8; ++ch)
             juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);

@@ -496,7 +496,8 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
                                       const juce::dsp::AudioBlock<float>& vibratoLfo,
                                       float& phase, float* firstIncrements, const OscData& units,
                                       const SynthGlobalData& globalData, float glideTime,
-                                      float multiplier, int numSamples, int unitIndex) noexcept
+                                      float multiplier, int numSamples, int unitIndex,
+                                      const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseChannel == nullptr)
@@ -506,9 +507,25 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
                        1, numSamples, unitIndex, false, true, false);
 
     float* increments = incrementBlock.getChannelPointer (0);
+    bool steady = steadyIncrements;
     if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
-        vibratos[0].apply (increments, incrementBlock.getChannelPointer (1), vibratoLfo.getChannelPointer (0),
-                           modBlock, noteSources, globalData, unitIndex, numSamples);
+        steady = ! vibratos[0].apply (increments, incrementBlock.getChannelPointer (1), vibratoLfo.getChannelPointer (0),
+                                      modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
+                 && steady;
+
+    // One scaled increment for the whole block: the steady ramp, as
+    // accumulate would step it.
+    if (steady)
+    {
+        const float inc = increments[0] * multiplier;
+        const float start = std::isfinite (phase) ? phase : 0.0f;
+        if (start >= 0.0f && start < 1.0f && inc >= 0.0f && inc < 1.0f)
+        {
+            phase = start;
+            accumulateSteadyInRange (phaseChannel, inc, phase, numSamples);
+            return;
+        }
+    }
 
     juce::FloatVectorOperations::multiply (increments, multiplier, numSamples);
     accumulate (phaseChannel, increments, phase, numSamples);

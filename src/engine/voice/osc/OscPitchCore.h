@@ -80,7 +80,8 @@ public:
                             const juce::dsp::AudioBlock<float>& vibratoLfo,
                             float& phase, float* firstIncrements, const OscData& units,
                             const SynthGlobalData& globalData, float glideTime,
-                            float multiplier, int numSamples, int unitIndex) noexcept;
+                            float multiplier, int numSamples, int unitIndex,
+                            const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
 
     // Vibrato instance `instance` on one increment channel (scratch overwritten),
     // for engines that compute their increments with computeIncrements.

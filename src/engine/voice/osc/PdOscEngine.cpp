@@ -7,8 +7,11 @@
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
+#include "dsp/phase/PhaseMath.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -177,11 +180,31 @@ void PdOscEngine::transferBlock (float* phases, const float* xs, const float* ys
 }
 
 void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
-                               const SynthGlobalData& globalData, int highCount) noexcept
+                               const SynthGlobalData& globalData, int highCount, bool wave) noexcept
 {
     const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
+    if (wave)
+    {
+        vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
+        return;
+    }
+
+    // The plain ramp from a phase in [0, 1) steps as fillLfoPhaseBlock does.
+    if (! vibratoPhase.oneShot && vibratoPhase.phaseOffset == 0.0f && vxdsp::canStepWithoutFloor (vibratoPhase.phase))
+    {
+        auto stepped = vibratoPhase.rate;
+        float inc = stepped.getNextValue() * vibratoPhase.inverseSampleRate;
+        if (! std::isfinite (inc))
+            inc = 0.0f;
+        if (inc >= 0.0f && inc < 1.0f)
+        {
+            vibratoPhase.rate = stepped;
+            vxdsp::fillSteadyPhaseRamp (highRateVibrato.getChannelPointer (0), inc, vibratoPhase.phase, highCount);
+            return;
+        }
+    }
+    vxdsp::fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
 }
 
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
@@ -201,12 +224,16 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
                         && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= count
                         && (int) gainBlock.getNumSamples() >= count;
 
-    for (auto& out : outputs)
+    auto clearOutput = [count] (juce::dsp::AudioBlock<float>& out)
+    {
         if (out.getNumChannels() >= 2 && count > 0)
             out.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) juce::jmin (count, (int) out.getNumSamples())).clear();
+    };
 
     if (! blocksFit)
     {
+        for (auto& out : outputs)
+            clearOutput (out);
         firstBlock = false;
         return;
     }
@@ -216,40 +243,48 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
     auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
+    // Without a vibrato that reads it, only the LFO's phases are made.
+    const bool vibratoWave = ! (core[0].vibratoStaysIdle (globalData, 0, 1) && core[1].vibratoStaysIdle (globalData, 1, 1));
+    const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve];
     int sounding[numOscillators] {};
     vxdsp::PolyphaseDownsampler* downsamplers[numOscillators] {};
     float* waves[numOscillators] {};
     int numSounding = 0;
 
+    // An oscillator that does not sound leaves its output silent.
     for (int i = 0; i < numOscillators; ++i)
     {
         auto& out = outputs[i];
         if (out.getNumChannels() < 2 || out.getNumSamples() < n)
+        {
+            clearOutput (out);
             continue;
+        }
 
         const bool audible = buildOutputGains (modBlock, noteSources, globalData, count, i);
         const bool on = oscData->units[i].enabled.load (relaxed) && audible;
-        if (! on)
-            continue;   // the output was cleared above
+        // Without pitch it stays silent too.
+        if (! on || ! (increment[i] != 0.0f))
+        {
+            clearOutput (out);
+            continue;
+        }
 
         auto scratchUp = highRateScratch.getSubBlock (0, (size_t) highCount);
-
-        // An oscillator without pitch stays silent (its output was cleared).
-        if (! (increment[i] != 0.0f))
-            continue;
 
         // The vibrato is computed once per block at the high rate, by the
         // first oscillator that runs, so the second one never reads stale values.
         if (! vibratoReady)
         {
-            fillVibrato (vibratoUp, vibratoPhase, globalData, highCount);
+            fillVibrato (vibratoUp, vibratoPhase, globalData, highCount, vibratoWave);
             vibratoReady = true;
         }
 
         OscIncrementView increments (scratchUp, (size_t) highCount);
         float* phases = phaseDownsampler[i].getHighRateBuffer();
         core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
-                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i);
+                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i,
+                                   lfoPhaseToWave);
         increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);
@@ -287,15 +322,26 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     // Both oscillators are filtered down side by side, then scaled.
     vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, waves, numSounding, count);
 
+    // gain x wave, then x 0.3, in one pass.
+    const __m128 scale = _mm_set1_ps (outputScale);
     for (int j = 0; j < numSounding; ++j)
     {
         auto& out = outputs[sounding[j]];
         float* left = out.getChannelPointer (0);
         float* right = out.getChannelPointer (1);
-        juce::FloatVectorOperations::multiply (left, waves[j], count);
-        juce::FloatVectorOperations::multiply (right, waves[j], count);
-        juce::FloatVectorOperations::multiply (left, outputScale, count);
-        juce::FloatVectorOperations::multiply (right, outputScale, count);
+        const float* wave = waves[j];
+        int k = 0;
+        for (; k + 4 <= count; k += 4)
+        {
+            const __m128 w = _mm_loadu_ps (wave + k);
+            _mm_storeu_ps (left + k, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (left + k), w), scale));
+            _mm_storeu_ps (right + k, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (right + k), w), scale));
+        }
+        for (; k < count; ++k)
+        {
+            left[k] = left[k] * wave[k] * outputScale;
+            right[k] = right[k] * wave[k] * outputScale;
+        }
     }
 
     firstBlock = false;

@@ -35,7 +35,9 @@ public:
     void setTuningRatio (double ratio) noexcept;
     OscPitchCore& getPitchCore (int index) noexcept { return core[juce::jlimit (0, 1, index)]; }
 
-    // phaseBlock: the voice's phase block (channel 0 is used as work space);
+    // Writes all of both output pairs (silence for an oscillator that does
+    // not sound). phaseBlock: the voice's phase block (channel 0 is used as
+    // work space);
     // sharedScratch (two channels) and vibratoBlock (one) must hold count
     // samples but are not read: the high-rate work space is the engine's own.
     void renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
@@ -72,8 +74,10 @@ public:
     float getShapeYTarget (int index) const noexcept { return shapeY[juce::jlimit (0, 1, index)].getTargetValue(); }
 
 private:
+    // The vibrato LFO at the high rate: its wave, or with wave false only its
+    // phases (for vibratos that read the wave through the sine curve).
     void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
-                      const SynthGlobalData& globalData, int highCount) noexcept;
+                      const SynthGlobalData& globalData, int highCount, bool wave) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;

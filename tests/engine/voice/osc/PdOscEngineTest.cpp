@@ -214,6 +214,8 @@ TEST (PdOsc, SilentOscillatorIsNotComputed)
     rig.data.units[1].enabled = true;
     rig.global.mixerLevels[1].value = 0.0f;   // no gain above 1e-6
     rig.start (69.0f);
+    // The voice does not clear the outputs first: the engine writes the silence.
+    rig.osc.fill (std::numeric_limits<float>::quiet_NaN());
     const float phaseBefore = rig.engine.getPhase (1);
     const auto second = rig.render (1024, 1);
     for (const float v : second)
@@ -223,9 +225,10 @@ TEST (PdOsc, SilentOscillatorIsNotComputed)
     // Switched off: silent as well, while the first oscillator plays.
     rig.global.mixerLevels[1].value = 1.0f;
     rig.data.units[1].enabled = false;
+    rig.osc.fill (std::numeric_limits<float>::quiet_NaN());
     const auto first = rig.render (1024, 0);
-    for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (rig.osc1()[i % rig.blockSize], 0.0f);
+    for (int i = 0; i < rig.blockSize; ++i)
+        ASSERT_TRUE (rig.osc1()[i] == 0.0f && rig.osc.getSample (3, i) == 0.0f) << i;
     EXPECT_GT (*std::max_element (first.begin(), first.end()), 0.1f);
 }
 

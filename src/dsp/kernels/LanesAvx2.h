@@ -106,6 +106,8 @@ struct Avx2
         point = _mm256_i32gather_ps (pairs, at, 4);
         step = _mm256_i32gather_ps (pairs + 1, at, 4);
     }
+
+    static Reg xorBits (Reg a, Reg b) noexcept { return _mm256_xor_ps (a, b); }
 };
 } // namespace
 } // namespace vxdsp

@@ -100,6 +100,8 @@ struct Sse2
         point = _mm_movelh_ps (ab, cd);
         step = _mm_movehl_ps (cd, ab);
     }
+
+    static Reg xorBits (Reg a, Reg b) noexcept { return _mm_xor_ps (a, b); }
 };
 } // namespace
 } // namespace vxdsp

@@ -106,6 +106,11 @@ struct Avx2
         point = _mm256_i32gather_ps (pairs, at, 4);
         step = _mm256_i32gather_ps (pairs + 1, at, 4);
     }
+
+    // True where a >= b fails, NaN included.
+    static Reg notGreaterEqual (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_NGE_UQ); }
+    // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
+    static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm256_blendv_ps (b, a, mask); }
 };
 } // namespace
 } // namespace vxdsp

@@ -108,6 +108,10 @@ struct Avx2
     }
 
     static Reg xorBits (Reg a, Reg b) noexcept { return _mm256_xor_ps (a, b); }
+    // True where a >= b fails, NaN included.
+    static Reg notGreaterEqual (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_NGE_UQ); }
+    // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
+    static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm256_blendv_ps (b, a, mask); }
 };
 } // namespace
 } // namespace vxdsp

@@ -102,6 +102,10 @@ struct Sse2
     }
 
     static Reg xorBits (Reg a, Reg b) noexcept { return _mm_xor_ps (a, b); }
+    // True where a >= b fails, NaN included.
+    static Reg notGreaterEqual (Reg a, Reg b) noexcept { return _mm_cmpnge_ps (a, b); }
+    // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
+    static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
 };
 } // namespace
 } // namespace vxdsp

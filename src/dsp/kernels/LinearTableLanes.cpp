@@ -1,41 +1,16 @@
 #include "dsp/kernels/LinearTableLanes.h"
 
+#include "dsp/kernels/LanesSse2.h"
 #include "dsp/kernels/LinearTableLanesKernel.h"
 #include "dsp/kernels/SimdDispatch.h"
 
 #include <juce_core/juce_core.h>
 
-#include <emmintrin.h>
-
 namespace vxdsp
 {
 void linearTableSse2 (const LinearTableLanes::View& t, float* samples, int count) noexcept
 {
-    const __m128 lo = _mm_set1_ps (t.minInput);
-    const __m128 hi = _mm_set1_ps (t.maxInput);
-    const __m128 scaler = _mm_set1_ps (t.scaler);
-    const __m128 offset = _mm_set1_ps (t.offset);
-
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
-    {
-        // Below the range (or NaN) gives its start, above it its end.
-        __m128 v = _mm_loadu_ps (samples + k);
-        const __m128 below = _mm_cmpnge_ps (v, lo);
-        v = _mm_min_ps (_mm_or_ps (_mm_and_ps (below, lo), _mm_andnot_ps (below, v)), hi);
-        const __m128 index = _mm_add_ps (_mm_mul_ps (scaler, v), offset);
-        const __m128i i = _mm_cvttps_epi32 (index);
-        const __m128 f = _mm_sub_ps (index, _mm_cvtepi32_ps (i));
-
-        alignas (16) int at[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at), i);
-        const __m128 x0 = _mm_setr_ps (t.data[at[0]], t.data[at[1]], t.data[at[2]], t.data[at[3]]);
-        const __m128 x1 = _mm_setr_ps (t.data[at[0] + 1], t.data[at[1] + 1], t.data[at[2] + 1], t.data[at[3] + 1]);
-        _mm_storeu_ps (samples + k, _mm_add_ps (x0, _mm_mul_ps (f, _mm_sub_ps (x1, x0))));
-    }
-
-    for (; k < count; ++k)
-        samples[k] = linearTableSample (t, samples[k]);
+    linearTableLanes<Sse2> (t, samples, count);
 }
 
 void LinearTableLanes::initialise (const std::function<float (float)>& f, float newMinInput, float newMaxInput, int numPoints)

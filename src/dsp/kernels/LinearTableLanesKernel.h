@@ -1,6 +1,8 @@
 #pragma once
 
-// The scalar form of the table read, for the lane kernels' tails.
+// The table read, generic over a register type, with its scalar form for the
+// tails. Included only by the files that instantiate it for one instruction
+// set (internal linkage).
 
 #include "dsp/kernels/LinearTableLanes.h"
 
@@ -18,6 +20,33 @@ inline float linearTableSample (const LinearTableLanes::View& t, float input) no
     const float x0 = t.data[i];
     const float x1 = t.data[i + 1];
     return x0 + f * (x1 - x0);
+}
+
+template <class V>
+void linearTableLanes (const LinearTableLanes::View& t, float* samples, int count) noexcept
+{
+    using Reg = typename V::Reg;
+    const Reg lo = V::set1 (t.minInput);
+    const Reg hi = V::set1 (t.maxInput);
+    const Reg scaler = V::set1 (t.scaler);
+    const Reg offset = V::set1 (t.offset);
+
+    int k = 0;
+    for (; k + V::width <= count; k += V::width)
+    {
+        // Below the range (or NaN) gives its start, above it its end.
+        Reg v = V::loadu (samples + k);
+        v = V::min (V::select (V::notGreaterEqual (v, lo), lo, v), hi);
+        const Reg index = V::add (V::mul (scaler, v), offset);
+        const auto i = V::truncate (index);
+        const Reg f = V::sub (index, V::toFloat (i));
+        const Reg x0 = V::gather (t.data, i);
+        const Reg x1 = V::gather (t.data + 1, i);
+        V::storeu (samples + k, V::add (x0, V::mul (f, V::sub (x1, x0))));
+    }
+
+    for (; k < count; ++k)
+        samples[k] = linearTableSample (t, samples[k]);
 }
 } // namespace
 } // namespace vxdsp

@@ -1,6 +1,8 @@
 #include "dsp/kernels/StereoGainLanes.h"
 
+#include "dsp/kernels/LanesSse2.h"
 #include "dsp/kernels/SimdDispatch.h"
+#include "dsp/kernels/StereoGainLanesKernel.h"
 
 namespace vxdsp
 {
@@ -30,7 +32,8 @@ void StereoGainLanes::applyFixedAtWidth (int width, float* left, float* right, f
     if (left == nullptr || right == nullptr || count <= 0)
         return;
 
-    int i = wide (width) ? stereoGainFixedAvx2 (left, right, weight, gainLeft, gainRight, scale, count) : 0;
+    int i = wide (width) ? stereoGainFixedAvx2 (left, right, weight, gainLeft, gainRight, scale, count)
+                         : stereoGainFixedLanes<Sse2> (left, right, weight, gainLeft, gainRight, scale, count);
     for (; i < count; ++i)
     {
         const float v = left[i] * weight;
@@ -45,7 +48,8 @@ void StereoGainLanes::applyBlockAtWidth (int width, float* left, float* right, f
     if (left == nullptr || right == nullptr || gainLeft == nullptr || gainRight == nullptr || count <= 0)
         return;
 
-    int i = wide (width) ? stereoGainBlockAvx2 (left, right, weight, gainLeft, gainRight, scale, count) : 0;
+    int i = wide (width) ? stereoGainBlockAvx2 (left, right, weight, gainLeft, gainRight, scale, count)
+                         : stereoGainBlockLanes<Sse2> (left, right, weight, gainLeft, gainRight, scale, count);
     for (; i < count; ++i)
     {
         const float v = left[i] * weight;

@@ -1,5 +1,6 @@
 #include "dsp/kernels/WavetableLanes.h"
 
+#include "dsp/kernels/LanesSse2.h"
 #include "dsp/kernels/SimdDispatch.h"
 #include "dsp/kernels/WavetableLanesKernel.h"
 #include "dsp/phase/PhaseMath.h"
@@ -14,33 +15,7 @@ namespace vxdsp
 {
 void wavetableReadLinearSse2 (const float* table, int size, float* samples, int count) noexcept
 {
-    const float scale = (float) size;
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 scaleV = _mm_set1_ps (scale);
-    // Truncating min (t, size - 1) gives min ((int) t, size - 1) for t >= 0.
-    const __m128 last = _mm_set1_ps ((float) (size - 1));
-
-    int k = 0;
-    for (; k + 4 <= count; k += 4)
-    {
-        __m128 p = _mm_loadu_ps (samples + k);
-        // p >= 0 ? p : 0 keeps -0 and sends NaN to 0, as clampSafe does.
-        p = _mm_and_ps (p, _mm_cmpge_ps (p, zero));
-        p = _mm_min_ps (p, one);
-        const __m128 t = _mm_mul_ps (scaleV, p);
-        const __m128i i = _mm_cvttps_epi32 (_mm_min_ps (t, last));
-
-        alignas (16) int index[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (index), i);
-        const __m128 x0 = _mm_setr_ps (table[index[0]], table[index[1]], table[index[2]], table[index[3]]);
-        const __m128 x1 = _mm_setr_ps (table[index[0] + 1], table[index[1] + 1], table[index[2] + 1], table[index[3] + 1]);
-        const __m128 f = _mm_sub_ps (t, _mm_cvtepi32_ps (i));
-        _mm_storeu_ps (samples + k, _mm_add_ps (x0, _mm_mul_ps (_mm_sub_ps (x1, x0), f)));
-    }
-
-    for (; k < count; ++k)
-        samples[k] = readLinearSample (table, size, scale, samples[k]);
+    readLinearLanes<Sse2> (table, size, samples, count);
 }
 
 void WavetableLanes::readLinear (const float* table, int size, float* samples, int count) noexcept
@@ -61,26 +36,6 @@ void WavetableLanes::readLinearAtWidth (int width, const float* table, int size,
 
 namespace
 {
-// wrapPhaseStep in each lane; the wraps are rare, so they take a branch.
-inline __m128 stepLanes (__m128 phase, __m128 inc, __m128 zero, __m128 one) noexcept
-{
-    const __m128 x = _mm_add_ps (phase, inc);
-    const __m128 over = _mm_cmpge_ps (x, one);
-
-    // No lane at 1 or above, none with its sign set.
-    if ((_mm_movemask_ps (over) | _mm_movemask_ps (x)) == 0)
-        return x;
-
-    const __m128 under = _mm_cmplt_ps (x, zero);
-    const __m128 wraps = _mm_or_ps (over, under);
-
-    const __m128 down = _mm_sub_ps (x, one);
-    __m128 up = _mm_add_ps (x, one);
-    up = _mm_and_ps (up, _mm_cmplt_ps (up, one));
-    const __m128 wrapped = _mm_or_ps (_mm_and_ps (over, down), _mm_andnot_ps (over, up));
-    return _mm_or_ps (_mm_and_ps (wraps, wrapped), _mm_andnot_ps (wraps, x));
-}
-
 // One step of any phase by any finite increment.
 inline float stepAny (float phase, float inc) noexcept
 {
@@ -150,10 +105,10 @@ void WavetableLanes::stepPhases (float* const* data, float* phases, float scale,
         // Rows of four samples per accumulator become four samples of all four.
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
 
-        r0 = phase = stepLanes (phase, r0, zero, one);
-        r1 = phase = stepLanes (phase, r1, zero, one);
-        r2 = phase = stepLanes (phase, r2, zero, one);
-        r3 = phase = stepLanes (phase, r3, zero, one);
+        r0 = phase = wrapStepLanes<Sse2> (phase, r0, zero, one);
+        r1 = phase = wrapStepLanes<Sse2> (phase, r1, zero, one);
+        r2 = phase = wrapStepLanes<Sse2> (phase, r2, zero, one);
+        r3 = phase = wrapStepLanes<Sse2> (phase, r3, zero, one);
 
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
         _mm_storeu_ps (d0 + i, r0);

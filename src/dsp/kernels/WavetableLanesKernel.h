@@ -1,6 +1,8 @@
 #pragma once
 
-// The scalar forms of the wavetable kernels, for the lane kernels' tails.
+// The wavetable kernels, generic over a register type, with the scalar read
+// for the tails. Included only by the files that instantiate them for one
+// instruction set (internal linkage).
 
 #include "dsp/kernels/NanGuards.h"
 
@@ -14,6 +16,58 @@ inline float readLinearSample (const float* table, int size, float scale, float 
     const int truncated = (int) t;
     const int i = truncated < size - 1 ? truncated : size - 1;
     return table[i] + (table[i + 1] - table[i]) * (t - (float) i);
+}
+
+template <class V>
+void readLinearLanes (const float* table, int size, float* samples, int count) noexcept
+{
+    using Reg = typename V::Reg;
+    const float scale = (float) size;
+    const Reg zero = V::set1 (0.0f);
+    const Reg one = V::set1 (1.0f);
+    const Reg scaleV = V::set1 (scale);
+    // Truncating min (t, size - 1) gives min ((int) t, size - 1) for t >= 0.
+    const Reg last = V::set1 ((float) (size - 1));
+
+    int k = 0;
+    for (; k + V::width <= count; k += V::width)
+    {
+        Reg p = V::loadu (samples + k);
+        // p >= 0 ? p : 0 keeps -0 and sends NaN to 0, as clampSafe does.
+        p = V::andBits (p, V::greaterEqual (p, zero));
+        p = V::min (p, one);
+        const Reg t = V::mul (scaleV, p);
+        const auto i = V::truncate (V::min (t, last));
+        const Reg x0 = V::gather (table, i);
+        const Reg x1 = V::gather (table + 1, i);
+        const Reg f = V::sub (t, V::toFloat (i));
+        V::storeu (samples + k, V::add (x0, V::mul (V::sub (x1, x0), f)));
+    }
+
+    for (; k < count; ++k)
+        samples[k] = readLinearSample (table, size, scale, samples[k]);
+}
+
+// wrapPhaseStep in each lane; the wraps are rare, so they take a branch.
+template <class V>
+typename V::Reg wrapStepLanes (typename V::Reg phase, typename V::Reg inc, typename V::Reg zero,
+                               typename V::Reg one) noexcept
+{
+    using Reg = typename V::Reg;
+    const Reg x = V::add (phase, inc);
+    const Reg over = V::greaterEqual (x, one);
+
+    // No lane at 1 or above, none with its sign set.
+    if (! V::anySet (V::orBits (over, x)))
+        return x;
+
+    const Reg under = V::lessThan (x, zero);
+    const Reg wraps = V::orBits (over, under);
+
+    const Reg down = V::sub (x, one);
+    Reg up = V::add (x, one);
+    up = V::andBits (up, V::lessThan (up, one));
+    return V::select (wraps, V::select (over, down, up), x);
 }
 } // namespace
 } // namespace vxdsp

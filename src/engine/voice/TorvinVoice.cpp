@@ -700,8 +700,9 @@ void TorvinVoice::renderOscillators (int n) noexcept
         auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
         for (auto& pluck : pluckOsc)
             pluck.setTuningRatio (tuningRatio);
-        PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), phaseBlock, incrementBlock, modBlock,
-                                    sourceView, vibratoLfoBlock, vibratoPhase, env1, *globalData, glideTime, n);
+        PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
+                                    { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
+                                      env1, *globalData, glideTime, n });
         // The sub keeps the tuning ratio of its note start in this mode. The
         // strings leave only the vibrato's phases in its block.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,

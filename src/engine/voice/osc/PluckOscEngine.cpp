@@ -195,36 +195,20 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     bodyFilter.updateCoefficients();
 }
 
-void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
-                                  juce::dsp::AudioBlock<float>& phaseBlock,
-                                  juce::dsp::AudioBlock<float>& incrementBlock,
-                                  const juce::dsp::AudioBlock<float>& modBlock,
-                                  const juce::dsp::AudioBlock<float>& noteSources,
-                                  juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                                  juce::dsp::AudioBlock<float> ampEnvelope,
-                                  const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
+void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept
 {
-    if (beginBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase, ampEnvelope,
-                    globalData, glideTime, n, h))
+    if (beginBlock (output, in, h))
         runChainAlone();
-    finishBlock (output, modBlock, noteSources, globalData, n, h);
+    finishBlock (output, in.modBlock, in.noteSources, in.globalData, in.n, h);
 }
 
-void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
-                                 juce::dsp::AudioBlock<float> output,
-                                 juce::dsp::AudioBlock<float>& phaseBlock,
-                                 juce::dsp::AudioBlock<float>& incrementBlock,
-                                 const juce::dsp::AudioBlock<float>& modBlock,
-                                 const juce::dsp::AudioBlock<float>& noteSources,
-                                 juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                                 juce::dsp::AudioBlock<float> ampEnvelope,
-                                 const SynthGlobalData& globalData, float glideTime, int n) noexcept
+void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                                 const BlockInputs& in) noexcept
 {
     if (output.getNumChannels() < 4)
     {
         for (int h = 0; h < 2; ++h)
-            strings[h].renderBlock (output, phaseBlock, incrementBlock, modBlock, noteSources, vibratoBlock, vibratoPhase,
-                                    ampEnvelope, globalData, glideTime, n, h);
+            strings[h].renderBlock (output, in, h);
         return;
     }
 
@@ -233,25 +217,29 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2],
     PluckOscEngine* running[2] {};
     int count = 0;
     for (int h = 0; h < 2; ++h)
-        if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), phaseBlock, incrementBlock, modBlock,
-                                   noteSources, vibratoBlock, vibratoPhase, ampEnvelope, globalData, glideTime, n, h))
+        if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), in, h))
             running[count++] = &strings[h];
 
     runChains (running, count);
 
     for (int h = 0; h < 2; ++h)
-        strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), modBlock, noteSources, globalData, n, h);
+        strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), in.modBlock, in.noteSources,
+                                in.globalData, in.n, h);
 }
 
-bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output,
-                                 juce::dsp::AudioBlock<float>& phaseBlock,
-                                 juce::dsp::AudioBlock<float>& incrementBlock,
-                                 const juce::dsp::AudioBlock<float>& modBlock,
-                                 const juce::dsp::AudioBlock<float>& noteSources,
-                                 juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                                 juce::dsp::AudioBlock<float> ampEnvelope,
-                                 const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept
+bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept
 {
+    auto& phaseBlock = in.phaseBlock;
+    auto& incrementBlock = in.incrementBlock;
+    const auto& modBlock = in.modBlock;
+    const auto& noteSources = in.noteSources;
+    auto& vibratoBlock = in.vibratoBlock;
+    auto& vibratoPhase = in.vibratoPhase;
+    const auto& ampEnvelope = in.ampEnvelope;
+    const auto& globalData = in.globalData;
+    const float glideTime = in.glideTime;
+    int n = in.n;
+
     chainDone = true;
     h = juce::jlimit (0, 1, h);
     n = juce::jmin (n, (int) output.getNumSamples(), (int) gainBlock.getNumSamples());

@@ -43,27 +43,29 @@ public:
     void setTuningRatio (double ratio) noexcept { pitchCore.setTuningRatio (ratio); }
     OscPitchCore& getPitchCore() noexcept { return pitchCore; }
 
-    // ampEnvelope: one channel of the voice's amplitude envelope (Env1).
-    void renderBlock (juce::dsp::AudioBlock<float> output,
-                      juce::dsp::AudioBlock<float>& phaseBlock,
-                      juce::dsp::AudioBlock<float>& incrementBlock,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                      juce::dsp::AudioBlock<float> ampEnvelope,
-                      const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
+    // The voice's blocks and settings one block of the strings reads (the
+    // vibrato's phase moves on). ampEnvelope: one channel of the voice's
+    // amplitude envelope (Env1).
+    struct BlockInputs
+    {
+        juce::dsp::AudioBlock<float>& phaseBlock;
+        juce::dsp::AudioBlock<float>& incrementBlock;
+        const juce::dsp::AudioBlock<float>& modBlock;
+        const juce::dsp::AudioBlock<float>& noteSources;
+        juce::dsp::AudioBlock<float>& vibratoBlock;
+        vxdsp::LfoPhasor& vibratoPhase;
+        juce::dsp::AudioBlock<float> ampEnvelope;
+        const SynthGlobalData& globalData;
+        float glideTime;
+        int n;
+    };
+
+    void renderBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept;
 
     // Both strings of a voice (pluck 1 into output channels 0-1, pluck 2
     // into 2-3) as renderBlock() renders each, their chains side by side.
-    static void renderPair (PluckOscEngine (&strings)[2],
-                            juce::dsp::AudioBlock<float> output,
-                            juce::dsp::AudioBlock<float>& phaseBlock,
-                            juce::dsp::AudioBlock<float>& incrementBlock,
-                            const juce::dsp::AudioBlock<float>& modBlock,
-                            const juce::dsp::AudioBlock<float>& noteSources,
-                            juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                            juce::dsp::AudioBlock<float> ampEnvelope,
-                            const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+    static void renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                            const BlockInputs& in) noexcept;
 
     // Level and pan gains of mixer slot h + 1 into the gain block.
     void computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
@@ -88,14 +90,7 @@ private:
     // renderBlock() up to the string's chain: pitch, string settings and
     // the excitation into channel 0 of the output. False when the pair of
     // channels is already done (silent or too small).
-    bool beginBlock (juce::dsp::AudioBlock<float> output,
-                     juce::dsp::AudioBlock<float>& phaseBlock,
-                     juce::dsp::AudioBlock<float>& incrementBlock,
-                     const juce::dsp::AudioBlock<float>& modBlock,
-                     const juce::dsp::AudioBlock<float>& noteSources,
-                     juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                     juce::dsp::AudioBlock<float> ampEnvelope,
-                     const SynthGlobalData& globalData, float glideTime, int n, int h) noexcept;
+    bool beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept;
     // The chains of the strings whose beginBlock() returned true, in place.
     static void runChains (PluckOscEngine* const* strings, int count) noexcept;
     void runChainAlone() noexcept;

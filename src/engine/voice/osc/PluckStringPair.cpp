@@ -24,11 +24,15 @@ __m128 loadLanes (const float* a, const float* b) noexcept
     return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
 }
 
-float lane (__m128 v, int i) noexcept
+// The reverse of lanes(): lane 0 to a, 1 to b, 2 to c, 3 to d.
+void unpackLanes (__m128 v, float& a, float& b, float& c, float& d) noexcept
 {
     alignas (16) float f[4];
     _mm_store_ps (f, v);
-    return f[i];
+    a = f[0];
+    b = f[1];
+    c = f[2];
+    d = f[3];
 }
 
 // Lanes 0 and 1 to a and b.
@@ -200,22 +204,17 @@ struct Pipeline
 
     void store (PluckStringPair::String& a, PluckStringPair::String& b) const noexcept
     {
-        a.dcBlocker.setState (lane (poleS, 0));
-        b.dcBlocker.setState (lane (poleS, 1));
-        a.position.lowPass.setState (lane (poleS, 2));
-        b.position.lowPass.setState (lane (poleS, 3));
-        a.treble.s1 = lane (s1, 0);
-        b.treble.s1 = lane (s1, 1);
-        a.body.s1 = lane (s1, 2);
-        b.body.s1 = lane (s1, 3);
-        a.treble.s2 = lane (s2, 0);
-        b.treble.s2 = lane (s2, 1);
-        a.body.s2 = lane (s2, 2);
-        b.body.s2 = lane (s2, 3);
-        a.loop.feedback = lane (feedback, 0);
-        b.loop.feedback = lane (feedback, 1);
-        a.loop.lastOutput = lane (lastOutput, 0);
-        b.loop.lastOutput = lane (lastOutput, 1);
+        float poles[4];
+        unpackLanes (poleS, poles[0], poles[1], poles[2], poles[3]);
+        a.dcBlocker.setState (poles[0]);
+        b.dcBlocker.setState (poles[1]);
+        a.position.lowPass.setState (poles[2]);
+        b.position.lowPass.setState (poles[3]);
+        unpackLanes (s1, a.treble.s1, b.treble.s1, a.body.s1, b.body.s1);
+        unpackLanes (s2, a.treble.s2, b.treble.s2, a.body.s2, b.body.s2);
+        float unused[2];
+        unpackLanes (feedback, a.loop.feedback, b.loop.feedback, unused[0], unused[1]);
+        unpackLanes (lastOutput, a.loop.lastOutput, b.loop.lastOutput, unused[0], unused[1]);
     }
 };
 } // namespace

@@ -49,7 +49,7 @@ struct PluckRig : OscModeRig
         while ((int) result.size() < total)
         {
             const int n = juce::jmin (blockSize, total - (int) result.size());
-            plucks[h].renderBlock (pair (2 * h), phase, inc, mod, sources, lfo, vibrato, env, global, 0.0f, n, h);
+            plucks[h].renderBlock (pair (2 * h), { phase, inc, mod, sources, lfo, vibrato, env, global, 0.0f, n }, h);
             const float* l = osc.getChannelPointer ((size_t) (2 * h));
             result.insert (result.end(), l, l + n);
         }

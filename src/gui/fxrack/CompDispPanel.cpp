@@ -65,18 +65,8 @@ void CompDispPanel::renderOverlayImage()
         g.setColour (accentColour.withAlpha ((juce::uint8) 255));
         g.fillPath (stroked);
 
-        juce::Path cross;
-        cross.startNewSubPath (knee.x, P.getY());
-        cross.lineTo (knee.x, P.getBottom());
-        cross.closeSubPath();
-        cross.startNewSubPath (P.getX(), knee.y);
-        cross.lineTo (P.getRight(), knee.y);
         const float hi = (float) image.getHeight();
-        const float dashes[] = { juce::jmax (1.0f, 0.0149f * s * hi), juce::jmax (1.0f, 0.026f * s * hi) };
-        juce::Path dashed;
-        juce::PathStrokeType (0.5f * s).createDashedStroke (dashed, cross, dashes, 2);
-        g.setColour (juce::Colour (0xffb5b5b5));
-        g.fillPath (dashed);
+        drawThresholdCross (g, knee, 0.0149f * s * hi, 0.026f * s * hi);
 
         const auto dot = dotPosition (peakLevel, t, r);
         if (dot.x > 0.0)

@@ -166,3 +166,20 @@ void DynamicsDispPanel::timerCallback (int timerId)
         default: break;
     }
 }
+
+void DynamicsDispPanel::drawThresholdCross (juce::Graphics& g, juce::Point<float> knee, float dashLength,
+                                            float gapLength) const
+{
+    const auto& P = plotArea;
+    juce::Path cross;
+    cross.startNewSubPath (knee.x, P.getY());
+    cross.lineTo (knee.x, P.getBottom());
+    cross.closeSubPath();
+    cross.startNewSubPath (P.getX(), knee.y);
+    cross.lineTo (P.getRight(), knee.y);
+    const float dashes[] = { juce::jmax (1.0f, dashLength), juce::jmax (1.0f, gapLength) };
+    juce::Path dashed;
+    juce::PathStrokeType (0.5f * displayScale).createDashedStroke (dashed, cross, dashes, 2);
+    g.setColour (juce::Colour (0xffb5b5b5));
+    g.fillPath (dashed);
+}

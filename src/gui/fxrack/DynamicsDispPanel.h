@@ -60,6 +60,9 @@ protected:
     // A cleared RGB image of the display's size at device resolution.
     juce::Image makeImage() const;
 
+    // The dashed grey lines through the threshold point across the plot.
+    void drawThresholdCross (juce::Graphics& g, juce::Point<float> knee, float dashLength, float gapLength) const;
+
 private:
     VxMidiFxPanelBase& owner;
     FxGainMeterData* meter;

@@ -68,18 +68,8 @@ void GateDispPanel::renderOverlayImage()
         const double k = fallSlope (r);
         const juce::Point<float> knee (P.getX() + (float) t * P.getWidth(), P.getY() + (float) (1.0 - t) * P.getHeight());
 
-        juce::Path cross;
-        cross.startNewSubPath (knee.x, P.getY());
-        cross.lineTo (knee.x, P.getBottom());
-        cross.closeSubPath();
-        cross.startNewSubPath (P.getX(), knee.y);
-        cross.lineTo (P.getRight(), knee.y);
         const float h = fullArea.getHeight();
-        const float dashes[] = { juce::jmax (1.0f, 0.0144f * s * h), juce::jmax (1.0f, 0.0245f * s * h) };
-        juce::Path dashed;
-        juce::PathStrokeType (0.5f * s).createDashedStroke (dashed, cross, dashes, 2);
-        g.setColour (juce::Colour (0xffb5b5b5));
-        g.fillPath (dashed);
+        drawThresholdCross (g, knee, 0.0144f * s * h, 0.0245f * s * h);
 
         juce::Path curve;
         curve.addLineSegment ({ { P.getRight(), P.getY() }, knee }, s);

@@ -17,4 +17,30 @@ struct PianoKeyLayout
 
     // Key colours of a theme: {white off, white background, black off, black background, on}.
     static void themeColours (juce::Colour role32, juce::Colour role24, int theme, juce::Colour* out);
+
+    // A theme's colours on every key of a picker.
+    template <class Key, size_t numWhite, size_t numBlack>
+    static void colourKeys (juce::Colour role32, juce::Colour role24, int theme, Key (&white)[numWhite],
+                            Key (&black)[numBlack])
+    {
+        juce::Colour c[5];
+        themeColours (role32, role24, theme, c);
+        for (auto& k : white)
+            k.applyThemeColours (c);
+        for (auto& k : black)
+            k.applyThemeColours (c);
+    }
+
+    // Lays out and places every key of a picker w x h.
+    template <class Key, size_t numWhite, size_t numBlack>
+    static void placeKeys (int w, int h, float fw, float fh, const int* follows, Key (&white)[numWhite],
+                           Key (&black)[numBlack])
+    {
+        juce::Array<juce::Rectangle<int>> whiteBounds, blackBounds;
+        layout (w, h, (int) numWhite, fw, fh, follows, (int) numBlack, whiteBounds, blackBounds);
+        for (size_t i = 0; i < numWhite; ++i)
+            white[i].setBounds (whiteBounds[(int) i]);
+        for (size_t i = 0; i < numBlack; ++i)
+            black[i].setBounds (blackBounds[(int) i]);
+    }
 };

@@ -81,12 +81,7 @@ void myMidiKeyComp::selectAllKeys()
 
 void myMidiKeyComp::setKeyColours (int theme)
 {
-    juce::Colour c[5];
-    PianoKeyLayout::themeColours (palette->getColour (32, theme), palette->getColour (24, theme), theme, c);
-    for (auto& k : whiteKeys)
-        k.applyThemeColours (c);
-    for (auto& k : blackKeys)
-        k.applyThemeColours (c);
+    PianoKeyLayout::colourKeys (palette->getColour (32, theme), palette->getColour (24, theme), theme, whiteKeys, blackKeys);
 }
 
 void myMidiKeyComp::setFillColour (juce::Colour colour)
@@ -102,10 +97,5 @@ void myMidiKeyComp::paint (juce::Graphics& g)
 
 void myMidiKeyComp::resized()
 {
-    juce::Array<juce::Rectangle<int>> white, black;
-    PianoKeyLayout::layout (getWidth(), getHeight(), 7, 0.14f, 0.39f, blackFollows, 5, white, black);
-    for (int i = 0; i < 7; ++i)
-        whiteKeys[i].setBounds (white[i]);
-    for (int i = 0; i < 5; ++i)
-        blackKeys[i].setBounds (black[i]);
+    PianoKeyLayout::placeKeys (getWidth(), getHeight(), 0.14f, 0.39f, blackFollows, whiteKeys, blackKeys);
 }

@@ -72,12 +72,7 @@ void myMidiKeyComp2::onKeyClicked (int semitone)
 
 void myMidiKeyComp2::setKeyColours (int theme)
 {
-    juce::Colour c[5];
-    PianoKeyLayout::themeColours (palette->getColour (32, theme), palette->getColour (24, theme), theme, c);
-    for (auto& k : whiteKeys)
-        k.applyThemeColours (c);
-    for (auto& k : blackKeys)
-        k.applyThemeColours (c);
+    PianoKeyLayout::colourKeys (palette->getColour (32, theme), palette->getColour (24, theme), theme, whiteKeys, blackKeys);
 }
 
 void myMidiKeyComp2::setFillColour (juce::Colour colour)
@@ -93,10 +88,5 @@ void myMidiKeyComp2::paint (juce::Graphics& g)
 
 void myMidiKeyComp2::resized()
 {
-    juce::Array<juce::Rectangle<int>> white, black;
-    PianoKeyLayout::layout (getWidth(), getHeight(), 15, 0.06f, 0.33f, blackFollows, 10, white, black);
-    for (int i = 0; i < 15; ++i)
-        whiteKeys[i].setBounds (white[i]);
-    for (int i = 0; i < 10; ++i)
-        blackKeys[i].setBounds (black[i]);
+    PianoKeyLayout::placeKeys (getWidth(), getHeight(), 0.06f, 0.33f, blackFollows, whiteKeys, blackKeys);
 }

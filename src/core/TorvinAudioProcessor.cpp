@@ -128,6 +128,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     stateTreesReady = true;
 
     loadSettings();
+    followStateTrees();
 
     midiFxTree.addListener (this);
 
@@ -191,27 +192,108 @@ bool TorvinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 }
 
 //==============================================================================
-// Hosts call these on threads of their own. The trees and values are also
-// written on the message thread (timers, the parameter state's flush, the
-// editor), so both hold the message manager's lock while they touch them.
+// Hosts call these on threads of their own, and may hold their own locks
+// while their message thread waits for them, so neither waits for the message
+// thread. The trees belong to the message thread: another thread writes a
+// state from their copies, and its restore is handed to the message thread.
 void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::XmlElement element (stateType);
+    if (ownsStateTrees())
     {
-        const juce::MessageManagerLock messageThreadLock;
-        writeState (element);
+        applyPendingHostState();
     }
-    copyXmlToBinary (element, destData);
+    else
+    {
+        const juce::ScopedLock sl (pendingHostStateLock);
+        if (pendingHostState != nullptr)
+        {
+            copyXmlToBinary (*pendingHostState, destData);
+            return;
+        }
+    }
+
+    copyXmlToBinary (createStateXml(), destData);
 }
 
 void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that is not a whole state of ours changes nothing at all.
-    if (auto state = PluginStateFormat::unwrapChunk (data, sizeInBytes, stateType))
+    auto state = PluginStateFormat::unwrapChunk (data, sizeInBytes, stateType);
+    if (state == nullptr)
+        return;
+
+    if (ownsStateTrees())
     {
-        const juce::MessageManagerLock messageThreadLock;
+        {
+            const juce::ScopedLock sl (pendingHostStateLock);
+            pendingHostState.reset();
+            ++pendingHostSerial;
+        }
+        cancelPendingUpdate();
         restoreState (state.get());
+        return;
     }
+
+    {
+        const juce::ScopedLock sl (pendingHostStateLock);
+        pendingHostState = std::move (state);
+        ++pendingHostSerial;
+    }
+    triggerAsyncUpdate();
+}
+
+bool TorvinAudioProcessor::isHostStatePending() const
+{
+    const juce::ScopedLock sl (pendingHostStateLock);
+    return pendingHostState != nullptr;
+}
+
+bool TorvinAudioProcessor::ownsStateTrees()
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager();
+}
+
+void TorvinAudioProcessor::handleAsyncUpdate() { applyPendingHostState(); }
+
+void TorvinAudioProcessor::applyPendingHostState()
+{
+    std::unique_ptr<juce::XmlElement> state;
+    juce::uint32 serial = 0;
+    {
+        const juce::ScopedLock sl (pendingHostStateLock);
+        if (pendingHostState == nullptr)
+            return;
+        state = std::make_unique<juce::XmlElement> (*pendingHostState);
+        serial = pendingHostSerial;
+    }
+
+    restoreState (state.get());
+
+    // A newer state that arrived meanwhile stays pending.
+    const juce::ScopedLock sl (pendingHostStateLock);
+    if (pendingHostSerial == serial)
+        pendingHostState.reset();
+}
+
+void TorvinAudioProcessor::followStateTrees()
+{
+    // In the order the state holds them.
+    for (auto* tree : { &mpeEnvTree, &midiFxTree, &veloCurveTree, &scaleTree, &arpTree, &fxRackTree, &uiStateTree })
+        stateCopies.add (*tree);
+    stateCopies.addHeaderSource (presetNameTree);
+    stateCopies.addHeaderSource (presetInfoTree);
+}
+
+void TorvinAudioProcessor::writeStateHeader (juce::XmlElement& element)
+{
+    element.setAttribute ("pluginVersion", versionStringToNumber ("1.4.6"));
+    element.setAttribute ("presetName", presetNameTree.getProperty ("preset_n", "--------").toString());
+    element.setAttribute ("preset_author", presetInfoTree.getProperty ("preset_author").toString());
+    element.setAttribute ("preset_cate", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_cate", 100000)));
+    element.setAttribute ("preset_rating", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_rating", 400003)));
+    element.setAttribute ("midifx_lock", PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock", 0)));
+    element.setAttribute ("audiofx_lock", PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock", 0)));
 }
 
 juce::XmlElement TorvinAudioProcessor::createStateXml()
@@ -223,13 +305,7 @@ juce::XmlElement TorvinAudioProcessor::createStateXml()
 
 void TorvinAudioProcessor::writeState (juce::XmlElement& element)
 {
-    element.setAttribute ("pluginVersion", versionStringToNumber ("1.4.6"));
-    element.setAttribute ("presetName", presetNameTree.getProperty ("preset_n", "--------").toString());
-    element.setAttribute ("preset_author", presetInfoTree.getProperty ("preset_author").toString());
-    element.setAttribute ("preset_cate", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_cate", 100000)));
-    element.setAttribute ("preset_rating", PluginStateFormat::leadingInt (presetInfoTree.getProperty ("preset_rating", 400003)));
-    element.setAttribute ("midifx_lock", PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock", 0)));
-    element.setAttribute ("audiofx_lock", PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock", 0)));
+    stateCopies.appendHeaderTo (element);
 
     for (int row = 0; row < numParameters; ++row)
     {
@@ -238,21 +314,14 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
             element.setAttribute (id, (double) value->load());
     }
 
-    if (mpeEnvTree.isValid())
-        element.addChildElement (mpeEnvTree.createXml().release());
-
     for (int n = 1; n <= 3; ++n)
         element.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getStepTableText (n - 1));
 
-    if (midiFxTree.isValid())
-        element.addChildElement (midiFxTree.createXml().release());
+    stateCopies.appendTreesTo (element);
 
-    if (veloCurveTree.isValid())
-        veloCurveTree.setProperty ("tablestr", midiFxModels.velo.getCurveText(), nullptr);
-
-    for (auto* tree : { &veloCurveTree, &scaleTree, &arpTree, &fxRackTree, &uiStateTree })
-        if (tree->isValid())
-            element.addChildElement (tree->createXml().release());
+    // The curve is saved as the engine holds it.
+    if (auto* curve = element.getChildByName ("velocurve"))
+        curve->setAttribute ("tablestr", midiFxModels.velo.getCurveText());
 
     for (int n = 1; n <= OscData::numWavetables; ++n)
     {
@@ -269,6 +338,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
     if (state != nullptr && state->getTagName().equalsIgnoreCase (stateType))
     {
         restoreInProgress.store (true);
+        stateCopies.beginBatch();
         const PluginStateFormat::Attributes attributes (*state);
         const bool inInitialWindow = initialRestoreWindow.load();
 
@@ -409,6 +479,7 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
         oscData.units[0].displayChanged.store (true);
         oscData.units[1].displayChanged.store (true);
         fxRack.clearBuffers();
+        stateCopies.endBatch();
     }
 
     initialRestoreWindow.store (false);
@@ -1014,11 +1085,11 @@ void TorvinAudioProcessor::setPresetName (const juce::String& name)
 juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }
 
 //==============================================================================
+// The wrappers may build the processor off the message thread. Nothing of the
+// new instance runs there before its constructor returns: the processor's
+// timers start through the editor bridge once it is built, and the parameter
+// state's flush timer finds no value trees to write.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // The wrappers may build the processor off the message thread, which runs
-    // the parameter state's flush timer from the moment it exists: no timer of
-    // the new instance may fire before its construction is complete.
-    const juce::MessageManagerLock messageThreadLock;
     return new TorvinAudioProcessor();
 }

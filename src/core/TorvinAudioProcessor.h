@@ -12,6 +12,7 @@
 #include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
 #include "core/PresetBrowserState.h"
+#include "core/StateTreeCopies.h"
 #include "core/VxParamBase.h"
 #include "platform/MtsEspClient.h"
 
@@ -43,7 +44,8 @@
 // per-block audio road and routes every parameter change to the data models.
 class TorvinAudioProcessor : public juce::AudioProcessor,
                              public VxParamBase,
-                             public PluginSettingState
+                             public PluginSettingState,
+                             private juce::AsyncUpdater
 {
 public:
     // Timer ids of the processor's timers, run by the editor bridge.
@@ -129,7 +131,8 @@ public:
     void rebuildDirtyWavetables();
 
     // Plug-in state: one element tagged stateType, in the host chunk, in preset
-    // files and in the copies the editor hands back.
+    // files and in the copies the editor hands back. Any thread: the trees'
+    // part comes from their copies.
     void writeState (juce::XmlElement& element);
     juce::XmlElement createStateXml();
     void restoreState (const juce::XmlElement* state);
@@ -156,6 +159,8 @@ public:
     const ParameterRouteTable& getParameterRoutes() const noexcept { return parameterRoutes; }
     // The state a deferred restore applies (or last applied); null before the first.
     const juce::XmlElement* getPendingState() const noexcept { return pendingState.get(); }
+    // Whether a state a host set off the message thread still waits for it.
+    bool isHostStatePending() const;
 
 private:
     // Declared ahead of the engines that keep it.
@@ -214,6 +219,15 @@ private:
     std::atomic<bool> modSource2ResetPending { false };
 
     std::unique_ptr<juce::XmlElement> pendingState;
+
+    // The saved trees as any thread may read them.
+    StateTreeCopies stateCopies { [this] (juce::XmlElement& header) { writeStateHeader (header); } };
+    // A host's state set off the message thread, kept until the message thread
+    // has restored it; a state written meanwhile is this one.
+    std::unique_ptr<juce::XmlElement> pendingHostState;
+    juce::uint32 pendingHostSerial = 0;
+    juce::CriticalSection pendingHostStateLock;
+
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
     // Taken by the audio thread only, and only with a try-lock.
     juce::CriticalSection mainLock;
@@ -229,6 +243,13 @@ private:
     UserWavetableBuilder wavetableBuilder { oscData };
 
     void buildParameterRoutes();
+    void followStateTrees();
+    void writeStateHeader (juce::XmlElement& header);
+    // Whether this thread may touch the state trees: the message thread, a
+    // thread holding its lock, or any thread when there is no message manager.
+    static bool ownsStateTrees();
+    void applyPendingHostState();
+    void handleAsyncUpdate() override;
     // The synth models as the voice engine takes them.
     VoiceModels voiceModels() noexcept;
     // One block of at most the prepared size; offset is where it starts in the

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/PluginStateFormat.h"
 #include "core/TorvinAudioProcessor.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -77,45 +81,98 @@ struct HostThread : public ::testing::Test
 };
 } // namespace
 
-TEST_F (HostThread, StateCallsKeepTheMessageThreadOutOfTheTrees)
+TEST_F (HostThread, StateCallsLeaveTheTreesToTheMessageThread)
 {
     // A state from another instance under another preset name, so the restore
-    // writes the name tree; the first save of an instance writes the curve text.
+    // writes the name tree.
     TorvinAudioProcessor other;
     other.setPresetName ("From the host");
     juce::MemoryBlock chunk;
     other.getStateInformation (chunk);
 
-    struct Case
+    TreeWriteWatcher watcher;
+    std::vector<juce::ValueTree> trees;
+    for (auto* tree : { &processor->presetNameTree, &processor->veloCurveTree, &processor->midiFxTree,
+                        &processor->fxRackTree, &processor->uiStateTree, &processor->mpeEnvTree,
+                        &processor->arpTree, &processor->scaleTree, &processor->presetInfoTree })
     {
-        const char* name;
-        std::function<juce::ValueTree (TorvinAudioProcessor&)> watchedTree;
-        std::function<void (TorvinAudioProcessor&)> call;
-    };
-
-    const Case cases[] = {
-        { "getStateInformation", [] (TorvinAudioProcessor& p) { return p.veloCurveTree; },
-          [] (TorvinAudioProcessor& p) { juce::MemoryBlock block; p.getStateInformation (block); } },
-        { "setStateInformation", [] (TorvinAudioProcessor& p) { return p.presetNameTree; },
-          [&] (TorvinAudioProcessor& p) { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); } },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        processor = std::make_unique<TorvinAudioProcessor>();
-        TreeWriteWatcher watcher;
-        auto tree = c.watchedTree (*processor);
-        tree.addListener (&watcher);
-        callFromHostThread ([&] { c.call (*processor); });
-        tree.removeListener (&watcher);
-
-        EXPECT_GT (watcher.writes.load(), 0);
-        EXPECT_EQ (watcher.unguardedWrites.load(), 0);
+        trees.push_back (*tree);
+        trees.back().addListener (&watcher);
     }
 
-    // The state is applied when the host's call returns.
+    juce::MemoryBlock saved, restored;
+    callFromHostThread ([&]
+    {
+        processor->getStateInformation (saved);
+        processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        processor->getStateInformation (restored);
+    });
+
+    // A save right after the restore already holds the restored state.
+    EXPECT_EQ (restored, chunk);
+    EXPECT_NE (saved, chunk);
+
+    while (processor->isHostStatePending())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    for (auto& tree : trees)
+        tree.removeListener (&watcher);
+
+    EXPECT_GT (watcher.writes.load(), 0);
+    EXPECT_EQ (watcher.unguardedWrites.load(), 0);
     EXPECT_EQ (processor->presetName.toString(), juce::String ("From the host"));
+
+    juce::MemoryBlock onMessageThread;
+    processor->getStateInformation (onMessageThread);
+    EXPECT_EQ (onMessageThread, chunk);
+}
+
+TEST_F (HostThread, StateCallsAndConstructionNeverWaitForTheMessageThread)
+{
+    juce::MemoryBlock chunk;
+    processor->setPresetName ("Held");
+    processor->getStateInformation (chunk);
+
+    std::timed_mutex hostLock;
+    std::atomic<bool> locked { false }, finished { false };
+    juce::String builtName;
+
+    std::thread host ([&]
+    {
+        std::unique_ptr<TorvinAudioProcessor> built;
+        {
+            const std::lock_guard<std::timed_mutex> hold (hostLock);
+            locked.store (true);
+            built = std::make_unique<TorvinAudioProcessor>();
+            built->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+            built->getStateInformation (state);
+            if (auto xml = PluginStateFormat::unwrapChunk (state.getData(), (int) state.getSize(), built->stateType))
+                builtName = xml->getStringAttribute ("presetName");
+        }
+        built.reset();
+        finished.store (true);
+    });
+
+    while (! locked.load())
+        std::this_thread::yield();
+
+    // The message thread waits for the host's lock without running messages;
+    // the bound is for a call that deadlocked, not a wait for one that works.
+    const bool gotLock = hostLock.try_lock_for (std::chrono::seconds (60));
+    EXPECT_TRUE (gotLock) << "a host call waited for the message thread";
+    if (gotLock)
+        hostLock.unlock();
+
+    while (! finished.load())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::yield();
+    host.join();
+
+    EXPECT_EQ (builtName, juce::String ("Held"));
 }
 
 TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)

@@ -432,18 +432,32 @@ TEST_F (Processor, LoadedWavetablesPlayFromTheNextBlockAsBandLimitedLevels)
 
 TEST (ProcessorLifecycle, CreateAndDestroyRepeatedly)
 {
+    // Each new instance starts from the same default state, whatever the ones
+    // before it played or left behind, and renders finite samples.
+    juce::MemoryBlock firstState;
     for (int i = 0; i < 100; ++i)
     {
         auto processor = std::make_unique<TorvinAudioProcessor>();
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        if (i == 0)
+            firstState = state;
+        ASSERT_EQ (state, firstState) << "instance " << i;
+
         if (i % 10 == 0)
         {
             processor->prepareToPlay (44100.0, 256);
             juce::AudioBuffer<float> buffer (2, 256);
+            buffer.clear();
             juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
             processor->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = 0; n < 256; ++n)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, n))) << "instance " << i;
+            processor->setPresetName ("Left behind " + juce::String (i));
         }
     }
-    SUCCEED();
 }
 
 TEST_F (Processor, ModulationSourcePolarity)

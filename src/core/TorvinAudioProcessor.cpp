@@ -308,11 +308,7 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
     stateCopies.appendHeaderTo (element);
 
     for (int row = 0; row < numParameters; ++row)
-    {
-        const auto& id = parameterIdList[row];
-        if (auto* value = parameters.getRawParameterValue (id))
-            element.setAttribute (id, (double) value->load());
-    }
+        element.setAttribute (getParameterIdentifier (row), (double) getParameterValue (row));
 
     for (int n = 1; n <= 3; ++n)
         element.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getStepTableText (n - 1));
@@ -455,10 +451,11 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
                 uiStateTree.setProperty ("bottompanel_lock", bottomLocked, nullptr);
         }
 
+        // A table that already holds the text keeps its levels: no decode, no rebuild.
         for (int n = 1; n <= OscData::numWavetables; ++n)
         {
             const auto text = attributes.text ("wtable" + juce::String (n));
-            if (text.isNotEmpty())
+            if (text.isNotEmpty() && text != oscData.getUserWavetableText (n - 1))
                 oscData.loadUserWavetableText (text, n - 1);
         }
         rebuildDirtyWavetables();

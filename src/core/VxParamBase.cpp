@@ -26,8 +26,10 @@ VxParamBase::VxParamBase (juce::AudioProcessor& processor)
 
     rowParameters.resize ((size_t) numParameters);
     rowValues.resize ((size_t) numParameters);
+    rowIdentifiers.reserve ((size_t) numParameters);
     for (int row = 0; row < numParameters; ++row)
     {
+        rowIdentifiers.emplace_back (parameterTable.parameterIds[row]);
         rowParameters[(size_t) row] = parameters.getParameter (parameterTable.parameterIds[row]);
         rowValues[(size_t) row] = parameters.getRawParameterValue (parameterTable.parameterIds[row]);
     }

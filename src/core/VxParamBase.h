@@ -23,6 +23,8 @@ public:
     // By-row access, values in the parameter's own units.
     void setParameterValue (int row, float value);
     float getParameterValue (int row) const;
+    // The row's id as an identifier, made once.
+    const juce::Identifier& getParameterIdentifier (int row) const { return rowIdentifiers[(size_t) row]; }
 
     // The Init reset: macro names, rack trees and every parameter back to its default.
     void resetMacroNames();
@@ -73,6 +75,7 @@ private:
     // Each row's host parameter and value, looked up once.
     std::vector<juce::RangedAudioParameter*> rowParameters;
     std::vector<std::atomic<float>*> rowValues;
+    std::vector<juce::Identifier> rowIdentifiers;
 
     JUCE_DECLARE_NON_COPYABLE (VxParamBase)
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/PluginStateFormat.h"
 #include "core/TorvinAudioProcessor.h"
 
@@ -528,10 +530,18 @@ TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
     // The audio thread takes the tables built at construction.
     osc.takeBuiltWavetables();
 
-    // Only the second table: no fourth table to raise the request on its own.
-    const auto full = freshState();
+    // Only the second table, with a wave other than the one it holds: no
+    // fourth table to raise the request on its own.
+    TorvinAudioProcessor other;
+    std::vector<double> ramp (UserWavetableSlot::tableSize);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = -1.0 + 2.0 * (double) i / (double) ramp.size();
+    other.oscData.setUserWavetable (ramp.data(), 1);
     juce::XmlElement state ("TORVIN");
-    state.setAttribute ("wtable2", full.getStringAttribute ("wtable2"));
+    state.setAttribute ("wtable2", other.oscData.getUserWavetableText (1));
+    ASSERT_NE (state.getStringAttribute ("wtable2"), osc.getUserWavetableText (1));
+    // A table the state holds unchanged is neither decoded nor built again.
+    state.setAttribute ("wtable3", osc.getUserWavetableText (2));
     processor->restoreState (&state);
 
     // Built before the restore returns: nothing is left for the audio thread
@@ -541,6 +551,7 @@ TEST_F (PluginState, EveryLoadedWavetableIsRebuilt)
     EXPECT_EQ (osc.userWavetables[1].handover.load(), UserWavetableSlot::handoverReady);
     EXPECT_EQ (osc.userWavetables[1].builtCount, 10);
     EXPECT_EQ (osc.userWavetables[0].handover.load(), UserWavetableSlot::handoverIdle);
+    EXPECT_EQ (osc.userWavetables[2].handover.load(), UserWavetableSlot::handoverIdle);
 }
 
 TEST_F (PluginState, RestoreNotifiesEnginesEditorAndTimers)

@@ -89,9 +89,12 @@ demo: build
 	done
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-modpage-mpenv.png --set uistate.btmmodpanel=3 \
 	    --set stepseqmenv2_onoff=1 --set stepseqmenv2_mode=1 --set stepseqmenv2_retrig=1 --set stepseqmenv2_sustainonoff=1 --settle 800
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-theme-dark.png --theme 1
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-theme-light.png --theme 7
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-sub-strip.png --component TwoOscSubPanel
 	rm -rf $(OUT_DIR)/demo-presets
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
-	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack) and $(OUT_DIR)/browser.png"
+	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack, editor-theme-*.png: a dark and a light theme, editor-sub-strip.png: the sub-oscillator strip) and $(OUT_DIR)/browser.png"
 
 bench: build
 	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE)

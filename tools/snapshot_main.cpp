@@ -10,10 +10,14 @@
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
+#include <cxxabi.h>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <typeinfo>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -34,6 +38,8 @@ struct Options
     juce::String midiFxOrder;   // MIDI-effect chain order text, empty: as the state has it
     bool arpGrid = false;       // a sample pattern in the arpeggiators' note grids
     juce::Array<int> audioFxTypes; // units to put in the audio-effect rack
+    int theme = -1;             // colour theme 0 to 18 for this picture, -1: the settings' one
+    juce::String component;     // class of the one component to picture, empty: the whole editor
 };
 
 // "32,27,26": rack types 10 to 34, each once, in order.
@@ -58,6 +64,7 @@ void printUsage()
 {
     std::cout << "usage: torvin-snapshot --png OUT.png [--scale S] [--settle MS] [--window] [--set ID=VALUE ...]\n"
                  "                      [--browser FOLDER] [--midifx ORDER] [--arpgrid] [--audiofx TYPE,TYPE,...]\n"
+                 "                      [--theme N] [--component CLASS]\n"
                  "  --png OUT.png   file to write\n"
                  "  --browser DIR   show the preset browser over the presets below DIR; a DIR that does\n"
                  "                  not exist yet is created with a few sample presets\n"
@@ -69,7 +76,9 @@ void printUsage()
                  "                  \"uistate.NAME\" sets the editor-state property NAME (a whole number),\n"
                  "                  e.g. uistate.btmmodpanel=2 opens the modulator area at page 2\n"
                  "  --midifx ORDER  plug MIDI effects into the rack, e.g. \"MIDIFX:80 10\" (arpeggiator, octave)\n"
-                 "  --arpgrid       fill the arpeggiators' mode-2 note grids with a sample pattern\n";
+                 "  --arpgrid       fill the arpeggiators' mode-2 note grids with a sample pattern\n"
+                 "  --theme N       paint in colour theme N (0 to 18) without changing the stored setting\n"
+                 "  --component C   picture only the first showing component of class C, e.g. TwoOscSubPanel\n";
 }
 
 int fail (const juce::String& message)
@@ -111,7 +120,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         }
 
         if (arg == "--png" || arg == "--scale" || arg == "--settle" || arg == "--browser" || arg == "--midifx"
-            || arg == "--audiofx")
+            || arg == "--audiofx" || arg == "--theme" || arg == "--component")
         {
             if (! hasValue)
                 return arg + " needs a value";
@@ -133,6 +142,23 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             if (arg == "--browser")
             {
                 o.browserFolder = value;
+                continue;
+            }
+
+            if (arg == "--component")
+            {
+                if (value.trim().isEmpty())
+                    return "--component needs a class name";
+                o.component = value.trim();
+                continue;
+            }
+
+            if (arg == "--theme")
+            {
+                if (value.isEmpty() || ! value.containsOnly ("0123456789") || value.length() > 2
+                    || value.getIntValue() >= GuiColourPalette::numThemes)
+                    return "--theme needs a theme number 0 to 18, not " + value.quoted();
+                o.theme = value.getIntValue();
                 continue;
             }
 
@@ -288,6 +314,30 @@ juce::String writeSamplePresets (TorvinAudioProcessor& processor, const juce::Fi
     return {};
 }
 
+juce::String className (const juce::Component& c)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status),
+                                                        &std::free);
+    return status == 0 && name != nullptr ? juce::String (name.get()) : juce::String (typeid (c).name());
+}
+
+// The first component of class `name` below `parent` shown with all its
+// parents, depth first (the offscreen editor has no window, so no isShowing).
+juce::Component* findShowing (juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (! child->isVisible())
+            continue;
+        if (className (*child) == name)
+            return child;
+        if (auto* found = findShowing (*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // Opens the browser over the folder and loads one of its presets.
 void showBrowser (juce::AudioProcessorEditor& editor)
 {
@@ -385,26 +435,59 @@ int run (const Options& o)
         // Let the editor's timers and asynchronous updates run before painting.
         struct Painter final : public juce::Timer
         {
-            Painter (juce::Component& c, float s, bool w) : component (c), scale (s), window (w) {}
+            Painter (juce::Component& c, float s, bool w, const juce::String& part)
+                : component (c), scale (s), window (w), partClass (part) {}
 
             void timerCallback() override
             {
                 stopTimer();
                 if (window)
                     image = captureWindow (component, error);
+                else if (partClass.isNotEmpty())
+                    paintPart();
                 else
                     image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
                 juce::MessageManager::getInstance()->stopDispatchLoop();
             }
 
+            // The part as the editor shows it: its area of the editor at the
+            // editor's own scale times `scale`.
+            void paintPart()
+            {
+                auto* part = findShowing (component, partClass);
+                if (part == nullptr)
+                {
+                    error = "no showing component of class " + partClass.quoted();
+                    return;
+                }
+                const auto area = component.getLocalArea (part, part->getLocalBounds().toFloat()).getSmallestIntegerContainer()
+                                      .getIntersection (component.getLocalBounds());
+                if (area.isEmpty())
+                {
+                    error = partClass + " lies outside the editor";
+                    return;
+                }
+                image = component.createComponentSnapshot (area, true, scale);
+            }
+
             juce::Component& component;
             float scale;
             bool window;
+            juce::String partClass;
             juce::Image image;
             juce::String error;
         };
 
-        Painter painter (*editor, o.scale, o.window);
+        if (o.theme >= 0)
+            if (auto* torvinEditor = dynamic_cast<TorvinAudioProcessorEditor*> (editor.get()))
+                if (auto* mainPanel = torvinEditor->getMainPanel())
+                {
+                    // The panel's index only: the settings file keeps the user's theme.
+                    mainPanel->themeIndex = o.theme;
+                    mainPanel->applyColourTheme();
+                }
+
+        Painter painter (*editor, o.scale, o.window, o.component);
         painter.startTimer (juce::jmax (1, o.settleMs));
         juce::MessageManager::getInstance()->runDispatchLoop();
 

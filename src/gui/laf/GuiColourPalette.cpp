@@ -1,5 +1,7 @@
 #include "gui/laf/GuiColourPalette.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -110,6 +112,66 @@ juce::uint32 themeRole (int role, int theme)
         return shifted (c, base.role32, key.role32);
     return shifted (c, base.role43, key.role43);
 }
+
+// WCAG relative luminance and contrast ratio.
+double luminance (juce::uint32 c)
+{
+    const auto linear = [] (juce::uint32 v)
+    {
+        const double x = (double) (v & 0xffu) / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear (c >> 16) + 0.7152 * linear (c >> 8) + 0.0722 * linear (c);
+}
+
+double contrast (juce::uint32 a, juce::uint32 b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+// Moves `c` towards white or black, whichever parts it better from the
+// backgrounds, until it stands out from every one of them.
+juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> backgrounds)
+{
+    constexpr double wanted = 5.0;
+    const auto worst = [&] (juce::uint32 x)
+    {
+        double r = 100.0;
+        for (auto b : backgrounds)
+            r = juce::jmin (r, contrast (x, b));
+        return r;
+    };
+    if (worst (c) >= wanted)
+        return c;
+
+    const auto goLight = worst (0xffffffffu) >= worst (0xff000000u);
+    const auto end = juce::Colour (goLight ? 0xffffffffu : 0xff000000u);
+    for (int step = 1; step <= 64; ++step)
+    {
+        const auto x = juce::Colour (c).interpolatedWith (end, (float) step / 64.0f).getARGB();
+        const bool onItsSide = std::all_of (backgrounds.begin(), backgrounds.end(), [&] (juce::uint32 b)
+                                            { return goLight == (luminance (x) > luminance (b)); });
+        if (onItsSide && worst (x) >= wanted)
+            return x;
+    }
+    return end.getARGB();
+}
+
+// The greys moved with the theme's base colours can end up close to the face
+// they are written on; lift each text role off its backgrounds (the dark
+// label faces off the accent written on them).
+void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& entries, int theme)
+{
+    const auto at = [&] (int role) -> juce::uint32& { return entries[(size_t) GuiColourPalette::entryIndex (role, theme)]; };
+
+    at (3) = standingOut (at (3), { at (24) });
+    at (7) = standingOut (at (7), { at (4) });
+    at (10) = standingOut (at (10), { at (2) });
+    at (14) = standingOut (at (14), { at (12) });
+    at (17) = standingOut (at (17), { at (2) });
+    at (20) = standingOut (at (20), { at (2), at (22) });
+}
 } // namespace
 
 GuiColourPalette::GuiColourPalette()
@@ -122,8 +184,12 @@ GuiColourPalette::GuiColourPalette()
         entries[(size_t) (firstFixedEntry + i)] = fixedColours[i];
 
     for (int theme = 0; theme < numThemes; ++theme)
+    {
         for (int role = 0; role < numRoles; ++role)
             entries[(size_t) entryIndex (role, theme)] = themeRole (role, theme);
+        if (theme > 0)
+            makeTextReadable (entries, theme);
+    }
 }
 
 int GuiColourPalette::entryIndex (int role, int theme) noexcept

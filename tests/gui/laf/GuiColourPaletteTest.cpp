@@ -2,8 +2,55 @@
 
 #include "gui/laf/GuiColourPalette.h"
 
+#include <cmath>
+
 namespace
 {
+double relativeLuminance (juce::Colour c)
+{
+    const auto linear = [] (juce::uint8 v)
+    {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+}
+
+double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto la = relativeLuminance (a), lb = relativeLuminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+
+TEST (GuiColourPalette, TextRolesStandOutFromTheFacesTheyAreWrittenOn)
+{
+    GuiColourPalette palette;
+
+    struct Pair
+    {
+        int text, background, firstTheme;
+        const char* where;
+    };
+    const Pair pairs[] = {
+        { 7, 4, 0, "section titles on their header strip (OSCILLATOR, MIXER, FILTER, ENVELOPE, VIBRATO)" },
+        { 10, 2, 0, "\"Waveform\" and \"OSC1 > OSC2\" captions, wave-shape knob text on the section face" },
+        { 17, 2, 0, "oscillator, mixer, filter and envelope knob captions on the section face" },
+        { 20, 2, 0, "filter and envelope number-box text on the section face" },
+        { 20, 22, 0, "the same number boxes in the theme that gives them role 22" },
+        { 24, 3, 0, "accent label text on the dark oscillator label faces" },
+        // Theme 0 gives both colours of the sync button as they stand (3.7:1).
+        { 14, 12, 1, "\"Osc Sync\" off-text on its button face" },
+    };
+
+    for (const auto& p : pairs)
+        for (int theme = p.firstTheme; theme < GuiColourPalette::numThemes; ++theme)
+            EXPECT_GE (contrastRatio (palette.getColour (p.text, theme), palette.getColour (p.background, theme)), 4.5)
+                << "role " << p.text << " on role " << p.background << " in theme " << theme << " \""
+                << GuiColourPalette::themeName (theme) << "\": " << p.where;
+
+    EXPECT_NEAR (contrastRatio (palette.getColour (7, 0), palette.getColour (4, 0)), 6.95, 0.01);
+}
+
 TEST (GuiColourPalette, RolesAreAddressedInTheirTwoBlocks)
 {
     EXPECT_EQ (GuiColourPalette::entryIndex (0, 0), 0);

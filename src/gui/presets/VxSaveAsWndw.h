@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_AlertWndwButton.h"
+#include "gui/presets/VxSaveAsButtonLook.h"
 #include "gui/laf/VxCLAF_FlatMenu.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_StarFlatMenu.h"
@@ -38,7 +38,7 @@ public:
     VxComboBox categoryBox, ratingBox;
 
 private:
-    juce::SharedResourcePointer<VxCLAF_AlertWndwButton> buttonLook;
+    juce::SharedResourcePointer<VxSaveAsButtonLook> buttonLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
     juce::SharedResourcePointer<VxCLAF_StarFlatMenu> starLook;

@@ -25,6 +25,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The folder the file dialog proposes for a new preset: `start`, unless it
+    // is the preset root itself, whose own files the browser never lists; then
+    // the root's "User" folder, created when missing.
+    static juce::File folderForNewPreset (const juce::File& start, const juce::String& presetRoot);
+
     // Writes name (without \ / : * ? | < > "), author, category and rating.
     void storePresetInfo();
     // Closes the box and hands 0 (Save as, after storing) or 1 (Cancel) to the editor.

@@ -30,6 +30,21 @@ bool writeTextReplacing (const juce::File& target, const juce::String& text)
 
 PresetFileHandler::PresetFileHandler (TorvinAudioProcessor& p) : processor (p) {}
 
+std::optional<PresetFileHandler::NameRefusal> PresetFileHandler::refuseTypedName (const juce::String& typedName)
+{
+    const auto name = typedName.trim();
+    if (name.isEmpty())
+        return NameRefusal { "The preset name is empty.", "Please type a name for the preset." };
+
+    if (name.containsAnyOf ("/\\"))
+        return NameRefusal { "A preset name cannot hold a folder.", "Please type the name without / or \\." };
+
+    if (name.startsWithChar ('.'))
+        return NameRefusal { "A preset name cannot start with a dot.", "The preset browser would not list it." };
+
+    return std::nullopt;
+}
+
 juce::File PresetFileHandler::presetFileForPath (const juce::String& chosenPath)
 {
     if (chosenPath.isEmpty())

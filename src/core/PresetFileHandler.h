@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 class TorvinAudioProcessor;
 
 // The processor side of instrument preset files (".torvin"): saving the
@@ -29,7 +31,17 @@ public:
     static constexpr const char* permissionTitle = "Folder permission denied.";
     static constexpr const char* permissionMessage = "Please check the folder permissions.";
 
+    struct NameRefusal
+    {
+        juce::String title, text;
+    };
+
     explicit PresetFileHandler (TorvinAudioProcessor& processor);
+
+    // Why a file name typed for a new preset cannot be used, nothing when it
+    // can: empty after trimming, a path or folder (a slash or backslash, as in
+    // "../x" or "Bass/"), or a leading dot ("..", hidden files the browser never lists).
+    static std::optional<NameRefusal> refuseTypedName (const juce::String& typedName);
 
     // The file a chosen save-as path stands for: characters that are not legal
     // in a path removed, ".torvin" appended unless the name already ends in it

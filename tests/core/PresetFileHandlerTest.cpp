@@ -222,3 +222,30 @@ TEST_F (PresetFiles, NestedOrOversizedPresetsAreNotLoaded)
         processor->setCurrentPresetFile (current);
     }
 }
+
+TEST (PresetFileHandlerNames, TypedNamesThatWouldLeaveTheFolderOrHideThePresetAreRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Glass", nullptr },
+        { " Deep.Pad ", nullptr },
+        { "Lead #1", nullptr },
+        { "", "The preset name is empty." },
+        { " \t ", "The preset name is empty." },
+        { "Bass/", "A preset name cannot hold a folder." },
+        { "../Up", "A preset name cannot hold a folder." },
+        { "Pads\\Warm", "A preset name cannot hold a folder." },
+        { "..", "A preset name cannot start with a dot." },
+        { ".", "A preset name cannot start with a dot." },
+        { ".Hidden", "A preset name cannot start with a dot." },
+    };
+    for (const auto& [typed, title] : cases)
+    {
+        const auto refusal = PresetFileHandler::refuseTypedName (typed);
+        ASSERT_EQ (refusal.has_value(), title != nullptr) << typed;
+        if (refusal.has_value())
+        {
+            EXPECT_EQ (refusal->title, title) << typed;
+            EXPECT_TRUE (refusal->text.isNotEmpty()) << typed;
+        }
+    }
+}

@@ -456,8 +456,10 @@ void TorvinAudioProcessorEditor::launchSaveAsFileChooser (int choice)
         if (startPath.isEmpty())
             startPath = torvin.presetLocation.toString();
 
-        const juce::File start = juce::File::isAbsolutePath (startPath) ? juce::File (startPath)
-                                                                        : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        const auto start = VxSaveAsWndw::folderForNewPreset (
+            juce::File::isAbsolutePath (startPath) ? juce::File (startPath)
+                                                   : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+            torvin.presetLocation.toString());
         // A typed preset name stays a file inside the start folder.
         auto initial = PluginSettingState::presetFileInFolder (start, presetInfoTree.getProperty ("preset_name").toString(),
                                                                presetFileExtension);
@@ -471,18 +473,30 @@ void TorvinAudioProcessorEditor::launchSaveAsFileChooser (int choice)
                                         | juce::FileBrowserComponent::warnAboutOverwriting,
                                     [safeThis] (const juce::FileChooser& chooser)
                                     {
-                                        if (safeThis != nullptr)
-                                            safeThis->handleSaveAsResult (chooser.getResult());
+                                        if (safeThis == nullptr)
+                                            return;
+                                        const auto typed = safeThis->saveAsNameWatcher.typedName();
+                                        safeThis->saveAsNameWatcher.stop();
+                                        safeThis->handleSaveAsResult (chooser.getResult(), typed);
                                     });
+        saveAsNameWatcher.watch (*this);
+        return; // the browser refreshes once the preset is written
     }
 
     startTimer (browserRefreshTimer, 30);
 }
 
-void TorvinAudioProcessorEditor::handleSaveAsResult (const juce::File& chosen)
+void TorvinAudioProcessorEditor::handleSaveAsResult (const juce::File& chosen, std::optional<juce::String> typedName)
 {
     if (chosen == juce::File())
         return;
+
+    // A refused name writes nothing.
+    if (const auto refusal = PresetFileHandler::refuseTypedName (typedName.value_or (chosen.getFileName())))
+    {
+        showPresetMessage (refusal->title, refusal->text);
+        return;
+    }
 
     // The name typed in the dialog stays a file name inside the chosen folder.
     const auto file = PluginSettingState::presetFileInFolder (chosen.getParentDirectory(), chosen.getFileName(),
@@ -512,6 +526,9 @@ void TorvinAudioProcessorEditor::handleSaveAsResult (const juce::File& chosen)
         }
 
         case PresetFileHandler::Result::saved:
+            startTimer (browserRefreshTimer, 30);
+            break;
+
         case PresetFileHandler::Result::cancelled:
         case PresetFileHandler::Result::noCurrentFile:
             break;
@@ -522,6 +539,7 @@ void TorvinAudioProcessorEditor::overwritePendingSavePath()
 {
     torvin.setCurrentPresetFile (pendingSavePath);
     savePreset (0);
+    startTimer (browserRefreshTimer, 30);
 }
 
 void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)

@@ -4,9 +4,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 #include "gui/editor/VxBgComp.h"
 #include "gui/editor/VxMainMenuHandler.h"
 #include "gui/laf/VxCLAF_Base.h"
+#include "gui/presets/VxSaveAsNameWatcher.h"
 #include "gui/toolkit/EditorServices.h"
 #include "platform/FolderOpener.h"
 
@@ -108,7 +111,8 @@ public:
     // form when there is none), 1 opens the save-as form.
     void savePreset (int saveAs);
     void launchSaveAsFileChooser (int choice);
-    void handleSaveAsResult (const juce::File& chosen);
+    // `typedName`: the file name as typed in the dialog, when known.
+    void handleSaveAsResult (const juce::File& chosen, std::optional<juce::String> typedName = std::nullopt);
     void overwritePendingSavePath();
     void loadPresetFile (const juce::String& path);
     void loadPresetByIndex (int id);
@@ -125,6 +129,7 @@ public:
     juce::ValueTree presetInfoTree;
     juce::String pendingSavePath;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
+    VxSaveAsNameWatcher saveAsNameWatcher;
     // Shows the preset folder ("Open Preset Folder").
     FolderOpener folderOpener;
 

@@ -491,21 +491,22 @@ const PresetEntry* VxPresetManager2::findEntry (int id) const
 
 void VxPresetManager2::selectCurrentPreset()
 {
-    // Inside an editor the row of the current preset file, which Edit and
-    // Trash act on (none when that file is not listed); without one the
-    // first row of the current name.
+    // The first row of the current name; inside an editor it must also be the
+    // current preset file, which Edit and Trash act on. A file named other
+    // than the preset (a rename that lost characters) leaves no row selected.
     const auto& items = models[presetColumn]->presetItems;
+    const auto name = presetInfo["preset_name"].toString();
     int row = -1;
     if (auto* services = findEditorServices())
     {
         const auto currentFile = services->getCurrentPresetFile();
         for (size_t k = 0; k < items.size() && row < 0 && currentFile.isNotEmpty(); ++k)
-            if (const auto* entry = findEntry (items[k].id); entry != nullptr && entry->file.getFullPathName() == currentFile)
+            if (const auto* entry = findEntry (items[k].id);
+                entry != nullptr && items[k].name == name && entry->file.getFullPathName() == currentFile)
                 row = (int) k;
     }
     else
     {
-        const auto name = presetInfo["preset_name"].toString();
         for (size_t k = 0; k < items.size() && row < 0; ++k)
             if (items[k].name == name)
                 row = (int) k;

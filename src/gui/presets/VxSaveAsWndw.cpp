@@ -133,6 +133,17 @@ void VxSaveAsWndw::resized()
     cancelButton.setBounds (strip.getRight() - buttonWidth, strip.getY(), buttonWidth, strip.getHeight());
 }
 
+juce::File VxSaveAsWndw::folderForNewPreset (const juce::File& start, const juce::String& presetRoot)
+{
+    if (presetRoot.isEmpty() || ! juce::File::isAbsolutePath (presetRoot) || start != juce::File (presetRoot))
+        return start;
+
+    auto user = start.getChildFile ("User");
+    if (! user.isDirectory())
+        user.createDirectory();
+    return user;
+}
+
 void VxSaveAsWndw::storePresetInfo()
 {
     if (! presetInfoTree.isValid())

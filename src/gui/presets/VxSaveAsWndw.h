@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_AlertWndwButton.h"
+#include "gui/presets/VxSaveAsButtonLook.h"
 #include "gui/laf/VxCLAF_FlatMenu.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_StarFlatMenu.h"
@@ -25,6 +25,11 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The folder the file dialog proposes for a new preset: `start`, unless it
+    // is the preset root itself, whose own files the browser never lists; then
+    // the root's "User" folder, created when missing.
+    static juce::File folderForNewPreset (const juce::File& start, const juce::String& presetRoot);
+
     // Writes name (without \ / : * ? | < > "), author, category and rating.
     void storePresetInfo();
     // Closes the box and hands 0 (Save as, after storing) or 1 (Cancel) to the editor.
@@ -38,7 +43,7 @@ public:
     VxComboBox categoryBox, ratingBox;
 
 private:
-    juce::SharedResourcePointer<VxCLAF_AlertWndwButton> buttonLook;
+    juce::SharedResourcePointer<VxSaveAsButtonLook> buttonLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
     juce::SharedResourcePointer<VxCLAF_StarFlatMenu> starLook;

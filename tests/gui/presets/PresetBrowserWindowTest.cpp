@@ -1,6 +1,7 @@
 #include "PresetBrowserFixture.h"
 
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/support/MessagePump.h"
 
 #include <cstdlib>
 
@@ -142,4 +143,25 @@ TEST_F (PresetBrowserWindow, UpdateFollowsWhatTheTypedNameLeaves)
     EXPECT_EQ (presetInfo["preset_name_new"].toString(), "..x");
     EXPECT_TRUE (root.getChildFile ("F/x.torvin").existsAsFile());
     EXPECT_FALSE (files[0].exists());
+}
+
+TEST_F (PresetBrowserWindow, RenameWhoseFileNameLosesCharactersLeavesNoRowSelected)
+{
+    clickAt (presetRow (0));
+    clickOn (browser->editButton);
+    auto* form = openWindow<VxPresetEditWndw>();
+    ASSERT_NE (form, nullptr);
+
+    clickOn (form->nameEditor);
+    press (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+    type ("Lead #1");
+    clickOn (form->updateButton);
+
+    // The file is "Lead 1", the preset "Lead #1": no row stands for it.
+    ASSERT_TRUE (pumpUntil ([this] { return names().contains ("Lead 1"); }));
+    EXPECT_EQ (presetInfo["preset_name"].toString(), "Lead #1");
+    EXPECT_EQ (editor.currentFile, root.getChildFile ("F/Lead 1.torvin").getFullPathName());
+    EXPECT_EQ (selectedPresetRow(), -1);
+    EXPECT_FALSE (browser->editButton.isVisible());
+    EXPECT_FALSE (browser->trashButton.isVisible());
 }

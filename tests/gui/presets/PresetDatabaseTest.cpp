@@ -175,7 +175,7 @@ TEST_F (PresetDatabase, EmptyOrMissingRootGivesEmptyColumns)
     }
 }
 
-TEST_F (PresetDatabase, CurrentPresetIsSelectedByItsFile)
+TEST_F (PresetDatabase, CurrentPresetIsSelectedByItsFileAndName)
 {
     const auto a = write ("A/Pad.torvin");
     const auto b = write ("B/Pad.torvin");
@@ -190,6 +190,7 @@ TEST_F (PresetDatabase, CurrentPresetIsSelectedByItsFile)
     const Case cases[] = {
         { b.getFullPathName(), "Pad", b },      // the file decides between equal names
         { a.getFullPathName(), "Pad", a },
+        { a.getFullPathName(), "Pad 2.0", {} }, // a file named other than the preset
         { {}, "Pad", {} },                      // no current file: no row, whatever the name
         { root.getChildFile ("Gone.torvin").getFullPathName(), "Pad", {} },
     };

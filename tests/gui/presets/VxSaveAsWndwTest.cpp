@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "gui/laf/VxCLAF_Base.h"
 #include "gui/presets/VxSaveAsWndw.h"
+#include "gui/support/SnapshotFile.h"
 #include "../support/ProcessorStateFixture.h"
 
 namespace
@@ -91,4 +93,45 @@ TEST (VxSaveAsWndw, FieldsAndButtonsStackInsideTheForm)
     EXPECT_EQ (form->saveButton.getY(), form->cancelButton.getY());
     EXPECT_LT (form->saveButton.getRight(), form->cancelButton.getX());
     EXPECT_LE (form->cancelButton.getBottom(), form->getHeight());
+}
+
+TEST (VxSaveAsWndw, DisabledSaveAsStillShowsItsTextGreyed)
+{
+    juce::SharedResourcePointer<VxCLAF_Base> baseLook;
+    juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
+
+    // Pixels of the button face that stand out from its body, and the brightest of them.
+    struct Ink
+    {
+        int pixels = 0;
+        float brightest = 0.0f;
+    };
+    const auto inkOf = [] (VxSaveAsWndw& form)
+    {
+        const auto image = form.createComponentSnapshot (form.saveButton.getBounds(), true, 1.0f);
+        const auto body = image.getPixelAt (4, image.getHeight() / 2).getBrightness();
+        Ink ink;
+        for (int y = 4; y < image.getHeight() - 4; ++y)
+            for (int x = 4; x < image.getWidth() - 4; ++x)
+                if (const auto b = image.getPixelAt (x, y).getBrightness(); b > body + 0.1f)
+                {
+                    ++ink.pixels;
+                    ink.brightest = juce::jmax (ink.brightest, b);
+                }
+        return ink;
+    };
+
+    const auto form = makeForm (juce::ValueTree ("PresetInfo"));
+    ASSERT_FALSE (form->saveButton.isEnabled());
+    const auto disabled = inkOf (*form);
+    torvin_test::saveSnapshot (form->createComponentSnapshot (form->getLocalBounds(), true, 2.0f), "save_as_form_without_name");
+
+    form->nameEditor.setText ("Lead", true);
+    torvin_test::pumpMessages (5);
+    ASSERT_TRUE (form->saveButton.isEnabled());
+    const auto enabled = inkOf (*form);
+
+    EXPECT_GT (disabled.pixels, enabled.pixels / 3);
+    EXPECT_LT (disabled.brightest, enabled.brightest - 0.2f);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -9,7 +9,9 @@
 // wavetable. The file is outside input: only its first channel is read, the
 // sample rate must be finite and within 8..384 kHz, the length 64..2048
 // samples and backed by the file's size, and no buffer is sized from the
-// header before those bounds hold. Every refusal comes with a message.
+// header before those bounds hold. Only a regular file of a sane size is
+// read, and the framework's readers see just its format and sample chunks
+// (WaveFileScreen). Every refusal comes with a message.
 class UserWaveformReader
 {
 public:

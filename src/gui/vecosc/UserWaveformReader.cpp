@@ -120,15 +120,12 @@ void UserWaveformReader::convertToTable (const float* signal, int length, double
     if (signal == nullptr || length <= 0)
         return;
 
-    if (length == tableSize)
-    {
-        for (int i = 0; i < tableSize; ++i)
-            table[i] = (double) finiteOrZero (signal[i]);
-        return;
-    }
-
     std::array<float, tableSize> stretched {};
-    resample (signal, length, (double) length / (double) tableSize, stretched.data(), tableSize);
+    if (length == tableSize)
+        std::copy (signal, signal + tableSize, stretched.begin());
+    else
+        resample (signal, length, (double) length / (double) tableSize, stretched.data(), tableSize);
+
     for (int i = 0; i < tableSize; ++i)
         table[i] = (double) juce::jlimit (-1.0f, 1.0f, finiteOrZero (stretched[(size_t) i]));
 }

@@ -63,8 +63,8 @@ public:
     static juce::Array<juce::File> collectWaveFiles (const juce::File& folder);
 
     // Stretches a signal to the table: a 2048-sample signal is copied as it
-    // is, any other length is resampled and clamped to -1..1. Non-finite
-    // samples become 0.
+    // is, any other length is resampled; either way the values are clamped
+    // to -1..1 and non-finite samples become 0.
     static void convertToTable (const float* signal, int length, double* table);
 
     juce::AudioFormatManager formatManager;

@@ -142,23 +142,37 @@ TEST (UserWaveformReader, RatesAndLengths)
     }
 }
 
-TEST (UserWaveformReader, FullTableIsTakenUnchangedOthersAreClamped)
+// Whatever the length and rate, the table holds -1..1; the signal shown on
+// the strip keeps the file's own values.
+TEST (UserWaveformReader, TableIsClampedOnEveryPath)
 {
     WaveFileMaker maker;
     UserWaveformReader reader;
-    auto loud = [] (int i, int) { return i == 5 ? 1.5f : (i == 6 ? -2.0f : 0.25f); };
+    auto loud = [] (int i, int) { return i == 5 ? 1.0e30f : (i == 6 ? -2.0f : (i % 7 == 0 ? -1.0e30f : 0.25f)); };
+
+    struct Case
+    {
+        double rate;
+        int length;
+    };
+    for (const auto& c : { Case { 44100.0, 2048 }, Case { 44100.0, 1024 }, Case { 22050.0, 2048 }, Case { 48000.0, 2048 } })
+    {
+        const auto r = reader.read (maker.write ("loud.wav", c.rate, c.length, 1, loud, 32));
+        ASSERT_TRUE (r.ok()) << r.message;
+        ASSERT_TRUE (tableIsFinite (r)) << c.rate << " Hz, " << c.length;
+        for (double v : r.table)
+            ASSERT_LE (std::abs (v), 1.0) << c.rate << " Hz, " << c.length;
+        if (c.rate == UserWaveformReader::targetRate)
+        {
+            EXPECT_EQ (r.signal[5], 1.0e30f) << "the signal itself is not clamped";
+        }
+    }
 
     const auto full = reader.read (maker.write ("full.wav", 44100.0, 2048, 1, loud, 32));
-    ASSERT_TRUE (full.ok()) << full.message;
-    EXPECT_DOUBLE_EQ (full.table[5], 1.5);
-    EXPECT_DOUBLE_EQ (full.table[6], -2.0);
-    EXPECT_DOUBLE_EQ (full.table[100], 0.25);
-
-    const auto shorter = reader.read (maker.write ("short.wav", 44100.0, 1024, 1, loud, 32));
-    ASSERT_TRUE (shorter.ok()) << shorter.message;
-    for (double v : shorter.table)
-        EXPECT_LE (std::abs (v), 1.0);
-    EXPECT_EQ (shorter.signal[5], 1.5f) << "the signal itself is not clamped";
+    EXPECT_DOUBLE_EQ (full.table[5], 1.0);
+    EXPECT_DOUBLE_EQ (full.table[6], -1.0);
+    EXPECT_DOUBLE_EQ (full.table[7], -1.0);
+    EXPECT_DOUBLE_EQ (full.table[100], 0.25) << "values within range are copied as they are";
 }
 
 TEST (UserWaveformReader, NonFiniteSamplesBecomeSilence)

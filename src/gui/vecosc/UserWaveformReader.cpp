@@ -1,5 +1,7 @@
 #include "gui/vecosc/UserWaveformReader.h"
 
+#include "gui/vecosc/WaveFileScreen.h"
+
 #include <cmath>
 
 namespace
@@ -41,9 +43,20 @@ UserWaveformReader::Result UserWaveformReader::read (const juce::File& file)
     if (! hasWaveExtension (file))
         return refuse (Status::wrongExtension, "Not a WAV or AIFF file");
 
+    // The framework reads a screened copy in memory, never the file itself.
+    juce::MemoryBlock bytes, image;
+    auto* format = formatManager.findFormatForFileExtension (file.getFileExtension());
+    bool screened = WaveFileScreen::loadRegularFile (file, bytes);
+    if (dynamic_cast<juce::WavAudioFormat*> (format) != nullptr)
+        screened = screened && WaveFileScreen::extractWav (bytes, image);
+    else if (dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr)
+        screened = screened && WaveFileScreen::extractAiff (bytes, image);
+    else
+        screened = false;
+
     std::unique_ptr<juce::AudioFormatReader> reader;
-    if (file.existsAsFile())
-        reader.reset (formatManager.createReaderFor (file));
+    if (screened)
+        reader.reset (format->createReaderFor (new juce::MemoryInputStream (image, false), true));
 
     if (reader == nullptr)
         return refuse (Status::unreadable, "Cannot read this file");
@@ -64,7 +77,7 @@ UserWaveformReader::Result UserWaveformReader::read (const juce::File& file)
     // The header's length plus the smallest header must fit in the file; a
     // file cut well short is refused rather than padded with silence.
     const juce::int64 bytesPerFrame = (juce::int64) reader->numChannels * (((juce::int64) reader->bitsPerSample + 7) / 8);
-    if (length * bytesPerFrame + minHeaderBytes > file.getSize())
+    if (length * bytesPerFrame + minHeaderBytes > (juce::int64) bytes.getSize())
         return refuse (Status::truncated, "The file is cut short");
 
     const int frames = (int) length;
@@ -107,15 +120,12 @@ void UserWaveformReader::convertToTable (const float* signal, int length, double
     if (signal == nullptr || length <= 0)
         return;
 
-    if (length == tableSize)
-    {
-        for (int i = 0; i < tableSize; ++i)
-            table[i] = (double) finiteOrZero (signal[i]);
-        return;
-    }
-
     std::array<float, tableSize> stretched {};
-    resample (signal, length, (double) length / (double) tableSize, stretched.data(), tableSize);
+    if (length == tableSize)
+        std::copy (signal, signal + tableSize, stretched.begin());
+    else
+        resample (signal, length, (double) length / (double) tableSize, stretched.data(), tableSize);
+
     for (int i = 0; i < tableSize; ++i)
         table[i] = (double) juce::jlimit (-1.0f, 1.0f, finiteOrZero (stretched[(size_t) i]));
 }

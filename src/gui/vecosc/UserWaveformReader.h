@@ -9,7 +9,9 @@
 // wavetable. The file is outside input: only its first channel is read, the
 // sample rate must be finite and within 8..384 kHz, the length 64..2048
 // samples and backed by the file's size, and no buffer is sized from the
-// header before those bounds hold. Every refusal comes with a message.
+// header before those bounds hold. Only a regular file of a sane size is
+// read, and the framework's readers see just its format and sample chunks
+// (WaveFileScreen). Every refusal comes with a message.
 class UserWaveformReader
 {
 public:
@@ -61,8 +63,8 @@ public:
     static juce::Array<juce::File> collectWaveFiles (const juce::File& folder);
 
     // Stretches a signal to the table: a 2048-sample signal is copied as it
-    // is, any other length is resampled and clamped to -1..1. Non-finite
-    // samples become 0.
+    // is, any other length is resampled; either way the values are clamped
+    // to -1..1 and non-finite samples become 0.
     static void convertToTable (const float* signal, int length, double* table);
 
     juce::AudioFormatManager formatManager;

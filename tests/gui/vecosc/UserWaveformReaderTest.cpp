@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
 using Status = UserWaveformReader::Status;
@@ -25,6 +30,80 @@ juce::int64 findChunk (const juce::MemoryBlock& data, const char* id)
         if (std::memcmp (bytes + i, id, 4) == 0)
             return (juce::int64) i;
     return -1;
+}
+
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+    return bytes;
+}
+
+void put32 (juce::MemoryBlock& m, size_t at, juce::uint32 v, bool bigEndian)
+{
+    for (int i = 0; i < 4; ++i)
+        m[at + (size_t) (bigEndian ? 3 - i : i)] = (char) ((v >> (8 * i)) & 0xff);
+}
+
+juce::MemoryBlock text (const juce::String& s)
+{
+    return { s.toRawUTF8(), s.getNumBytesAsUTF8() };
+}
+
+// A chunk header declaring `declared` bytes, followed by `body` as it is.
+juce::MemoryBlock chunk (const char* id, juce::uint32 declared, const juce::MemoryBlock& body, bool bigEndian = false)
+{
+    juce::MemoryBlock c (id, 4);
+    c.setSize (8, true);
+    put32 (c, 4, declared, bigEndian);
+    c.append (body.getData(), body.getSize());
+    return c;
+}
+
+juce::MemoryBlock chunk (const char* id, const juce::MemoryBlock& body, bool bigEndian = false)
+{
+    auto c = chunk (id, (juce::uint32) body.getSize(), body, bigEndian);
+    if ((body.getSize() & 1) != 0)
+        c.append ("", 1);
+    return c;
+}
+
+// The file with `extra` appended after its last chunk; the form size covers it.
+juce::MemoryBlock appended (juce::MemoryBlock file, const juce::MemoryBlock& extra, bool bigEndian = false)
+{
+    file.append (extra.getData(), extra.getSize());
+    put32 (file, 4, (juce::uint32) (file.getSize() - 8), bigEndian);
+    return file;
+}
+
+juce::MemoryBlock repeated (const char* piece, int times)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < times; ++i)
+        out << piece;
+    return out.getMemoryBlock();
+}
+
+// LIST chunks, each the only content of the one before.
+juce::MemoryBlock nestedLists (int depth)
+{
+    juce::MemoryBlock lists;
+    for (int level = 0; level < depth; ++level)
+        lists.append (chunk ("LIST", (juce::uint32) (4 + 12 * (depth - level - 1)), text ("adtl")).getData(), 12);
+    return lists;
+}
+
+// What the framework itself reads from an audio file: the first channel.
+std::vector<float> frameworkSamples (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return { buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples() };
 }
 
 TEST (UserWaveformReader, RatesAndLengths)
@@ -63,23 +142,37 @@ TEST (UserWaveformReader, RatesAndLengths)
     }
 }
 
-TEST (UserWaveformReader, FullTableIsTakenUnchangedOthersAreClamped)
+// Whatever the length and rate, the table holds -1..1; the signal shown on
+// the strip keeps the file's own values.
+TEST (UserWaveformReader, TableIsClampedOnEveryPath)
 {
     WaveFileMaker maker;
     UserWaveformReader reader;
-    auto loud = [] (int i, int) { return i == 5 ? 1.5f : (i == 6 ? -2.0f : 0.25f); };
+    auto loud = [] (int i, int) { return i == 5 ? 1.0e30f : (i == 6 ? -2.0f : (i % 7 == 0 ? -1.0e30f : 0.25f)); };
+
+    struct Case
+    {
+        double rate;
+        int length;
+    };
+    for (const auto& c : { Case { 44100.0, 2048 }, Case { 44100.0, 1024 }, Case { 22050.0, 2048 }, Case { 48000.0, 2048 } })
+    {
+        const auto r = reader.read (maker.write ("loud.wav", c.rate, c.length, 1, loud, 32));
+        ASSERT_TRUE (r.ok()) << r.message;
+        ASSERT_TRUE (tableIsFinite (r)) << c.rate << " Hz, " << c.length;
+        for (double v : r.table)
+            ASSERT_LE (std::abs (v), 1.0) << c.rate << " Hz, " << c.length;
+        if (c.rate == UserWaveformReader::targetRate)
+        {
+            EXPECT_EQ (r.signal[5], 1.0e30f) << "the signal itself is not clamped";
+        }
+    }
 
     const auto full = reader.read (maker.write ("full.wav", 44100.0, 2048, 1, loud, 32));
-    ASSERT_TRUE (full.ok()) << full.message;
-    EXPECT_DOUBLE_EQ (full.table[5], 1.5);
-    EXPECT_DOUBLE_EQ (full.table[6], -2.0);
-    EXPECT_DOUBLE_EQ (full.table[100], 0.25);
-
-    const auto shorter = reader.read (maker.write ("short.wav", 44100.0, 1024, 1, loud, 32));
-    ASSERT_TRUE (shorter.ok()) << shorter.message;
-    for (double v : shorter.table)
-        EXPECT_LE (std::abs (v), 1.0);
-    EXPECT_EQ (shorter.signal[5], 1.5f) << "the signal itself is not clamped";
+    EXPECT_DOUBLE_EQ (full.table[5], 1.0);
+    EXPECT_DOUBLE_EQ (full.table[6], -1.0);
+    EXPECT_DOUBLE_EQ (full.table[7], -1.0);
+    EXPECT_DOUBLE_EQ (full.table[100], 0.25) << "values within range are copied as they are";
 }
 
 TEST (UserWaveformReader, NonFiniteSamplesBecomeSilence)
@@ -225,6 +318,189 @@ TEST (UserWaveformReader, FuzzedFilesAreRefusedOrSafe)
             copy[(size_t) random.nextInt ((int) juce::jmin ((size_t) data + 8, copy.getSize()))] = (char) random.nextInt (256);
         check (copy, "flipped " + juce::String (n));
     }
+}
+
+// Metadata that would make the framework's reader recurse without bound or
+// allocate what a header declares, and files beyond the size cap, are
+// refused before the framework sees them, with the reader's usual message.
+TEST (UserWaveformReader, HostileChunksAreRefused)
+{
+    WaveFileMaker maker;
+    UserWaveformReader reader;
+    const auto wav = fileBytes (maker.write ("base.wav", 44100.0, 2048));
+    const auto aiff = fileBytes (maker.write ("base.aif", 44100.0, 2048));
+    const juce::MemoryBlock few (16, true);
+
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        juce::MemoryBlock bytes;
+    };
+    const Case cases[] = {
+        { "LIST nested 200000 deep", "list.wav", appended (wav, nestedLists (200000)) },
+        { "smpl declaring 0x7ffffff0 bytes", "smpl.wav", appended (wav, chunk ("smpl", 0x7ffffff0u, juce::MemoryBlock (36, true))) },
+        { "bext beyond the file", "bext.wav", appended (wav, chunk ("bext", 0xfffffff0u, few)) },
+        { "cue beyond the file", "cue.wav", appended (wav, chunk ("cue ", 0x10000u, few)) },
+        { "LIST beyond the file", "listlong.wav", appended (wav, chunk ("LIST", 0x7ffffff0u, text ("INFOINAM"))) },
+        { "unknown chunk beyond the file", "junk.bwf", appended (wav, chunk ("JUNK", 0x1000u, few)) },
+        { "AIFF INST declaring 0x7ffffff0 bytes", "inst.aif", appended (aiff, chunk ("INST", 0x7ffffff0u, few, true), true) },
+        { "AIFF cate beyond the file", "cate.aiff", appended (aiff, chunk ("cate", 0x7ffffff0u, few, true), true) },
+        { "over the size cap", "big.wav", appended (wav, chunk ("JUNK", juce::MemoryBlock (9 * 1024 * 1024, true))) },
+        { "axml nested 200000 deep", "axml.wav", appended (wav, chunk ("axml", repeated ("<a>", 200000))) },
+        { "iXML nested 200000 deep", "ixml.wav", appended (wav, chunk ("iXML", repeated ("<BWFXML>", 200000))) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = maker.folder.getChildFile (c.name);
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto r = reader.read (file);
+        EXPECT_EQ (r.status, Status::unreadable) << c.what;
+        EXPECT_EQ (r.message, "Cannot read this file") << c.what;
+        EXPECT_TRUE (r.signal.empty()) << c.what;
+    }
+}
+
+#if ! JUCE_WINDOWS
+TEST (UserWaveformReader, NonRegularFilesAreRefusedWithoutBlocking)
+{
+    WaveFileMaker maker;
+    UserWaveformReader reader;
+
+    // Nothing ever writes to the FIFO: opening it for a blocking read would
+    // wait forever.
+    const auto fifo = maker.folder.getChildFile ("fifo.wav");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto device = maker.folder.getChildFile ("zero.wav");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, false));
+
+    for (const auto& file : { fifo, device })
+    {
+        const auto r = reader.read (file);
+        EXPECT_EQ (r.status, Status::unreadable) << file.getFileName();
+        EXPECT_EQ (r.message, "Cannot read this file") << file.getFileName();
+    }
+}
+#endif
+
+// Screened files read as the framework reads them directly, metadata or not.
+TEST (UserWaveformReader, ValidFilesReadAsTheFrameworkReadsThem)
+{
+    WaveFileMaker maker;
+    UserWaveformReader reader;
+    auto shape = [] (int i, int c) { return (float) std::sin (0.01 * i * (c + 1)) * 0.9f; };
+
+    juce::StringPairArray metadata;
+    metadata.set (juce::WavAudioFormat::bwavDescription, "a cycle");
+    metadata.set (juce::WavAudioFormat::bwavOriginator, "test");
+    metadata.set ("NumSampleLoops", "1");
+    metadata.set ("Loop0Start", "0");
+    metadata.set ("Loop0End", "2047");
+    metadata.set ("NumCuePoints", "1");
+    metadata.set ("Cue0Identifier", "1");
+    metadata.set ("Cue0Offset", "100");
+    metadata.set ("NumCueLabels", "1");
+    metadata.set ("CueLabel0Identifier", "1");
+    metadata.set ("CueLabel0Text", "start");
+    metadata.set (juce::WavAudioFormat::riffInfoTitle, "title");
+    metadata.set (juce::WavAudioFormat::internationalStandardRecordingCode, "AA6Q72000047");
+    metadata.set (juce::WavAudioFormat::aswgContentType, "sfx");
+
+    auto writeWithMetadata = [&] (const juce::String& name, int bits)
+    {
+        const auto file = maker.folder.getChildFile (name);
+        juce::AudioBuffer<float> buffer (2, 2048);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 2048; ++i)
+                buffer.setSample (c, i, shape (i, c));
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream.get(), 44100.0, 2, bits, metadata, 0));
+        EXPECT_NE (writer, nullptr);
+        if (writer != nullptr)
+        {
+            stream.release();
+            writer->writeFromAudioSampleBuffer (buffer, 0, 2048);
+        }
+        return file;
+    };
+
+    // The same samples as a hand-made RF64 file: sizes in the ds64 chunk,
+    // 0xffffffff in the RIFF and data size fields.
+    auto writeRf64 = [&] (const juce::String& name)
+    {
+        const auto riff = fileBytes (maker.write ("plain.wav", 44100.0, 2048, 1, shape, 16));
+        const auto* bytes = static_cast<const char*> (riff.getData());
+        const auto fmt = findChunk (riff, "fmt ");
+        const auto data = findChunk (riff, "data");
+        const auto dataSize = (juce::uint32) (riff.getSize() - (size_t) data - 8);
+
+        juce::MemoryBlock ds64 (28, true);
+        put32 (ds64, 8, dataSize, false);
+        put32 (ds64, 16, dataSize / 2, false);
+        juce::MemoryBlock rf64 ("RF64\xff\xff\xff\xffWAVE", 12);
+        rf64.append (chunk ("ds64", ds64).getData(), 36);
+        rf64.append (bytes + fmt, 8 + juce::ByteOrder::littleEndianInt (bytes + fmt + 4));
+        rf64.append (chunk ("data", 0xffffffffu, juce::MemoryBlock (bytes + data + 8, dataSize)).getData(), dataSize + 8);
+        put32 (ds64, 0, (juce::uint32) (rf64.getSize() - 8), false);
+        rf64.copyFrom (ds64.getData(), 20, 8);
+
+        const auto file = maker.folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (rf64.getData(), rf64.getSize()));
+        return file;
+    };
+
+    // Odd-sized chunks, their pad bytes and metadata after the samples.
+    auto withTrailer = [&] (const juce::String& name, const char* id, bool bigEndian)
+    {
+        const auto file = maker.write (name, 44100.0, 333, 1, shape, 8);
+        const auto trailer = chunk (id, juce::MemoryBlock ("INFOINAM\x05\0\0\0title", 17), bigEndian);
+        const auto bytes = appended (appended (fileBytes (file), trailer, bigEndian), trailer, bigEndian);
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    };
+
+    const juce::File files[] = {
+        maker.write ("mono16.wav", 44100.0, 2048, 1, shape, 16),
+        maker.write ("stereo24.wav", 44100.0, 1000, 2, shape, 24),
+        maker.write ("float.wav", 44100.0, 2048, 1, shape, 32),
+        withTrailer ("odd8.wav", "LIST", false),
+        withTrailer ("odd8.aif", "ANNO", true),
+        maker.write ("rate.wav", 48000.0, 2048, 1, shape, 16),
+        maker.write ("mono16.aif", 44100.0, 2048, 1, shape, 16),
+        maker.write ("stereo24.aiff", 44100.0, 777, 2, shape, 24),
+        writeWithMetadata ("meta16.wav", 16),
+        writeWithMetadata ("meta24.bwf", 24),
+        writeRf64 ("rf64.wav"),
+    };
+
+    for (const auto& file : files)
+    {
+        const auto expected = frameworkSamples (file);
+        ASSERT_FALSE (expected.empty()) << file.getFileName();
+        const auto r = reader.read (file);
+        ASSERT_TRUE (r.ok()) << file.getFileName() << ": " << r.message;
+        EXPECT_EQ (r.fileLength, (int) expected.size()) << file.getFileName();
+        if (r.sampleRate == UserWaveformReader::targetRate)
+        {
+            EXPECT_EQ (r.signal, expected) << file.getFileName();
+        }
+        else
+        {
+            EXPECT_EQ ((int) r.signal.size(), (int) (expected.size() * UserWaveformReader::targetRate / r.sampleRate)) << file.getFileName();
+        }
+    }
+
+    // Metadata does not change what is read.
+    const auto written = fileBytes (maker.folder.getChildFile ("meta24.bwf"));
+    for (const char* id : { "bext", "smpl", "cue ", "LIST", "iXML", "axml" })
+        ASSERT_GT (findChunk (written, id), 0) << id;
+    const auto plain = reader.read (maker.write ("plain24.wav", 44100.0, 2048, 2, shape, 24));
+    const auto withMetadata = reader.read (maker.folder.getChildFile ("meta24.bwf"));
+    ASSERT_TRUE (plain.ok() && withMetadata.ok());
+    EXPECT_EQ (plain.signal, withMetadata.signal);
+    EXPECT_EQ (plain.table, withMetadata.table);
 }
 
 TEST (UserWaveformReader, AiffWithAbsurdRateIsRefused)

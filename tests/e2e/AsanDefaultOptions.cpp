@@ -1,10 +1,5 @@
-// Sanitizer build only: the address and leak sanitizers' start-up options for the
-// end-to-end tests. They apply however the tests are started; options from
-// ASAN_OPTIONS still come on top.
-extern "C" __attribute__ ((visibility ("default"), used)) const char* __asan_default_options()
-{
-    return "suppressions=" TORVIN_E2E_ASAN_SUPPRESSIONS;
-}
+// Sanitizer build only: the leak sanitizer's start-up suppressions for the
+// end-to-end tests. They apply however the tests are started.
 
 // The framework's X11 window code keeps the child list XQueryTree returns when
 // it looks up a window's native handle (a few bytes per editor window).

@@ -2,7 +2,10 @@
 #include "DemoPhrase.h"
 #include "E2ePlugins.h"
 
+#include <limits>
 #include <map>
+#include <utility>
+#include <vector>
 
 using torvine2e::Format;
 
@@ -210,39 +213,151 @@ TEST_P (PluginFormatE2e, FirstChordAfterARestoreSounds)
     EXPECT_TRUE (torvine2e::hasSignal (firstBlocks (audio))) << "chord after a restore while running";
 }
 
-TEST_P (PluginFormatE2e, BlockLongerThanAnnouncedKeepsThePluginWhole)
+// Renders `total` samples in blocks of `blockLength` after announcing
+// `announced` as the longest block. The host's buffer starts out as NaN each
+// block, so a sample the plug-in leaves alone shows. `events` hold positions
+// from the start of the render.
+juce::AudioBuffer<float> renderInBlocks (juce::AudioPluginInstance& plugin, int announced, int blockLength,
+                                         const juce::MidiBuffer& events, int total)
 {
-    // The host announces 64 samples, then sends blocks sixteen times as long.
-    // The VST3 wrapper renders into its own buffer of 64 samples; whatever
-    // the plug-in does, it must write no further (the sanitizer build checks).
-    constexpr int announced = 64, sent = 1024;
-    auto& plugin = *host->getInstance();
     plugin.prepareToPlay (torvine2e::testRate, announced);
 
-    juce::AudioBuffer<float> buffer (2, sent);
-    for (int block = 0; block < 8; ++block)
+    juce::AudioBuffer<float> output (2, total), block (2, blockLength);
+    for (int start = 0; start < total; start += blockLength)
     {
-        buffer.clear();
-        juce::MidiBuffer midi;
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 0);
-        plugin.processBlock (buffer, midi);
+        const int n = juce::jmin (blockLength, total - start);
+        block.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (block.getWritePointer (ch), std::numeric_limits<float>::quiet_NaN(), n);
 
-        juce::AudioBuffer<float> held (buffer.getArrayOfWritePointers(), 2, announced);
-        EXPECT_TRUE (torvine2e::allFiniteBelow (held, 20.0f)) << "block " << block;
+        juce::MidiBuffer midi;
+        midi.addEvents (events, start, n, -start);
+        plugin.processBlock (block, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, start, block, ch, 0, n);
     }
 
-    juce::MidiBuffer off;
-    off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-    plugin.processBlock (buffer, off);
     plugin.releaseResources();
+    return output;
+}
 
-    // Afterwards the plug-in plays normally at the suite's block size.
-    juce::MidiMessageSequence note;
-    torvinhost::addChord (note, { 64 }, 0.0, 0.2, 110);
-    const auto audio = host->render (note, 0.3);
-    EXPECT_TRUE (torvine2e::hasSignal (audio));
-    EXPECT_TRUE (torvine2e::allFiniteBelow (audio, 20.0f));
+// The first and the last sample at which either channel is not exactly 0 (-1 when none is).
+std::pair<int, int> soundingSpan (const juce::AudioBuffer<float>& buffer)
+{
+    int first = -1, last = -1;
+    for (int s = 0; s < buffer.getNumSamples(); ++s)
+    {
+        if (buffer.getSample (0, s) != 0.0f || buffer.getSample (1, s) != 0.0f)
+        {
+            first = first < 0 ? s : first;
+            last = s;
+        }
+    }
+    return { first, last };
+}
+
+double rms (const juce::AudioBuffer<float>& buffer, int start, int length)
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int s = start; s < start + length; ++s)
+            sum += (double) buffer.getSample (ch, s) * buffer.getSample (ch, s);
+    return std::sqrt (sum / (2.0 * length));
+}
+
+TEST_P (PluginFormatE2e, BlockLongerThanAnnouncedPlaysAsInAnnouncedBlocks)
+{
+    // The host announces a short longest block, then sends far longer ones.
+    // Every sample of them must be the plug-in's signal: the notes start and
+    // end on the same samples as in blocks of the announced length, at the
+    // same level (the voices' random phases and drift differ per instance,
+    // so the waveforms themselves do not match).
+    struct Case { int announced, sent; };
+    const Case cases[] = { { 64, 8192 }, { 512, 8192 } };
+
+    std::vector<std::unique_ptr<torvinhost::OfflineHost>> longBlocks, announcedBlocks;
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        longBlocks.push_back (torvine2e::loadFresh (GetParam()));
+        announcedBlocks.push_back (torvine2e::loadFresh (GetParam()));
+        ASSERT_NE (longBlocks.back(), nullptr);
+        ASSERT_NE (announcedBlocks.back(), nullptr);
+    }
+    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto [announced, sent] = cases[i];
+        SCOPED_TRACE (testing::Message() << "announced " << announced << ", sent " << sent);
+
+        // Silence, then a note far past the announced length of the first
+        // block, another in the second; both end early in the third.
+        const int total = 3 * sent, noteOn = sent / 2 + 7, noteOff = 2 * sent + 100;
+        juce::MidiBuffer events;
+        events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), noteOn);
+        events.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), sent + 3001);
+        for (int key : { 60, 67 })
+            events.addEvent (juce::MidiMessage::noteOff (1, key), noteOff);
+
+        const auto expected = renderInBlocks (*announcedBlocks[i]->getInstance(), announced, announced, events, total);
+        const auto audio = renderInBlocks (*longBlocks[i]->getInstance(), announced, sent, events, total);
+        ASSERT_TRUE (torvine2e::allFiniteBelow (expected, 20.0f));
+        const auto span = soundingSpan (expected);
+        ASSERT_GE (span.first, noteOn);
+        ASSERT_GT (span.second, noteOff);
+
+        int nonFinite = 0;
+        float peak = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int s = 0; s < total; ++s)
+            {
+                const float x = audio.getSample (ch, s);
+                if (std::isfinite (x))
+                    peak = juce::jmax (peak, std::abs (x));
+                else
+                    ++nonFinite;
+            }
+        }
+        EXPECT_EQ (nonFinite, 0);
+        EXPECT_LT (peak, 20.0f);
+        if (nonFinite > 0 || ! (peak < 20.0f))
+            continue;
+
+        EXPECT_EQ (soundingSpan (audio), span);
+
+        // While the notes are held: no gap longer than in the announced
+        // blocks, and their level.
+        auto longestGapWhileHeld = [&] (const juce::AudioBuffer<float>& buffer)
+        {
+            const juce::AudioBuffer<float> held (const_cast<float* const*> (buffer.getArrayOfReadPointers()), 2,
+                                                 span.first, noteOff - span.first);
+            return torvine2e::longestSilence (held, 0);
+        };
+        EXPECT_LE (longestGapWhileHeld (audio), longestGapWhileHeld (expected) + 2);
+
+        constexpr int window = 1024;
+        int offLevel = 0, firstOffLevel = -1;
+        double firstRatio = 0.0;
+        for (int start = span.first; start + window <= noteOff; start += window)
+        {
+            const auto ratio = rms (audio, start, window) / rms (expected, start, window);
+            if (! (ratio > 0.7 && ratio < 1.4) && offLevel++ == 0)
+            {
+                firstOffLevel = start;
+                firstRatio = ratio;
+            }
+        }
+        EXPECT_EQ (offLevel, 0) << "first at sample " << firstOffLevel << ", level ratio " << firstRatio;
+
+        // Afterwards the instance plays normally at the suite's block size.
+        juce::MidiMessageSequence note;
+        torvinhost::addChord (note, { 64 }, 0.0, 0.2, 110);
+        const auto after = longBlocks[i]->render (note, 0.3);
+        EXPECT_TRUE (torvine2e::hasSignal (after));
+        EXPECT_TRUE (torvine2e::allFiniteBelow (after, 20.0f));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginFormatE2e, ::testing::Values (Format::vst3, Format::vst2),

@@ -67,12 +67,7 @@ void FolderWalk::walk (const juce::File& folder, int depth, std::vector<PendingL
     for (const auto& sub : found)
     {
         if (sub.isSymbolicLink())
-        {
-            if (options.followLinks)
-                links.push_back ({ folder, sub, depth + 1 });
-            else
-                add (folder, sub, true);
-        }
+            links.push_back ({ folder, sub, depth + 1 });
         else if (add (folder, sub, false))
         {
             walk (sub, depth + 1, links);

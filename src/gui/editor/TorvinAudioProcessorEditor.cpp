@@ -548,14 +548,26 @@ void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)
         return;
 
     PresetFileHandler handler (torvin);
-    handler.loadPresetFile (juce::File (path));
+    juce::String failure;
+    if (! handler.loadPresetFile (juce::File (path), &failure))
+        showLoadFailure (failure);
 }
 
 void TorvinAudioProcessorEditor::loadPresetFile (const juce::File& file, int refreshDelayMs)
 {
     PresetFileHandler handler (torvin);
-    if (handler.loadPresetFile (file))
+    juce::String failure;
+    if (handler.loadPresetFile (file, &failure))
         startTimer (refreshAfterLoadTimer, juce::jmax (1, refreshDelayMs));
+    else
+        showLoadFailure (failure);
+}
+
+void TorvinAudioProcessorEditor::showLoadFailure (const juce::String& failure)
+{
+    // Empty while a restore is still running: the pick is dropped silently.
+    if (failure.isNotEmpty())
+        showPresetMessage ("The preset could not be loaded.", failure);
 }
 
 juce::String TorvinAudioProcessorEditor::getCurrentPresetFile() const { return torvin.currentPresetFile; }

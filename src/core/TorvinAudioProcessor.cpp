@@ -833,7 +833,7 @@ void TorvinAudioProcessor::buildParameterRoutes()
         const int row = parameterTable.indexOf (id);
         const auto& route = parameterRoutes[row];
 
-        if (ofGlobalModel ? route.synthModel == &synthGlobalData : ! route.hasModel())
+        if (ofGlobalModel ? route.model == &synthGlobalData : ! route.hasModel())
             parameterRoutes.setAction (row, action);
     };
 

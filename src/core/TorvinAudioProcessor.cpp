@@ -110,7 +110,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     processSpec = { 1000.0, 8, 2 };
 
-    scopeThread.startThread (juce::Thread::Priority::background);
+    // The scope starts its thread while it is showing.
     scope.resetChannelBuffers();
 
     mpeEnvTree = makeDefaultMpeEnvTree();
@@ -1008,7 +1008,8 @@ void TorvinAudioProcessor::timerCallback (int timerId)
 
         case timerDisplayStart:
             editorBridge.toggleDisplayPulse();
-            startTimer (timerDisplayPoll, 100);
+            if (openEditors > 0)
+                startTimer (timerDisplayPoll, 100);
             break;
 
         case timerEngineReset:
@@ -1047,6 +1048,27 @@ void TorvinAudioProcessor::timerCallback (int timerId)
         default:
             break;
     }
+}
+
+void TorvinAudioProcessor::editorOpened()
+{
+    if (++openEditors > 1)
+        return;
+
+    // Before the display start the poll waits for it.
+    if (! isTimerRunning (timerDisplayStart))
+        startTimer (timerDisplayPoll, 100);
+    filterData.startTimer (FilterData::refreshTimerId, FilterData::refreshIntervalMs);
+}
+
+void TorvinAudioProcessor::editorClosed()
+{
+    openEditors = juce::jmax (0, openEditors - 1);
+    if (openEditors > 0)
+        return;
+
+    stopTimer (timerDisplayPoll);
+    filterData.stopTimer (FilterData::refreshTimerId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

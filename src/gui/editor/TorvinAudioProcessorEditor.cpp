@@ -46,6 +46,7 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
     startTimer (modPanelPositionTimer, 1000);
 
     torvin.startTimer (TorvinAudioProcessor::timerRefreshCounter, 100);
+    torvin.editorOpened();
 }
 
 TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
@@ -53,6 +54,7 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
     cancelPendingUpdate();
     for (int id = firstTimer; id <= lastTimer; ++id)
         stopTimer (id);
+    torvin.editorClosed();
 
     if (torvin.resizeRightCorner)
         storeWindowSize();

@@ -56,4 +56,4 @@ void denseMidiBlock (benchmark::State& state)
 } // namespace
 
 // Argument: MIDI events in the block.
-BENCHMARK (denseMidiBlock)->ArgName ("events")->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (denseMidiBlock)->ArgName ("events")->Arg (10000)->Unit (benchmark::kMillisecond);

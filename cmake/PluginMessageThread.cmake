@@ -2,7 +2,9 @@
 # the host drives no event loop of its own) polls its queue every millisecond,
 # a thousand wake-ups a second in every host process that loads the plug-in.
 # The copy built here waits for the next message or event instead; stopping
-# the thread posts an empty message so that the wait ends. Each change fails
+# the thread writes to a descriptor of its own in the event loop, which ends
+# the wait (a message cannot: once the framework has posted its quit message
+# it refuses every other). Each change fails
 # the configure step when its pattern is missing.
 
 set(_msg_thread_header "${_vst3_client_dir}/utility/juce_LinuxMessageThread.h")
@@ -17,13 +19,21 @@ function(_torvin_msg_patch text_var match replacement what file)
 endfunction()
 
 _torvin_msg_patch(_msg_thread
-    "            if (! dispatchNextMessageOnSystemQueue (true))\n                Thread::sleep (1);"
-    "            // Waits for a message or an event; false only without a run loop.\n            if (! dispatchNextMessageOnSystemQueue (false))\n                Thread::sleep (1);"
+    "#if JUCE_LINUX || JUCE_BSD\n\nnamespace juce\n{"
+    "#if JUCE_LINUX || JUCE_BSD\n\n#include <atomic>\n#include <cstdint>\n#include <sys/eventfd.h>\n#include <unistd.h>\n\nnamespace juce\n{"
+    "include what the waiting message thread needs" "${_msg_thread_header}")
+_torvin_msg_patch(_msg_thread
+    "        threadInitialised.signal();\n\n        while (! threadShouldExit())\n        {\n            if (! dispatchNextMessageOnSystemQueue (true))\n                Thread::sleep (1);\n        }"
+    "        // A descriptor of the thread's own in the event loop, so that stop() can\n        // end the wait for the next message even when no message can be posted.\n        const int fd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);\n        if (fd >= 0)\n            LinuxEventLoop::registerFdCallback (fd, [] (int readable) { std::uint64_t count; [[maybe_unused]] const auto got = ::read (readable, &count, sizeof (count)); });\n        wakeFd.store (fd);\n\n        threadInitialised.signal();\n\n        while (! threadShouldExit())\n        {\n            // Waits for a message or an event; polls as before without the descriptor.\n            if (! dispatchNextMessageOnSystemQueue (fd < 0))\n                Thread::sleep (1);\n        }\n\n        if (fd >= 0)\n            LinuxEventLoop::unregisterFdCallback (fd);"
     "make the message thread wait for its next message" "${_msg_thread_header}")
 _torvin_msg_patch(_msg_thread
     "        signalThreadShouldExit();\n        stopThread (-1);"
-    "        signalThreadShouldExit();\n        // Ends the thread's wait for its next message.\n        MessageManager::callAsync ([] {});\n        stopThread (-1);"
+    "        signalThreadShouldExit();\n        wake();\n        stopThread (-1);\n\n        // Closed only once the thread is gone, so no write can reach a reused number.\n        const int fd = wakeFd.exchange (-1);\n        if (fd >= 0)\n            ::close (fd);\n    }\n\n    void wake()\n    {\n        const int fd = wakeFd.load();\n        const std::uint64_t one = 1;\n        if (fd >= 0)\n        {\n            [[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));\n        }"
     "wake the message thread when it stops" "${_msg_thread_header}")
+_torvin_msg_patch(_msg_thread
+    "private:\n    WaitableEvent threadInitialised;"
+    "private:\n    WaitableEvent threadInitialised;\n    std::atomic<int> wakeFd { -1 };"
+    "add the wake descriptor" "${_msg_thread_header}")
 
 set(_msg_out "${CMAKE_BINARY_DIR}/pluginclient")
 file(MAKE_DIRECTORY "${_msg_out}")

@@ -11,6 +11,7 @@
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
+#include "core/PluginStateFormat.h"
 #include "core/PresetBrowserState.h"
 #include "core/StateTreeCopies.h"
 #include "core/VxParamBase.h"
@@ -231,6 +232,7 @@ private:
     // has restored it; a state written meanwhile is this one.
     std::unique_ptr<juce::XmlElement> pendingHostState;
     juce::uint32 pendingHostSerial = 0;
+    bool pendingHostInInitialWindow = false;
     juce::CriticalSection pendingHostStateLock;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
@@ -248,6 +250,16 @@ private:
     UserWavetableBuilder wavetableBuilder { oscData };
 
     void buildParameterRoutes();
+    // Whether the MIDI-effect rack, the audio-effect rack and the bottom area are locked.
+    struct RackLocks
+    {
+        bool midi = false, audio = false, bottom = false;
+    };
+    // Any thread: the parameter rows of a state, less the rows of locked parts
+    // (after the first restore).
+    void restoreParameters (const PluginStateFormat::Attributes& attributes, bool inInitialWindow, RackLocks locks);
+    // The message thread's part of a restore, with the parameter rows or without.
+    void restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow);
     void followStateTrees();
     void writeStateHeader (juce::XmlElement& header);
     // Whether this thread may touch the state trees: the message thread, a

@@ -1,5 +1,6 @@
 #include "core/PresetFileHandler.h"
 
+#include "core/InputFileReader.h"
 #include "core/PluginStateFormat.h"
 #include "core/TorvinAudioProcessor.h"
 
@@ -104,15 +105,22 @@ PresetFileHandler::Outcome PresetFileHandler::writePreset (const juce::File& fil
     return { Result::saved, file };
 }
 
-bool PresetFileHandler::loadPresetFile (const juce::File& file)
+bool PresetFileHandler::loadPresetFile (const juce::File& file, juce::String* failure)
 {
-    if (processor.restoreInProgress.load() || ! file.existsAsFile()
-        || file.getSize() > PluginStateFormat::maxStateTextBytes)
+    if (processor.restoreInProgress.load())
         return false;
 
-    auto state = PluginStateFormat::parseStateText (file.loadFileAsString(), processor.stateType);
+    juce::String text;
+    auto status = InputFileReader::readText (file, text, PluginStateFormat::maxStateTextBytes);
+    auto state = status == InputFileReader::Status::ok ? PluginStateFormat::parseStateText (text, processor.stateType)
+                                                       : nullptr;
     if (state == nullptr)
+    {
+        if (failure != nullptr)
+            *failure = InputFileReader::describe (status == InputFileReader::Status::ok ? InputFileReader::Status::notXml
+                                                                                        : status);
         return false;
+    }
 
     state->setAttribute ("presetName", file.getFileNameWithoutExtension());
     processor.setCurrentPresetFile (file.getFullPathName());

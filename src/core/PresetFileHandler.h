@@ -63,9 +63,10 @@ public:
     Outcome writePreset (const juce::File& file);
 
     // Reads a preset file and hands it to the deferred restore under the
-    // file's name. A file that is missing, too large, cut off or not a state
-    // changes nothing and answers false.
-    bool loadPresetFile (const juce::File& file);
+    // file's name. A file that is missing, not a regular file, too large, cut
+    // off or not a state changes nothing and answers false, with the reason
+    // for the user in `failure`.
+    bool loadPresetFile (const juce::File& file, juce::String* failure = nullptr);
 
 private:
     TorvinAudioProcessor& processor;

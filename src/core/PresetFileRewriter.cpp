@@ -1,5 +1,6 @@
 #include "core/PresetFileRewriter.h"
 
+#include "core/InputFileReader.h"
 #include "core/PluginSettingState.h"
 #include "core/PluginStateFormat.h"
 
@@ -53,7 +54,9 @@ bool PresetFileRewriter::writeReplacing (const juce::File& target, const juce::S
     }
 
     juce::MemoryBlock written;
-    if (! temporary.getFile().loadFileAsData (written) || written != expected)
+    if (InputFileReader::readBytes (temporary.getFile(), written, (juce::int64) expected.getSize())
+            != InputFileReader::Status::ok
+        || written != expected)
         return false;
 
     return temporary.overwriteTargetFileWithTemporary();
@@ -62,14 +65,14 @@ bool PresetFileRewriter::writeReplacing (const juce::File& target, const juce::S
 PresetFileRewriter::Outcome PresetFileRewriter::rewrite (const Request& request) const
 {
     const auto& target = request.target;
-    if (target == juce::File() || ! target.existsAsFile())
+    if (target == juce::File() || ! InputFileReader::isRegularFile (target))
         return { Status::notAPreset, target };
 
     const auto folder = target.getParentDirectory();
     if (! writeAccess (folder))
         return { Status::folderNotWritable, target };
 
-    auto document = juce::parseXML (target);
+    auto document = InputFileReader::readXml (target, nullptr, PluginStateFormat::maxStateTextBytes);
     if (document == nullptr)
         return { Status::notAPreset, target };
 

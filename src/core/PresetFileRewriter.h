@@ -18,7 +18,7 @@ public:
         rewritten,         // same file, attributes updated
         renamed,           // written under the new name, old file removed
         renamedOldKept,    // written under the new name, the old file could not be removed
-        notAPreset,        // the target is missing, a folder or does not parse: nothing written
+        notAPreset,        // the target is missing, not a regular file or does not parse: nothing written
         folderNotWritable, // the folder refuses writing: nothing written
         nameUnusable,      // nothing of the new name survives as a file name
         targetExists,      // the new name is another existing preset: ask before replacing it

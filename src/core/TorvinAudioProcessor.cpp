@@ -110,7 +110,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     processSpec = { 1000.0, 8, 2 };
 
-    scopeThread.startThread (juce::Thread::Priority::background);
+    // The scope starts its thread while it is showing.
     scope.resetChannelBuffers();
 
     mpeEnvTree = makeDefaultMpeEnvTree();
@@ -834,7 +834,7 @@ void TorvinAudioProcessor::buildParameterRoutes()
         const int row = parameterTable.indexOf (id);
         const auto& route = parameterRoutes[row];
 
-        if (ofGlobalModel ? route.synthModel == &synthGlobalData : ! route.hasModel())
+        if (ofGlobalModel ? route.model == &synthGlobalData : ! route.hasModel())
             parameterRoutes.setAction (row, action);
     };
 
@@ -1009,7 +1009,8 @@ void TorvinAudioProcessor::timerCallback (int timerId)
 
         case timerDisplayStart:
             editorBridge.toggleDisplayPulse();
-            startTimer (timerDisplayPoll, 100);
+            if (openEditors > 0)
+                startTimer (timerDisplayPoll, 100);
             break;
 
         case timerEngineReset:
@@ -1048,6 +1049,27 @@ void TorvinAudioProcessor::timerCallback (int timerId)
         default:
             break;
     }
+}
+
+void TorvinAudioProcessor::editorOpened()
+{
+    if (++openEditors > 1)
+        return;
+
+    // Before the display start the poll waits for it.
+    if (! isTimerRunning (timerDisplayStart))
+        startTimer (timerDisplayPoll, 100);
+    filterData.startTimer (FilterData::refreshTimerId, FilterData::refreshIntervalMs);
+}
+
+void TorvinAudioProcessor::editorClosed()
+{
+    openEditors = juce::jmax (0, openEditors - 1);
+    if (openEditors > 0)
+        return;
+
+    stopTimer (timerDisplayPoll);
+    filterData.stopTimer (FilterData::refreshTimerId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

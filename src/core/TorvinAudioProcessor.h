@@ -104,6 +104,11 @@ public:
     bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
     // Message thread: the work of one timer id; ids without work do nothing.
     void timerCallback (int timerId);
+    // Message thread, from each editor's constructor and destructor: the
+    // display timers (the display poll, the filter display's refresh) run
+    // only while an editor exists.
+    void editorOpened();
+    void editorClosed();
 
     // VxParamBase
     void setInitPresetName() override;
@@ -262,6 +267,7 @@ private:
     int parameterRowOf (const juce::String& parameterId) const override;
     void applyPendingFadeTarget();
 
+    int openEditors = 0;
     EditorBridge editorBridge { *this,
                                 { &lfoData.displayChanged, &stepSeqData.displayChanged, &sahData.displayChanged },
                                 [this] (int timerId) { timerCallback (timerId); } };

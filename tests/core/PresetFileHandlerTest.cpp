@@ -3,6 +3,7 @@
 #include "core/PluginStateFormat.h"
 #include "core/PresetFileHandler.h"
 #include "core/TorvinAudioProcessor.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -195,6 +196,29 @@ TEST_F (PresetFiles, FilesThatAreNoStateAreNotLoaded)
         EXPECT_EQ (processor->getPendingState(), nullptr) << c.name;
     }
     EXPECT_FALSE (handler->loadPresetFile (folder.getChildFile ("Missing.torvin")));
+}
+
+// A FIFO or a link to a device named like a preset is refused at once, with
+// the reason for the user; nothing changes.
+TEST_F (PresetFiles, SpecialFilesAreRefusedWithoutWaiting)
+{
+    const auto fifo = folder.getChildFile ("Pipe.torvin");
+    ASSERT_TRUE (torvin_test::makeFifo (fifo));
+    ASSERT_TRUE (torvin_test::linkTo (folder.getChildFile ("Zero.torvin"), "/dev/zero"));
+    processor->setCurrentPresetFile (folder.getChildFile ("Current.torvin").getFullPathName());
+
+    for (const auto* name : { "Pipe.torvin", "Zero.torvin" })
+    {
+        bool loaded = true;
+        juce::String failure;
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (
+            fifo, [&] { loaded = handler->loadPresetFile (folder.getChildFile (name), &failure); }))
+            << name;
+        EXPECT_FALSE (loaded) << name;
+        EXPECT_EQ (failure, "The file is not a regular file.") << name;
+        EXPECT_EQ (processor->currentPresetFile, folder.getChildFile ("Current.torvin").getFullPathName()) << name;
+        EXPECT_EQ (processor->getPendingState(), nullptr) << name;
+    }
 }
 
 TEST_F (PresetFiles, NestedOrOversizedPresetsAreNotLoaded)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PresetFileRewriter.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -214,4 +215,23 @@ TEST_F (PresetRewrite, WhatIsNoPresetIsNotTouched)
 
     EXPECT_EQ (broken.loadFileAsString(), "<TORVIN unclosed");
     EXPECT_FALSE (folder.getChildFile ("New.torvin").exists());
+}
+
+// Renaming a FIFO or a link to a device named like a preset neither waits nor
+// writes anything.
+TEST_F (PresetRewrite, SpecialFilesAreNotReadOrRenamed)
+{
+    const auto fifo = folder.getChildFile ("Pipe.torvin");
+    ASSERT_TRUE (torvin_test::makeFifo (fifo));
+    ASSERT_TRUE (torvin_test::linkTo (folder.getChildFile ("Zero.torvin"), "/dev/zero"));
+
+    for (const auto* name : { "Pipe.torvin", "Zero.torvin" })
+    {
+        auto status = PresetFileRewriter::Status::rewritten;
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (
+            fifo, [&] { status = PresetFileRewriter().rewrite (request (folder.getChildFile (name), "New", true)).status; }))
+            << name;
+        EXPECT_EQ (status, PresetFileRewriter::Status::notAPreset) << name;
+        EXPECT_FALSE (folder.getChildFile ("New.torvin").exists()) << name;
+    }
 }

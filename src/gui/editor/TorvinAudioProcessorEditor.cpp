@@ -46,6 +46,7 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
     startTimer (modPanelPositionTimer, 1000);
 
     torvin.startTimer (TorvinAudioProcessor::timerRefreshCounter, 100);
+    torvin.editorOpened();
 }
 
 TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
@@ -53,6 +54,7 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
     cancelPendingUpdate();
     for (int id = firstTimer; id <= lastTimer; ++id)
         stopTimer (id);
+    torvin.editorClosed();
 
     if (torvin.resizeRightCorner)
         storeWindowSize();
@@ -149,6 +151,9 @@ void TorvinAudioProcessorEditor::applyResizeRules()
 
     const auto host = juce::File (juce::PluginHostType::getHostPath()).getFileName();
     setResizable (! isHostWithoutResizing (host), true);
+    // The resize limits put a new corner on top: a message shown keeps covering it.
+    if (messageWindow != nullptr)
+        messageWindow->toFront (false);
 }
 
 void TorvinAudioProcessorEditor::storeWindowSize()
@@ -548,14 +553,26 @@ void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)
         return;
 
     PresetFileHandler handler (torvin);
-    handler.loadPresetFile (juce::File (path));
+    juce::String failure;
+    if (! handler.loadPresetFile (juce::File (path), &failure))
+        showLoadFailure (failure);
 }
 
 void TorvinAudioProcessorEditor::loadPresetFile (const juce::File& file, int refreshDelayMs)
 {
     PresetFileHandler handler (torvin);
-    if (handler.loadPresetFile (file))
+    juce::String failure;
+    if (handler.loadPresetFile (file, &failure))
         startTimer (refreshAfterLoadTimer, juce::jmax (1, refreshDelayMs));
+    else
+        showLoadFailure (failure);
+}
+
+void TorvinAudioProcessorEditor::showLoadFailure (const juce::String& failure)
+{
+    // Empty while a restore is still running: the pick is dropped silently.
+    if (failure.isNotEmpty())
+        showPresetMessage ("The preset could not be loaded.", failure);
 }
 
 juce::String TorvinAudioProcessorEditor::getCurrentPresetFile() const { return torvin.currentPresetFile; }
@@ -586,6 +603,8 @@ void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const j
 {
     messageWindow = std::make_unique<VxMessageWindow> (title, text, sizeRatio, juce::Colour (0xff505050),
                                                        juce::Colour (0xffdddddd));
+    // Above the resize corner too, which stays on top of everything else.
+    messageWindow->setAlwaysOnTop (true);
     addAndMakeVisible (*messageWindow);
     messageWindow->toFront (false);
     messageWindow->setBounds (getLocalBounds());

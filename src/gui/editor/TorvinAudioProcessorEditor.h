@@ -115,6 +115,8 @@ public:
     void handleSaveAsResult (const juce::File& chosen, std::optional<juce::String> typedName = std::nullopt);
     void overwritePendingSavePath();
     void loadPresetFile (const juce::String& path);
+    // The message for a preset the user picked that did not load.
+    void showLoadFailure (const juce::String& failure);
     void loadPresetByIndex (int id);
     void showFolderPermissionMessage() override;
     // "Settings not saved." over the whole editor, after a failed settings write.

@@ -109,23 +109,10 @@ void VxMainMenuHandler::showPresetFolderMenu (juce::Rectangle<int> area, juce::C
                         });
 }
 
-juce::Array<juce::File> VxMainMenuHandler::listFolder (const juce::File& folder, bool folders,
-                                                      const juce::String& wildcard)
+void VxMainMenuHandler::sortByPath (juce::Array<juce::File>& files)
 {
-    auto found = folder.findChildFiles (folders ? juce::File::findDirectories : juce::File::findFiles, false, wildcard,
-                                        juce::File::FollowSymlinks::noCycles);
-
-    found.removeIf ([] (const juce::File& f) { return f.isHidden() || f.getFileName().startsWithChar ('.'); });
-
-    struct ByPath
-    {
-        static int compareElements (const juce::File& a, const juce::File& b)
-        {
-            return a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-        }
-    } order;
-    found.sort (order, true);
-    return found;
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
 }
 
 juce::String VxMainMenuHandler::presetDisplayName (const juce::String& path)
@@ -143,30 +130,29 @@ juce::PopupMenu VxMainMenuHandler::buildPresetFolderMenu (const juce::String& ro
     if (root.isEmpty() || ! juce::File::isAbsolutePath (root))
         return menu;
 
-    for (const auto& folder : listFolder (juce::File (root), true, "*"))
-    {
-        juce::PopupMenu sub;
-        addFolderSubmenu (sub, folder, currentFile);
-        menu.addSubMenu (folder.getFileName(), sub, true);
-    }
+    const juce::File rootFolder (root);
+    const FolderWalk walk (rootFolder);
+    addFolderSubmenus (menu, rootFolder, walk, currentFile);
     return menu;
 }
 
-void VxMainMenuHandler::addFolderSubmenu (juce::PopupMenu& menu, const juce::File& folder,
-                                          const juce::String& currentFile)
+void VxMainMenuHandler::addFolderSubmenus (juce::PopupMenu& menu, const juce::File& folder, const FolderWalk& walk,
+                                           const juce::String& currentFile)
 {
-    for (const auto& child : listFolder (folder, true, "*"))
+    auto subfolders = walk.subfoldersOf (folder);
+    sortByPath (subfolders);
+    for (const auto& child : subfolders)
     {
         juce::PopupMenu sub;
-        addFolderSubmenu (sub, child, currentFile);
+        addFolderSubmenus (sub, child, walk, currentFile);
+        addPresetFiles (child, sub, currentFile);
         menu.addSubMenu (child.getFileName(), sub, true);
     }
-    addPresetFiles (folder, menu, currentFile);
 }
 
 void VxMainMenuHandler::addPresetFiles (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentFile)
 {
-    for (const auto& file : listFolder (folder, false, presetWildcard))
+    for (const auto& file : FolderWalk::filesIn (folder, presetWildcard, false))
     {
         const auto path = file.getFullPathName();
         const int id = (int) presetFileList.size() + 1;

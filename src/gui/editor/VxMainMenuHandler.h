@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderWalk.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <vector>
 
@@ -40,7 +42,10 @@ public:
                                const juce::String& currentFile, juce::Component* owner);
     // Refills presetFileList from the folders under `root`, ticking `currentFile`.
     juce::PopupMenu buildPresetFolderMenu (const juce::String& root, const juce::String& currentFile);
-    void addFolderSubmenu (juce::PopupMenu& menu, const juce::File& folder, const juce::String& currentFile);
+    // One submenu per folder of the walk in `folder`, each with its own
+    // subfolders first and then its presets.
+    void addFolderSubmenus (juce::PopupMenu& menu, const juce::File& folder, const FolderWalk& walk,
+                            const juce::String& currentFile);
     void addPresetFiles (const juce::File& folder, juce::PopupMenu& menu, const juce::String& currentFile);
     static juce::PopupMenu::Options presetMenuOptions (juce::Rectangle<int> editorArea, juce::Component* target);
 
@@ -50,9 +55,8 @@ public:
     // wrap-around; 0 when nothing is listed.
     int stepTarget (const juce::String& currentFile, int direction) const;
 
-    // Direct children of `folder`, hidden ones left out, sorted by full path
-    // ignoring case.
-    static juce::Array<juce::File> listFolder (const juce::File& folder, bool folders, const juce::String& wildcard);
+    // Sorts by full path ignoring case.
+    static void sortByPath (juce::Array<juce::File>& files);
     // The text between the last separator and the last "." after it.
     static juce::String presetDisplayName (const juce::String& path);
 

@@ -1,6 +1,7 @@
 #include "gui/fxrack/VxRackFx_MainPanel.h"
 
-#include "core/XmlInputGuard.h"
+#include "core/InputFileReader.h"
+#include "core/PluginStateFormat.h"
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
@@ -311,11 +312,11 @@ void VxRackFx_MainPanel::loadRackPresetFile (int index)
     if (! juce::isPositiveAndBelow (index, presetFiles.size()) || content == nullptr)
         return;
     const juce::File file (presetFiles[index]);
-    if (! file.existsAsFile())
+    if (! file.exists())
         return;
 
     // A file that does not parse completely never becomes the current preset.
-    auto xml = XmlInputGuard::parse (file.loadFileAsString());
+    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
     if (xml == nullptr)
     {
         showMessage ("Preset file could not be read");

@@ -1,6 +1,7 @@
 #include "gui/midifx/VxMidiFX_MainPanel.h"
 
-#include "core/XmlInputGuard.h"
+#include "core/InputFileReader.h"
+#include "core/PluginStateFormat.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
@@ -381,11 +382,11 @@ void VxMidiFX_MainPanel::loadRackPresetFile (int index)
     if (! juce::isPositiveAndBelow (index, presetFiles.size()) || content == nullptr)
         return;
     const juce::File file (presetFiles[index]);
-    if (! file.existsAsFile())
+    if (! file.exists())
         return;
 
     // A file that does not parse completely never becomes the current preset.
-    auto xml = XmlInputGuard::parse (file.loadFileAsString());
+    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
     if (xml == nullptr)
     {
         showMessage ("Preset file could not be read");

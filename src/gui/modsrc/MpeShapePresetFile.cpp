@@ -1,5 +1,7 @@
 #include "gui/modsrc/MpeShapePresetFile.h"
 
+#include "core/InputFileReader.h"
+
 #include <cmath>
 
 const juce::String MpeShapePresetFile::extension (".mpeshape");
@@ -71,14 +73,15 @@ juce::Result MpeShapePresetFile::write (const juce::File& target, const juce::Xm
     return juce::Result::ok();
 }
 
-std::unique_ptr<juce::XmlElement> MpeShapePresetFile::read (const juce::File& file)
+std::unique_ptr<juce::XmlElement> MpeShapePresetFile::read (const juce::File& file, juce::String* failure)
 {
-    if (! file.existsAsFile())
-        return nullptr;
-    auto root = juce::parseXML (file);
-    if (root == nullptr)
-        return nullptr;
-    return sanitise (*root);
+    InputFileReader::Status status {};
+    auto root = InputFileReader::readXml (file, &status, maxFileBytes);
+    auto shape = root != nullptr ? sanitise (*root) : nullptr;
+    if (shape == nullptr && failure != nullptr)
+        *failure = InputFileReader::describe (status == InputFileReader::Status::ok ? InputFileReader::Status::notXml
+                                                                                    : status);
+    return shape;
 }
 
 std::unique_ptr<juce::XmlElement> MpeShapePresetFile::sanitise (const juce::XmlElement& root)

@@ -14,6 +14,7 @@ public:
     static constexpr int minPoints = 2;
     static constexpr int maxPoints = 256;
     static constexpr int maxNameLength = 128;
+    static constexpr juce::int64 maxFileBytes = 1024 * 1024;
 
     // The file a name chosen in the save dialog stands for: ".mpeshape"
     // appended unless it already ends so (any case). Settled before any
@@ -31,8 +32,9 @@ public:
     static juce::Result write (const juce::File& target, const juce::XmlElement& xml);
 
     // The shape in `file`, checked and clamped; none when the file is missing,
-    // not well-formed or not a shape.
-    static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
+    // not a regular file, too large, not well-formed or not a shape, with the
+    // reason in `failure`.
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* failure = nullptr);
     // The same checks on a parsed document.
     static std::unique_ptr<juce::XmlElement> sanitise (const juce::XmlElement& root);
     // Replaces the unit tree's content with a checked shape.

@@ -8,6 +8,7 @@
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/ColourSteps.h"
 #include "platform/FolderOpener.h"
+#include "platform/FolderWalk.h"
 
 #include <cmath>
 
@@ -29,14 +30,10 @@ juce::String speedText (double v, int sync, bool envelope)
     return ModulatorValueTexts::number (f).paddedRight (' ', 5) + "Hz";
 }
 
-// Files matching the extension directly in `folder`, sorted by path ignoring case.
+// Shape files directly in `folder`, sorted by path ignoring case.
 juce::Array<juce::File> shapeFilesIn (const juce::File& folder, const juce::String& extension, bool includeHidden)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles | (includeHidden ? 0 : (int) juce::File::ignoreHiddenFiles), false,
-                                        "*" + extension);
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
-    return files;
+    return FolderWalk::filesIn (folder, "*" + extension, includeHidden);
 }
 } // namespace
 
@@ -507,7 +504,7 @@ void Torvin_StepSeqCtrlPanel::buildShapePresetMenu (juce::PopupMenu& menu, const
         }
     };
 
-    auto folders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true);
+    auto folders = FolderWalk (folder).allSubfolders();
     std::sort (folders.begin(), folders.end(), [] (const juce::File& a, const juce::File& b)
                { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
     for (const auto& sub : folders)
@@ -639,15 +636,18 @@ void Torvin_StepSeqCtrlPanel::loadShapePreset (int index)
     if (! juce::isPositiveAndBelow (index, shapeFiles.size()))
         return;
     const juce::File file (shapeFiles[index]);
-    if (! file.existsAsFile())
+    juce::String failure;
+    auto shape = MpeShapePresetFile::read (file, &failure);
+    if (shape == nullptr)
+    {
+        if (auto* services = findEditorServices())
+            services->showPresetMessage ("Shape file could not be read", failure);
         return;
-    currentShapeFile = file.getFullPathName();
+    }
 
-    auto shape = MpeShapePresetFile::read (file);
-    auto* page = findUnitPage();
-    if (shape == nullptr || page == nullptr)
-        return;
-    page->envelopeEditor.loadFromState (*shape);
+    currentShapeFile = file.getFullPathName();
+    if (auto* page = findUnitPage())
+        page->envelopeEditor.loadFromState (*shape);
 }
 
 void Torvin_StepSeqCtrlPanel::shapeFolderChosen (const juce::Array<juce::File>& results)

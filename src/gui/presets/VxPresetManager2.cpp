@@ -5,10 +5,11 @@
 #include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/presets/VxPresetEditWndw.h"
 
+#include "core/InputFileReader.h"
 #include "core/PluginStateFormat.h"
+#include "platform/FolderWalk.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace
 {
@@ -20,8 +21,6 @@ bool pathBefore (const juce::File& a, const juce::File& b)
     const int c = pa.toUpperCase().compare (pb.toUpperCase());
     return c != 0 ? c < 0 : pa.compare (pb) < 0;
 }
-
-bool isHiddenName (const juce::File& f) { return f.getFileName().startsWithChar ('.'); }
 
 // Column rows from entry texts: sorted by code point, "All" first, runs of
 // equal texts reduced to one.
@@ -290,44 +289,11 @@ void VxPresetManager2::rebuildAll()
     refilterPresetList();
 }
 
-void VxPresetManager2::collectFolders (const juce::File& folder, int depth, juce::Array<juce::File>& found,
-                                       std::set<std::pair<juce::uint64, juce::uint64>>& visited)
-{
-    if (depth > maxScanDepth || found.size() >= maxScannedFolders)
-        return;
-
-    for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
-    {
-        const auto sub = child.getFile();
-        if (isHiddenName (sub))
-            continue;
-
-        // A folder reached twice (through a link) is read once; a link back
-        // up the tree therefore ends there.
-        struct stat info {};
-        if (::stat (sub.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode))
-            continue;
-        if (! visited.insert ({ (juce::uint64) info.st_dev, (juce::uint64) info.st_ino }).second)
-            continue;
-
-        found.add (sub);
-        if (found.size() >= maxScannedFolders)
-            return;
-        collectFolders (sub, depth + 1, found, visited);
-    }
-}
-
 void VxPresetManager2::scanPresetFolders (const juce::String& root)
 {
     juce::Array<juce::File> folders;
-    if (root.isNotEmpty() && juce::File::isAbsolutePath (root) && juce::File (root).isDirectory())
-    {
-        std::set<std::pair<juce::uint64, juce::uint64>> visited;
-        struct stat info {};
-        if (::stat (juce::File (root).getFullPathName().toRawUTF8(), &info) == 0)
-            visited.insert ({ (juce::uint64) info.st_dev, (juce::uint64) info.st_ino });
-        collectFolders (juce::File (root), 1, folders, visited);
-    }
+    if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
+        folders = FolderWalk (juce::File (root)).allSubfolders();
 
     std::sort (folders.begin(), folders.end(), pathBefore);
 
@@ -347,20 +313,15 @@ void VxPresetManager2::scanPresetFolders (const juce::String& root)
 
 void VxPresetManager2::readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list)
 {
-    juce::Array<juce::File> files;
-    for (const auto& child : juce::RangedDirectoryIterator (folder, false, presetWildcard, juce::File::findFiles))
-        if (! isHiddenName (child.getFile()))
-            files.add (child.getFile());
+    auto files = FolderWalk::filesIn (folder, presetWildcard, false);
     std::sort (files.begin(), files.end(), pathBefore);
 
     for (const auto& file : files)
     {
         if ((int) list.size() >= maxPresetFiles)
             return;
-        if (file.getSize() > PluginStateFormat::maxStateTextBytes)
-            continue;
 
-        const auto document = juce::parseXML (file);
+        const auto document = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
         if (document == nullptr)
             continue;
 

@@ -14,7 +14,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <set>
 
 // The preset browser: the presets below the preset root, filtered by the
 // Folder, Category, Author and Rating columns; a click or key on a preset
@@ -39,9 +38,7 @@ public:
     static constexpr int authorTagBase = 300000;
     static constexpr int ratingTagBase = 400000;
 
-    // Bounds of the scan: folder depth below the root, folders and files read.
-    static constexpr int maxScanDepth = 32;
-    static constexpr int maxScannedFolders = 20000;
+    // Presets one scan reads at most.
     static constexpr int maxPresetFiles = 100000;
 
     VxPresetManager2 (juce::ValueTree presetInfo, const juce::String& presetRoot, PresetBrowserState* browserState);
@@ -114,9 +111,6 @@ public:
 private:
     std::array<VxListBox*, 5> lists() noexcept;
     juce::Array<int>* filterOf (int column) noexcept;
-    // The folder of `folder`'s subfolders, hidden ones and links back up left out.
-    void collectFolders (const juce::File& folder, int depth, juce::Array<juce::File>& found,
-                         std::set<std::pair<juce::uint64, juce::uint64>>& visited);
     void showRewriteFailure (PresetFileRewriter::Status status);
     void applyRewriteRequest (const PresetFileRewriter::Request& request);
 

@@ -1,5 +1,7 @@
 #include "gui/toolkit/RackPresetFiles.h"
 
+#include "platform/FolderWalk.h"
+
 void RackPresetFiles::sortByPath (juce::Array<juce::File>& files, bool ignoreCase)
 {
     std::sort (files.begin(), files.end(),
@@ -34,16 +36,20 @@ void RackPresetFiles::scanFolder (juce::PopupMenu& menu, const juce::String& fol
         }
     };
 
-    auto subfolders = folder.findChildFiles (rules.subfolderTypes, true, "*", rules.followSymlinks);
+    FolderWalk::Options options;
+    options.includeHidden = (rules.subfolderTypes & juce::File::ignoreHiddenFiles) == 0;
+    options.followLinks = rules.followSymlinks != juce::File::FollowSymlinks::no;
+    const bool hiddenFiles = (rules.subfolderFileTypes & juce::File::ignoreHiddenFiles) == 0;
+
+    auto subfolders = FolderWalk (folder, options).allSubfolders();
     sortByPath (subfolders, rules.ignoreCase);
     for (const auto& sub : subfolders)
     {
         juce::PopupMenu subMenu;
-        addFiles (subMenu, sub.findChildFiles (rules.subfolderFileTypes, false, pattern, rules.followSymlinks));
+        addFiles (subMenu, FolderWalk::filesIn (sub, pattern, hiddenFiles));
         menu.addSubMenu (sub.getFileName(), subMenu, true);
     }
-    addFiles (menu, folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, pattern,
-                                           rules.followSymlinks));
+    addFiles (menu, FolderWalk::filesIn (folder, pattern, false));
 }
 
 void RackPresetFiles::addRackMenuItems (juce::PopupMenu& menu, const RackMenuIds& ids)

@@ -29,8 +29,9 @@ public:
     // Orders files by their full paths.
     static void sortByPath (juce::Array<juce::File>& files, bool ignoreCase);
 
-    // Fills the menu with one submenu per subfolder (all depths, in path
-    // order) and then the folder's own files. Each file gets the id
+    // Fills the menu with one submenu per subfolder (all depths within the
+    // folder walk's limits, each folder once however many links lead to it,
+    // in path order) and then the folder's own regular files. Each file gets the id
     // firstItemId + its index in `paths`, where its path is appended; the
     // entry is ticked when isCurrent says so. Clears `paths` first.
     static void scanFolder (juce::PopupMenu& menu, const juce::String& folderText, const juce::String& extension,

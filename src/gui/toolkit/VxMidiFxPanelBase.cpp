@@ -1,7 +1,7 @@
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
+#include "core/InputFileReader.h"
 #include "core/PluginStateFormat.h"
-#include "core/XmlInputGuard.h"
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
@@ -481,7 +481,7 @@ void VxMidiFxPanelBase::itemDropped (const SourceDetails& details)
                 from = i;
         const int to = units.indexOf (this);
         if (from >= 0 && to >= 0)
-            units.move (from, to);
+            units.swap (from, to);
         relayoutRack();
     }
     content->storeUnitOrder();
@@ -542,9 +542,7 @@ void VxMidiFxPanelBase::loadUnitPreset (int index)
         return;
 
     // Only a file that passes the guard and parses becomes the current preset.
-    if (file.getSize() > PluginStateFormat::maxStateTextBytes)
-        return;
-    auto xml = XmlInputGuard::parse (file.loadFileAsString());
+    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
     if (xml == nullptr)
         return;
     currentPresetFile = path;

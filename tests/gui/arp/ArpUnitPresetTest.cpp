@@ -1,4 +1,5 @@
 #include "gui/midifx/MidiFxRackFixture.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -95,5 +96,25 @@ TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
     EXPECT_TRUE (std::isfinite (value ("fx_arpunit1_stepvel2")));
     EXPECT_EQ (value ("fx_arpunit1_inlow"), 127.0f);
     EXPECT_EQ (arpUnit (0).combos[ArpUnitPanel::lowNoteCombo].getSelectedId(), 128);
+}
+// A listed unit preset that has since turned into a FIFO or a link to a
+// device is refused at once; the unit stays.
+TEST_F (ArpUnitPresets, ListedFileTurnedFifoOrDeviceIsRefusedAtOnce)
+{
+    setParameter ("fx_arpunit1_size", 9.0f);
+    pumpFor (50);
+    const auto file = folder.getChildFile ("p.midifxarp");
+    for (const bool fifo : { true, false })
+    {
+        ASSERT_TRUE (file.replaceWithText ("<MidiFX_Arp/>"));
+        const int index = listed (file);
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (fifo ? torvin_test::makeFifo (file) : torvin_test::linkTo (file, "/dev/zero"));
+
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (file, [&] { arp().loadUnitPreset (index); })) << fifo;
+        EXPECT_EQ (value ("fx_arpunit1_size"), 9.0f) << fifo;
+        EXPECT_NE (arp().currentPresetFile, file.getFullPathName()) << fifo;
+        ASSERT_TRUE (file.deleteFile());
+    }
 }
 } // namespace

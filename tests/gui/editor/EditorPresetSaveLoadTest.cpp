@@ -4,6 +4,7 @@
 #include "gui/presets/VxOverWritePresetWndw2.h"
 #include "gui/presets/VxSaveAsWndw.h"
 #include "gui/support/EditorFixture.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -157,6 +158,29 @@ TEST_F (EditorPresets, LoadHandsTheFileToTheDeferredRestoreUnderItsFileName)
     auto lead = writeState ("Lead.torvin", "Lead");
     editor->loadPresetFile (lead.getFullPathName());
     EXPECT_EQ (processor->getPendingState()->getStringAttribute ("presetName"), "Lead");
+}
+
+// Loading a FIFO or a link to a device named like a preset neither waits nor
+// reads: the user is told why, and the current preset stays.
+TEST_F (EditorPresets, LoadingAFifoOrADeviceIsReportedAndChangesNothing)
+{
+    const auto fifo = file ("Pipe.torvin");
+    ASSERT_TRUE (torvin_test::makeFifo (fifo));
+    ASSERT_TRUE (torvin_test::linkTo (file ("Zero.torvin"), "/dev/zero"));
+    const auto current = writeState ("Current.torvin", "Current").getFullPathName();
+    processor->setCurrentPresetFile (current);
+
+    for (const auto* name : { "Pipe.torvin", "Zero.torvin" })
+    {
+        editor->closeMessageWindow();
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (fifo, [&] { editor->loadPresetFile (file (name).getFullPathName()); }))
+            << name;
+        ASSERT_NE (editor->getMessageWindow(), nullptr) << name;
+        EXPECT_EQ (editor->getMessageWindow()->title, "The preset could not be loaded.") << name;
+        EXPECT_EQ (editor->getMessageWindow()->text, "The file is not a regular file.") << name;
+        EXPECT_EQ (processor->getPendingState(), nullptr) << name;
+        EXPECT_EQ (processor->currentPresetFile, current) << name;
+    }
 }
 
 TEST_F (EditorPresets, SteppingLoadsTheNeighbourAndRefreshes)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -60,6 +61,21 @@ TEST_F (PresetFolders, FoldersFirstCaseInsensitiveAndRootFilesLeftOut)
     ASSERT_EQ (handler.presetFileList.size(), 6u);
     EXPECT_EQ (handler.presetFileList[2], path ("Bass/b.torvin"));
     EXPECT_TRUE (handler.currentFileFound);
+}
+
+// Links back up the tree or to a listed folder end the walk there: the menu
+// builds and lists each preset once.
+TEST_F (PresetFolders, LinksListEachPresetOnce)
+{
+    make ("Bass/b.torvin");
+    make ("Bass/Sub/deep.torvin");
+    ASSERT_TRUE (torvin_test::linkTo (root.getFile().getChildFile ("Bass/Sub/up"), "../.."));
+    ASSERT_TRUE (torvin_test::linkTo (root.getFile().getChildFile ("Bass/back"), ".."));
+    ASSERT_TRUE (torvin_test::linkTo (root.getFile().getChildFile ("Leads"), "Bass"));
+
+    const auto menu = handler.buildPresetFolderMenu (root.getFile().getFullPathName(), {});
+    EXPECT_EQ (describe (menu), "Bass{Sub{deep[1]},b[2]}");
+    EXPECT_EQ (handler.presetFileList.size(), 2u);
 }
 
 TEST_F (PresetFolders, EmptyOrMissingRootListsNothing)

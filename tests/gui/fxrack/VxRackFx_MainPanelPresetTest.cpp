@@ -1,4 +1,5 @@
 #include "gui/fxrack/RackFxFixture.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -157,6 +158,28 @@ TEST_F (RackPresets, FileThatDoesNotParseChangesNothing)
     panel->loadRackPresetFile (index);
     panel->loadRackPresetFile (999);
     EXPECT_EQ (storedOrder(), "FxChain:220");
+}
+
+// A listed preset that has since turned into a FIFO or a link to a device is
+// refused at once and said so; the rack stays.
+TEST_F (RackPresets, ListedFileTurnedFifoOrDeviceIsRefusedAtOnce)
+{
+    content().insertUnit (22, 0);
+    const auto file = folder.getChildFile ("p.torvinafx");
+    for (const bool fifo : { true, false })
+    {
+        ASSERT_TRUE (file.replaceWithText ("<AudioFxRack/>"));
+        const int index = listed (file);
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (fifo ? torvin_test::makeFifo (file) : torvin_test::linkTo (file, "/dev/zero"));
+
+        messages.clear();
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (file, [&] { panel->loadRackPresetFile (index); })) << fifo;
+        EXPECT_EQ (storedOrder(), "FxChain:220") << fifo;
+        EXPECT_NE (panel->currentPresetPath, file.getFullPathName()) << fifo;
+        EXPECT_TRUE (messages.contains ("Preset file could not be read")) << fifo;
+        ASSERT_TRUE (file.deleteFile());
+    }
 }
 
 TEST_F (RackPresets, PresetOrderDecidesWhatIsPlugged)

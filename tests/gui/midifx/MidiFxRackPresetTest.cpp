@@ -1,4 +1,5 @@
 #include "gui/midifx/MidiFxRackFixture.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -129,6 +130,29 @@ TEST_F (MidiFxRackPresets, MalformedFilesChangeNothing)
         EXPECT_NE (panel->currentPresetPath, f.getFullPathName()) << body;
     }
     EXPECT_EQ (content().pluggedKinds(), juce::Array<int> ({ 5 }));
+}
+
+// A listed preset that has since turned into a FIFO or a link to a device is
+// refused at once and said so; the rack stays.
+TEST_F (MidiFxRackPresets, ListedFileTurnedFifoOrDeviceIsRefusedAtOnce)
+{
+    content().insertUnit (5, 0);
+    const auto before = storedOrder();
+    const auto file = folder.getChildFile ("p.torvinmfx");
+    for (const bool fifo : { true, false })
+    {
+        ASSERT_TRUE (file.replaceWithText ("<MidiFxRack/>"));
+        const int index = listed (file);
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (fifo ? torvin_test::makeFifo (file) : torvin_test::linkTo (file, "/dev/zero"));
+
+        messages.clear();
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (file, [&] { panel->loadRackPresetFile (index); })) << fifo;
+        EXPECT_EQ (storedOrder(), before) << fifo;
+        EXPECT_NE (panel->currentPresetPath, file.getFullPathName()) << fifo;
+        EXPECT_TRUE (messages.contains ("Preset file could not be read")) << fifo;
+        ASSERT_TRUE (file.deleteFile());
+    }
 }
 
 TEST_F (MidiFxRackPresets, HandEditedOrderIsCheckedAndUnknownChildrenSkipped)

@@ -3,6 +3,7 @@
 #include "gui/modsrc/Torvin_StepSeqUnitPanel.h"
 #include "gui/support/FakePresetEditor.h"
 #include "gui/support/ProcessorStateFixture.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -203,6 +204,59 @@ TEST_F (ShapePresets, MalformedFilesChangeNothing)
     }
     ctrl (0).loadShapePreset (99);
     ctrl (0).loadShapePreset (-1);
+}
+
+// A listed shape that is nested too deep, or has turned into a FIFO or a
+// link to a device since the menu was built, is refused at once with a
+// message; the envelope and the current shape stay. A new scan leaves the
+// FIFO and the device out.
+TEST_F (ShapePresets, HostileShapeFilesAreRefusedWithAMessage)
+{
+    loadShape (0, { { -0.0015, 0.9 }, { 0.4, 0.4 }, { 0.98, 0.9 } });
+    const auto before = envelope (0).copyUnitTree().createXml()->toString();
+    const auto current = ctrl (0).currentShapeFile;
+
+    struct Case { const char* name; std::function<bool (const juce::File&)> make; bool listed; };
+    const Case cases[] = {
+        { "nested 300,000 deep", [] (const juce::File& f) { return f.replaceWithText (torvin_test::deeplyNested ("mpenv_unit1", 300000)); }, true },
+        { "FIFO", [] (const juce::File& f) { return torvin_test::makeFifo (f); }, false },
+        { "link to /dev/zero", [] (const juce::File& f) { return torvin_test::linkTo (f, "/dev/zero"); }, false },
+    };
+
+    const auto file = root.getChildFile ("s.mpeshape");
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithText ("listed"));
+        juce::PopupMenu scratch;
+        ctrl (0).buildShapePresetMenu (scratch, root.getFullPathName());
+        ASSERT_EQ (ctrl (0).shapeFiles.size(), 1) << c.name;
+
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (c.make (file)) << c.name;
+        editor.messages.clear();
+        EXPECT_TRUE (torvin_test::returnsWithoutWriter (file, [&] { ctrl (0).loadShapePreset (0); })) << c.name;
+        EXPECT_EQ (editor.messages, juce::StringArray ({ "Shape file could not be read" })) << c.name;
+        EXPECT_EQ (envelope (0).copyUnitTree().createXml()->toString(), before) << c.name;
+        EXPECT_EQ (ctrl (0).currentShapeFile, current) << c.name;
+
+        juce::PopupMenu rescan;
+        ctrl (0).buildShapePresetMenu (rescan, root.getFullPathName());
+        EXPECT_EQ (ctrl (0).shapeFiles.size(), c.listed ? 1 : 0) << c.name;
+        ASSERT_TRUE (file.deleteFile());
+    }
+}
+
+// Links back up the shape folder end the walk there: each shape is listed once.
+TEST_F (ShapePresets, LinksListEachShapeOnce)
+{
+    ASSERT_TRUE (root.getChildFile ("Sub/Inner").createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("Sub/Inner/a.mpeshape").replaceWithText ("<x/>"));
+    ASSERT_TRUE (torvin_test::linkTo (root.getChildFile ("Sub/Inner/up"), "../.."));
+    ASSERT_TRUE (torvin_test::linkTo (root.getChildFile ("Sub/back"), ".."));
+
+    juce::PopupMenu menu;
+    ctrl (0).buildShapePresetMenu (menu, root.getFullPathName());
+    EXPECT_EQ (ctrl (0).shapeFiles, juce::StringArray ({ root.getChildFile ("Sub/Inner/a.mpeshape").getFullPathName() }));
 }
 
 TEST_F (ShapePresets, DismissedFolderChooserKeepsTheFolder)

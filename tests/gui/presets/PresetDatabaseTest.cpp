@@ -1,4 +1,5 @@
 #include "PresetBrowserFixture.h"
+#include "support/HostileFiles.h"
 
 using namespace torvin_test;
 
@@ -62,6 +63,30 @@ TEST_F (PresetDatabase, SymlinkCyclesAreReadOnce)
 
     EXPECT_EQ (names(), juce::StringArray ({ "Deep", "Top" }));
     EXPECT_EQ (state.scannedFolders.size(), 2);
+}
+
+// What a careless user leaves among the presets is skipped: the scan neither
+// overflows on a deeply nested file nor waits on a FIFO nor reads a device.
+TEST_F (PresetDatabase, HostileFilesInASubfolderAreSkipped)
+{
+    write ("Leads/Lead.torvin");
+    struct Case { const char* name; std::function<bool (const juce::File&)> make; };
+    const Case cases[] = {
+        { "nested 300,000 deep", [] (const juce::File& f) { return f.replaceWithText (deeplyNested ("TORVIN", 300000)); } },
+        { "FIFO", [] (const juce::File& f) { return makeFifo (f); } },
+        { "link to /dev/zero", [] (const juce::File& f) { return linkTo (f, "/dev/zero"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto hostile = root.getChildFile ("Leads/Hostile.torvin");
+        ASSERT_TRUE (c.make (hostile)) << c.name;
+        state = {};
+        EXPECT_TRUE (returnsWithoutWriter (hostile, [&] { open (false); })) << c.name;
+        EXPECT_EQ (names(), juce::StringArray ({ "Lead" })) << c.name;
+        browser.reset();
+        ASSERT_TRUE (hostile.deleteFile()) << c.name;
+    }
 }
 
 TEST_F (PresetDatabase, ColumnsAndListSortAsTheUserSeesThem)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/toolkit/RackPresetFiles.h"
+#include "support/HostileFiles.h"
 
 namespace
 {
@@ -69,6 +70,50 @@ TEST (RackPresetFiles, ScanListsSubfoldersFirstInPathOrderAndTicksTheCurrentFile
             }
         EXPECT_EQ (ticked, 1);
         EXPECT_EQ (topId, 52);
+    }
+    root.deleteRecursively();
+}
+// Links back up the tree or across it end the walk there: the menu builds
+// and lists each preset once, under the folder's own path.
+TEST (RackPresetFiles, LinksListEachPresetOnce)
+{
+    const juce::TemporaryFile scratch ("racklinks");
+    const auto root = scratch.getFile();
+    root.getChildFile ("Sub/Inner/b.torvinafx").create();
+    root.getChildFile ("Sub/a.torvinafx").create();
+    root.getChildFile ("top.torvinafx").create();
+
+    struct Link { const char* at; const char* target; };
+    struct Case { const char* name; std::vector<Link> links; };
+    const Case cases[] = {
+        { "one link up", { { "Sub/Inner/up", ".." } } },
+        { "two links back up", { { "Sub/Inner/up", "../.." }, { "Sub/top", ".." } } },
+        { "link to a sibling", { { "Other", "Sub" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& link : c.links)
+            ASSERT_TRUE (torvin_test::linkTo (root.getChildFile (link.at), link.target)) << c.name;
+
+        for (const bool follow : { true, false })
+        {
+            RackPresetFiles::ScanRules rules;
+            rules.followSymlinks = follow ? juce::File::FollowSymlinks::yes : juce::File::FollowSymlinks::no;
+            juce::PopupMenu menu;
+            juce::StringArray paths;
+            RackPresetFiles::scanFolder (menu, root.getFullPathName(), ".torvinafx", rules, 1, paths,
+                                         [] (const juce::String&) { return false; });
+
+            juce::StringArray relative;
+            for (const auto& p : paths)
+                relative.add (juce::File (p).getRelativePathFrom (root));
+            EXPECT_EQ (relative, juce::StringArray ({ "Sub/a.torvinafx", "Sub/Inner/b.torvinafx", "top.torvinafx" }))
+                << c.name << (follow ? "" : ", links not followed");
+        }
+
+        for (const auto& link : c.links)
+            root.getChildFile (link.at).deleteFile();
     }
     root.deleteRecursively();
 }

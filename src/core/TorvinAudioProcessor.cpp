@@ -142,8 +142,9 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
-        wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
-        wavetableBackBlocks[slot] = allocateBlock<float> (wavetableBackStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        // Resident only once a user wavetable is built into them.
+        wavetableBlocks[slot] = wavetableStorage[slot].allocateBlock ((size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        wavetableBackBlocks[slot] = wavetableBackStorage[slot].allocateBlock ((size_t) wavetableLevels, (size_t) wavetableLevelLength);
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
         oscData.setWavetableBackBlock (wavetableBackBlocks[slot], slot);
     }

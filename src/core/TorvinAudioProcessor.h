@@ -16,6 +16,7 @@
 #include "core/StateTreeCopies.h"
 #include "core/VxParamBase.h"
 #include "platform/MtsEspClient.h"
+#include "dsp/kernels/ZeroedMemory.h"
 
 #include "models/EnvData.h"
 #include "models/FilterData.h"
@@ -244,7 +245,7 @@ private:
     static constexpr int wavetableLevelLength = 2049;
     // Two level storages per slot: the voices play one while the other is built.
     juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots], wavetableBackBlocks[wavetableSlots];
-    juce::HeapBlock<char> wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
+    vxdsp::ZeroedMemory wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
     static constexpr int wavetableLength = 2048;
     // Builds the band-limited levels of changed user wavetables, off the audio thread.
     UserWavetableBuilder wavetableBuilder { oscData };

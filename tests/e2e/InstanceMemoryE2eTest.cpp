@@ -75,6 +75,9 @@ protected:
 
 TEST_P (InstanceMemoryE2e, AFurtherPreparedInstanceStaysWithinItsBudget)
 {
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory and quarantine are no measure of the plug-in's own";
+#endif
     ASSERT_TRUE (addInstances (1));
     const double one = residentBytes();
 

@@ -12,7 +12,7 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 struct EditorOnDesktop : public ::testing::Test
@@ -32,7 +32,8 @@ struct EditorOnDesktop : public ::testing::Test
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         clock = juce::Time::currentTimeMillis();
-        pumpFor (300);
+        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }, 10000));
+        deliverPending();
     }
 
     void TearDown() override
@@ -50,7 +51,7 @@ struct EditorOnDesktop : public ::testing::Test
             return;
         delete editor;
         editor = nullptr;
-        pumpFor (50);
+        deliverPending();
     }
 
     Torvin_MainPanel& main() { return *dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel(); }
@@ -77,7 +78,7 @@ struct EditorOnDesktop : public ::testing::Test
         send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         send (where, {});
         if (thenRunMessages)
-            pumpFor (20);
+            deliverPending();
     }
 
     void drag (juce::Component& c, juce::Point<float> by, int steps = 10)
@@ -89,7 +90,7 @@ struct EditorOnDesktop : public ::testing::Test
         for (int i = 1; i <= steps; ++i)
             send (from + by * ((float) i / (float) steps), left);
         send (from + by, {});
-        pumpFor (20);
+        deliverPending();
     }
 
     // What a click at the component's centre reaches in the window.
@@ -160,7 +161,7 @@ TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
     amp.headerHeight = upper.getHeaderHeight();
     amp.setBounds (upper.filterSection.getBounds());
     amp.toFront (false);
-    pumpFor (50);
+    deliverPending();
     ASSERT_EQ (hitAt (amp.menuButton), &amp.menuButton);
 
     click (amp.selector.buttons[2]);
@@ -209,17 +210,18 @@ TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
     page.startTimer (Torvin_SettingPanel::authorSaveTimer, 300);
     processor->parameters.getParameter ("synth_osc1_tunerng")->setValueNotifyingHost (1.0f);
     main().setValuePopupEnabled (true);
-    pumpFor (50);
+    deliverPending();
 
+    // Past the time the save delay would have fired.
     closeWindow();
+    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    pumpFor (400);
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - closedAt > 350; }, 10000);
 
     // A new window opens on the same processor and shows the current values.
     editor = processor->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pumpFor (200);
-    EXPECT_TRUE (main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState());
+    EXPECT_TRUE (pumpUntil ([&] { return main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState(); }, 10000));
 }

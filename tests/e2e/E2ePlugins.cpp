@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace torvine2e
 {
 
@@ -41,6 +46,12 @@ std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f)
     }
 
     return host;
+}
+
+void deliverPending()
+{
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < end) {}
 }
 
 bool hasSignal (const juce::AudioBuffer<float>& buffer)

@@ -24,6 +24,10 @@ juce::File pluginFile (Format f);
 // Loads a fresh instance without waiting for it to become ready; fails the test on error.
 std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f);
 
+// Delivers the messages already posted (the loaded plug-ins' included) and
+// those they post in turn, until none is left.
+void deliverPending();
+
 // Whether any sample of the buffer is not zero.
 bool hasSignal (const juce::AudioBuffer<float>& buffer);
 

@@ -8,11 +8,6 @@
 
 #include <cmath>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 using torvine2e::Format;
 
 namespace
@@ -28,7 +23,7 @@ protected:
     {
         host = torvine2e::loadFresh (GetParam());
         ASSERT_NE (host, nullptr);
-        deliverPending();
+        torvine2e::deliverPending();
     }
 
     void TearDown() override
@@ -58,11 +53,6 @@ protected:
 
     unsigned long window() const { return (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(); }
 
-    // Delivers the messages already posted, the plug-in's included.
-    static void deliverPending()
-    {
-        for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
-    }
 
     // Runs the message loop until `met` holds or settleMs pass; returns whether it held.
     template <typename Condition>
@@ -86,7 +76,7 @@ protected:
         // window away first would leave the embedded plug-in window dangling).
         delete editor;
         editor = nullptr;
-        deliverPending();
+        torvine2e::deliverPending();
     }
 
     // A point of the design-size layout on the screen.

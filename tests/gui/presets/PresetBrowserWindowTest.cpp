@@ -1,6 +1,7 @@
 #include "PresetBrowserFixture.h"
 
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/support/ActiveWindow.h"
 #include "gui/support/MessagePump.h"
 
 #include <cstdlib>
@@ -28,11 +29,16 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         peer = editor.getPeer();
         ASSERT_NE (peer, nullptr);
 
-        // The keys go to the focused window: wait until the window manager has
-        // given this one the focus (a window of the test before may still hold it).
+        // The keys go to the focused window, and a call-out box closes when
+        // the process loses the focus: wait until the window manager has made
+        // this window the active one (a window of the test before may still
+        // hold the focus, and the manager may take it away and back again
+        // while it carries out the request).
+        ASSERT_TRUE (pumpUntil ([this] { return isManagedWindow (*peer); }, 10000));
         editor.toFront (true);
-        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused(); }, 10000));
+        ASSERT_TRUE (pumpUntil ([this] { return isActiveWindow (*peer); }, 10000));
         deliverPending();
+        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused(); }, 10000));
     }
 
     void TearDown() override
@@ -73,6 +79,9 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         return { list.getX() + 40, list.getY() + row * list.getRowHeight() + list.getRowHeight() / 2 };
     }
 
+    // Closed, deleted and no longer holding the input.
+    bool boxGone() { return callOutBoxes().isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; }
+
     // A call-out box ignores dismissals in its first 200 ms.
     static void waitOutTheOpeningPause (juce::uint32 openedAt)
     {
@@ -107,21 +116,21 @@ TEST_F (PresetBrowserWindow, EditFormClosesOnEscapeAndOutsideClicks)
     clickAt (presetRow (0));
     ASSERT_TRUE (browser->editButton.isShowing());
 
-    auto openedAt = juce::Time::getMillisecondCounter();
     clickOn (browser->editButton);
+    auto openedAt = juce::Time::getMillisecondCounter();
     ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
     waitOutTheOpeningPause (openedAt);
     press (juce::KeyPress (juce::KeyPress::escapeKey));
-    EXPECT_TRUE (pumpUntil ([this] { return openWindow<VxPresetEditWndw>() == nullptr; }, 10000));
+    EXPECT_TRUE (pumpUntil ([this] { return boxGone(); }, 10000));
     EXPECT_FALSE (presetInfo.hasProperty ("preset_name_new"));
 
-    openedAt = juce::Time::getMillisecondCounter();
     clickOn (browser->editButton);
+    openedAt = juce::Time::getMillisecondCounter();
     ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
     waitOutTheOpeningPause (openedAt);
     const int loadsBefore = editor.loaded.size();
     clickAt (presetRow (2)); // outside the box: closes it and loads nothing
-    EXPECT_TRUE (pumpUntil ([this] { return openWindow<VxPresetEditWndw>() == nullptr; }, 10000));
+    EXPECT_TRUE (pumpUntil ([this] { return boxGone(); }, 10000));
     EXPECT_EQ (editor.loaded.size(), loadsBefore);
 }
 

@@ -69,12 +69,19 @@ struct HostThread : public ::testing::Test
         host.join();
     }
 
-    static void pumpMessages (int milliseconds)
+    // Runs the message loop until `done` holds or `ms` pass; returns whether it held.
+    template <typename Predicate>
+    static bool pumpUntil (Predicate&& done, int ms)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
+        }
+        return true;
     }
 
     std::unique_ptr<TorvinAudioProcessor> processor;
@@ -195,7 +202,8 @@ TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
         for (int row : rows)
             processor->setParameterValue (row, 1.0f);
     });
-    pumpMessages (50);
+    // The message thread takes the raises up on its poll.
+    pumpUntil ([&] { return (int) processor->getEditorBridge().refreshCounter.getValue() == 7; }, 10000);
 
     EXPECT_EQ (source->offThreadWrites.load(), 0);
     EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 7);

@@ -13,7 +13,7 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 struct EditorOnDesktop : public ::testing::Test
@@ -33,7 +33,8 @@ struct EditorOnDesktop : public ::testing::Test
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         clock = juce::Time::currentTimeMillis();
-        pumpFor (300);
+        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }, 10000));
+        deliverPending();
     }
 
     void TearDown() override
@@ -51,7 +52,7 @@ struct EditorOnDesktop : public ::testing::Test
             return;
         delete editor;
         editor = nullptr;
-        pumpFor (50);
+        deliverPending();
     }
 
     Torvin_MainPanel& main() { return *dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel(); }
@@ -78,7 +79,7 @@ struct EditorOnDesktop : public ::testing::Test
         send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         send (where, {});
         if (thenRunMessages)
-            pumpFor (20);
+            deliverPending();
     }
 
     void drag (juce::Component& c, juce::Point<float> by, int steps = 10)
@@ -90,7 +91,7 @@ struct EditorOnDesktop : public ::testing::Test
         for (int i = 1; i <= steps; ++i)
             send (from + by * ((float) i / (float) steps), left);
         send (from + by, {});
-        pumpFor (20);
+        deliverPending();
     }
 
     // The pointer resting over `c`, as a mouse moved there without a button.
@@ -202,7 +203,7 @@ TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
     amp.headerHeight = upper.getHeaderHeight();
     amp.setBounds (upper.filterSection.getBounds());
     amp.toFront (false);
-    pumpFor (50);
+    deliverPending();
     ASSERT_EQ (hitAt (amp.menuButton), &amp.menuButton);
 
     click (amp.selector.buttons[2]);
@@ -251,17 +252,18 @@ TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
     page.startTimer (Torvin_SettingPanel::authorSaveTimer, 300);
     processor->parameters.getParameter ("synth_osc1_tunerng")->setValueNotifyingHost (1.0f);
     main().setValuePopupEnabled (true);
-    pumpFor (50);
+    deliverPending();
 
+    // Past the time the save delay would have fired.
     closeWindow();
+    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    pumpFor (400);
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - closedAt > 350; }, 10000);
 
     // A new window opens on the same processor and shows the current values.
     editor = processor->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pumpFor (200);
-    EXPECT_TRUE (main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState());
+    EXPECT_TRUE (pumpUntil ([&] { return main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState(); }, 10000));
 }

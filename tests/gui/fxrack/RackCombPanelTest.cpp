@@ -42,7 +42,7 @@ struct RackCombPanels : public RackFxFixture
 TEST_F (RackCombPanels, StereoChangeMovesTheMeterAndRateReachesTheReadout)
 {
     setParameter ("fx_comb_stereo", 0.8f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_NEAR (comb().stereoBox.mainKnob.getValue(), 0.8, 1.0e-4);
     EXPECT_EQ (comb().readoutTexts()[0], C::modRateToText (comb().rateBox.mainKnob.getValue()));
     EXPECT_EQ (comb().feedbackBox.mainKnob.getTextFromValue (0.35), "+35");
@@ -106,7 +106,7 @@ TEST_F (RackEqPanel, MissingFilterKeysSwitchTheFiltersOff)
 {
     setParameter ("fx_eq3_hp", 0.4f);
     setParameter ("fx_eq3_lp", 0.4f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     eq().loadUnitState (juce::ValueTree ("AudioFX_EQ3"));
     EXPECT_EQ (value ("fx_eq3_hp"), 0.0f);
     EXPECT_EQ (value ("fx_eq3_lp"), 1.0f);

@@ -220,11 +220,11 @@ TEST_F (RackMainPanel, LockKeepsTheRackOnInitialiseAndBypassDisablesTheRow)
     EXPECT_EQ (content().getNumPlugged(), 0);
 
     setParameter ("byp_audiofx", 1.0f);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_TRUE (panel->bypassButton.getToggleState());
     EXPECT_FALSE (panel->viewport.isEnabled());
     setParameter ("byp_audiofx", 0.0f);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_TRUE (panel->viewport.isEnabled());
 }
 

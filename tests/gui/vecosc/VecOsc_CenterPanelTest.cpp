@@ -89,7 +89,8 @@ TEST_F (CenterPanelTest, KnobsPlaceThePointAndDraggingSetsThem)
     EXPECT_EQ (pad.draggedPoint, &pad.point);
     pad.mouseDrag (mouseAt (pad, { 5000.0f, 5000.0f }));
     pad.mouseUp (mouseAt (pad, { 5000.0f, 5000.0f }));
-    torvin_test::deliverPending();
+    // The drag reaches the parameters through the pad's timer.
+    torvin_test::pumpUntil ([&] { return value ("vec_xy_xpos") == 1.0f && value ("vec_xy_ypos") == 0.0f; }, 5000);
     EXPECT_EQ (value ("vec_xy_xpos"), 1.0f);
     EXPECT_EQ (value ("vec_xy_ypos"), 0.0f);
 
@@ -171,7 +172,7 @@ TEST_F (CenterPanelTest, PathEditorDefaultsLoopAndDrag)
     p2.mouseDown (mouseAt (p2, p2.getLocalBounds().getCentre().toFloat()));
     p2.mouseDrag (mouseAt (p2, { -5000.0f, 5000.0f }).withNewPosition (juce::Point<float> (-5000.0f, 5000.0f)));
     p2.mouseUp (mouseAt (p2, p2.getLocalBounds().getCentre().toFloat()));
-    torvin_test::deliverPending();
+    torvin_test::pumpUntil ([&] { return storedPoint (2) == juce::Point<float> (0.0f, 0.0f); }, 5000);
     EXPECT_EQ (storedPoint (2), juce::Point<float> (0.0f, 0.0f));
     EXPECT_EQ (storedPoint (1), juce::Point<float> (0.0f, 1.0f)) << "the others stay";
     EXPECT_EQ (storedPoint (4), juce::Point<float> (1.0f, 0.0f));

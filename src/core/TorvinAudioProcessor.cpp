@@ -1058,7 +1058,6 @@ void TorvinAudioProcessor::editorOpened()
     // Before the display start the poll waits for it.
     if (! isTimerRunning (timerDisplayStart))
         startTimer (timerDisplayPoll, 100);
-    filterData.startTimer (FilterData::refreshTimerId, FilterData::refreshIntervalMs);
 }
 
 void TorvinAudioProcessor::editorClosed()
@@ -1068,7 +1067,6 @@ void TorvinAudioProcessor::editorClosed()
         return;
 
     stopTimer (timerDisplayPoll);
-    filterData.stopTimer (FilterData::refreshTimerId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

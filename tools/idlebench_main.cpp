@@ -28,6 +28,7 @@ struct Options
     int settleMs = 3000;
     bool editor = false;
     bool audio = false;
+    int automateRounds = 0;         // rounds of setting every parameter from another thread
     juce::StringPairArray settings; // parameter id or name -> value in its own units
     juce::String fxOrder;           // TORVIN's audio-effect rack order text
 };
@@ -43,7 +44,10 @@ void printUsage()
         "  --editor             open the plug-in's editor in a window\n"
         "  --audio              process silent blocks in real time on a thread of their own\n"
         "  --set ID=VALUE       set a parameter (in its own units) before the editor opens\n"
-        "  --fxorder TEXT       TORVIN only: audio-effect rack order, e.g. \"FxChain:340\"\n";
+        "  --fxorder TEXT       TORVIN only: audio-effect rack order, e.g. \"FxChain:340\"\n"
+        "  --automate N         instead of idling: set every parameter N times from another\n"
+        "                       thread (as a validator does with the editor open); the seconds\n"
+        "                       are the wall time that took\n";
 }
 
 bool isNumber (const juce::String& text)
@@ -89,6 +93,12 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
         else if (arg == "--fxorder")    o.fxOrder = value;
+        else if (arg == "--automate")
+        {
+            double rounds = 0.0;
+            error = number (1.0, 100000.0, rounds);
+            o.automateRounds = (int) rounds;
+        }
         else if (arg == "--set")
         {
             const auto number = value.fromFirstOccurrenceOf ("=", false, false).trim();
@@ -232,7 +242,33 @@ int run (const Options& o)
     torvinhost::OfflineHost::pumpMessages (o.settleMs);
 
     const auto before = processCpuSeconds();
-    torvinhost::OfflineHost::pumpMessages ((int) std::lround (o.seconds * 1000.0));
+    auto seconds = o.seconds;
+
+    if (o.automateRounds > 0)
+    {
+        std::atomic<bool> finished { false };
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::thread automation ([&]
+        {
+            juce::Random random (1);
+            const auto parameters = plugin.getParameters();
+            for (int round = 0; round < o.automateRounds; ++round)
+                for (auto* p : parameters)
+                    p->setValue (random.nextFloat());
+            finished.store (true);
+        });
+
+        while (! finished.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        automation.join();
+        seconds = 0.001 * (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    else
+    {
+        torvinhost::OfflineHost::pumpMessages ((int) std::lround (o.seconds * 1000.0));
+    }
+
     const auto used = processCpuSeconds() - before;
 
     editor.reset();
@@ -240,7 +276,7 @@ int run (const Options& o)
     plugin.releaseResources();
 
     const auto label = o.label.isNotEmpty() ? o.label : host.getIdentity().name;
-    std::cout << label << '\t' << juce::String (o.seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
+    std::cout << label << '\t' << juce::String (seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <thread>
 #include <sys/resource.h>
@@ -138,24 +139,49 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
-// Puts the order text into the state's audio-effect rack tree.
+// Puts the order text into the state's audio-effect rack tree. The plug-in's
+// XML chunk may sit inside a host wrapper (a VST2 bank): the wrapper stays,
+// with its big-endian sizes of the whole and of the chunk adjusted.
 bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce::String& error)
 {
     const auto state = host.getState();
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    const auto* bytes = static_cast<const char*> (state.getData());
+    const auto size = (int) state.getSize();
+    int offset = 0;
+    while (offset + 8 <= size && juce::String (bytes + offset, 4) != "VC2!")
+        ++offset;
+
+    auto xml = offset + 8 <= size ? juce::AudioProcessor::getXmlFromBinary (bytes + offset, size - offset) : nullptr;
     if (xml == nullptr || ! xml->hasTagName ("TORVIN"))
     {
-        error = "--fxorder: the state is not TORVIN's";
+        error = "--fxorder: the state holds no TORVIN state";
         return false;
     }
 
     auto* rack = xml->getChildByName ("fxrack_master");
     if (rack == nullptr)
         rack = xml->createNewChildElement ("fxrack_master");
-
     rack->setAttribute ("fx_order", order);
-    juce::MemoryBlock changed;
-    juce::AudioProcessor::copyXmlToBinary (*xml, changed);
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+    juce::MemoryBlock changed (bytes, (size_t) offset);
+    changed.append (chunk.getData(), chunk.getSize());
+
+    if (offset >= 8)
+    {
+        auto* out = static_cast<char*> (changed.getData());
+        const auto growth = (int) chunk.getSize() - (size - offset);
+        auto adjust = [&] (int at)
+        {
+            const auto value = (int) juce::ByteOrder::bigEndianInt (out + at) + growth;
+            const auto be = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) value);
+            std::memcpy (out + at, &be, 4);
+        };
+        adjust (4);          // the wrapper's size after its first 8 bytes
+        adjust (offset - 4); // the chunk's size, right before it
+    }
+
     host.setState (changed);
     return true;
 }

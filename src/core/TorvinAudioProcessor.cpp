@@ -1087,7 +1087,6 @@ void TorvinAudioProcessor::editorOpened()
     // Before the display start the poll waits for it.
     if (! isTimerRunning (timerDisplayStart))
         startTimer (timerDisplayPoll, 100);
-    filterData.startTimer (FilterData::refreshTimerId, FilterData::refreshIntervalMs);
 }
 
 void TorvinAudioProcessor::editorClosed()
@@ -1097,7 +1096,6 @@ void TorvinAudioProcessor::editorClosed()
         return;
 
     stopTimer (timerDisplayPoll);
-    filterData.stopTimer (FilterData::refreshTimerId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

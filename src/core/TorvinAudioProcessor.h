@@ -34,7 +34,7 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/fx/scope/TriggeredScope.h"
+#include "engine/fx/scope/ScopeData.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
@@ -197,11 +197,9 @@ public:
 
     PresetBrowserState presetBrowserState;
 
-private:
+    // The scope's display renders on this thread while it shows.
     juce::TimeSliceThread scopeThread { "Scope Thread" };
-
-public:
-    TriggeredScope scope { scopeThread };
+    ScopeData scope;
 
     VxMidiFX_MainEngine midiFxHost;
     HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };

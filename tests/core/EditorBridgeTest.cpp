@@ -84,9 +84,7 @@ TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
         juce::StringArray ids;
         for (int id : bridge().getRunningTimerIds())
             ids.add (juce::String (id));
-        if (processor.filterData.isTimerRunning (FilterData::refreshTimerId))
-            ids.add ("filter display");
-        if (processor.scope.isRenderThreadRunning())
+        if (processor.scopeThread.isThreadRunning())
             ids.add ("scope thread");
         return ids.joinIntoString (" ");
     };

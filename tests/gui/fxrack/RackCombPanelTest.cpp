@@ -69,15 +69,26 @@ TEST_F (RackCombPanels, LongSwitchChangesTheDelayTextsAndXfbDefaultsOffOnLoad)
     EXPECT_EQ (value ("fx_dualcomb_xfb"), 0.0f);
 }
 
-// Hidden, the dual comb's read-out timer keeps running without rendering.
-TEST_F (RackCombPanels, HiddenDualCombKeepsItsReadoutTimer)
+// Hidden, a read-out timer stops at its first tick and leaves the render to
+// the first paint once shown: the dual comb and the chorus, flanger and phaser.
+TEST_F (RackCombPanels, HiddenReadoutsStopTheirTimerAndRenderOnThePaintThatShowsThem)
 {
-    auto& d = dual();
-    d.readoutImage = {};
-    d.startTimer (0, 10);
-    d.timerCallback (0);
-    EXPECT_TRUE (d.isTimerRunning (0));
-    EXPECT_FALSE (d.readoutImage.isValid());
+    for (const int type : { 19, 20, 21, 22 })
+    {
+        auto* panel = content().getUnit (type);
+        ASSERT_NE (panel, nullptr) << type;
+        ASSERT_FALSE (panel->isShowing());
+        panel->readoutImage = {};
+        panel->startTimer (0, 10);
+        panel->timerCallback (0);
+        EXPECT_FALSE (panel->isTimerRunning (0)) << type;
+        EXPECT_FALSE (panel->readoutImage.isValid()) << type;
+
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, panel->getWidth()), juce::jmax (1, panel->getHeight()), true);
+        juce::Graphics g (picture);
+        panel->paint (g);
+        EXPECT_TRUE (panel->readoutImage.isValid()) << type;
+    }
 }
 } // namespace
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
-#include "engine/fx/scope/TriggeredScope.h"
+#include "gui/fxrack/TriggeredScope.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"

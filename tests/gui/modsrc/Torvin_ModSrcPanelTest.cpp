@@ -175,6 +175,35 @@ TEST_F (ModSrcStrip, PolledValuesReachTheTilesAndRedrawOnlyOnChange)
     EXPECT_FLOAT_EQ (tile ("ENV1").getLevelPath().getBounds().getRight(), 0.25f * (float) bar.getWidth());
 }
 
+// A poll that finds the values it found before redraws nothing: a switched-off
+// source with a moving value, and a source that shows NaN, settle too.
+TEST_F (ModSrcStrip, UnchangedValuesStartNoRedraw)
+{
+    strip->setSize (1194, 82);
+    auto& global = processor->synthGlobalData;
+    setParameter ("lfo1_onoff", 0.0f);
+    strip->updateActiveStates();
+    global.modulationDisplay[7].store (0.8f);                                    // LFO1, off
+    global.modulationDisplay[0].store (std::numeric_limits<float>::quiet_NaN()); // PB
+
+    auto runRedraws = [this]
+    {
+        for (int i = 0; i < strip->getNumTiles(); ++i)
+            if (strip->getTile (i).isTimerRunning (ModSrcUnit::redrawTimer))
+            {
+                strip->getTile (i).updateLevelPath();
+                strip->getTile (i).stopTimer (ModSrcUnit::redrawTimer);
+            }
+    };
+    strip->pollValues();
+    runRedraws();
+    EXPECT_TRUE (tile ("LFO1").getLevelPath().isEmpty());
+
+    strip->pollValues();
+    for (int i = 0; i < strip->getNumTiles(); ++i)
+        EXPECT_FALSE (strip->getTile (i).isTimerRunning (ModSrcUnit::redrawTimer)) << strip->getTile (i).getName();
+}
+
 TEST_F (ModSrcStrip, SwitchedOffModulatorsAreDimmedAndDrawNoBar)
 {
     strip->setSize (1194, 82);

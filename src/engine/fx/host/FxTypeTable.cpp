@@ -46,7 +46,7 @@ constexpr Entry withModel (int rackType, int routingPlace, bool tempo)
 
     return { rackType, Model::stateType, routingPlace,
              [] (FxModels& models) -> FxDataModelBase* { return &(models.*member); },
-             [] (FxModels& models, TriggeredScope*) -> std::unique_ptr<VxRackFx_ProcBase>
+             [] (FxModels& models, ScopeData*) -> std::unique_ptr<VxRackFx_ProcBase>
              { return std::make_unique<Engine> (&(models.*member)); },
              tempo };
 }
@@ -54,7 +54,7 @@ constexpr Entry withModel (int rackType, int routingPlace, bool tempo)
 constexpr Entry oscilloscope (int rackType)
 {
     return { rackType, "AudioFX_Oscilo", -1, nullptr,
-             [] (FxModels&, TriggeredScope* scope) -> std::unique_ptr<VxRackFx_ProcBase>
+             [] (FxModels&, ScopeData* scope) -> std::unique_ptr<VxRackFx_ProcBase>
              {
                  if (scope == nullptr)
                      return {};

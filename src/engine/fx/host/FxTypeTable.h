@@ -7,7 +7,7 @@
 
 class FxDataModelBase;
 class FxModels;
-class TriggeredScope;
+class ScopeData;
 
 // The rack types of the audio-effect rack. The type number is the id of the
 // order text, the factory, the panels and the insert menu; the name is the
@@ -25,7 +25,7 @@ public:
         FxDataModelBase* (*model) (FxModels&);
         // A new engine of the type on its model (the oscilloscope on the
         // scope; nothing without one).
-        std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, TriggeredScope*);
+        std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, ScopeData*);
         // The model follows the host tempo.
         bool followsTempo;
     };

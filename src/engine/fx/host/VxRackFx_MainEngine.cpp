@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& modelsIn, TriggeredScope* scopeIn)
+VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& modelsIn, ScopeData* scopeIn)
     : order (orderIn), models (modelsIn), scope (scopeIn)
 {
     // Until the first real prepare: 1000 Hz and 4 samples.

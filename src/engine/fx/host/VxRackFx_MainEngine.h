@@ -12,7 +12,7 @@
 
 class FxModels;
 class FxRackOrder;
-class TriggeredScope;
+class ScopeData;
 
 // The audio-effect rack host: runs the summed voice signal in place through
 // an ordered chain of effect engines, at most one per rack type. prepare
@@ -26,7 +26,7 @@ class VxRackFx_MainEngine : public VxRackFx_ProcBase
 public:
     // Keeps the order, the models and the scope (which may be null: then the
     // oscilloscope type has no engine); builds no engine.
-    VxRackFx_MainEngine (FxRackOrder* order, FxModels& models, TriggeredScope* scope);
+    VxRackFx_MainEngine (FxRackOrder* order, FxModels& models, ScopeData* scope);
     ~VxRackFx_MainEngine() override;
 
     // Takes effect only when the sample rate or the maximum block size changed:
@@ -86,7 +86,7 @@ private:
 
     FxRackOrder* order;
     FxModels& models;
-    TriggeredScope* scope;
+    ScopeData* scope;
 
     // One engine per rack type, in type order.
     std::unique_ptr<VxRackFx_ProcBase> engines[FxTypeTable::numTypes];

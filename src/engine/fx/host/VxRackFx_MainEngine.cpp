@@ -17,7 +17,7 @@ VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& models
     wantedScratch.ensureStorageAllocated (64);
     gainRamp.reset (0);
     gainRamp.setCurrentAndTargetValue (1.0f);
-    idleHoldSamples = (juce::int64) std::ceil (idleHoldSeconds * spec.sampleRate);
+    idleHoldSamples = (juce::int64) juce::jlimit (1.0, 1.0e9, std::ceil (idleHoldSeconds * spec.sampleRate));
 }
 
 VxRackFx_MainEngine::~VxRackFx_MainEngine()
@@ -201,7 +201,7 @@ float VxRackFx_MainEngine::peakOf (const juce::dsp::AudioBlock<float>& block) no
     return peak;
 }
 
-void VxRackFx_MainEngine::runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+void VxRackFx_MainEngine::runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context)
 {
     const auto* type = FxTypeTable::find (engine.getRackType());
     auto* model = type != nullptr && type->model != nullptr ? type->model (models) : nullptr;

@@ -98,7 +98,7 @@ private:
         std::atomic<bool> idle { false };
     };
 
-    void runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
+    void runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context);
     void wakeAllUnits() noexcept;
     static float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept;
 

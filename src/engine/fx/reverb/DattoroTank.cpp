@@ -120,7 +120,7 @@ void DattoroTank::updateDampingFilter() noexcept
     dampingG = T / (1.0f + T);
 }
 
-void DattoroTank::runModulation (int numSamples) noexcept
+void DattoroTank::runModulation (int numSamples, bool shaped) noexcept
 {
     updateDampingFilter();
 
@@ -135,6 +135,13 @@ void DattoroTank::runModulation (int numSamples) noexcept
     vxdsp::fillLfoPhaseBlock (lfo1, lfoBlock.getSingleChannelBlock (0), numSamples);
     vxdsp::fillLfoPhaseBlock (lfo2, lfoBlock.getSingleChannelBlock (1), numSamples);
 
+    if (! shaped)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            lfoDepthRamp.getNextValue();
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float depth = lfoDepthRamp.getNextValue();
@@ -146,7 +153,7 @@ void DattoroTank::runModulation (int numSamples) noexcept
 void DattoroTank::advance (int numSamples) noexcept
 {
     numSamples = juce::jlimit (0, (int) lfoBlock.getNumSamples(), numSamples);
-    runModulation (numSamples);
+    runModulation (numSamples, false);
     decayRamp.getNextValue();
     firstA.advance (numSamples);
     firstB.advance (numSamples);
@@ -157,7 +164,7 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     const auto& block = context.getOutputBlock();
     const int numSamples = (int) juce::jmin (block.getNumSamples(), lfoBlock.getNumSamples());
 
-    runModulation (numSamples);
+    runModulation (numSamples, true);
     auto* l1 = lfoBlock.getChannelPointer (0);
     auto* l2 = lfoBlock.getChannelPointer (1);
 

@@ -44,8 +44,9 @@ public:
     static float dampingValue (float h) noexcept;
 
 private:
-    // The block's start: ramps, and the two LFO blocks of numSamples.
-    void runModulation (int numSamples) noexcept;
+    // The block's start: ramps, and the two LFO blocks of numSamples, shaped
+    // and scaled by the depth when they are to be used.
+    void runModulation (int numSamples, bool shaped) noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     ReverbAllpass secondA, secondB;

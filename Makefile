@@ -98,6 +98,7 @@ demo: build
 
 bench: build
 	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE)
+	bash scripts/with-display bash scripts/bench-idle $(BUILD_DIR) $(BUILD_TYPE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)

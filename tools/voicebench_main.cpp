@@ -1,6 +1,8 @@
 // torvin-voicebench: loads an instrument plug-in through the offline host, holds
 // a chord and times whole blocks. Prints one tab-separated line:
-//   label  voices  ns-per-voice-sample  realtime-factor  peak
+//   label  voices  ns-per-voice-sample  realtime-factor  peak  level  level-drop
+// level is the RMS of the quietest timed 0.1 s in dBFS, level-drop how far that
+// lies below the loudest 0.1 s since the keys went down, in dB.
 
 #include "HeldNoteTimer.h"
 #include "OfflineHost.h"
@@ -25,6 +27,7 @@ struct Options
     double seconds = 1.0;
     int runs = 5;
     int waitMs = 2100;
+    double restrike = 0.0;
 };
 
 void printUsage()
@@ -40,7 +43,8 @@ void printUsage()
         "  --block N            block size (default 256)\n"
         "  --seconds S          audio per timed run (default 1)\n"
         "  --runs N             timed runs; the fastest counts (default 5)\n"
-        "  --wait MS            message-loop time before rendering (default 2100)\n";
+        "  --wait MS            message-loop time before rendering (default 2100)\n"
+        "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n";
 }
 
 bool isNumber (const juce::String& text)
@@ -100,6 +104,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--seconds")    error = number (0.01, 600.0, o.seconds);
         else if (arg == "--runs")       error = whole (1, 1000, o.runs);
         else if (arg == "--wait")       error = whole (0, 60000, o.waitMs);
+        else if (arg == "--restrike")   error = number (0.0, 600.0, o.restrike);
         else                            error = "unknown option " + arg.quoted();
 
         if (error.isNotEmpty())
@@ -151,6 +156,7 @@ int run (const Options& o)
     settings.numKeys = o.keys;
     settings.secondsPerRun = o.seconds;
     settings.runs = o.runs;
+    settings.restrikeSeconds = o.restrike;
 
     const auto result = torvinhost::HeldNoteTimer::run (plugin, o.rate, o.block, settings);
     plugin.releaseResources();
@@ -163,7 +169,10 @@ int run (const Options& o)
     std::cout << label << '\t' << o.voices << '\t'
               << juce::String (result.nanosecondsPerVoiceSample (o.voices, o.rate), 2) << '\t'
               << juce::String (result.realtimeFactor(), 2) << '\t'
-              << juce::String (result.peak, 4) << std::endl;
+              << juce::String (result.peak, 4) << '\t'
+              << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0), 1) << '\t'
+              << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0)
+                               - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0), 1) << std::endl;
     return 0;
 }
 

@@ -4,7 +4,9 @@ EditorBridge::EditorBridge (juce::AudioProcessor& owner, DisplayFlags flags, Tim
     : processor (owner), displayFlags (flags), handler (std::move (timerHandler))
 {
     refreshCounter = -1;
-    startTimer (pollTimerId, pollIntervalMs);
+
+    if (! waker.isValid())
+        startTimer (pollTimerId, pollIntervalMs);
 }
 
 EditorBridge::~EditorBridge()
@@ -41,6 +43,31 @@ void EditorBridge::requestTimer (int timerId, int intervalMs) noexcept
     request.requestedAt.store (juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
     request.pending.store (true, std::memory_order_release);
     anyRequest.store (true, std::memory_order_release);
+    wakeMessageThread();
+}
+
+void EditorBridge::wakeMessageThread() noexcept
+{
+    if (! wakePending.exchange (true))
+        waker.wake();
+}
+
+void EditorBridge::woken()
+{
+    messageThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
+    wakePending.store (false);
+    takeRequests();
+}
+
+std::vector<int> EditorBridge::getRunningTimerIds() const
+{
+    std::vector<int> running;
+    for (int id = 0; id <= maxRequestedTimerId; ++id)
+        if (isTimerRunning (id))
+            running.push_back (id);
+    if (isTimerRunning (pollTimerId))
+        running.push_back (pollTimerId);
+    return running;
 }
 
 void EditorBridge::takeRequests()
@@ -113,9 +140,13 @@ void EditorBridge::raiseRefreshCounter()
 {
     pendingRefreshSteps.fetch_add (1);
 
-    if (onMessageThread())
-        if (const int steps = pendingRefreshSteps.exchange (0); steps > 0)
-            addRefreshSteps (steps);
+    if (! onMessageThread())
+    {
+        wakeMessageThread();
+        return;
+    }
+    if (const int steps = pendingRefreshSteps.exchange (0); steps > 0)
+        addRefreshSteps (steps);
 }
 
 void EditorBridge::addRefreshSteps (int steps)

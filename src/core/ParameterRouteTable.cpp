@@ -15,12 +15,10 @@ void ParameterRouteTable::reset (const ParameterTable& table)
         rowsOfIds.emplace (table.parameterIds[row], row);   // keeps the first row of an id
 }
 
-template <typename Model>
-void ParameterRouteTable::addRoutes (const juce::StringArray& ids, Model* Route::*field, Model& model)
+void ParameterRouteTable::addModel (ParameterModel& model)
 {
-    Route modelRoute;
-    modelRoute.*field = &model;
-    models.push_back ({ modelRoute, &ids });
+    models.push_back (&model);
+    const auto& ids = model.getParameterIds();
 
     for (int index = 0; index < ids.size(); ++index)
     {
@@ -31,29 +29,9 @@ void ParameterRouteTable::addRoutes (const juce::StringArray& ids, Model* Route:
             continue;
 
         auto& route = routes[(size_t) found->second];
-        route.*field = &model;
+        route.model = &model;
         route.index = index;
     }
-}
-
-void ParameterRouteTable::addModel (VxDataModelBase& model)
-{
-    addRoutes (model.parameterIds, &Route::synthModel, model);
-}
-
-void ParameterRouteTable::addModel (LfoData& model)
-{
-    addRoutes (model.parameterIds, &Route::lfoModel, model);
-}
-
-void ParameterRouteTable::addModel (MidiFxDataModelBase& model)
-{
-    addRoutes (model.parameterIds, &Route::midiFxModel, model);
-}
-
-void ParameterRouteTable::addModel (FxDataModelBase& model)
-{
-    addRoutes (model.parameterIds, &Route::fxModel, model);
 }
 
 void ParameterRouteTable::setAction (int row, Action action) noexcept
@@ -76,10 +54,9 @@ ParameterRouteTable::Action ParameterRouteTable::apply (int row, float value) co
 
 bool ParameterRouteTable::applyById (const juce::String& id, float value) const
 {
-    for (const auto& model : models)
+    for (auto* model : models)
     {
-        auto route = model.route;
-        route.index = model.ids->indexOf (id);
+        const Route route { model, model->getParameterIds().indexOf (id) };
 
         if (route.hasModel())
         {
@@ -93,12 +70,6 @@ bool ParameterRouteTable::applyById (const juce::String& id, float value) const
 
 void ParameterRouteTable::dispatch (const Route& route, float value)
 {
-    if (route.synthModel != nullptr)
-        route.synthModel->parameterChangedAt (route.index, value);
-    else if (route.lfoModel != nullptr)
-        route.lfoModel->parameterChangedAt (route.index, value);
-    else if (route.midiFxModel != nullptr)
-        route.midiFxModel->parameterChangedAt (route.index, value);
-    else if (route.fxModel != nullptr)
-        route.fxModel->parameterChangedAt (route.index, value);
+    if (route.model != nullptr)
+        route.model->parameterChangedAt (route.index, value);
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "models/FxDataModelBase.h"
-#include "models/LfoData.h"
-#include "models/MidiFxDataModelBase.h"
-#include "models/VxDataModelBase.h"
+#include "models/ParameterModel.h"
 #include "params/ParameterTable.h"
 
 #include <array>
@@ -29,13 +26,10 @@ public:
         bypassMidiFx
     };
 
-    // At most one of the model pointers is set, and index with it.
+    // The model and the position of the row's id in its list.
     struct Route
     {
-        VxDataModelBase* synthModel = nullptr;
-        LfoData* lfoModel = nullptr;
-        MidiFxDataModelBase* midiFxModel = nullptr;
-        FxDataModelBase* fxModel = nullptr;
+        ParameterModel* model = nullptr;
         int index = -1;
         Action action = Action::none;
 
@@ -48,10 +42,7 @@ public:
     void reset (const ParameterTable& table);
 
     // Routes every row whose id the model lists and that no earlier model took.
-    void addModel (VxDataModelBase& model);
-    void addModel (LfoData& model);
-    void addModel (MidiFxDataModelBase& model);
-    void addModel (FxDataModelBase& model);
+    void addModel (ParameterModel& model);
 
     // Rows outside the table are ignored.
     void setAction (int row, Action action) noexcept;
@@ -68,19 +59,10 @@ public:
     bool applyById (const juce::String& id, float value) const;
 
 private:
-    struct ModelEntry
-    {
-        Route route;
-        const juce::StringArray* ids;
-    };
-
-    template <typename Model>
-    void addRoutes (const juce::StringArray& ids, Model* Route::*field, Model& model);
-
     static void dispatch (const Route& route, float value);
 
     std::array<Route, ParameterTable::numRows> routes {};
-    std::vector<ModelEntry> models;
+    std::vector<ParameterModel*> models;
     // Row of each catalogue id, for building only.
     std::unordered_map<juce::String, int> rowsOfIds;
     static const Route emptyRoute;

@@ -11,10 +11,12 @@
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
+#include "core/PluginStateFormat.h"
 #include "core/PresetBrowserState.h"
 #include "core/StateTreeCopies.h"
 #include "core/VxParamBase.h"
 #include "platform/MtsEspClient.h"
+#include "dsp/kernels/ZeroedMemory.h"
 
 #include "models/EnvData.h"
 #include "models/FilterData.h"
@@ -103,6 +105,11 @@ public:
     bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
     // Message thread: the work of one timer id; ids without work do nothing.
     void timerCallback (int timerId);
+    // Message thread, from each editor's constructor and destructor: the
+    // display timers (the display poll, the filter display's refresh) run
+    // only while an editor exists.
+    void editorOpened();
+    void editorClosed();
 
     // VxParamBase
     void setInitPresetName() override;
@@ -226,6 +233,7 @@ private:
     // has restored it; a state written meanwhile is this one.
     std::unique_ptr<juce::XmlElement> pendingHostState;
     juce::uint32 pendingHostSerial = 0;
+    bool pendingHostInInitialWindow = false;
     juce::CriticalSection pendingHostStateLock;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
@@ -237,12 +245,22 @@ private:
     static constexpr int wavetableLevelLength = 2049;
     // Two level storages per slot: the voices play one while the other is built.
     juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots], wavetableBackBlocks[wavetableSlots];
-    juce::HeapBlock<char> wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
+    vxdsp::ZeroedMemory wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
     static constexpr int wavetableLength = 2048;
     // Builds the band-limited levels of changed user wavetables, off the audio thread.
     UserWavetableBuilder wavetableBuilder { oscData };
 
     void buildParameterRoutes();
+    // Whether the MIDI-effect rack, the audio-effect rack and the bottom area are locked.
+    struct RackLocks
+    {
+        bool midi = false, audio = false, bottom = false;
+    };
+    // Any thread: the parameter rows of a state, less the rows of locked parts
+    // (after the first restore).
+    void restoreParameters (const PluginStateFormat::Attributes& attributes, bool inInitialWindow, RackLocks locks);
+    // The message thread's part of a restore, with the parameter rows or without.
+    void restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow);
     void followStateTrees();
     void writeStateHeader (juce::XmlElement& header);
     // Whether this thread may touch the state trees: the message thread, a
@@ -261,6 +279,7 @@ private:
     int parameterRowOf (const juce::String& parameterId) const override;
     void applyPendingFadeTarget();
 
+    int openEditors = 0;
     EditorBridge editorBridge { *this,
                                 { &lfoData.displayChanged, &stepSeqData.displayChanged, &sahData.displayChanged },
                                 [this] (int timerId) { timerCallback (timerId); } };

@@ -5,7 +5,6 @@ FilterData::FilterData()
     parallelBalance.value = 0.5f;
     filters[0].display = { 0, 0.0f, 1.0f, 0 };
     filters[1].display = { 1, 0.0f, 1.0f, 0 };
-    startTimer (refreshTimerId, refreshIntervalMs);
 }
 
 FilterData::~FilterData()

@@ -59,6 +59,7 @@ class FilterData : public VxDataModelBase,
                    public juce::MultiTimer
 {
 public:
+    // Run by the processor while an editor shows the display.
     static constexpr int refreshTimerId = 0;
     static constexpr int refreshIntervalMs = 150;
 

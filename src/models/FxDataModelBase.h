@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ParameterModel.h"
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,7 @@
 // plain field that its engine reads once per block without a lock. A model
 // describes its ids and fields in one table (bindFields); the id list, the
 // storing of changes and the written state all follow from it.
-class FxDataModelBase
+class FxDataModelBase : public ParameterModel
 {
 public:
     FxDataModelBase() = default;
@@ -37,7 +38,7 @@ public:
     // Stores the value into the field that position `index` of parameterIds
     // names. Positions outside the list and values that are not finite
     // numbers change nothing.
-    virtual void parameterChangedAt (int index, float value);
+    void parameterChangedAt (int index, float value) override;
 
     // Recomputes the modulated flag of the table's modulatable parameter of
     // that group (the unit is not used); other groups are ignored.
@@ -71,6 +72,7 @@ public:
     std::atomic<float> bpm { 120.0f };
     std::atomic<float> inverseBpm { 1.0f / 120.0f };
     juce::StringArray parameterIds;
+    const juce::StringArray& getParameterIds() const noexcept override { return parameterIds; }
     juce::ValueTree moduleState;
     juce::CriticalSection lock;
 

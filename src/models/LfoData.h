@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ParameterModel.h"
 #include "models/ModelFieldTable.h"
 #include "models/TraceBuffer.h"
 
@@ -34,9 +35,8 @@ struct LfoUnitRecord
 };
 
 // Parameters of the LFO units and the hand-over of their phases to the
-// editor. No base class: the processor tests the id list itself and calls
-// parameterChanged directly.
-class LfoData
+// editor.
+class LfoData : public ParameterModel
 {
 public:
     static constexpr int numUnits = 4;
@@ -49,7 +49,7 @@ public:
     // A change by id, or by the id's position in parameterIds (positions
     // outside the list change nothing).
     void parameterChanged (const juce::String& parameterId, float newValue);
-    void parameterChangedAt (int index, float newValue);
+    void parameterChangedAt (int index, float newValue) override;
 
     // Phase trace of units 1 and 2: synthesiser at block start and end, the
     // LFO engines in between, the editor's overlay when a trace is ready.
@@ -67,6 +67,7 @@ public:
 
     LfoUnitRecord units[numUnits];
     juce::StringArray parameterIds;
+    const juce::StringArray& getParameterIds() const noexcept override { return parameterIds; }
     std::atomic<bool> traceRecording { false };
     // Raised by every parameter change (and by the state reader); the
     // processor's display timer clears it.

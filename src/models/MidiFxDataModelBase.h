@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ParameterModel.h"
 #include <atomic>
 #include <cmath>
 #include <juce_core/juce_core.h>
@@ -15,7 +16,7 @@
 // inside their row's range (not-a-number gives the row's fallback), switches
 // fall back to the row's fallback, and the ids of modulation slots are listed
 // but change nothing.
-class MidiFxDataModelBase
+class MidiFxDataModelBase : public ParameterModel
 {
 public:
     MidiFxDataModelBase() = default;
@@ -33,7 +34,7 @@ public:
 
     // Stores a change given by the id's position in parameterIds; a position
     // outside the list changes nothing.
-    virtual void parameterChangedAt (int index, float value);
+    void parameterChangedAt (int index, float value) override;
 
     virtual void updateModulationFlags (int group, int unit);
 
@@ -43,6 +44,7 @@ public:
     // The unit's on/off switch; the engines leave the notes alone while false.
     std::atomic<bool> enabled { true };
     juce::StringArray parameterIds;
+    const juce::StringArray& getParameterIds() const noexcept override { return parameterIds; }
     juce::ValueTree moduleState;
     juce::CriticalSection lock;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/ParameterModel.h"
 #include <juce_core/juce_core.h>
 
 #include "models/ModelFieldTable.h"
@@ -14,7 +15,7 @@
 // and the position of an id in it selects the field that parameterChangedAt
 // writes. Parameter fields are plain atomics read by the engines without a
 // lock; `lock` only guards tables and texts exchanged with the editor.
-class VxDataModelBase
+class VxDataModelBase : public ParameterModel
 {
 public:
     VxDataModelBase() = default;
@@ -31,7 +32,7 @@ public:
     // Stores a change given by the id's position in parameterIds; a position
     // outside the list changes nothing. Callers that look the position up once
     // (the processor's routing) skip the search by id.
-    virtual void parameterChangedAt (int index, float newValue);
+    void parameterChangedAt (int index, float newValue) override;
 
     // Recomputes the flags of the table's modulatable parameter of that group
     // and unit; other pairs are ignored.
@@ -41,6 +42,7 @@ public:
 
     std::atomic<bool> enabled { true };
     juce::StringArray parameterIds;
+    const juce::StringArray& getParameterIds() const noexcept override { return parameterIds; }
     juce::CriticalSection lock;
 
     // Choices and counts: truncated towards zero; not-a-number gives 0 and the

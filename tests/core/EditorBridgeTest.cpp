@@ -17,15 +17,28 @@ struct EditorBridgeTimers : public ::testing::Test
     int pulse() { return (int) bridge().displayPulse.getValue(); }
     EditorBridge& bridge() { return processor.getEditorBridge(); }
 
+    template <typename Predicate>
+    static bool pumpUntil (Predicate&& condition, int ms)
+    {
+        const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+        while (! condition() && juce::Time::getMillisecondCounter() < until)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        return condition();
+    }
+
     TorvinAudioProcessor processor;
 };
 } // namespace
 
 TEST_F (EditorBridgeTimers, DisplayPulseFollowsTheModulatorDisplayFlags)
 {
-    // Start-up: the first toggle turns the void value into 1 and starts the poll.
+    // Start-up: the first toggle turns the void value into 1; the poll starts
+    // only while an editor is open.
     processor.timerCallback (TorvinAudioProcessor::timerDisplayStart);
     EXPECT_EQ (pulse(), 1);
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
+    processor.editorOpened();
     EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
 
     processor.lfoData.displayChanged.store (false);
@@ -47,11 +60,48 @@ TEST_F (EditorBridgeTimers, DisplayPulseFollowsTheModulatorDisplayFlags)
             EXPECT_FALSE (other->load()) << "every flag is cleared";
     }
 
-    // The poll repeats; the other timers stop when they fire.
+    // The poll repeats until the editor goes; the other timers stop when they fire.
     EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
     processor.startTimer (TorvinAudioProcessor::timerEngineReset, 1000);
     processor.timerCallback (TorvinAudioProcessor::timerEngineReset);
     EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerEngineReset));
+    processor.editorClosed();
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
+}
+
+// A prepared instance with no input and no editor: once start-up is over no
+// timer of it runs and the scope renders nothing, yet a request from the
+// audio thread still wakes the message thread and starts its timer.
+TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
+{
+    processor.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    auto runningTimers = [this]
+    {
+        juce::StringArray ids;
+        for (int id : bridge().getRunningTimerIds())
+            ids.add (juce::String (id));
+        if (processor.filterData.isTimerRunning (FilterData::refreshTimerId))
+            ids.add ("filter display");
+        if (processor.scope.isRenderThreadRunning())
+            ids.add ("scope thread");
+        return ids.joinIntoString (" ");
+    };
+    EXPECT_TRUE (pumpUntil ([&] { return runningTimers().isEmpty() && processor.isReadyForOutput(); }, 5000))
+        << "still running: " << runningTimers();
+
+    bridge().refreshCounter = 5;
+    std::thread audio ([this]
+    {
+        processor.startTimer (TorvinAudioProcessor::timerRefreshCounter, 20);
+        bridge().raiseRefreshCounter();
+    });
+    audio.join();
+    EXPECT_TRUE (pumpUntil ([this] { return (int) bridge().refreshCounter.getValue() == 7; }, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return runningTimers().isEmpty(); }, 1000)) << "still running: " << runningTimers();
 }
 
 TEST_F (EditorBridgeTimers, RefreshCounterStepsAndWraps)

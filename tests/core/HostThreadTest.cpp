@@ -87,6 +87,8 @@ TEST_F (HostThread, StateCallsLeaveTheTreesToTheMessageThread)
     // writes the name tree.
     TorvinAudioProcessor other;
     other.setPresetName ("From the host");
+    const int tuneRow = other.parameterTable.indexOf ("synth_transp");
+    other.setParameterValue (tuneRow, 7.0f);
     juce::MemoryBlock chunk;
     other.getStateInformation (chunk);
 
@@ -101,14 +103,18 @@ TEST_F (HostThread, StateCallsLeaveTheTreesToTheMessageThread)
     }
 
     juce::MemoryBlock saved, restored;
+    float tuneOnReturn = 0.0f;
     callFromHostThread ([&]
     {
         processor->getStateInformation (saved);
         processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        tuneOnReturn = processor->getParameterValue (tuneRow);
         processor->getStateInformation (restored);
     });
 
-    // A save right after the restore already holds the restored state.
+    // The host reads the restored parameters as soon as the call returns, and
+    // a save right after the restore already holds the restored state.
+    EXPECT_EQ (tuneOnReturn, 7.0f);
     EXPECT_EQ (restored, chunk);
     EXPECT_NE (saved, chunk);
 

@@ -11,10 +11,7 @@ namespace
 using Route = ParameterRouteTable::Route;
 using Action = ParameterRouteTable::Action;
 
-Route routeTo (VxDataModelBase& m)      { Route r; r.synthModel = &m; return r; }
-Route routeTo (LfoData& m)              { Route r; r.lfoModel = &m; return r; }
-Route routeTo (MidiFxDataModelBase& m)  { Route r; r.midiFxModel = &m; return r; }
-Route routeTo (FxDataModelBase& m)      { Route r; r.fxModel = &m; return r; }
+Route routeTo (ParameterModel& m) { Route r; r.model = &m; return r; }
 
 // A model and the id list its id test searches.
 struct Candidate
@@ -108,10 +105,7 @@ TEST (ParameterRoutes, EveryRowGoesWhereTheSearchByIdSendsIt)
         const auto expected = routeBySearch (models, id);
         const auto& route = processor.getParameterRoutes()[row];
 
-        EXPECT_EQ (route.synthModel, expected.synthModel) << id;
-        EXPECT_EQ (route.lfoModel, expected.lfoModel) << id;
-        EXPECT_EQ (route.midiFxModel, expected.midiFxModel) << id;
-        EXPECT_EQ (route.fxModel, expected.fxModel) << id;
+        EXPECT_EQ (route.model, expected.model) << id;
         EXPECT_EQ (route.index, expected.index) << id;
         EXPECT_EQ (route.action, expectedAction (id)) << id;
 

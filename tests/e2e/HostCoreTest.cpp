@@ -173,7 +173,9 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
     const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
 
     EXPECT_TRUE (result.finite);
-    EXPECT_GT (result.peak, 1.0e-3) << "the held chord should sound while it is timed";
+    EXPECT_GT (result.quietestTimedWindowRms, 1.0e-3) << "the held chord should sound while it is timed";
+    EXPECT_GE (result.loudestWindowRms, result.quietestTimedWindowRms);
+    EXPECT_GE (result.peak, result.loudestWindowRms);
     EXPECT_GT (result.fastestWallSeconds, 0.0);
     EXPECT_DOUBLE_EQ (result.audioSecondsPerRun, 10.0 * 256 / torvine2e::testRate); // whole blocks
     EXPECT_NEAR (result.realtimeFactor() * result.fastestWallSeconds, result.audioSecondsPerRun, 1.0e-12);
@@ -196,6 +198,52 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
     plugin.releaseResources();
 }
 
+// Runs the CLI; its exit code, with everything it printed in output.
+int run (const juce::StringArray& args, juce::String& output)
+{
+    juce::ChildProcess process;
+    juce::StringArray command { TORVIN_E2E_HOST_BINARY };
+    command.addArray (args);
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return -1000;
+
+    output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return (int) process.getExitCode();
+}
+
+// Plucked strings die away while their keys are held: timed as they are, the
+// runs are near silence; struck again at an interval, they stay near the level
+// of the strike.
+TEST (HeldNoteTimer, StrikesDyingKeysAgainAndReportsTheTimedLevel)
+{
+    auto timedLevel = [] (double restrikeSeconds)
+    {
+        auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
+        juce::String error;
+        EXPECT_TRUE (host->setParameter ("oscmode", 5.0, error)) << error;
+        auto& plugin = *host->getInstance();
+        plugin.prepareToPlay (torvine2e::testRate, 256);
+        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+        torvinhost::HeldNoteTimer::Settings settings;
+        settings.numKeys = 4;
+        settings.settleSeconds = 1.0;
+        settings.secondsPerRun = 0.5;
+        settings.runs = 2;
+        settings.restrikeSeconds = restrikeSeconds;
+        const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
+        plugin.releaseResources();
+        EXPECT_TRUE (result.finite);
+        return juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0)
+             - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0);
+    };
+
+    EXPECT_LT (timedLevel (0.0), -40.0) << "held plucked strings should have died away";
+    EXPECT_GT (timedLevel (0.25), -20.0) << "strings struck again should sound near the level of the strike";
+}
+
 // The CLI as the demo runs it, and its answers to bad input.
 TEST (HostCommandLine, RendersAWavAndFailsLoudlyOnBadInput)
 {
@@ -204,20 +252,6 @@ TEST (HostCommandLine, RendersAWavAndFailsLoudlyOnBadInput)
     const auto wavFile = outDir.getChildFile ("phrase.wav");
     const auto stateFile = outDir.getChildFile ("state.bin");
     const auto plugin = torvine2e::pluginFile (torvine2e::Format::vst3).getFullPathName();
-
-    auto run = [] (const juce::StringArray& args, juce::String& output)
-    {
-        juce::ChildProcess process;
-        juce::StringArray command { TORVIN_E2E_HOST_BINARY };
-        command.addArray (args);
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return -1000;
-
-        output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        return (int) process.getExitCode();
-    };
 
     juce::String output;
     EXPECT_EQ (run ({ "--plugin", plugin, "--render", wavFile.getFullPathName(), "--phrase", "--seconds", "0.5",
@@ -253,6 +287,40 @@ TEST (HostCommandLine, RendersAWavAndFailsLoudlyOnBadInput)
         EXPECT_NE (run (args, output), 0);
         EXPECT_TRUE (output.contains ("torvin-host: ")) << output;
     }
+
+    outDir.deleteRecursively();
+}
+
+// Start phases, drift and noise are seeded at random: the same phrase rendered
+// by two processes must not come out the same.
+TEST (HostCommandLine, EachProcessPlaysRandomSequencesOfItsOwn)
+{
+    const auto outDir = juce::File::createTempFile ("torvin-host-seeds");
+    ASSERT_TRUE (outDir.createDirectory());
+    const auto plugin = torvine2e::pluginFile (torvine2e::Format::vst3).getFullPathName();
+
+    juce::AudioBuffer<float> renders[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto wavFile = outDir.getChildFile ("phrase-" + juce::String (k) + ".wav");
+        juce::String output;
+        ASSERT_EQ (run ({ "--plugin", plugin, "--render", wavFile.getFullPathName(), "--phrase", "--seconds", "0.5" }, output), 0)
+            << output;
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (wavFile.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr) << output;
+        renders[k].setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        ASSERT_TRUE (reader->read (&renders[k], 0, (int) reader->lengthInSamples, 0, true, true));
+        ASSERT_GT (renders[k].getMagnitude (0, renders[k].getNumSamples()), 0.01f) << "render " << k << " is silent";
+    }
+
+    ASSERT_EQ (renders[0].getNumSamples(), renders[1].getNumSamples());
+    int differing = 0;
+    for (int ch = 0; ch < renders[0].getNumChannels(); ++ch)
+        for (int i = 0; i < renders[0].getNumSamples(); ++i)
+            differing += renders[0].getSample (ch, i) != renders[1].getSample (ch, i) ? 1 : 0;
+    EXPECT_GT (differing, 0) << "both processes rendered the same samples";
 
     outDir.deleteRecursively();
 }

@@ -52,7 +52,8 @@ TEST_F (FilterDataTest, ConstructionValues)
         EXPECT_TRUE (model.filters[s].noiseIn.load());
     }
 
-    EXPECT_TRUE (model.isTimerRunning (FilterData::refreshTimerId));
+    // The processor starts the refresh while an editor is open.
+    EXPECT_FALSE (model.isTimerRunning (FilterData::refreshTimerId));
 }
 
 TEST_F (FilterDataTest, ChangesLandInTheirFields)

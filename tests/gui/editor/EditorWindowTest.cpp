@@ -1,7 +1,8 @@
 // The editor in a real top-level window, opened as a host opens it, driven
 // by mouse events sent through the window's peer (the same road the window
 // system's events take): choice buttons, a knob drag, a section's
-// "Initialize" menu, page switching, and a clean close.
+// "Initialize" menu, page switching, the header's value readout, and a
+// clean close.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,9 @@ struct EditorOnDesktop : public ::testing::Test
         pumpFor (20);
     }
 
+    // The pointer resting over `c`, as a mouse moved there without a button.
+    void hover (juce::Component& c) { send (centreOf (c), {}); }
+
     // What a click at the component's centre reaches in the window.
     juce::Component* hitAt (juce::Component& c)
     {
@@ -129,6 +133,44 @@ TEST_F (EditorOnDesktop, PageSwitchAndChoiceButtonsOnTheSettingsPage)
     EXPECT_EQ (value ("bottomwndw_sel"), 0.0f);
     EXPECT_TRUE (pumpUntil ([&] { return main().bottomPanel.keyboardPage.isShowing(); }));
     EXPECT_FALSE (page.isShowing());
+}
+
+TEST_F (EditorOnDesktop, TopBarReadoutFollowsTheHoveredKnobOnceSwitchedOn)
+{
+    auto& bottom = main().bottomPanel;
+    click (*bottom.selector.segments[3]);
+    auto& page = *bottom.settingsPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing(); }));
+    page.setTopLeftPosition (0, 0);
+    ASSERT_EQ (hitAt (page.topBarButton), &page.topBarButton);
+
+    auto& header = main().header;
+    auto& display = header.valueDisplay;
+    // The editor's start-up has applied the stored setting (off).
+    ASSERT_TRUE (pumpUntil ([&] { return ! display.isEnabled(); }));
+    auto& mixer = main().upperPanel.mixer;
+    mixer.levels[0].mainKnob.setValue (0.25);
+    mixer.pans[1].mainKnob.setValue (0.8);
+
+    // Each round switches the readout on from the page while the window is
+    // open, then hovers a knob it has not shown yet.
+    juce::Slider* knobs[] = { &mixer.levels[0].mainKnob, &mixer.pans[1].mainKnob };
+    for (auto* knob : knobs)
+    {
+        click (page.topBarButton);
+        ASSERT_TRUE (page.topBarButton.getToggleState());
+        ASSERT_TRUE (pumpUntil ([&] { return display.getParentComponent() == &header; }));
+        ASSERT_EQ (hitAt (*knob), knob);
+        const auto expected = knob->getTextFromValue (knob->getValue());
+        // The pointer is held over the knob: a late enter event of the real
+        // pointer, on a slow display, must not take it elsewhere.
+        EXPECT_TRUE (pumpUntil ([&] { hover (*knob); return display.getText() == expected; })) << display.getText();
+        EXPECT_EQ (display.getName(), knob->getName());
+
+        click (page.topBarButton);
+        ASSERT_TRUE (pumpUntil ([&] { return display.getParentComponent() == nullptr; }));
+        EXPECT_FALSE (display.isTimerRunning());
+    }
 }
 
 TEST_F (EditorOnDesktop, DraggingTheMasterKnobAndClickingLimit)

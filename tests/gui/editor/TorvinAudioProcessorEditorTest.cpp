@@ -142,6 +142,28 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
     EXPECT_NEAR ((float) keys.modWheel.getValue(), 0.503937f, 1e-4f);
 }
 
+// The editor's display poll and the filter display's refresh run while an
+// editor is open, and stop with it.
+TEST_F (EditorWindow, DisplayTimersRunOnlyWhileAnEditorIsOpen)
+{
+    auto displayTimers = [this]
+    {
+        return std::make_pair (processor->isTimerRunning (TorvinAudioProcessor::timerDisplayPoll),
+                               processor->filterData.isTimerRunning (FilterData::refreshTimerId));
+    };
+
+    processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
+    EXPECT_EQ (displayTimers(), std::make_pair (true, true));
+
+    editor.reset();
+    EXPECT_EQ (displayTimers(), std::make_pair (false, false));
+    processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
+    EXPECT_EQ (displayTimers(), std::make_pair (false, false)) << "no editor, no poll";
+
+    reopen (1.0f);
+    EXPECT_EQ (displayTimers(), std::make_pair (true, true));
+}
+
 TEST_F (EditorWindow, CommandsStartTheirRefreshTimers)
 {
     editor->handleCommandMessage (1);

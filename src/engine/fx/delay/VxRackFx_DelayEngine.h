@@ -3,6 +3,7 @@
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "dsp/smoothing/DelayTimeSmoother.h"
 #include "dsp/kernels/ToneFilter.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/fx/models/FxDelayFamilyData.h"
 
 #include <cmath>
@@ -186,7 +187,7 @@ protected:
     float timeRight = 0.0f;
     bool stereoTime = false;
     int lineLength = 0;
-    juce::HeapBlock<char> lineStorage;
+    vxdsp::ZeroedMemory lineStorage;
     juce::dsp::AudioBlock<float> line;
     float* lineStart[2] {};
     float* lineEnd[2] {};

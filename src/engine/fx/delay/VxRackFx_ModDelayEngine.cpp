@@ -1,25 +1,14 @@
 #include "engine/fx/delay/VxRackFx_ModDelayEngine.h"
 
+#include "dsp/kernels/RandomSeed.h"
 #include "engine/fx/models/FxModDelayData.h"
 
-#include <atomic>
 #include <cmath>
-
-namespace
-{
-// Engines are built on the audio thread, so the random generator is seeded
-// from a counter instead of the system clock.
-juce::int64 nextRandomSeed() noexcept
-{
-    static std::atomic<juce::int64> counter { 0x2545F4914F6CDD1DLL };
-    return counter.fetch_add (0x9E3779B97F4A7C15LL, std::memory_order_relaxed);
-}
-} // namespace
 
 VxRackFx_ModDelayEngine::VxRackFx_ModDelayEngine (FxModDelayData* m)
     : VxRackFx_DelayEngine (*m, m->mod.data(), 1.6),
       modModel (*m),
-      random (nextRandomSeed())
+      random (vxdsp::nextModDelaySeed())
 {
     shapeTable.initialise ([] (float x) { return shape (x); }, 0.0f, 1.0f, 128);
     lfo.rate.setCurrentAndTargetValue (0.1f);

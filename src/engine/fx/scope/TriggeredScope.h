@@ -52,6 +52,7 @@ public:
     // timer and the scope thread; anything else stops both.
     void updateActiveState();
     bool isActive() const noexcept { return active; }
+    bool isRenderThreadRunning() const { return thread.isThreadRunning(); }
 
     // Inspection (tests, the unit panel).
     int getNumChannels() const noexcept { return channels.size(); }

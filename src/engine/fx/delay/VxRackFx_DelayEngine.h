@@ -167,9 +167,11 @@ protected:
         return readLine (ch, delaySamples[ch], delayFraction[ch], readState[ch]);
     }
 
+    // Read states under -120 dBFS are dropped after each block: at a whole
+    // number of samples the all-pass read does not decay by itself.
     static void flushState (float& s) noexcept
     {
-        if (! (std::abs (s) > 1.0e-8f) || ! std::isfinite (s))
+        if (! (std::abs (s) > 1.0e-6f) || ! std::isfinite (s))
             s = 0.0f;
     }
 

@@ -15,6 +15,16 @@ class ScopeData;
 class FxTypeTable
 {
 public:
+    // Whether the rack may stop computing a unit of the type once its input
+    // is silent and its tail has died away. Types with a clock that shapes
+    // what comes after (LFOs, grains, noise), a level follower, a display
+    // to feed or sound of their own are always computed.
+    enum class Idle
+    {
+        never,
+        afterTail
+    };
+
     struct Entry
     {
         int rackType;
@@ -28,6 +38,7 @@ public:
         std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, ScopeData*);
         // The model follows the host tempo.
         bool followsTempo;
+        Idle idle;
     };
 
     static constexpr int firstRackType = 10, lastRackType = 34;

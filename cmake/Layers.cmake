@@ -5,7 +5,8 @@
 
 set(TORVIN_LAYER_ROOT "${CMAKE_BINARY_DIR}/layers")
 
-# The framework's headers and definitions as the plug-in's shared code sees them.
+# The framework's headers and definitions as the plug-in's shared code sees them;
+# our targets take the headers as system headers.
 set(TORVIN_FRAMEWORK_INCLUDES $<TARGET_PROPERTY:Torvin,INCLUDE_DIRECTORIES>)
 set(TORVIN_FRAMEWORK_DEFINITIONS $<TARGET_PROPERTY:Torvin,COMPILE_DEFINITIONS>)
 
@@ -30,9 +31,10 @@ function(torvin_add_layer layer)
     set(TORVIN_LAYER_INCLUDES_${layer} "${includes}" CACHE INTERNAL "")
 
     add_library(torvin_${layer} OBJECT ${sources})
-    target_include_directories(torvin_${layer} PRIVATE ${includes} ${TORVIN_FRAMEWORK_INCLUDES})
+    target_include_directories(torvin_${layer} PRIVATE ${includes})
+    target_include_directories(torvin_${layer} SYSTEM PRIVATE ${TORVIN_FRAMEWORK_INCLUDES})
     target_compile_definitions(torvin_${layer} PRIVATE ${TORVIN_FRAMEWORK_DEFINITIONS})
-    target_compile_options(torvin_${layer} PRIVATE -Wall -Wextra)
+    torvin_own_code_warnings(torvin_${layer})
     # Calls between the plug-in's own functions go direct, not through the
     # shared object's symbol table; the voice and signal code is optimised harder.
     target_compile_options(torvin_${layer} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
@@ -47,7 +49,8 @@ endfunction()
 # Gives a target (a test, tool or benchmark) the include path of one layer and
 # the framework's settings; it links the shared code for the objects.
 function(torvin_use_layer target layer)
-    target_include_directories(${target} PRIVATE ${TORVIN_LAYER_INCLUDES_${layer}} ${TORVIN_FRAMEWORK_INCLUDES})
+    target_include_directories(${target} PRIVATE ${TORVIN_LAYER_INCLUDES_${layer}})
+    target_include_directories(${target} SYSTEM PRIVATE ${TORVIN_FRAMEWORK_INCLUDES})
     target_compile_definitions(${target} PRIVATE ${TORVIN_FRAMEWORK_DEFINITIONS})
     target_link_libraries(${target} PRIVATE Torvin)
 endfunction()

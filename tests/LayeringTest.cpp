@@ -297,5 +297,5 @@ const TreeCase treeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P (Trees, LayeringChecker, ::testing::ValuesIn (treeCases),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& tree) { return std::string (tree.param.name); });
 } // namespace

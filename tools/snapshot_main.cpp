@@ -19,8 +19,6 @@
 #include <memory>
 #include <typeinfo>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
 

@@ -690,8 +690,8 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
 
     applyPendingFadeTarget();
 
-    if (auto* playHead = getPlayHead())
-        if (auto position = playHead->getPosition())
+    if (auto* host = getPlayHead())
+        if (auto position = host->getPosition())
             transport.follow (movedOn (*position, offset, processSpec.sampleRate), processSpec.sampleRate, n);
 
     midiInput.addEditorWheels (midiMessages, midiChannel);

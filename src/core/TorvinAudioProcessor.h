@@ -105,6 +105,7 @@ public:
     bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
     // Message thread: the work of one timer id; ids without work do nothing.
     void timerCallback (int timerId);
+    using PluginSettingState::timerCallback;
     // Message thread, from each editor's constructor and destructor: the
     // display timers (the display poll, the filter display's refresh) run
     // only while an editor exists.

@@ -259,9 +259,9 @@ TEST (NoteTrackingAcrossEngineReset, EndsWhatSoundsAndPlaysTheNotesOfTheResetBlo
 }
 
 INSTANTIATE_TEST_SUITE_P (Chains, NoteTrackingThroughChain, ::testing::Range (0, (int) std::size (chains)),
-                          [] (const ::testing::TestParamInfo<int>& info)
+                          [] (const ::testing::TestParamInfo<int>& chain)
                           {
-                              auto name = juce::String (chains[info.param].name).retainCharacters (
+                              auto name = juce::String (chains[chain.param].name).retainCharacters (
                                   "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ");
                               return name.replaceCharacter (' ', '_').toStdString();
                           });

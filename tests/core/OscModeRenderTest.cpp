@@ -116,7 +116,7 @@ TEST (OscModeRender, EveryOscillatorModeRendersTheRecordedPhrase)
         double power = 0.0;
         for (float s : out)
         {
-            nonFinite += std::isfinite (s) ? 0 : 1;
+            nonFinite += std::isfinite (s) ? 0u : 1u;
             power += (double) s * s;
         }
         ASSERT_EQ (nonFinite, 0u) << "mode " << mode;
@@ -138,11 +138,13 @@ TEST (OscModeRender, EveryOscillatorModeRendersTheRecordedPhrase)
         // Relative level of the difference, and how many samples differ at all.
         size_t differing = 0;
         for (size_t i = 0; i < out.size(); ++i)
-            differing += out[i] != expected[i] ? 1 : 0;
+            differing += out[i] != expected[i] ? 1u : 0u;
         const double relativeDb = differenceDb (out, expected);
         EXPECT_LE (relativeDb, -100.0) << "mode " << mode;
         if (bitExactMode[mode])
+        {
             EXPECT_EQ (differing, 0u) << "mode " << mode << " differs from its reference at " << relativeDb << " dB";
+        }
     }
 }
 

@@ -118,7 +118,9 @@ TEST_F (PresetRewrite, RenamedFilesStayInTheirFolderWithTheExtensionAppended)
         EXPECT_EQ (fileNames(), juce::StringArray ({ c.expectedFile })) << c.typed;
         EXPECT_FALSE (folder.getParentDirectory().getChildFile ("Escape.torvin").exists());
         if (const auto doc = read (outcome.file))
+        {
             EXPECT_EQ (doc->getStringAttribute ("presetName"), c.typed);
+        }
     }
 }
 

@@ -97,7 +97,9 @@ TEST (ToneFilterTest, SectionsAndPreparation)
         f.process (block, b.getNumSamples());
         EXPECT_LT (std::abs (b.getSample (0, 47999)), 1.0e-3f) << lowPass;
         if (lowPass < 3000.0f)
+        {
             EXPECT_LT (std::abs (b.getSample (1, 47999)), 0.1f);
+        }
         EXPECT_TRUE (std::isfinite (b.getSample (1, 47999)));
     }
 }

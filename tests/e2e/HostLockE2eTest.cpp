@@ -18,6 +18,20 @@ using torvine2e::Format;
 
 namespace
 {
+// The plug-in's VST3 component, or nullptr for a VST2 instance.
+Steinberg::Vst::IComponent* vst3Component (juce::AudioPluginInstance& instance)
+{
+    struct ComponentFinder final : public juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    ComponentFinder finder;
+    instance.getExtensions (finder);
+    return finder.component;
+}
+
 // The state as the plug-in's own entry point hands it over: the VST2 chunk
 // through the host's dispatcher, the VST3 component state through the
 // component itself (the framework's host side insists on the message thread).
@@ -30,7 +44,7 @@ juce::MemoryBlock rawState (juce::AudioPluginInstance& instance, Format format)
         return block;
     }
 
-    auto* component = static_cast<Steinberg::Vst::IComponent*> (instance.getPlatformSpecificData());
+    auto* component = vst3Component (instance);
     Steinberg::MemoryStream stream;
     if (component != nullptr && component->getState (&stream) == Steinberg::kResultOk)
         block.append (stream.getData(), (size_t) stream.getSize());
@@ -45,7 +59,7 @@ void setRawState (juce::AudioPluginInstance& instance, Format format, const juce
         return;
     }
 
-    auto* component = static_cast<Steinberg::Vst::IComponent*> (instance.getPlatformSpecificData());
+    auto* component = vst3Component (instance);
     Steinberg::MemoryStream stream (const_cast<void*> (state.getData()), (Steinberg::TSize) state.getSize());
     if (component != nullptr)
         component->setState (&stream);

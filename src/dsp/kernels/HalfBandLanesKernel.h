@@ -5,6 +5,8 @@
 
 #include "dsp/kernels/HalfBandLanes.h"
 
+#include <cstddef>
+
 namespace vxdsp
 {
 namespace
@@ -62,7 +64,7 @@ void upGroup (const HalfBandLanes::Coefficients& c, const HalfBandLanes::Lane* l
 {
     constexpr int W = V::width;
     constexpr int stride = K * W;
-    typename V::Reg alpha[HalfBandLanes::maxStages], state[K][HalfBandLanes::maxStages];
+    typename V::Reg alpha[HalfBandLanes::maxStages], state[(std::size_t) K][HalfBandLanes::maxStages];
     const int numStages = c.numStages;
     const int direct = numStages - numStages / 2;
 
@@ -71,8 +73,8 @@ void upGroup (const HalfBandLanes::Coefficients& c, const HalfBandLanes::Lane* l
     for (int k = 0; k < K; ++k)
         loadStates<V> (lanes + k * W, registerCount<V> (count, k), numStages, state[k]);
 
-    alignas (32) float in[halfBandChunk * stride];
-    alignas (32) float out[2 * halfBandChunk * stride];
+    alignas (32) float in[(std::size_t) (halfBandChunk * stride)];
+    alignas (32) float out[(std::size_t) (2 * halfBandChunk * stride)];
 
     for (int start = 0; start < numSamples; start += halfBandChunk)
     {
@@ -107,7 +109,7 @@ void downGroup (const HalfBandLanes::Coefficients& c, const HalfBandLanes::Lane*
 {
     constexpr int W = V::width;
     constexpr int stride = K * W;
-    typename V::Reg alpha[HalfBandLanes::maxStages], state[K][HalfBandLanes::maxStages + 1], delay[K];
+    typename V::Reg alpha[HalfBandLanes::maxStages], state[(std::size_t) K][HalfBandLanes::maxStages + 1], delay[(std::size_t) K];
     const int numStages = c.numStages;
     const int direct = numStages - numStages / 2;
 
@@ -121,8 +123,8 @@ void downGroup (const HalfBandLanes::Coefficients& c, const HalfBandLanes::Lane*
 
     const auto half = V::set1 (0.5f);
 
-    alignas (32) float in[2 * halfBandChunk * stride];
-    alignas (32) float out[halfBandChunk * stride];
+    alignas (32) float in[(std::size_t) (2 * halfBandChunk * stride)];
+    alignas (32) float out[(std::size_t) (halfBandChunk * stride)];
 
     for (int start = 0; start < numSamples; start += halfBandChunk)
     {

@@ -6,6 +6,8 @@
 
 #include "dsp/kernels/LadderLanes.h"
 
+#include <cstddef>
+
 namespace vxdsp
 {
 namespace
@@ -154,11 +156,11 @@ void runLadderGroup (const LadderLanes::Lane* lanes, int count, int numSamples,
 
     auto countOf = [count] (int k) { return count - k * W < 0 ? 0 : (count - k * W > W ? W : count - k * W); };
 
-    LadderRegister<V> registers[K];
+    LadderRegister<V> registers[(std::size_t) K];
     for (int k = 0; k < K; ++k)
         registers[k].load (lanes + k * W, countOf (k));
 
-    alignas (32) float buffer[chunk * stride];
+    alignas (32) float buffer[(std::size_t) (chunk * stride)];
 
     for (int start = 0; start < numSamples; start += chunk)
     {

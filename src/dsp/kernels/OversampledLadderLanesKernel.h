@@ -33,8 +33,8 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     const int numDown = Down > 0 ? Down : pass.down->numStages, directDown = numDown - numDown / 2;
 
     Reg upAlpha[maxStages], downAlpha[maxStages];
-    Reg upState[K][maxStages], downState[K][maxStages], delay[K];
-    LadderRegister<V> ladder[K];
+    Reg upState[(std::size_t) K][maxStages], downState[(std::size_t) K][maxStages], delay[(std::size_t) K];
+    LadderRegister<V> ladder[(std::size_t) K];
 
     for (int k = 0; k < numUp; ++k)
         upAlpha[k] = V::set1 (pass.up->alpha[k]);
@@ -89,10 +89,10 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     // Lanes past `count` read silence and write to a scratch row.
     alignas (32) static const float silence[oversampledChunk] {};
     alignas (32) float dropped[oversampledChunk];
-    const float* inputs[stride];
-    float* outputs[stride];
-    alignas (32) float buffer[oversampledChunk * stride];
-    alignas (32) float doubled[2 * oversampledChunk * stride];
+    const float* inputs[(std::size_t) stride];
+    float* outputs[(std::size_t) stride];
+    alignas (32) float buffer[(std::size_t) (oversampledChunk * stride)];
+    alignas (32) float doubled[(std::size_t) (2 * oversampledChunk * stride)];
 
     for (int offset = 0; offset < numSamples; offset += oversampledChunk)
     {

@@ -143,11 +143,11 @@ template <int Slots, bool Masked, int Pairs>
 void runStagePairs (PairLanes* lanes, const float* const* inA, const float* const* inB, float* const* outA,
                     float* const* outB, size_t numSamples) noexcept
 {
-    PairLanes p[Pairs];
-    const float* a[Pairs];
-    const float* b[Pairs];
-    float* targetA[Pairs];
-    float* targetB[Pairs];
+    PairLanes p[(size_t) Pairs];
+    const float* a[(size_t) Pairs];
+    const float* b[(size_t) Pairs];
+    float* targetA[(size_t) Pairs];
+    float* targetB[(size_t) Pairs];
     for (int j = 0; j < Pairs; ++j)
     {
         p[j] = lanes[j];

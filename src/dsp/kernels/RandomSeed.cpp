@@ -9,7 +9,7 @@ namespace
 {
 constexpr juce::int64 firstSeed = 0x5DEECE66DLL ^ 0x2545F4914F6CDD1DLL;
 constexpr juce::int64 firstModDelaySeed = 0x2545F4914F6CDD1DLL;
-constexpr juce::int64 seedStep = 0x9E3779B97F4A7C15LL;
+constexpr auto seedStep = (juce::int64) 0x9E3779B97F4A7C15ULL;
 
 juce::int64 drawStartSeed()
 {

@@ -121,8 +121,8 @@ struct Quad
 template <int Q>
 void processQuads (const Chain* chains, int count, int n) noexcept
 {
-    Quad quads[Q];
-    int counts[Q];
+    Quad quads[(size_t) Q];
+    int counts[(size_t) Q];
 
     for (int q = 0; q < Q; ++q)
     {

@@ -82,10 +82,10 @@ void ArpMSlider::setNumVisibleSteps (int count)
         sliders[i].setVisible (i < visibleSteps);
 }
 
-void ArpMSlider::setStepsEnabled (const juce::Array<bool>& flags)
+void ArpMSlider::setStepsEnabled (const juce::Array<bool>& enabled)
 {
-    for (int i = 0; i < juce::jmin (numSteps, flags.size()); ++i)
-        sliders[i].setEnabled (flags[i]);
+    for (int i = 0; i < juce::jmin (numSteps, enabled.size()); ++i)
+        sliders[i].setEnabled (enabled[i]);
 }
 
 void ArpMSlider::setStepRects (const juce::Array<juce::Rectangle<int>>& rects)

@@ -31,7 +31,7 @@ public:
     void restoreFromTree (const juce::ValueTree& tree, const juce::String& prefix, float offset);
     void resetToDefault();
     void setNumVisibleSteps (int count);
-    void setStepsEnabled (const juce::Array<bool>& flags);
+    void setStepsEnabled (const juce::Array<bool>& enabled);
     void setStepRects (const juce::Array<juce::Rectangle<int>>& rects);
     void shiftSteps (int direction, int count);
 

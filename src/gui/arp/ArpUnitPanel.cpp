@@ -268,13 +268,13 @@ void ArpUnitPanel::applyStepCount()
 void ArpUnitPanel::updateStepEnables()
 {
     const int n = stepCount();
-    const auto flags = onOffRow.getStepStates (n);
-    velSlider.setStepsEnabled (flags);
-    pitchSlider.setStepsEnabled (flags);
-    grid.setCellsEnabled (flags);
+    const auto enabled = onOffRow.getStepStates (n);
+    velSlider.setStepsEnabled (enabled);
+    pitchSlider.setStepsEnabled (enabled);
+    grid.setCellsEnabled (enabled);
     for (auto* s : { &gateSlider, &octSlider, &probSlider, &modSlider })
-        s->setStepsEnabled (flags);
-    slideRow.setStepsEnabled (flags);
+        s->setStepsEnabled (enabled);
+    slideRow.setStepsEnabled (enabled);
 }
 
 void ArpUnitPanel::showSelectedPage()

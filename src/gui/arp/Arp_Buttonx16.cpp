@@ -99,10 +99,10 @@ void Arp_Buttonx16::setNumVisibleSteps (int count)
         buttons[i].setVisible (i < visibleSteps);
 }
 
-void Arp_Buttonx16::setStepsEnabled (const juce::Array<bool>& flags)
+void Arp_Buttonx16::setStepsEnabled (const juce::Array<bool>& enabled)
 {
-    for (int i = 0; i < juce::jmin (numSteps, flags.size()); ++i)
-        buttons[i].setEnabled (flags[i]);
+    for (int i = 0; i < juce::jmin (numSteps, enabled.size()); ++i)
+        buttons[i].setEnabled (enabled[i]);
 }
 
 juce::Array<bool> Arp_Buttonx16::getStepStates (int count) const

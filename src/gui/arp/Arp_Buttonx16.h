@@ -34,7 +34,7 @@ public:
     void restoreFromTree (const juce::ValueTree& tree, const juce::String& prefix);
     void resetToDefault();
     void setNumVisibleSteps (int count);
-    void setStepsEnabled (const juce::Array<bool>& flags);
+    void setStepsEnabled (const juce::Array<bool>& enabled);
     juce::Array<bool> getStepStates (int count) const;
     void setStepRects (const juce::Array<juce::Rectangle<int>>& rects);
     void shiftSteps (int direction, int count);

@@ -43,11 +43,11 @@ void GridPanel::refreshFromTree()
     for (int i = 0; i < numSteps; ++i)
     {
         const auto step = unitTree.isValid() && i < unitTree.getNumChildren() ? unitTree.getChild (i) : juce::ValueTree();
-        std::array<bool, 4> flags {};
+        std::array<bool, 4> noteFlags {};
         for (int k = 0; k < 4; ++k)
-            flags[(size_t) k] = step.isValid() && noteIsOn (step.getProperty ("note" + juce::String (k + 1)));
+            noteFlags[(size_t) k] = step.isValid() && noteIsOn (step.getProperty ("note" + juce::String (k + 1)));
         auto& cell = cells[(size_t) i];
-        cell.setNoteFlags (flags);
+        cell.setNoteFlags (noteFlags);
         cell.repaint();
         cell.scheduleWrite (10);
     }
@@ -146,10 +146,10 @@ void GridPanel::clearNotes()
     }
 }
 
-void GridPanel::setCellsEnabled (const juce::Array<bool>& flags)
+void GridPanel::setCellsEnabled (const juce::Array<bool>& enabled)
 {
-    for (int i = 0; i < juce::jmin (numSteps, flags.size()); ++i)
-        cells[(size_t) i].setEnabled (flags[i]);
+    for (int i = 0; i < juce::jmin (numSteps, enabled.size()); ++i)
+        cells[(size_t) i].setEnabled (enabled[i]);
 }
 
 bool GridPanel::hasPendingWrites() const

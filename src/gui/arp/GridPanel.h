@@ -37,7 +37,7 @@ public:
     void shiftSteps (int direction, int count);
     void setNumSteps (int count);
     void clearNotes();
-    void setCellsEnabled (const juce::Array<bool>& flags);
+    void setCellsEnabled (const juce::Array<bool>& enabled);
     void setColumnRects (const juce::Array<juce::Rectangle<int>>& rects) { columns = rects; }
     // True while any column still has a write pending.
     bool hasPendingWrites() const;

@@ -10,8 +10,8 @@ juce::Colour darkenBy (juce::Colour c, float f)
 }
 } // namespace
 
-CustomKeyComp::CustomKeyComp (juce::MidiKeyboardState& state)
-    : juce::MidiKeyboardComponent (state, juce::MidiKeyboardComponent::horizontalKeyboard)
+CustomKeyComp::CustomKeyComp (juce::MidiKeyboardState& keyboardState)
+    : juce::MidiKeyboardComponent (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
 }
 

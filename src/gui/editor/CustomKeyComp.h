@@ -9,7 +9,7 @@ public:
     static constexpr int lowestNote = 36;
     static constexpr int highestNote = 96;
 
-    explicit CustomKeyComp (juce::MidiKeyboardState& state);
+    explicit CustomKeyComp (juce::MidiKeyboardState& keyboardState);
 
     void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
                         juce::Colour lineColour, juce::Colour textColour) override;

@@ -14,8 +14,8 @@ namespace
 constexpr int firstTimer = 0, lastTimer = 10;
 }
 
-TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), torvin (processor)
+TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& processorIn)
+    : juce::AudioProcessorEditor (processorIn), torvin (processorIn)
 {
     backgroundComponent.fillColour = 0xff787878;
     backgroundComponent.setOpaque (true);

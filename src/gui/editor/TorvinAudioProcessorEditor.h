@@ -48,7 +48,7 @@ public:
         modPanelPositionTimer = 10
     };
 
-    explicit TorvinAudioProcessorEditor (TorvinAudioProcessor& processor);
+    explicit TorvinAudioProcessorEditor (TorvinAudioProcessor& processorIn);
     ~TorvinAudioProcessorEditor() override;
 
     void resized() override;

@@ -20,9 +20,9 @@ juce::String filterText (double x, double lo, double hi)
 }
 } // namespace
 
-VxRackFx_3BandEqPanel::VxRackFx_3BandEqPanel (EqData* model)
-    : VxRackFx_UnitPanel (model, "3Band EQ", "fx_eq3_", 1.34222),
-      display (*this, model, palette->getColour (51, 0), themeColour (31))
+VxRackFx_3BandEqPanel::VxRackFx_3BandEqPanel (EqData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "3Band EQ", "fx_eq3_", 1.34222),
+      display (*this, modelIn, palette->getColour (51, 0), themeColour (31))
 {
     struct Box
     {

@@ -5,8 +5,8 @@
 #include "gui/fxrack/VxRackFx_DelayPanel.h"
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_ChorusPanel::VxRackFx_ChorusPanel (FxDataModelBase* model)
-    : VxRackFx_ModFxPanel (model, "Chorus", "CHORUS", "fx_chorus_", 0.742222,
+VxRackFx_ChorusPanel::VxRackFx_ChorusPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ModFxPanel (modelIn, "Chorus", "CHORUS", "fx_chorus_", 0.742222,
                            { { "Rate", "rate", "Sets the modulation frequency", rateToText, 0.1f, false },
                              { "Depth", "depth", "Sets the modulation depth", VxRackFx_PanelHelpers::percentToText, 1.0f, false },
                              { "L-R Mix", "fb", "Sets the mix level of left and right wet signals",

@@ -16,9 +16,9 @@ double finiteOr0 (double x)
 }
 } // namespace
 
-VxRackFx_ClipPanel::VxRackFx_ClipPanel (FxClipData* model)
-    : VxRackFx_UnitPanel (model, "Clipper", "fx_clip_", (double) 0.742222f),
-      display (model, palette->getColour (44, 0), palette->getColour (31, 0))
+VxRackFx_ClipPanel::VxRackFx_ClipPanel (FxClipData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Clipper", "fx_clip_", (double) 0.742222f),
+      display (modelIn, palette->getColour (44, 0), palette->getColour (31, 0))
 {
     Helpers::addStyledNumbBox (*this, thresholdBox,
                                "Sets the thredshod level of the clipper, the incoming signal above this level will be clipped",

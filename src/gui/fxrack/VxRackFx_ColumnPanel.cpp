@@ -4,9 +4,9 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_ColumnPanel::VxRackFx_ColumnPanel (FxDataModelBase* model, const juce::String& title,
+VxRackFx_ColumnPanel::VxRackFx_ColumnPanel (FxDataModelBase* modelIn, const juce::String& title,
                                             const juce::String& prefix, const std::vector<BoxSpec>& specs)
-    : VxRackFx_UnitPanel (model, title, prefix, 0.484444)
+    : VxRackFx_UnitPanel (modelIn, title, prefix, 0.484444)
 {
     for (const auto& spec : specs)
     {

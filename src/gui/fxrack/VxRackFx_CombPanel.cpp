@@ -7,8 +7,8 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_CombPanel::VxRackFx_CombPanel (FxDataModelBase* model)
-    : VxRackFx_UnitPanel (model, "Comb", "fx_comb_", 1.02667)
+VxRackFx_CombPanel::VxRackFx_CombPanel (FxDataModelBase* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Comb", "fx_comb_", 1.02667)
 {
     readoutStyle.title = "Comb";
     struct Box

@@ -60,9 +60,9 @@ juce::String VxRackFx_CompPanel::outGainToText (double x)
     return juce::String (std::floor (2400.0 * finiteOr0 (x) - 1200.0) * 0.01) + " dB";
 }
 
-VxRackFx_CompPanel::VxRackFx_CompPanel (FxCompData* model)
-    : VxRackFx_UnitPanel (model, "Comp", "fx_comp_", (double) 1.76889f),
-      display (*this, model, palette->getColour (31, 0))
+VxRackFx_CompPanel::VxRackFx_CompPanel (FxCompData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Comp", "fx_comp_", (double) 1.76889f),
+      display (*this, modelIn, palette->getColour (31, 0))
 {
     struct Box
     {

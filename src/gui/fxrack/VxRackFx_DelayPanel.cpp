@@ -8,16 +8,16 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_DelayPanel::VxRackFx_DelayPanel (FxDataModelBase* model)
-    : VxRackFx_DelayPanel (model, "Delay", "fx_delay_", 1.02667)
+VxRackFx_DelayPanel::VxRackFx_DelayPanel (FxDataModelBase* modelIn)
+    : VxRackFx_DelayPanel (modelIn, "Delay", "fx_delay_", 1.02667)
 {
     buildDelayControls();
     registerDelayBoxes();
 }
 
-VxRackFx_DelayPanel::VxRackFx_DelayPanel (FxDataModelBase* model, const juce::String& title,
+VxRackFx_DelayPanel::VxRackFx_DelayPanel (FxDataModelBase* modelIn, const juce::String& title,
                                           const juce::String& prefix, double factor)
-    : VxRackFx_UnitPanel (model, title, prefix, factor)
+    : VxRackFx_UnitPanel (modelIn, title, prefix, factor)
 {
     readoutStyle.title = title;
     readoutStyle.valueFont = 0.7f;

@@ -7,8 +7,8 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_DualCombPanel::VxRackFx_DualCombPanel (FxDataModelBase* model)
-    : VxRackFx_UnitPanel (model, "Dual Comb", "fx_dualcomb_", 1.09333)
+VxRackFx_DualCombPanel::VxRackFx_DualCombPanel (FxDataModelBase* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Dual Comb", "fx_dualcomb_", 1.09333)
 {
     readoutStyle.title = "DUAL COMB";
     readoutStyle.titleHeight = 0.63f;

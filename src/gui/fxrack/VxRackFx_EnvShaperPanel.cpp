@@ -2,8 +2,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_EnvShaperPanel::VxRackFx_EnvShaperPanel (FxDataModelBase* model)
-    : VxRackFx_ColumnPanel (model, "Env Shaper", "fx_envshaper_",
+VxRackFx_EnvShaperPanel::VxRackFx_EnvShaperPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ColumnPanel (modelIn, "Env Shaper", "fx_envshaper_",
                             { { "Attack", "atk", "(De)Emphasizes the attack of transients", signedHundredToText, 0.5f },
                               { "Sustain", "sus", "Increases/Decreases the sustain portion of the incoming signal",
                                 signedHundredToText, 0.5f },

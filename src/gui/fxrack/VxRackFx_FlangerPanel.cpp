@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_FlangerPanel::VxRackFx_FlangerPanel (FxDataModelBase* model)
-    : VxRackFx_ModFxPanel (model, "Flanger", "FLANGER", "fx_flanger_", 1.02667,
+VxRackFx_FlangerPanel::VxRackFx_FlangerPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ModFxPanel (modelIn, "Flanger", "FLANGER", "fx_flanger_", 1.02667,
                            { { "Mod Rate", "rate", "Sets the modulation frequency", rateToText, 0.41f, false },
                              { "Mod Depth", "depth", "Sets the modulation depth", depthToText, 0.8f, false },
                              { "Mod Offset", "delay", "Sets the modulation offset", offsetToText, 0.25f, false },

@@ -14,8 +14,8 @@ double finiteOr0 (double x)
 }
 } // namespace
 
-VxRackFx_FormantPanel::VxRackFx_FormantPanel (FxFormantData* model)
-    : VxRackFx_UnitPanel (model, "Formant", "fx_formant_", 0.768889), formant (model)
+VxRackFx_FormantPanel::VxRackFx_FormantPanel (FxFormantData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Formant", "fx_formant_", 0.768889), formant (modelIn)
 {
     VxRackFx_PanelHelpers::addStyledNumbBox (*this, vowelBox, "Sets the vowel", false);
     VxRackFx_PanelHelpers::addStyledNumbBox (*this, smoothBox, "Sets the smoothness of vowel change", false);

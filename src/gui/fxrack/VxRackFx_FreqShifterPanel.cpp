@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_FreqShifterPanel::VxRackFx_FreqShifterPanel (FxDataModelBase* model)
-    : VxRackFx_ShifterPanel (model, "Freq Shifter", "FREQ SHIFTER", "fx_freqshift_", 0.768889,
+VxRackFx_FreqShifterPanel::VxRackFx_FreqShifterPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ShifterPanel (modelIn, "Freq Shifter", "FREQ SHIFTER", "fx_freqshift_", 0.768889,
                              { { "Freq", "freq", "Sets the frequency", shiftToText, 0.0f, false, true, true },
                                { "NSB", "nsb", "Sets the mix level of the negative sideband signal", hundredthsToText, 0.0f,
                                  false, false, false },

@@ -8,9 +8,9 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_GatePanel::VxRackFx_GatePanel (FxGateData* model)
-    : VxRackFx_UnitPanel (model, "Gate", "fx_ngate_", (double) 1.42667f),
-      display (*this, model, palette->getColour (31, 0))
+VxRackFx_GatePanel::VxRackFx_GatePanel (FxGateData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Gate", "fx_ngate_", (double) 1.42667f),
+      display (*this, modelIn, palette->getColour (31, 0))
 {
     struct Box
     {

@@ -7,8 +7,8 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_GrainDelayPanel::VxRackFx_GrainDelayPanel (FxDataModelBase* model)
-    : VxRackFx_DelayPanel (model, "Grain Delay", "fx_graindelay_", (double) 1.56889f)
+VxRackFx_GrainDelayPanel::VxRackFx_GrainDelayPanel (FxDataModelBase* modelIn)
+    : VxRackFx_DelayPanel (modelIn, "Grain Delay", "fx_graindelay_", (double) 1.56889f)
 {
     buildDelayControls();
     Helpers::addStyledNumbBox (*this, tuneBox, "Shifts the pitch of the delayed signal, -12 to +12 semitones", false);

@@ -13,8 +13,8 @@ double finiteOr0 (double x)
 }
 } // namespace
 
-VxRackFx_GrainShifterPanel::VxRackFx_GrainShifterPanel (FxDataModelBase* model)
-    : VxRackFx_ShifterPanel (model, "Pitch Shifter", "PITCH SHIFTER", "fx_grainshift_", 1.02667,
+VxRackFx_GrainShifterPanel::VxRackFx_GrainShifterPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ShifterPanel (modelIn, "Pitch Shifter", "PITCH SHIFTER", "fx_grainshift_", 1.02667,
                              { { "Tune", "tune", "Sets the pitch shift value, -12 to +12 semitones", semitonesToText, 0.0f,
                                  false, true, true },
                                { "Fine", "fine", "Sets the pitch shift value, -50 to +50 cents", centsToText, 0.0f, false, true,

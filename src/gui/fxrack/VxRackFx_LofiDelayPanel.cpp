@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_LofiDelayPanel::VxRackFx_LofiDelayPanel (FxDataModelBase* model)
-    : VxRackFx_DelayPanel (model, "Lofi Delay", "fx_lofidelay_", (double) 1.34222f)
+VxRackFx_LofiDelayPanel::VxRackFx_LofiDelayPanel (FxDataModelBase* modelIn)
+    : VxRackFx_DelayPanel (modelIn, "Lofi Delay", "fx_lofidelay_", (double) 1.34222f)
 {
     buildDelayControls();
     VxRackFx_PanelHelpers::addStyledNumbBox (*this, bitDepthBox, "Sets the bit depth", false);

@@ -21,9 +21,9 @@ double sweep (double x, double lo, double hi)
 }
 } // namespace
 
-VxRackFx_LofiPanel::VxRackFx_LofiPanel (FxLofiData* model)
-    : VxRackFx_UnitPanel (model, "Lofi", "fx_lofi_", (double) 1.02667f),
-      display (*this, model, palette->getColour (43, 0), palette->getColour (31, 0))
+VxRackFx_LofiPanel::VxRackFx_LofiPanel (FxLofiData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Lofi", "fx_lofi_", (double) 1.02667f),
+      display (*this, modelIn, palette->getColour (43, 0), palette->getColour (31, 0))
 {
     struct Box
     {

@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_ModDelayPanel::VxRackFx_ModDelayPanel (FxDataModelBase* model)
-    : VxRackFx_DelayPanel (model, "Mod Delay", "fx_moddelay_", 1.34222)
+VxRackFx_ModDelayPanel::VxRackFx_ModDelayPanel (FxDataModelBase* modelIn)
+    : VxRackFx_DelayPanel (modelIn, "Mod Delay", "fx_moddelay_", 1.34222)
 {
     buildDelayControls();
     VxRackFx_PanelHelpers::addStyledNumbBox (*this, modRateBox, "Sets the modulation speed", false);

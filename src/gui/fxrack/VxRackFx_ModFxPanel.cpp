@@ -5,10 +5,10 @@
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
 
-VxRackFx_ModFxPanel::VxRackFx_ModFxPanel (FxDataModelBase* model, const juce::String& title,
+VxRackFx_ModFxPanel::VxRackFx_ModFxPanel (FxDataModelBase* modelIn, const juce::String& title,
                                           const juce::String& readoutTitle, const juce::String& prefix,
                                           double factor, const std::vector<BoxSpec>& specs, Layout l, int stereoBox)
-    : VxRackFx_UnitPanel (model, title, prefix, factor), layout (l), stereoIndex (stereoBox)
+    : VxRackFx_UnitPanel (modelIn, title, prefix, factor), layout (l), stereoIndex (stereoBox)
 {
     readoutStyle.title = readoutTitle;
     for (const auto& spec : specs)

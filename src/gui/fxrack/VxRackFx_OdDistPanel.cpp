@@ -15,8 +15,8 @@ double finiteOr0 (double x)
 }
 } // namespace
 
-VxRackFx_OdDistPanel::VxRackFx_OdDistPanel (FxDataModelBase* model)
-    : VxRackFx_UnitPanel (model, "OD/Dist", "fx_oddist_", (double) 0.853333f)
+VxRackFx_OdDistPanel::VxRackFx_OdDistPanel (FxDataModelBase* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "OD/Dist", "fx_oddist_", (double) 0.853333f)
 {
     addAndMakeVisible (modeSelector);
     Helpers::addStyledNumbBox (*this, driveBox, "Sets the drive level", false);

@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_PhaserPanel::VxRackFx_PhaserPanel (FxDataModelBase* model)
-    : VxRackFx_ModFxPanel (model, "Phaser", "PHASER", "fx_phaser_", 1.02667,
+VxRackFx_PhaserPanel::VxRackFx_PhaserPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ModFxPanel (modelIn, "Phaser", "PHASER", "fx_phaser_", 1.02667,
                            { { "Rate", "rate", "Sets the modulation frequency", rateToText, 0.45f, false },
                              { "Center", "center", "Sets the center frequency of the phaser", centreToText, 0.5f, false },
                              { "ModDep", "depth", "Sets the modulation depth", VxRackFx_PanelHelpers::percentToText, 1.0f, false },

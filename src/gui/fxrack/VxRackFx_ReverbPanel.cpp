@@ -30,8 +30,8 @@ juce::Colour lightened (juce::Colour c, double f)
 const juce::String decayId ("fx_reverb_dec");
 } // namespace
 
-VxRackFx_ReverbPanel::VxRackFx_ReverbPanel (FxDataModelBase* model)
-    : VxRackFx_UnitPanel (model, "Reverb", "fx_reverb_", 1.31111)
+VxRackFx_ReverbPanel::VxRackFx_ReverbPanel (FxDataModelBase* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "Reverb", "fx_reverb_", 1.31111)
 {
     struct Box
     {

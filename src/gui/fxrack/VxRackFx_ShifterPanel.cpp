@@ -3,11 +3,11 @@
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
 
-VxRackFx_ShifterPanel::VxRackFx_ShifterPanel (FxDataModelBase* model, const juce::String& title,
+VxRackFx_ShifterPanel::VxRackFx_ShifterPanel (FxDataModelBase* modelIn, const juce::String& title,
                                               const juce::String& readoutTitle, const juce::String& prefix,
                                               double factor, const std::vector<BoxSpec>& specs,
                                               std::vector<std::pair<int, int>> p, int c)
-    : VxRackFx_UnitPanel (model, title, prefix, factor), places (std::move (p)), columns (c)
+    : VxRackFx_UnitPanel (modelIn, title, prefix, factor), places (std::move (p)), columns (c)
 {
     readoutStyle.title = readoutTitle;
     readoutStyle.titleFont = 0.7f;

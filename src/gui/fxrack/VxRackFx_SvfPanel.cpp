@@ -24,9 +24,9 @@ double finiteOr0 (double x)
 }
 } // namespace
 
-VxRackFx_SvfPanel::VxRackFx_SvfPanel (FxSvfData* model)
-    : VxRackFx_UnitPanel (model, "SVF", "fx_svf_", 1.54222),
-      display (*this, model, themeColour (43), palette->getColour (31, 0))
+VxRackFx_SvfPanel::VxRackFx_SvfPanel (FxSvfData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "SVF", "fx_svf_", 1.54222),
+      display (*this, modelIn, themeColour (43), palette->getColour (31, 0))
 {
     struct Box
     {

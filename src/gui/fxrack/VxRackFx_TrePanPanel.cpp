@@ -11,8 +11,8 @@
 
 using Helpers = VxRackFx_PanelHelpers;
 
-VxRackFx_TrePanPanel::VxRackFx_TrePanPanel (FxTrePanData* model)
-    : VxRackFx_UnitPanel (model, "TrePan", "fx_trepan_", 1.02667), display (*this, model), trePan (model)
+VxRackFx_TrePanPanel::VxRackFx_TrePanPanel (FxTrePanData* modelIn)
+    : VxRackFx_UnitPanel (modelIn, "TrePan", "fx_trepan_", 1.02667), display (*this, modelIn), trePan (modelIn)
 {
     addAndMakeVisible (display);
     struct Box

@@ -4,8 +4,8 @@
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 
-VxRackFx_UtilityPanel::VxRackFx_UtilityPanel (FxDataModelBase* model)
-    : VxRackFx_ColumnPanel (model, "Utility", "fx_utility_",
+VxRackFx_UtilityPanel::VxRackFx_UtilityPanel (FxDataModelBase* modelIn)
+    : VxRackFx_ColumnPanel (modelIn, "Utility", "fx_utility_",
                             { { "Gain", "gain", "Sets the gain level", gainToText, 0.5f },
                               { "Pan", "pan", "Controls the stereo panpositions", signedHundredToText, 0.5f },
                               { "Width", "wid", "Controls the stereo width 0 to 200%, 0% = mono", widthToText, 0.5f } })

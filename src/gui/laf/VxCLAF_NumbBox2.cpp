@@ -18,7 +18,6 @@ void VxCLAF_NumbBox2::drawBox (juce::Graphics& g, float w, float h, juce::Slider
 {
     using D = NumbBoxDrawing;
     using P = VxStyleProperties;
-    const float W = (float) slider.getWidth();
     const float H = (float) slider.getHeight();
     const bool enabled = slider.isEnabled();
     const auto colour = [&slider] (int id) { return slider.findColour (id, false); };

@@ -46,6 +46,7 @@ public:
 
 private:
     void setupKnob (FxKnob& knob, const juce::String& name, const juce::String& tooltip);
+    using VxGuiBase::setupKnob;
     void updateStepCount();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxMidiFX_NoteEcho)

@@ -12,6 +12,7 @@ public:
 
 protected:
     void valueChanged() override;
+    using VxGuiBase::valueChanged;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModOscWaveButton)

@@ -79,6 +79,7 @@ public:
 protected:
     // After every change of the bound value.
     virtual void valueChanged() {}
+    using Base::valueChanged;
 
 private:
     float segmentWidthFactor;

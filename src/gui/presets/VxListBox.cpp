@@ -2,14 +2,14 @@
 
 #include "gui/presets/VxListBoxModel.h"
 
-VxListBox::VxListBox (const juce::String& name, juce::ListBoxModel* model) : juce::ListBox (name, model) {}
+VxListBox::VxListBox (const juce::String& name, juce::ListBoxModel* listModel) : juce::ListBox (name, listModel) {}
 
 bool VxListBox::keyPressed (const juce::KeyPress& key)
 {
     juce::ListBox::keyPressed (key);
 
-    if (auto* model = dynamic_cast<VxListBoxModel*> (getModel()))
-        model->rowChosen (getSelectedRow (0));
+    if (auto* chooser = dynamic_cast<VxListBoxModel*> (getModel()))
+        chooser->rowChosen (getSelectedRow (0));
 
     return true;
 }

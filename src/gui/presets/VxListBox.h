@@ -8,7 +8,7 @@
 class VxListBox : public juce::ListBox
 {
 public:
-    VxListBox (const juce::String& name, juce::ListBoxModel* model);
+    VxListBox (const juce::String& name, juce::ListBoxModel* listModel);
 
     bool keyPressed (const juce::KeyPress& key) override;
 

@@ -4,9 +4,9 @@
 #include "gui/laf/VxCLAF_Base.h"
 
 VxMessageWindow::VxMessageWindow (const juce::String& t, const juce::String& m, float ratio, juce::Colour frame,
-                                  juce::Colour text)
+                                  juce::Colour messageColour)
     : title (t), text (m), titleRatio (std::isfinite (ratio) ? juce::jlimit (0.01f, 1.0f, ratio) : 0.2f),
-      frameColour (frame), textColour (text)
+      frameColour (frame), textColour (messageColour)
 {
 }
 

@@ -39,12 +39,12 @@ void ChoiceButtonBase::joinEdges (bool asColumn)
     const int n = buttons.size();
     for (int i = 0; i < n; ++i)
     {
-        int flags = 0;
+        int edges = 0;
         if (i > 0)
-            flags |= asColumn ? juce::Button::ConnectedOnTop : juce::Button::ConnectedOnLeft;
+            edges |= asColumn ? juce::Button::ConnectedOnTop : juce::Button::ConnectedOnLeft;
         if (i < n - 1)
-            flags |= asColumn ? juce::Button::ConnectedOnBottom : juce::Button::ConnectedOnRight;
-        buttons.getUnchecked (i)->setConnectedEdges (flags);
+            edges |= asColumn ? juce::Button::ConnectedOnBottom : juce::Button::ConnectedOnRight;
+        buttons.getUnchecked (i)->setConnectedEdges (edges);
     }
 }
 

@@ -62,7 +62,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_DispFlatButton> buttonLook;
     int selectedIndex = 0;
     juce::Slider indexSlider;
-    MappableButton buttons[Count];
+    MappableButton buttons[(size_t) Count];
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
 protected:

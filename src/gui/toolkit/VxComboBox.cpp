@@ -24,8 +24,8 @@ VxComboBox::VxComboBox (const juce::String& tooltip) : juce::ComboBox (juce::Str
     {
         setTooltip (tooltip);
         for (auto* child : getChildren())
-            if (auto* label = dynamic_cast<juce::Label*> (child))
-                label->setTooltip (tooltip);
+            if (auto* childLabel = dynamic_cast<juce::Label*> (child))
+                childLabel->setTooltip (tooltip);
     }
 }
 

@@ -14,6 +14,7 @@ public:
 
 protected:
     void valueChanged() override;
+    using VxGuiBase::valueChanged;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CenterPanelModeButton)

@@ -65,6 +65,7 @@ public:
 
 protected:
     virtual void valueChanged() {}
+    using IndexSelectorButtons<N>::valueChanged;
 
     // Sets the four button colours of every segment.
     void setSegmentColours (juce::Colour on, juce::Colour off, juce::Colour textOff, juce::Colour textOn)

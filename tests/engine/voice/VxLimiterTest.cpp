@@ -266,7 +266,9 @@ TEST (VoiceDcBlockerTest, SideBySideEqualsEachChannelAlone)
                                 x1 = x;
                                 y1 = y;
                                 if (p == pass)
+                                {
                                     ASSERT_EQ (got[(size_t) i], y) << "blocker " << v << " channel " << c << " sample " << i;
+                                }
                             }
                     }
 

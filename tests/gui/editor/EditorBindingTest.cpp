@@ -353,8 +353,10 @@ TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
         for (auto& b : bindings)
             for (auto* id : expectedIds)
                 if (b.id == id)
+                {
                     EXPECT_NEAR (parameter (b.id)->getValue(), moved ? movedValue (b.id) : b.parameterBefore, 1.0e-4f)
                         << what << ": " << b.id;
+                }
     };
 
     juce::MemoryBlock before;

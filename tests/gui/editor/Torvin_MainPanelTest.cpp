@@ -106,7 +106,9 @@ TEST_F (MainPanel, StoredPageRestoresAtStartUp)
         main().restoreBottomModPanel();
         EXPECT_EQ (main().isBottomModPanelShown(), shown) << stored.toString();
         if (shown)
+        {
             EXPECT_EQ (main().bottomModPanel.currentTab, 2);
+        }
     }
 }
 

@@ -54,7 +54,9 @@ TEST (UpperPanelLayout, ColumnsFollowTheOscillatorType)
         EXPECT_EQ (l.vibrato, c.vibrato) << c.type;
         EXPECT_EQ (l.mixerShown, c.mixerShown) << c.type;
         if (c.mixerShown)
+        {
             EXPECT_EQ (l.mixer, c.mixer) << c.type;
+        }
         EXPECT_EQ (l.filter, R (566, 1, 307, 395)) << c.type;
         EXPECT_EQ (l.envelope, R (876, 1, 323, 395)) << c.type;
     }

@@ -69,7 +69,9 @@ TEST_F (RackDynamicsPanels, PollTakesTheEnginesLevelsAndSmoothsTheReduction)
     for (const auto& s : steps)
     {
         if (s.level >= 0.0f)
+        {
             ASSERT_TRUE (model.pushLevel (s.level));
+        }
         model.gainReduction.store (s.reduction);
         d.pollLevels();
         EXPECT_NEAR (d.peakLevel, s.peak, 1.0e-6f);

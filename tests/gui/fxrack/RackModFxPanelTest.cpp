@@ -56,7 +56,9 @@ TEST_F (RackModFxPanels, WorkedLayoutExamples)
         unit.bodyArea = { 30.0f, 4.0f, 240.0f, 300.0f };
         unit.layoutBody();
         if (! c.meter.isEmpty())
+        {
             EXPECT_EQ (unit.meter.getBounds(), c.meter) << c.type;
+        }
         EXPECT_EQ (unit.readoutArea.toNearestInt(), c.readout) << c.type;
         EXPECT_EQ (unit.bodyShape.getBounds().toNearestInt(), c.plate) << c.type;
         for (int i = 0; i < unit.boxes.size(); ++i)

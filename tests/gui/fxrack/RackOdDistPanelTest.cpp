@@ -58,7 +58,9 @@ TEST_F (RackOdDistPanel, ThreeRowsOfTwo)
         EXPECT_FALSE (right[r]->getBounds().isEmpty());
         EXPECT_LT (left[r]->getRight(), right[r]->getX());
         if (r > 0)
+        {
             EXPECT_LT (right[r - 1]->getBottom(), right[r]->getY());
+        }
     }
     const auto& b0 = o.modeSelector.buttons[0].getBounds();
     EXPECT_LT (b0.getBottom(), o.modeSelector.buttons[1].getY());

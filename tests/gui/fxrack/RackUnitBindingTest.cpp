@@ -138,7 +138,9 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
         {
             for (const auto& id : model->parameterIds)
                 if (state().getParameter (id) != nullptr && ! unshown.contains (id))
+                {
                     EXPECT_TRUE (bound.contains (id)) << "no control for " << id;
+                }
         }
     }
 }
@@ -206,7 +208,9 @@ TEST_F (RackUnitBindings, PowerSwitchEnablesTheUnitsControls)
         for (auto* child : unit->getChildren())
             if (child != &unit->powerButton && child != &unit->minimiseButton && child != &unit->menuButton
                 && child != &unit->titleLabel && ! staysOn (child))
+            {
                 EXPECT_FALSE (child->isEnabled()) << type;
+            }
         unit->powerButton.setToggleState (true, juce::sendNotificationSync);
         for (auto* child : unit->getChildren())
             EXPECT_TRUE (child->isEnabled()) << type;

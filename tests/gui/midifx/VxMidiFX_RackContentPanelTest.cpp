@@ -177,8 +177,8 @@ TEST_F (MidiFxRack, FactoryMakesAPanelOfEveryKind)
         EXPECT_EQ (unit != nullptr, kind >= 0 && kind < 8) << kind;
         if (kind == 7)
             EXPECT_NE (dynamic_cast<VxMidiFX_ArpSeq*> (unit.get()), nullptr);
-        else if (auto* panel = dynamic_cast<VxMidiFX_UnitPanel*> (unit.get()))
-            EXPECT_EQ (panel->unitStateType, VxMidiFx_UnitPanelFactory::typeNameOf (kind)) << kind;
+        else if (auto* unitPanel = dynamic_cast<VxMidiFX_UnitPanel*> (unit.get()))
+            EXPECT_EQ (unitPanel->unitStateType, VxMidiFx_UnitPanelFactory::typeNameOf (kind)) << kind;
         else
             EXPECT_EQ (unit, nullptr) << kind;
     }

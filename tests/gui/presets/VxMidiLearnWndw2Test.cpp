@@ -12,9 +12,9 @@ const juce::Colour bg (0xff393939), light (0xffdddddd);
 
 struct MacroLearnWindow : public ::testing::Test
 {
-    std::unique_ptr<VxMidiLearnWndw2> make (bool& flag, juce::Component* flagOwner)
+    std::unique_ptr<VxMidiLearnWndw2> make (bool& flag, juce::Component* owner)
     {
-        auto w = std::make_unique<VxMidiLearnWndw2> (tree, 1, nullptr, flagOwner, flag, "macro4", bg, light, bg,
+        auto w = std::make_unique<VxMidiLearnWndw2> (tree, 1, nullptr, owner, flag, "macro4", bg, light, bg,
                                                      light, light, bg, "--");
         w->setSize (156, 180);
         return w;

@@ -4,12 +4,7 @@
 
 #include "MessagePump.h"
 #include "core/TorvinAudioProcessor.h"
-
-namespace juce
-{
-// The Linux message loop's single step (declared here; the framework keeps it internal).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "gui/support/MessagePump.h"
 
 namespace torvin_test
 {

@@ -43,7 +43,9 @@ TEST (VxModulatableKnob, LayoutOfEveryArrangementAndLabelMode)
         for (size_t i = 0; i < c.slots.size(); ++i)
             EXPECT_EQ (knob.slots[i].getBounds(), c.slots[i]) << where << " slot " << i;
         if (c.labelMode == 1)
+        {
             EXPECT_EQ (knob.label.getBounds(), c.label) << where;
+        }
     }
 }
 

@@ -341,7 +341,9 @@ TEST_F (VecOscPanelTest, StripAndRowLayouts)
         EXPECT_EQ (row.label.getBounds(), c.label) << c.unit;
         EXPECT_EQ (row.phaseBox.getBounds(), c.box) << c.unit;
         if (! c.link.isEmpty())
+        {
             EXPECT_EQ (row.linkButton.getBounds(), c.link) << c.unit;
+        }
     }
 }
 

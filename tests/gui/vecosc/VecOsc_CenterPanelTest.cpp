@@ -206,7 +206,9 @@ TEST_F (CenterPanelTest, TrailTakesOneBatchAndAnEmptyOneClears)
     const bool pathTook = centre().pathEditor.pollTrail();
     EXPECT_NE (padTook, pathTook) << "a batch goes to one of the two";
     if (padTook)
+    {
         EXPECT_EQ (pad.trail.size(), 2u);
+    }
 }
 
 // The audio side publishes voice positions without allocating while both

@@ -98,7 +98,9 @@ TEST_F (WaveLoaderTest, InfoAndLoadButtonOnlyForLoadableFiles)
         EXPECT_EQ (browser.loadButton.isVisible(), loadable);
         EXPECT_EQ (browser.previewPath.isEmpty(), ! loadable);
         if (loadable)
+        {
             EXPECT_TRUE (browser.drawingArea.expanded (0.5f).contains (browser.previewPath.getBounds()));
+        }
     }
     EXPECT_EQ (WaveLoader::displayName (juce::File ("/x/.wav")), ".wav");
 }

@@ -79,10 +79,10 @@ void VxRackFx_MainEngine::buildEngines()
     }
 }
 
-VxRackFx_ProcBase* VxRackFx_MainEngine::pooledEngine (int rackType) const noexcept
+VxRackFx_ProcBase* VxRackFx_MainEngine::pooledEngine (int typeId) const noexcept
 {
-    return juce::isPositiveAndBelow (rackType - FxTypeTable::firstRackType, FxTypeTable::numTypes)
-               ? engines[rackType - FxTypeTable::firstRackType].get()
+    return juce::isPositiveAndBelow (typeId - FxTypeTable::firstRackType, FxTypeTable::numTypes)
+               ? engines[typeId - FxTypeTable::firstRackType].get()
                : nullptr;
 }
 
@@ -306,18 +306,18 @@ void VxRackFx_MainEngine::rebuildChain()
     running = true;
 }
 
-std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int rackType) const
+std::unique_ptr<VxRackFx_ProcBase> VxRackFx_MainEngine::makeEngine (int typeId) const
 {
-    if (const auto* type = FxTypeTable::find (rackType))
+    if (const auto* type = FxTypeTable::find (typeId))
         return type->makeEngine (models, scope);
 
     return {};
 }
 
-VxRackFx_ProcBase* VxRackFx_MainEngine::findEngine (int rackType) const noexcept
+VxRackFx_ProcBase* VxRackFx_MainEngine::findEngine (int typeId) const noexcept
 {
     for (auto* engine : chain)
-        if (engine->getRackType() == rackType)
+        if (engine->getRackType() == typeId)
             return engine;
     return nullptr;
 }

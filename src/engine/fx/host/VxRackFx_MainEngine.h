@@ -62,7 +62,7 @@ public:
 
     // A new engine of a rack type on its model, or nullptr for a number that
     // is no rack type (and for the oscilloscope without a scope).
-    std::unique_ptr<VxRackFx_ProcBase> makeEngine (int rackType) const;
+    std::unique_ptr<VxRackFx_ProcBase> makeEngine (int typeId) const;
 
     // Inspection of the chain (message thread, tests).
     int getNumEngines() const noexcept { return (int) chain.size(); }
@@ -70,7 +70,7 @@ public:
     {
         return juce::isPositiveAndBelow (index, (int) chain.size()) ? chain[(size_t) index] : nullptr;
     }
-    VxRackFx_ProcBase* findEngine (int rackType) const noexcept;
+    VxRackFx_ProcBase* findEngine (int typeId) const noexcept;
     bool isRunning() const noexcept { return running; }
     // True while the rack skips the unit of that type: its input has been
     // silent and its output under -120 dBFS for idleHoldSeconds.
@@ -105,7 +105,7 @@ private:
     void processPart (const juce::dsp::ProcessContextReplacing<float>& context);
     void rebuildChain();
     void buildEngines();
-    VxRackFx_ProcBase* pooledEngine (int rackType) const noexcept;
+    VxRackFx_ProcBase* pooledEngine (int typeId) const noexcept;
     void applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     FxRackOrder* order;

@@ -11,7 +11,7 @@ class Torvin_MacroEngine : public Torvin_ModEngineBase
 public:
     explicit Torvin_MacroEngine (MacroData& macroData);
 
-    void prepare (const juce::dsp::ProcessSpec& spec) override { this->spec = spec; }
+    void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
 
     // Channel k (k = 0..3) of the block is filled with macro k's value.
     void processMacros (const juce::dsp::AudioBlock<float>& output) override;

@@ -179,14 +179,14 @@ void PdOscEngine::transferBlock (float* phases, const float* xs, const float* ys
     vxdsp::PhaseBend::process (phases, xs, ys, n);
 }
 
-void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
+void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& vibrato, vxdsp::LfoPhasor& vibratoPhase,
                                const SynthGlobalData& globalData, int highCount, bool wave) noexcept
 {
     const float rate = std::abs (inverseFactor * globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
     if (wave)
     {
-        vibratoSine.fill (vibratoPhase, highRateVibrato, highCount);
+        vibratoSine.fill (vibratoPhase, vibrato, highCount);
         return;
     }
 
@@ -200,11 +200,11 @@ void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vx
         if (inc >= 0.0f && inc < 1.0f)
         {
             vibratoPhase.rate = stepped;
-            vxdsp::fillSteadyPhaseRamp (highRateVibrato.getChannelPointer (0), inc, vibratoPhase.phase, highCount);
+            vxdsp::fillSteadyPhaseRamp (vibrato.getChannelPointer (0), inc, vibratoPhase.phase, highCount);
             return;
         }
     }
-    vxdsp::fillLfoPhaseBlock (vibratoPhase, highRateVibrato, highCount);
+    vxdsp::fillLfoPhaseBlock (vibratoPhase, vibrato, highCount);
 }
 
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,

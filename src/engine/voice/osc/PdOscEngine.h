@@ -76,7 +76,7 @@ public:
 private:
     // The vibrato LFO at the high rate: its wave, or with wave false only its
     // phases (for vibratos that read the wave through the sine curve).
-    void fillVibrato (juce::dsp::AudioBlock<float>& highRateVibrato, vxdsp::LfoPhasor& vibratoPhase,
+    void fillVibrato (juce::dsp::AudioBlock<float>& vibrato, vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, int highCount, bool wave) noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curveTables;

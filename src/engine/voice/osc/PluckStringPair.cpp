@@ -204,12 +204,12 @@ struct Pipeline
 
     void store (PluckStringPair::String& a, PluckStringPair::String& b) const noexcept
     {
-        float poles[4];
-        unpackLanes (poleS, poles[0], poles[1], poles[2], poles[3]);
-        a.dcBlocker.setState (poles[0]);
-        b.dcBlocker.setState (poles[1]);
-        a.position.lowPass.setState (poles[2]);
-        b.position.lowPass.setState (poles[3]);
+        float poleStates[4];
+        unpackLanes (poleS, poleStates[0], poleStates[1], poleStates[2], poleStates[3]);
+        a.dcBlocker.setState (poleStates[0]);
+        b.dcBlocker.setState (poleStates[1]);
+        a.position.lowPass.setState (poleStates[2]);
+        b.position.lowPass.setState (poleStates[3]);
         unpackLanes (s1, a.treble.s1, b.treble.s1, a.body.s1, b.body.s1);
         unpackLanes (s2, a.treble.s2, b.treble.s2, a.body.s2, b.body.s2);
         float unused[2];

@@ -73,7 +73,9 @@ TEST (VxRackFx_DelayEngineTest, DelayTimesFreeAndSynced)
         const auto label = testing::Message() << "sync " << c.sync << " time " << c.time << " lr " << c.lr;
         EXPECT_NEAR (d.engine->getTimeLeft(), c.left, 0.002f * c.left + 0.0005f) << label;
         if (c.stereo)
+        {
             EXPECT_NEAR (d.engine->getTimeRight(), c.right, 0.003f * c.right + 0.0005f) << label;
+        }
         EXPECT_EQ (d.engine->hasStereoTime(), c.stereo) << label;
     }
 }

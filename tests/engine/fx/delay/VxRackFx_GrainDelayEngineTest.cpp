@@ -110,8 +110,10 @@ TEST (VxRackFx_GrainDelayEngineTest, TheEchoSoundsAtTheShiftedPitch)
         EXPECT_NEAR (found, c.expected, 2.0f) << "tune " << c.tune;
         // Both grains latched a length once the phasor moved.
         if (c.tune != 0.0f)
+        {
             for (int k = 0; k < VxRackFx_GrainDelayEngine::numGrains; ++k)
                 EXPECT_NEAR (d.engine->getLatchedLength (k), 0.0525f, 1.0e-4f) << "grain " << k;
+        }
     }
 }
 

@@ -208,9 +208,9 @@ TEST (Torvin_StepSeqEngine, OneShotDelayAndSmoothing)
         const auto out = rig.renderer.render (rig.engine, 4000, -1);   // steps of 300 samples
         const auto changes = changePoints (out);
         ASSERT_EQ (changes.size(), 4u);
-        EXPECT_EQ (out[changes[2]], 0.1f);                              // the fourth step
+        EXPECT_EQ (out[(size_t) changes[2]], 0.1f);                     // the fourth step
         EXPECT_NEAR (changes[3] - changes[2], 300, 16);                 // played in full
-        EXPECT_EQ (out[changes[3]], 0.0f);
+        EXPECT_EQ (out[(size_t) changes[3]], 0.0f);
         EXPECT_EQ (out.back(), 0.0f);
         EXPECT_TRUE (rig.engine.isFinished());
 

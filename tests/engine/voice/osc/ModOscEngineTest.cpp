@@ -255,7 +255,9 @@ TEST (ModOsc, FmAndFeedbackFmChangeTheWaveButKeepThePitch)
         // FM by a zero-mean modulator at osc 2's pitch keeps the period;
         // feedback FM only ever speeds the phase up.
         if (c.mode == ModOscEngine::modeFm)
+        {
             EXPECT_NEAR (spectralPeak (fm.out[1], rate) / midiHz (57.0), 1.0, 0.01) << c.mode << " " << c.option;
+        }
     }
 }
 

@@ -27,15 +27,15 @@ struct PdRig : OscModeRig
 
     void start (float note) { engine.startNote (global, note, -1.0f, 1.0); }
 
-    // Renders `total` samples and returns the left channel of oscillator `osc`.
-    std::vector<float> render (int total, int osc = 0)
+    // Renders `total` samples and returns the left channel of oscillator `which`.
+    std::vector<float> render (int total, int which = 0)
     {
         std::vector<float> result;
         while ((int) result.size() < total)
         {
             const int n = juce::jmin (blockSize, total - (int) result.size());
             engine.renderBlock (pair (0), pair (2), phase, mod, sources, pair (8), lfo, vibrato, global, 0.0f, n);
-            const float* l = osc == 0 ? osc0() : osc1();
+            const float* l = which == 0 ? osc0() : osc1();
             result.insert (result.end(), l, l + n);
         }
         return result;

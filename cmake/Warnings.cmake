@@ -1,0 +1,22 @@
+# Our own code (the layers, tests, tools and benchmarks) compiles with the
+# framework's recommended warnings, and with GCC a warning fails the build.
+# Clang's recommended set is wider (conversions, prototypes, deprecations):
+# with clang the warnings do not fail the build.
+# The framework's own module units keep their defaults: they are compiled in
+# the Torvin, Torvin_VST3, Torvin_VST and torvin_hostcore targets, and their
+# headers reach our code as system headers.
+
+set(TORVIN_WARNINGS_AS_ERRORS $<$<CXX_COMPILER_ID:GNU>:-Werror>)
+
+function(torvin_own_code_warnings target)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
+    target_compile_options(${target} PRIVATE ${TORVIN_WARNINGS_AS_ERRORS})
+endfunction()
+
+# The same for some of a target's sources, where the target also compiles
+# framework modules.
+function(torvin_own_sources_warnings)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
+        $<TARGET_PROPERTY:juce_recommended_warning_flags,INTERFACE_COMPILE_OPTIONS>
+        ${TORVIN_WARNINGS_AS_ERRORS})
+endfunction()

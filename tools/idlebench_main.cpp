@@ -102,10 +102,10 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         }
         else if (arg == "--set")
         {
-            const auto number = value.fromFirstOccurrenceOf ("=", false, false).trim();
-            if (! value.containsChar ('=') || ! isNumber (number))
+            const auto setting = value.fromFirstOccurrenceOf ("=", false, false).trim();
+            if (! value.containsChar ('=') || ! isNumber (setting))
                 return "--set needs ID=NUMBER, not " + value.quoted();
-            o.settings.set (value.upToFirstOccurrenceOf ("=", false, false).trim(), number);
+            o.settings.set (value.upToFirstOccurrenceOf ("=", false, false).trim(), setting);
         }
         else if (arg == "--seconds")    error = number (0.1, 600.0, o.seconds);
         else if (arg == "--settle")

@@ -75,19 +75,19 @@ TEST_F (RackCombPanels, HiddenReadoutsStopTheirTimerAndRenderOnThePaintThatShows
 {
     for (const int type : { 19, 20, 21, 22 })
     {
-        auto* panel = content().getUnit (type);
-        ASSERT_NE (panel, nullptr) << type;
-        ASSERT_FALSE (panel->isShowing());
-        panel->readoutImage = {};
-        panel->startTimer (0, 10);
-        panel->timerCallback (0);
-        EXPECT_FALSE (panel->isTimerRunning (0)) << type;
-        EXPECT_FALSE (panel->readoutImage.isValid()) << type;
+        auto* unit = content().getUnit (type);
+        ASSERT_NE (unit, nullptr) << type;
+        ASSERT_FALSE (unit->isShowing());
+        unit->readoutImage = {};
+        unit->startTimer (0, 10);
+        unit->timerCallback (0);
+        EXPECT_FALSE (unit->isTimerRunning (0)) << type;
+        EXPECT_FALSE (unit->readoutImage.isValid()) << type;
 
-        juce::Image picture (juce::Image::ARGB, juce::jmax (1, panel->getWidth()), juce::jmax (1, panel->getHeight()), true);
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, unit->getWidth()), juce::jmax (1, unit->getHeight()), true);
         juce::Graphics g (picture);
-        panel->paint (g);
-        EXPECT_TRUE (panel->readoutImage.isValid()) << type;
+        unit->paint (g);
+        EXPECT_TRUE (unit->readoutImage.isValid()) << type;
     }
 }
 } // namespace

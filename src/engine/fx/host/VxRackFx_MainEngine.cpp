@@ -264,10 +264,10 @@ void VxRackFx_MainEngine::wakeAllUnits() noexcept
     }
 }
 
-bool VxRackFx_MainEngine::isUnitIdle (int rackType) const noexcept
+bool VxRackFx_MainEngine::isUnitIdle (int typeOfUnit) const noexcept
 {
-    return juce::isPositiveAndBelow (rackType - FxTypeTable::firstRackType, FxTypeTable::numTypes)
-           && silence[rackType - FxTypeTable::firstRackType].idle.load (std::memory_order_relaxed);
+    return juce::isPositiveAndBelow (typeOfUnit - FxTypeTable::firstRackType, FxTypeTable::numTypes)
+           && silence[typeOfUnit - FxTypeTable::firstRackType].idle.load (std::memory_order_relaxed);
 }
 
 void VxRackFx_MainEngine::rebuildChain()

@@ -74,7 +74,7 @@ public:
     bool isRunning() const noexcept { return running; }
     // True while the rack skips the unit of that type: its input has been
     // silent and its output under -120 dBFS for idleHoldSeconds.
-    bool isUnitIdle (int rackType) const noexcept;
+    bool isUnitIdle (int typeOfUnit) const noexcept;
     float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
     int getRampSamples() const noexcept { return rampSamples; }
 

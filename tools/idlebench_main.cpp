@@ -5,6 +5,7 @@
 //   label  seconds-pumped  cpu-seconds (user + system, every thread of the process)
 
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
@@ -51,12 +52,6 @@ void printUsage()
         "                       are the wall time that took\n";
 }
 
-bool isNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
-}
-
 // Returns an error text, or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
@@ -78,15 +73,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
 
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
 
-        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
-        {
-            if (! isNumber (value))
-                return arg + " needs a number, not " + value.quoted();
-
-            target = value.trim().getDoubleValue();
-            return std::isfinite (target) && target >= minimum && target <= maximum
-                       ? juce::String() : arg + " out of range: " + value;
-        };
+        const ToolArgument option (arg, value);
 
         juce::String error;
         double settle = 0.0;
@@ -97,20 +84,20 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--automate")
         {
             double rounds = 0.0;
-            error = number (1.0, 100000.0, rounds);
+            error = option.number (1.0, 100000.0, rounds);
             o.automateRounds = (int) rounds;
         }
         else if (arg == "--set")
         {
             const auto setting = value.fromFirstOccurrenceOf ("=", false, false).trim();
-            if (! value.containsChar ('=') || ! isNumber (setting))
+            if (! value.containsChar ('=') || ! ToolArgument::isNumber (setting))
                 return "--set needs ID=NUMBER, not " + value.quoted();
             o.settings.set (value.upToFirstOccurrenceOf ("=", false, false).trim(), setting);
         }
-        else if (arg == "--seconds")    error = number (0.1, 600.0, o.seconds);
+        else if (arg == "--seconds")    error = option.number (0.1, 600.0, o.seconds);
         else if (arg == "--settle")
         {
-            error = number (0.0, 60000.0, settle);
+            error = option.number (0.0, 60000.0, settle);
             o.settleMs = (int) settle;
         }
         else                            error = "unknown option " + arg.quoted();

@@ -5,6 +5,7 @@
 // bytes held on the heap (mallinfo2).
 
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,12 +50,6 @@ void printUsage()
         "Editors need a display (scripts/with-display).\n";
 }
 
-bool isNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
-}
-
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i)
@@ -69,41 +64,19 @@ juce::String parseArguments (int argc, char** argv, Options& o)
 
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
 
-        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
-        {
-            if (! isNumber (value))
-                return arg + " needs a number, not " + value.quoted();
-
-            target = value.trim().getDoubleValue();
-            return std::isfinite (target) && target >= minimum && target <= maximum
-                       ? juce::String() : arg + " out of range: " + value;
-        };
-
-        auto whole = [&] (int minimum, int maximum, int& target) -> juce::String
-        {
-            double d = 0.0;
-
-            if (auto e = number (minimum, maximum, d); e.isNotEmpty())
-                return e;
-
-            if (d != std::floor (d))
-                return arg + " needs a whole number, not " + value;
-
-            target = (int) d;
-            return {};
-        };
+        const ToolArgument option (arg, value);
 
         juce::String error;
 
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
-        else if (arg == "--instances")  error = whole (2, 256, o.instances);
-        else if (arg == "--rate")       error = number (8000.0, 768000.0, o.rate);
-        else if (arg == "--block")      error = whole (1, 65536, o.block);
-        else if (arg == "--keys")       error = whole (0, 128, o.keys);
-        else if (arg == "--wait")       error = whole (0, 60000, o.waitMs);
-        else if (arg == "--editors")    error = whole (0, 256, o.editors);
-        else if (arg == "--settle")     error = whole (0, 60000, o.settleMs);
+        else if (arg == "--instances")  error = option.whole (2, 256, o.instances);
+        else if (arg == "--rate")       error = option.number (8000.0, 768000.0, o.rate);
+        else if (arg == "--block")      error = option.whole (1, 65536, o.block);
+        else if (arg == "--keys")       error = option.whole (0, 128, o.keys);
+        else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
+        else if (arg == "--editors")    error = option.whole (0, 256, o.editors);
+        else if (arg == "--settle")     error = option.whole (0, 60000, o.settleMs);
         else                            error = "unknown option " + arg.quoted();
 
         if (error.isNotEmpty())

@@ -6,6 +6,7 @@
 
 #include "HeldNoteTimer.h"
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
@@ -47,12 +48,6 @@ void printUsage()
         "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n";
 }
 
-bool isNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
-}
-
 // Returns an error text, or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
@@ -68,43 +63,21 @@ juce::String parseArguments (int argc, char** argv, Options& o)
 
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
 
-        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
-        {
-            if (! isNumber (value))
-                return arg + " needs a number, not " + value.quoted();
-
-            target = value.trim().getDoubleValue();
-            return std::isfinite (target) && target >= minimum && target <= maximum
-                       ? juce::String() : arg + " out of range: " + value;
-        };
-
-        auto whole = [&] (int minimum, int maximum, int& target) -> juce::String
-        {
-            double d = 0.0;
-
-            if (auto e = number (minimum, maximum, d); e.isNotEmpty())
-                return e;
-
-            if (d != std::floor (d))
-                return arg + " needs a whole number, not " + value;
-
-            target = (int) d;
-            return {};
-        };
+        const ToolArgument option (arg, value);
 
         juce::String error;
 
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
         else if (arg == "--set")        o.sets.add (value);
-        else if (arg == "--keys")       error = whole (1, 128, o.keys);
-        else if (arg == "--voices")     error = whole (1, 128, o.voices);
-        else if (arg == "--rate")       error = number (8000.0, 768000.0, o.rate);
-        else if (arg == "--block")      error = whole (1, 65536, o.block);
-        else if (arg == "--seconds")    error = number (0.01, 600.0, o.seconds);
-        else if (arg == "--runs")       error = whole (1, 1000, o.runs);
-        else if (arg == "--wait")       error = whole (0, 60000, o.waitMs);
-        else if (arg == "--restrike")   error = number (0.0, 600.0, o.restrike);
+        else if (arg == "--keys")       error = option.whole (1, 128, o.keys);
+        else if (arg == "--voices")     error = option.whole (1, 128, o.voices);
+        else if (arg == "--rate")       error = option.number (8000.0, 768000.0, o.rate);
+        else if (arg == "--block")      error = option.whole (1, 65536, o.block);
+        else if (arg == "--seconds")    error = option.number (0.01, 600.0, o.seconds);
+        else if (arg == "--runs")       error = option.whole (1, 1000, o.runs);
+        else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
+        else if (arg == "--restrike")   error = option.number (0.0, 600.0, o.restrike);
         else                            error = "unknown option " + arg.quoted();
 
         if (error.isNotEmpty())
@@ -138,7 +111,7 @@ int run (const Options& o)
         const auto name = assignment.upToLastOccurrenceOf ("=", false, false).trim();
         const auto valueText = assignment.fromLastOccurrenceOf ("=", false, false).trim();
 
-        if (! assignment.contains ("=") || name.isEmpty() || ! isNumber (valueText))
+        if (! assignment.contains ("=") || name.isEmpty() || ! ToolArgument::isNumber (valueText))
             return fail ("--set needs NAME=NUMBER, not " + assignment.quoted());
 
         if (! host.setParameter (name, valueText.getDoubleValue(), error))

@@ -1,12 +1,19 @@
 # Our own code (the layers, tests, tools and benchmarks) compiles with the
-# framework's recommended warnings, and with GCC a warning fails the build.
+# framework's recommended warnings, and with GCC a warning fails the build
+# (outside the sanitizer builds).
 # Clang's recommended set is wider (conversions, prototypes, deprecations):
 # with clang the warnings do not fail the build.
 # The framework's own module units keep their defaults: they are compiled in
 # the Torvin, Torvin_VST3, Torvin_VST and torvin_hostcore targets, and their
 # headers reach our code as system headers.
 
-set(TORVIN_WARNINGS_AS_ERRORS $<$<CXX_COMPILER_ID:GNU>:-Werror>)
+# The sanitizer builds warn of their own (ThreadSanitizer of fences in the
+# standard library's atomics): there the warnings stay warnings.
+if(TORVIN_SANITIZE OR TORVIN_SANITIZE_THREAD)
+    set(TORVIN_WARNINGS_AS_ERRORS "")
+else()
+    set(TORVIN_WARNINGS_AS_ERRORS $<$<CXX_COMPILER_ID:GNU>:-Werror>)
+endif()
 
 function(torvin_own_code_warnings target)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)

@@ -18,6 +18,21 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace
 {
+// Takes the lock as a waiting GUI thread would, without running messages;
+// false once the bound (for a deadlock, not a wait) has passed. Tries in a
+// loop: ThreadSanitizer does not see a lock taken by a timed wait.
+bool lockWithin (std::mutex& mutex, std::chrono::seconds bound)
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (! mutex.try_lock())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 bool messageThreadIsExcluded()
 {
     return juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
@@ -147,7 +162,7 @@ TEST_F (HostThread, StateCallsAndConstructionNeverWaitForTheMessageThread)
     processor->setPresetName ("Held");
     processor->getStateInformation (chunk);
 
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> locked { false }, finished { false };
     juce::String builtName;
 
@@ -155,7 +170,7 @@ TEST_F (HostThread, StateCallsAndConstructionNeverWaitForTheMessageThread)
     {
         std::unique_ptr<TorvinAudioProcessor> built;
         {
-            const std::lock_guard<std::timed_mutex> hold (hostLock);
+            const std::lock_guard<std::mutex> hold (hostLock);
             locked.store (true);
             built = std::make_unique<TorvinAudioProcessor>();
             built->setStateInformation (chunk.getData(), (int) chunk.getSize());
@@ -175,7 +190,7 @@ TEST_F (HostThread, StateCallsAndConstructionNeverWaitForTheMessageThread)
 
     // The message thread waits for the host's lock without running messages;
     // the bound is for a call that deadlocked, not a wait for one that works.
-    const bool gotLock = hostLock.try_lock_for (std::chrono::seconds (60));
+    const bool gotLock = lockWithin (hostLock, std::chrono::seconds (60));
     EXPECT_TRUE (gotLock) << "a host call waited for the message thread";
     if (gotLock)
         hostLock.unlock();

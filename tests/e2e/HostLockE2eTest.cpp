@@ -18,6 +18,21 @@ using torvine2e::Format;
 
 namespace
 {
+// Takes the lock as a waiting GUI thread would, without running messages;
+// false once the bound (for a deadlock, not a wait) has passed. Tries in a
+// loop: ThreadSanitizer does not see a lock taken by a timed wait.
+bool lockWithin (std::mutex& mutex, std::chrono::seconds bound)
+{
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (! mutex.try_lock())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // The plug-in's VST3 component, or nullptr for a VST2 instance.
 Steinberg::Vst::IComponent* vst3Component (juce::AudioPluginInstance& instance)
 {
@@ -105,13 +120,13 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
     torvine2e::deliverPending();
 
-    std::timed_mutex hostLock;
+    std::mutex hostLock;
     std::atomic<bool> locked { false }, done { false };
     juce::MemoryBlock afterSet, afterSave;
 
     std::thread worker ([&]
     {
-        const std::lock_guard<std::timed_mutex> hold (hostLock);
+        const std::lock_guard<std::mutex> hold (hostLock);
         locked.store (true);
         setRawState (instance, GetParam(), changed);
         afterSet = rawState (instance, GetParam());
@@ -123,7 +138,7 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
         std::this_thread::yield();
 
     // The GUI thread now waits for the host's lock without running messages.
-    const bool gotLock = hostLock.try_lock_for (deadlockBound);
+    const bool gotLock = lockWithin (hostLock, deadlockBound);
     EXPECT_TRUE (gotLock) << "a state call waited for the message thread";
     if (gotLock)
         hostLock.unlock();

@@ -1131,11 +1131,12 @@ void TorvinAudioProcessor::setPresetName (const juce::String& name)
 juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(); }
 
 //==============================================================================
-// The wrappers may build the processor off the message thread. Nothing of the
-// new instance runs there before its constructor returns: the processor's
-// timers start through the editor bridge once it is built, and the parameter
-// state's flush timer finds no value trees to write.
+// The wrappers may build the processor off the message thread, which runs
+// the parameter state's flush timer from the moment it exists: the timer reads
+// the parameter table the constructor is still filling, so the wrappers'
+// construction holds the message manager's lock.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    const juce::MessageManagerLock messageThreadLock;
     return new TorvinAudioProcessor();
 }

@@ -298,7 +298,7 @@ TEST_F (ArpPanel, RestoreAndCopyBetweenUnits)
 
     // Copy unit 1 to unit 2: unit 2 takes unit 1's settings, unit 1 keeps them.
     arp().copyArpUnit (true);
-    torvin_test::pumpUntil ([&] { return u2().grid.cells[2].notes[3]; }, 10000);
+    pumpFor (150);
     EXPECT_EQ (value ("fx_arpunit2_size"), 7.0f);
     EXPECT_EQ (value ("fx_arpunit2_mode"), 6.0f);
     EXPECT_EQ (value ("fx_arpunit2_arpmode"), 1.0f);

@@ -62,9 +62,7 @@ TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
     pumpFor (120);
 
     arp().loadUnitPreset (listed (file));
-    // The step notes reach the engine on the panel's timer.
-    torvin_test::pumpUntil ([&] { return processor->midiFxModels.arp.units[1].stepNoteMask[4].load()
-                                         == MidiFxArpUnitRecord::makeNoteMask (false, false, true, false); }, 10000);
+    pumpFor (150);
     EXPECT_EQ (value ("fx_arpunit1_onoff"), 0.0f);
     EXPECT_EQ (value ("fx_arpunit2_onoff"), 1.0f);
     EXPECT_EQ (value ("fx_arpunit1_size"), 5.0f);

@@ -160,6 +160,12 @@ bool GridPanel::hasPendingWrites() const
     return false;
 }
 
+void GridPanel::flushPendingWrites()
+{
+    for (auto& cell : cells)
+        cell.flushWrite();
+}
+
 void GridPanel::resized()
 {
     if (columns.size() != stepCount)

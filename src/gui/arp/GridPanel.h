@@ -41,6 +41,8 @@ public:
     void setColumnRects (const juce::Array<juce::Rectangle<int>>& rects) { columns = rects; }
     // True while any column still has a write pending.
     bool hasPendingWrites() const;
+    // Hands every pending column to the model now, before the model is read.
+    void flushPendingWrites();
 
     const int unitIndex;
     int stepCount = 16;

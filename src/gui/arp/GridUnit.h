@@ -25,6 +25,12 @@ public:
     // Starts (or restarts) the one-shot write.
     void scheduleWrite (int delayMs) { startTimer (delayMs); }
     bool isWritePending() const { return isTimerRunning(); }
+    // Performs a pending write now.
+    void flushWrite()
+    {
+        if (isTimerRunning())
+            timerCallback();
+    }
     // Flags in note order (slot 1 = bottom row first).
     std::array<bool, 4> noteFlags() const;
     void setNoteFlags (const std::array<bool, 4>& flagsInNoteOrder);

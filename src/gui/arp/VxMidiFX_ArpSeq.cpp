@@ -116,6 +116,9 @@ juce::ValueTree VxMidiFX_ArpSeq::unitStateTree()
 {
     if (arpData == nullptr)
         return {};
+    // A grid edit of the last moments is still on its way to the model.
+    unit1.grid.flushPendingWrites();
+    unit2.grid.flushPendingWrites();
     arpData->writeToState();
     return arpData->moduleState.isValid() ? arpData->moduleState.createCopy() : juce::ValueTree();
 }

@@ -286,7 +286,8 @@ TEST_F (ArpPanel, RestoreAndCopyBetweenUnits)
     tree.setProperty ("fx_arpunit1_mode2note3_4", "1", nullptr);
     tree.setProperty ("fx_arpunit1_onoff", "0", nullptr);
     u1().restoreFromTree (tree, -1);
-    pumpFor (150);
+    // The grid's hand-over to the model is still pending when the copy is made.
+    ASSERT_TRUE (u1().grid.hasPendingWrites());
     EXPECT_EQ (value ("fx_arpunit1_size"), 7.0f);
     EXPECT_EQ (value ("fx_arpunit1_oct"), 3.0f);
     EXPECT_EQ (value ("fx_arpunit1_inlow"), 36.0f);
@@ -298,7 +299,7 @@ TEST_F (ArpPanel, RestoreAndCopyBetweenUnits)
 
     // Copy unit 1 to unit 2: unit 2 takes unit 1's settings, unit 1 keeps them.
     arp().copyArpUnit (true);
-    pumpFor (150);
+    ASSERT_TRUE (pumpUntil ([&] { return ! u2().grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit2_size"), 7.0f);
     EXPECT_EQ (value ("fx_arpunit2_mode"), 6.0f);
     EXPECT_EQ (value ("fx_arpunit2_arpmode"), 1.0f);

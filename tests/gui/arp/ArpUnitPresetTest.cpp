@@ -42,8 +42,8 @@ TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
     setParameter ("fx_arpunit2_stepoct7", 4.0f);
     setParameter ("fx_arpunit1_pitch3", 19.0f);
     arpUnit (1).grid.cells[4].notes = { false, true, false, false };
-    arpUnit (1).grid.cells[4].scheduleWrite (1);
-    pumpFor (120);
+    // Still pending when the file is written: the save hands it over first.
+    arpUnit (1).grid.cells[4].scheduleWrite (1000);
 
     const auto file = folder.getChildFile ("Bounce.midifxarp");
     ASSERT_TRUE (arp().writeUnitPresetFile (file));
@@ -62,7 +62,7 @@ TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
     pumpFor (120);
 
     arp().loadUnitPreset (listed (file));
-    pumpFor (150);
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return ! arpUnit (0).grid.hasPendingWrites() && ! arpUnit (1).grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit1_onoff"), 0.0f);
     EXPECT_EQ (value ("fx_arpunit2_onoff"), 1.0f);
     EXPECT_EQ (value ("fx_arpunit1_size"), 5.0f);

@@ -289,10 +289,11 @@ TEST_F (SettingPageInEditor, AuthorNameIsSavedOnceAfterThePause)
     for (auto* text : { "A", "An", "Ana", "Ana ", "Ana B" })
     {
         page().stopTimer (Torvin_SettingPanel::authorSaveTimer);
-        field.setText (text, true);
-        // The field reports the change by a posted message; the check after
-        // each message catches the pause's timer before it can have fired.
-        ASSERT_TRUE (torvin_test::pumpUntil ([&] { return page().isTimerRunning (Torvin_SettingPanel::authorSaveTimer); }, 20000)) << text;
+        // The field's own change message is left out: nothing is pumped, so
+        // the pause's timer cannot fire before it is checked.
+        field.setText (text, false);
+        field.onTextChange();
+        ASSERT_TRUE (page().isTimerRunning (Torvin_SettingPanel::authorSaveTimer)) << text;
         EXPECT_EQ (page().getTimerInterval (Torvin_SettingPanel::authorSaveTimer), Torvin_SettingPanel::authorSaveDelayMs);
     }
     EXPECT_EQ (processor->defaultPresetAuthor.toString(), "Ana B");

@@ -2,73 +2,53 @@
 # that a host block longer than the maximum announced in setupProcessing goes
 # to the processor in pieces of at most that length. The framework's wrapper
 # sizes its buffers for the announced maximum and copies a longer block back
-# to the host from past their end. Each change fails the configure step when
-# its pattern is missing, so a changed framework shows at once.
+# to the host from past their end.
 
 get_target_property(_vst3_client juce::juce_audio_plugin_client_VST3 ALIASED_TARGET)
-get_target_property(_vst3_sources ${_vst3_client} INTERFACE_SOURCES)
-list(FILTER _vst3_sources INCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
-list(LENGTH _vst3_sources _vst3_count)
-if(NOT _vst3_count EQUAL 1)
-    message(FATAL_ERROR "Could not find the framework's VST3 wrapper among the sources of ${_vst3_client}; the VST3 wrapper patch needs updating")
-endif()
-set(_vst3_unity "${_vst3_sources}")
+torvin_interface_source(_vst3_unity ${_vst3_client} "/juce_audio_plugin_client_VST3.cpp")
 get_filename_component(_vst3_client_dir "${_vst3_unity}" DIRECTORY)
 set(_vst3_wrapper "${_vst3_client_dir}/VST3/juce_VST3_Wrapper.cpp")
 set(_vst3_pieces "${CMAKE_CURRENT_LIST_DIR}/Vst3LongBlocks.inc")
 
-# Replaces `match` by `replacement` in the variable `text_var`, or stops.
-function(_torvin_vst3_patch text_var match replacement what)
-    string(REPLACE "${match}" "${replacement}" _patched "${${text_var}}")
-    if(_patched STREQUAL "${${text_var}}")
-        message(FATAL_ERROR "Could not ${what} in ${_vst3_wrapper}; the VST3 wrapper patch needs updating")
-    endif()
-    set(${text_var} "${_patched}" PARENT_SCOPE)
-endfunction()
-
-file(READ "${_vst3_wrapper}" _wrapper)
+file(READ "${_vst3_wrapper}" _vst3_copy)
 file(READ "${_vst3_pieces}" _pieces)
 
 # The copy lives outside the module folder: its own includes go through the
 # module path.
-_torvin_vst3_patch(_wrapper "#include \"../utility/" "#include \"juce_audio_plugin_client/utility/"
-                   "redirect the wrapper's own includes")
+torvin_patch(_vst3_copy "#include \"../utility/" "#include \"juce_audio_plugin_client/utility/"
+             "redirect the wrapper's own includes" "${_vst3_wrapper}")
 
 # The processing of one block becomes processPreparedBlock; processAudio cuts
 # a longer block into pieces for it.
-_torvin_vst3_patch(_wrapper
+torvin_patch(_vst3_copy
     "    template <typename FloatType>\n    void processAudio (Vst::ProcessData& data)\n    {\n        ClientRemappedBuffer<FloatType> remappedBuffer { bufferMapper, data };"
     "${_pieces}    template <typename FloatType>\n    void processPreparedBlock (Vst::ProcessData& data)\n    {\n        ClientRemappedBuffer<FloatType> remappedBuffer { bufferMapper, data };"
-    "split the processing of long blocks")
+    "split the processing of long blocks" "${_vst3_wrapper}")
 
-_torvin_vst3_patch(_wrapper
+torvin_patch(_vst3_copy
     "        bufferMapper.prepare (bufferSize);\n    }"
     "        bufferMapper.prepare (bufferSize);\n        prepareLongBlocks (bufferSize);\n    }"
-    "prepare the pieces of long blocks")
+    "prepare the pieces of long blocks" "${_vst3_wrapper}")
 
-file(READ "${_vst3_unity}" _unity)
-string(REPLACE "#include \"VST3/juce_VST3_Wrapper.cpp\"" "#include \"juce_VST3_Wrapper.cpp\"" _unity_patched "${_unity}")
-if(_unity_patched STREQUAL _unity)
-    message(FATAL_ERROR "Could not point ${_vst3_unity} at the patched wrapper; the VST3 wrapper patch needs updating")
-endif()
+# The component's constructor assigns its processor through a temporary
+# whose destructor takes the message manager's lock: a host building an
+# instance on a thread of its own would wait for the message thread. The
+# pointer is taken directly (the temporary held nothing to release).
+torvin_patch(_vst3_copy
+    "        comPluginInstance = VSTComSmartPtr<JuceAudioProcessor> { new JuceAudioProcessor (pluginInstance) };"
+    "        comPluginInstance.adopt (VSTComSmartPtr<JuceAudioProcessor> { new JuceAudioProcessor (pluginInstance) });"
+    "build the component without the message manager's lock" "${_vst3_wrapper}")
+torvin_patch(_vst3_copy
+    "        LockedVSTComSmartPtr& operator= (const LockedVSTComSmartPtr&) = default;\n"
+    "        LockedVSTComSmartPtr& operator= (const LockedVSTComSmartPtr&) = default;\n\n        // Takes a pointer while empty: nothing is released, so no lock is needed.\n        void adopt (const VSTComSmartPtr<T>& ptrIn)  { jassert (ptr == nullptr); ptr = ptrIn; }\n"
+    "let the component take its processor without the lock" "${_vst3_wrapper}")
 
+file(READ "${_vst3_unity}" _vst3_unity_text)
+torvin_patch(_vst3_unity_text "#include \"VST3/juce_VST3_Wrapper.cpp\"" "#include \"juce_VST3_Wrapper.cpp\""
+             "point the VST3 unity file at the patched wrapper" "${_vst3_unity}")
+
+# PluginMessageThread.cmake changes the wrapper copy further before it is written.
 set(_vst3_out "${CMAKE_BINARY_DIR}/vst3wrapper")
-file(MAKE_DIRECTORY "${_vst3_out}")
-# Copied on only when changed, so an unchanged wrapper is not rebuilt at each configure.
-file(WRITE "${_vst3_out}/juce_VST3_Wrapper.cpp.new" "${_wrapper}")
-file(WRITE "${_vst3_out}/juce_audio_plugin_client_VST3.cpp.new" "${_unity_patched}")
-configure_file("${_vst3_out}/juce_VST3_Wrapper.cpp.new" "${_vst3_out}/juce_VST3_Wrapper.cpp" COPYONLY)
-configure_file("${_vst3_out}/juce_audio_plugin_client_VST3.cpp.new" "${_vst3_out}/juce_audio_plugin_client_VST3.cpp" COPYONLY)
-
-# The VST3 plug-in target compiles the sources of this interface library.
-get_target_property(_vst3_all_sources ${_vst3_client} INTERFACE_SOURCES)
-set(_vst3_new_sources "")
-foreach(_source IN LISTS _vst3_all_sources)
-    if(_source STREQUAL _vst3_unity)
-        set(_source "${_vst3_out}/juce_audio_plugin_client_VST3.cpp")
-    endif()
-    list(APPEND _vst3_new_sources "${_source}")
-endforeach()
-set_property(TARGET ${_vst3_client} PROPERTY INTERFACE_SOURCES "${_vst3_new_sources}")
-
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_vst3_wrapper}" "${_vst3_unity}" "${_vst3_pieces}")
+torvin_write_copy("${_vst3_out}" "juce_audio_plugin_client_VST3.cpp" "${_vst3_unity_text}")
+torvin_swap_source(${_vst3_client} "${_vst3_unity}" "${_vst3_out}/juce_audio_plugin_client_VST3.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_vst3_wrapper}" "${_vst3_pieces}")

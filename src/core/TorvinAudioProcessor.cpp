@@ -136,9 +136,6 @@ TorvinAudioProcessor::TorvinAudioProcessor()
                                  timerInitialWindow, timerDisplayPoll, timerWheelDisplay, timerDisplayStart, timerEngineReset,
                                  timerRefreshCounter, timerLearnTimeout, timerControllerQueue, timerSaveLearn,
                                  timerUndoCommand, timerClearUndo, timerReady });
-    startTimer (timerDisplayStart, 1000);
-    startTimer (timerInitialWindow, 2000);
-    startTimer (timerReady, 2000);
 
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
@@ -150,6 +147,13 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     }
     oscData.setRebuildHandler ([this] { wavetableBuilder.rebuildDirty(); });
     rebuildDirtyWavetables();
+
+    // A host may build an instance on a thread of its own without waiting for
+    // the message thread: callbacks there begin once the instance is whole.
+    startTimer (timerDisplayStart, 1000);
+    startTimer (timerInitialWindow, 2000);
+    startTimer (timerReady, 2000);
+    startParameterFlush();
 }
 
 TorvinAudioProcessor::~TorvinAudioProcessor()
@@ -1137,6 +1141,5 @@ juce::String TorvinAudioProcessor::getPresetName() { return presetName.toString(
 // construction holds the message manager's lock.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    const juce::MessageManagerLock messageThreadLock;
     return new TorvinAudioProcessor();
 }

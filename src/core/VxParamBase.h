@@ -40,6 +40,10 @@ public:
     // state and its timer are gone.
     void lockMessageThreadForDestruction();
 
+    // Called last thing by the owner's constructor: from then on the parameter
+    // values reach the state tree on the message thread.
+    void startParameterFlush();
+
 private:
     // Declared first, released last.
     juce::MessageManager::Lock destructionLock;

@@ -20,6 +20,11 @@ juce::String formatLabel (Format f)
     return f == Format::vst3 ? "VST3" : "VST2";
 }
 
+juce::File binaryFile (Format f)
+{
+    return juce::File (f == Format::vst2 ? TORVIN_E2E_VST2_BINARY : TORVIN_E2E_VST3_BINARY);
+}
+
 juce::File pluginFile (Format f)
 {
     if (f == Format::vst2)

@@ -21,6 +21,8 @@ juce::String formatLabel (Format f);
 
 // The built plug-in of a format: the .vst3 bundle or the VST2 .so.
 juce::File pluginFile (Format f);
+// The shared library itself (inside the bundle for the VST3).
+juce::File binaryFile (Format f);
 
 // Loads a fresh instance without waiting for it to become ready; fails the test on error.
 std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f);

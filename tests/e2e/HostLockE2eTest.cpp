@@ -11,6 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 #include <thread>
 
@@ -79,6 +82,81 @@ void setRawState (juce::AudioPluginInstance& instance, Format format, const juce
     if (component != nullptr)
         component->setState (&stream);
 }
+
+// The head of the VST2 ABI's effect record: enough to close an instance.
+struct Vst2Effect
+{
+    using Dispatcher = std::intptr_t (*) (Vst2Effect*, std::int32_t, std::int32_t, std::intptr_t, void*, float);
+    std::int32_t magic;
+    Dispatcher dispatcher;
+};
+
+// A further instance made through the plug-in's own entry point, as a host
+// makes one (the framework's host side would hop to its message thread), in
+// the module the host has loaded already.
+class RawInstance
+{
+public:
+    explicit RawInstance (Format formatToMake) : format (formatToMake)
+    {
+        module = ::dlopen (torvine2e::binaryFile (format).getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    }
+
+    ~RawInstance()
+    {
+        if (component != nullptr)
+            component->release();
+        if (effect != nullptr)
+            effect->dispatcher (effect, effCloseOpcode, 0, 0, nullptr, 0.0f);
+        if (module != nullptr)
+            ::dlclose (module);
+    }
+
+    // Builds the instance; true when the plug-in handed one over.
+    bool make()
+    {
+        if (module == nullptr)
+            return false;
+
+        if (format == Format::vst2)
+        {
+            using Entry = Vst2Effect* (*) (Vst2Effect::Dispatcher);
+            if (auto* entry = reinterpret_cast<Entry> (::dlsym (module, "VSTPluginMain")))
+                effect = entry (&hostCallback);
+            return effect != nullptr;
+        }
+
+        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+        auto* getFactory = reinterpret_cast<GetFactory> (::dlsym (module, "GetPluginFactory"));
+        auto* factory = getFactory != nullptr ? getFactory() : nullptr;
+        if (factory == nullptr)
+            return false;
+
+        for (Steinberg::int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
+        {
+            Steinberg::PClassInfo info;
+            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
+                && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
+        }
+        factory->release();
+        return component != nullptr;
+    }
+
+private:
+    static constexpr int effCloseOpcode = 1;
+    static constexpr int audioMasterVersionOpcode = 1;
+
+    static std::intptr_t hostCallback (Vst2Effect*, std::int32_t opcode, std::int32_t, std::intptr_t, void*, float)
+    {
+        return opcode == audioMasterVersionOpcode ? 2400 : 0;
+    }
+
+    Format format;
+    void* module = nullptr;
+    Vst2Effect* effect = nullptr;
+    Steinberg::Vst::IComponent* component = nullptr;
+};
 
 class HostLockE2e : public ::testing::TestWithParam<Format>
 {
@@ -151,6 +229,48 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     EXPECT_EQ (afterSet, changed);
     EXPECT_EQ (afterSave, changed);
     pumpUntil ([&] { return rawState (instance, GetParam()) == changed; });
+
+    editor.reset();
+    torvine2e::deliverPending();
+}
+
+// A host builds a further instance on a thread of its own while holding its
+// lock, and its GUI thread (the plug-in's message thread: an editor is open)
+// waits for that lock.
+TEST_P (HostLockE2e, ConstructionCompletesWhileTheMessageThreadWaitsForTheHostLock)
+{
+    auto host = torvine2e::loadFresh (GetParam());
+    ASSERT_NE (host, nullptr);
+    auto& instance = *host->getInstance();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
+    torvine2e::deliverPending();
+
+    RawInstance further (GetParam());
+    std::mutex hostLock;
+    std::atomic<bool> locked { false }, done { false }, made { false };
+    std::thread worker ([&]
+    {
+        const std::lock_guard<std::mutex> hold (hostLock);
+        locked.store (true);
+        made.store (further.make());
+        done.store (true);
+    });
+
+    while (! locked.load())
+        std::this_thread::yield();
+
+    const bool gotLock = lockWithin (hostLock, deadlockBound);
+    EXPECT_TRUE (gotLock) << "construction waited for the message thread";
+    if (gotLock)
+        hostLock.unlock();
+
+    pumpUntil ([&] { return done.load(); });
+    worker.join();
+    EXPECT_TRUE (made.load());
 
     editor.reset();
     torvine2e::deliverPending();

@@ -1,0 +1,31 @@
+# The framework's parameter state starts its flush timer in its constructor,
+# before the parameters are in place, and the timer's callback runs on the
+# message thread. A plug-in built on a host thread without waiting for the
+# message thread would have that callback read the parameter table and write
+# the state tree while the constructor still fills them. The copy built here
+# leaves the timer stopped; its owner starts it once construction is done.
+
+get_target_property(_processors_module juce::juce_audio_processors ALIASED_TARGET)
+torvin_interface_source(_processors_unity ${_processors_module} "/juce_audio_processors.cpp")
+get_filename_component(_processors_dir "${_processors_unity}" DIRECTORY)
+set(_parameter_state "${_processors_dir}/utilities/juce_AudioProcessorValueTreeState.cpp")
+
+file(READ "${_parameter_state}" _parameter_state_copy)
+torvin_patch(_parameter_state_copy
+    "    : processor (p), undoManager (um)\n{\n    startTimerHz (10);\n    state.addListener (this);\n}"
+    "    : processor (p), undoManager (um)\n{\n    // The owner starts the flush timer once its construction is done.\n    state.addListener (this);\n}"
+    "leave the flush timer to the owner" "${_parameter_state}")
+
+# The unity file's own includes go through the module path from the copy.
+file(READ "${_processors_unity}" _processors_unity_text)
+torvin_patch(_processors_unity_text "#include \"utilities/juce_AudioProcessorValueTreeState.cpp\""
+             "#include \"juce_AudioProcessorValueTreeState.cpp\"" "point the unity file at the patched parameter state"
+             "${_processors_unity}")
+string(REGEX REPLACE "#include \"((format|format_types|processors|scanning|utilities)/|juce_audio_processors\\.h)"
+       "#include \"juce_audio_processors/\\1" _processors_unity_text "${_processors_unity_text}")
+
+set(_processors_out "${CMAKE_BINARY_DIR}/audioprocessors")
+torvin_write_copy("${_processors_out}" "juce_AudioProcessorValueTreeState.cpp" "${_parameter_state_copy}")
+torvin_write_copy("${_processors_out}" "juce_audio_processors.cpp" "${_processors_unity_text}")
+torvin_swap_source(${_processors_module} "${_processors_unity}" "${_processors_out}/juce_audio_processors.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_parameter_state}")

@@ -1,5 +1,6 @@
 #include "core/TorvinAudioProcessor.h"
 
+#include "core/StateChunkWriter.h"
 
 #include "core/PluginStateFormat.h"
 #include "models/Fft2048.h"
@@ -217,7 +218,7 @@ void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         }
     }
 
-    copyXmlToBinary (createStateXml(), destData);
+    writeStateChunk (destData);
 }
 
 void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -331,6 +332,27 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
     for (int row = 0; row < numParameters; ++row)
         element.setAttribute (getParameterIdentifier (row), (double) getParameterValue (row));
 
+    writeStateAfterParameters (element);
+}
+
+void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
+{
+    // The bytes of copyXmlToBinary (createStateXml()), with the parameter
+    // values written straight out in the place the element would hold them.
+    juce::XmlElement header (stateType), rest (stateType);
+    stateCopies.appendHeaderTo (header);
+    writeStateAfterParameters (rest);
+
+    StateChunkWriter chunk (destData, stateType);
+    chunk.attributesOf (header);
+    for (int row = 0; row < numParameters; ++row)
+        chunk.attribute (getParameterIdentifier (row), (double) getParameterValue (row));
+    chunk.attributesOf (rest);
+    chunk.childrenOfAndFinish (rest);
+}
+
+void TorvinAudioProcessor::writeStateAfterParameters (juce::XmlElement& element)
+{
     for (int n = 1; n <= 3; ++n)
         element.setAttribute ("mpetblstr" + juce::String (n), stepSeqData.getStepTableText (n - 1));
 

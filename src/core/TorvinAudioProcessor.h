@@ -143,6 +143,8 @@ public:
     // part comes from their copies.
     void writeState (juce::XmlElement& element);
     juce::XmlElement createStateXml();
+    // The host chunk: the bytes copyXmlToBinary (createStateXml()) gives.
+    void writeStateChunk (juce::MemoryBlock& destData);
     void restoreState (const juce::XmlElement* state);
     void queueStateRestore (std::unique_ptr<juce::XmlElement>& state);
 
@@ -262,6 +264,7 @@ private:
     void restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow);
     void followStateTrees();
     void writeStateHeader (juce::XmlElement& header);
+    void writeStateAfterParameters (juce::XmlElement& element);
     // Whether this thread may touch the state trees: the message thread, a
     // thread holding its lock, or any thread when there is no message manager.
     static bool ownsStateTrees();

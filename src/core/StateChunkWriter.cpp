@@ -1,0 +1,114 @@
+#include "core/StateChunkWriter.h"
+
+namespace
+{
+constexpr int xmlChunkMagic = 0x21324356;
+
+bool isLegalXmlChar (juce::uint32 c)
+{
+    if (c >= 128)
+        return false;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || juce::CharPointer_ASCII (" .,;:-()_+=?!$#@[]/|*%~{}'\\").indexOf ((juce::juce_wchar) c) >= 0;
+}
+} // namespace
+
+StateChunkWriter::StateChunkWriter (juce::MemoryBlock& dest, const juce::String& tagName)
+    : destination (dest), tag (tagName)
+{
+    destination.reset();
+    out = std::make_unique<juce::MemoryOutputStream> (destination, false);
+    out->writeInt (xmlChunkMagic);
+    out->writeInt (0);
+    *out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" << tag;
+}
+
+StateChunkWriter::~StateChunkWriter()
+{
+    jassert (out == nullptr);
+}
+
+void StateChunkWriter::writeEscaped (juce::OutputStream& stream, const juce::String& text, bool changeNewLines)
+{
+    for (auto t = text.getCharPointer();;)
+    {
+        const auto c = (juce::uint32) t.getAndAdvance();
+        if (c == 0)
+            break;
+
+        if (isLegalXmlChar (c))
+        {
+            stream << (char) c;
+            continue;
+        }
+
+        switch (c)
+        {
+            case '&': stream << "&amp;"; break;
+            case '"': stream << "&quot;"; break;
+            case '>': stream << "&gt;"; break;
+            case '<': stream << "&lt;"; break;
+            case '\n':
+            case '\r':
+                if (! changeNewLines)
+                {
+                    stream << (char) c;
+                    break;
+                }
+                stream << "&#" << (int) c << ';';
+                break;
+            default: stream << "&#" << (int) c << ';'; break;
+        }
+    }
+}
+
+void StateChunkWriter::attribute (const juce::Identifier& name, const juce::String& value)
+{
+    jassert (out != nullptr);
+    out->writeByte (' ');
+    *out << name.toString();
+    out->write ("=\"", 2);
+    writeEscaped (*out, value, true);
+    out->writeByte ('"');
+}
+
+void StateChunkWriter::attribute (const juce::Identifier& name, double value)
+{
+    // The framework's own number text for a double attribute.
+    attribute (name, juce::var (value).toString());
+}
+
+void StateChunkWriter::attributesOf (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        attribute (juce::Identifier (element.getAttributeName (i)), element.getAttributeValue (i));
+}
+
+void StateChunkWriter::childrenOfAndFinish (const juce::XmlElement& element)
+{
+    jassert (out != nullptr);
+    if (element.getFirstChildElement() == nullptr)
+    {
+        out->write ("/>", 2);
+    }
+    else
+    {
+        out->writeByte ('>');
+        const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+        for (auto* child : element.getChildIterator())
+        {
+            if (child->isTextElement())
+                writeEscaped (*out, child->getText(), false);
+            else
+                child->writeTo (*out, format);
+        }
+        out->write ("</", 2);
+        *out << tag;
+        out->writeByte ('>');
+    }
+    out->writeByte (0);
+    out.reset();
+
+    // The length of the text, as the framework writes it.
+    static_cast<juce::uint32*> (destination.getData())[1] = juce::ByteOrder::swapIfBigEndian ((juce::uint32) destination.getSize() - 9);
+}

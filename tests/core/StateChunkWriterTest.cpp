@@ -1,0 +1,91 @@
+// The host chunk written attribute by attribute must be the bytes the
+// framework's copyXmlToBinary writes for the same element.
+
+#include <gtest/gtest.h>
+
+#include "core/StateChunkWriter.h"
+#include "core/TorvinAudioProcessor.h"
+#include <vector>
+
+namespace
+{
+juce::MemoryBlock frameworkChunk (const juce::XmlElement& element)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (element, block);
+    return block;
+}
+
+// Every character class the framework escapes or passes: controls, the five
+// XML specials, line ends, the legal punctuation, and beyond ASCII.
+juce::String everyKindOfCharacter()
+{
+    juce::String text;
+    for (juce::juce_wchar c = 1; c < 256; ++c)
+        text << juce::String::charToString (c);
+    for (juce::juce_wchar c : { 0x7ff, 0x800, 0xfffd, 0x1f600, 0x10ffff })
+        text << juce::String::charToString (c);
+    return text;
+}
+} // namespace
+
+TEST (StateChunkWriter, WritesTheFrameworkBytesForAnyText)
+{
+    const auto text = everyKindOfCharacter();
+    juce::XmlElement element ("TORVIN");
+    element.setAttribute ("text", text);
+    element.setAttribute ("number", 0.1 + 0.2);
+    element.setAttribute ("tiny", -1.0e-30);
+    auto* child = element.createNewChildElement ("child");
+    child->setAttribute ("inner", text);
+    child->createNewChildElement ("leaf");
+    element.addTextElement (text);
+
+    juce::XmlElement rest ("TORVIN");
+    rest.setAttribute ("number", 0.1 + 0.2);
+    rest.setAttribute ("tiny", -1.0e-30);
+    rest.addChildElement (new juce::XmlElement (*child));
+    rest.addTextElement (text);
+
+    juce::MemoryBlock written;
+    {
+        StateChunkWriter chunk (written, "TORVIN");
+        chunk.attribute ("text", text);
+        chunk.attributesOf (rest);
+        chunk.childrenOfAndFinish (rest);
+    }
+    EXPECT_EQ (written, frameworkChunk (element));
+
+    juce::MemoryBlock empty;
+    {
+        StateChunkWriter chunk (empty, "TORVIN");
+        chunk.childrenOfAndFinish (juce::XmlElement ("TORVIN"));
+    }
+    EXPECT_EQ (empty, frameworkChunk (juce::XmlElement ("TORVIN")));
+}
+
+TEST (StateChunkWriter, HostChunkIsTheStateElementsBytes)
+{
+    TorvinAudioProcessor processor;
+    juce::Random random (20261219);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    std::vector<double> ramp (UserWavetableSlot::tableSize);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = -1.0 + 2.0 * (double) i / (double) ramp.size();
+    processor.oscData.setUserWavetable (ramp.data(), 2);
+
+    auto state = processor.createStateXml();
+    state.setAttribute ("presetName", everyKindOfCharacter());
+    state.setAttribute ("preset_author", "A \"quoted\" <name> & more\r\n");
+    processor.restoreState (&state);
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    EXPECT_EQ (chunk, frameworkChunk (processor.createStateXml()));
+    const auto read = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (read, nullptr);
+    EXPECT_TRUE (read->hasAttribute ("wtable3"));
+    EXPECT_EQ (read->getStringAttribute ("presetName"), everyKindOfCharacter());
+}

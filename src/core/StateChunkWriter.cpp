@@ -4,13 +4,23 @@ namespace
 {
 constexpr int xmlChunkMagic = 0x21324356;
 
-bool isLegalXmlChar (juce::uint32 c)
+// The characters the framework writes as they are.
+struct LegalXmlChars
 {
-    if (c >= 128)
-        return false;
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-           || juce::CharPointer_ASCII (" .,;:-()_+=?!$#@[]/|*%~{}'\\").indexOf ((juce::juce_wchar) c) >= 0;
-}
+    LegalXmlChars()
+    {
+        for (int c = 0; c < 128; ++c)
+            legal[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        for (const char* p = " .,;:-()_+=?!$#@[]/|*%~{}'\\"; *p != 0; ++p)
+            legal[(unsigned char) *p] = true;
+    }
+
+    bool operator() (juce::uint32 c) const { return c < 128 && legal[c]; }
+
+    bool legal[128] {};
+};
+
+const LegalXmlChars isLegalXmlChar;
 } // namespace
 
 StateChunkWriter::StateChunkWriter (juce::MemoryBlock& dest, const juce::String& tagName)
@@ -30,17 +40,21 @@ StateChunkWriter::~StateChunkWriter()
 
 void StateChunkWriter::writeEscaped (juce::OutputStream& stream, const juce::String& text, bool changeNewLines)
 {
-    for (auto t = text.getCharPointer();;)
+    auto t = text.getCharPointer();
+    for (;;)
     {
+        // A run of characters written as they are goes out in one write.
+        const auto* run = t.getAddress();
+        auto* end = run;
+        while (isLegalXmlChar ((juce::uint32) (unsigned char) *end))
+            ++end;
+        if (end != run)
+            stream.write (run, (size_t) (end - run));
+        t = juce::CharPointer_UTF8 (end);
+
         const auto c = (juce::uint32) t.getAndAdvance();
         if (c == 0)
             break;
-
-        if (isLegalXmlChar (c))
-        {
-            stream << (char) c;
-            continue;
-        }
 
         switch (c)
         {

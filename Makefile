@@ -97,8 +97,12 @@ demo: build
 	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack, editor-theme-*.png: a dark and a light theme, editor-sub-strip.png: the sub-oscillator strip) and $(OUT_DIR)/browser.png"
 
 bench: build
-	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE)
-	bash scripts/with-display bash scripts/bench-idle $(BUILD_DIR) $(BUILD_TYPE)
+	@# Every part runs; a missed goal in any of them fails the target at the end.
+	rc=0; \
+	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
+	bash scripts/with-display bash scripts/bench-idle $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
+	bash scripts/with-display bash scripts/bench-host $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
+	exit $$rc
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR) $(OUT_DIR)

@@ -3,8 +3,18 @@
 
 #include "core/TorvinAudioProcessor.h"
 
+#include <cmath>
+
 namespace
 {
+constexpr int pluckMode = 5;
+constexpr double pluckRestrikeSeconds = 0.25;  // plucked strings die away: strike them again this often
+constexpr double windowSeconds = 0.1;          // the level is the RMS over windows this long
+constexpr double decayedBelowDb = -20.0;       // quietest timed window against the loudest since the strike
+constexpr double silentBelowDb = -60.0;        // dBFS
+
+double toDecibels (double gain) { return juce::Decibels::gainToDecibels (gain, -200.0); }
+
 void renderHeldVoices (benchmark::State& state)
 {
     const int mode = (int) state.range (0);
@@ -21,15 +31,55 @@ void renderHeldVoices (benchmark::State& state)
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer midi, strike, restrike;
     for (int v = 0; v < keys; ++v)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
-    processor.processBlock (buffer, midi);
-    midi.clear();
+    {
+        strike.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
+        restrike.addEvent (juce::MidiMessage::noteOff (1, 36 + 2 * v), 0);
+    }
+    restrike.addEvents (strike, 0, -1, 0);
+
+    const int restrikeBlocks = mode == pluckMode ? (int) std::ceil (pluckRestrikeSeconds * sampleRate / blockSize) : 0;
+    int blocksSinceStrike = 0;
+    const int windowSamples = (int) (windowSeconds * sampleRate);
+    double windowSquares = 0.0, loudest = 0.0, quietestTimed = -1.0;
+    int windowLength = 0;
+
+    auto render = [&] (bool timed)
+    {
+        if (restrikeBlocks > 0 && ++blocksSinceStrike >= restrikeBlocks)
+        {
+            midi.addEvents (restrike, 0, -1, 0);
+            blocksSinceStrike = 0;
+        }
+
+        processor.processBlock (buffer, midi);
+        midi.clear();
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto* samples = buffer.getReadPointer (ch);
+            for (int i = 0; i < blockSize; ++i)
+                windowSquares += (double) samples[i] * samples[i];
+        }
+        windowLength += blockSize;
+        if (windowLength >= windowSamples)
+        {
+            const auto rms = std::sqrt (windowSquares / (2.0 * windowLength));
+            loudest = juce::jmax (loudest, rms);
+            if (timed)
+                quietestTimed = quietestTimed < 0.0 ? rms : juce::jmin (quietestTimed, rms);
+            windowSquares = 0.0;
+            windowLength = 0;
+        }
+    };
+
+    midi.addEvents (strike, 0, -1, 0);
+    render (false);
 
     // Warm-up: let every voice reach its sustained state.
     for (int i = 0; i < (int) (sampleRate / blockSize); ++i)
-        processor.processBlock (buffer, midi);
+        render (false);
 
     // Poly keeps at most voice number + 2 held notes sounding (16 with all 20
     // voices); the others were faded out to make room. Count what sounds.
@@ -37,7 +87,7 @@ void renderHeldVoices (benchmark::State& state)
 
     for (auto _ : state)
     {
-        processor.processBlock (buffer, midi);
+        render (true);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
@@ -46,6 +96,20 @@ void renderHeldVoices (benchmark::State& state)
     state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
     state.counters["sounding_voices"] = voices;
     state.SetItemsProcessed ((int64_t) samples);
+
+    // What was timed must have sounded, and at the level of the strike. A short
+    // run counts its unfinished window.
+    if (quietestTimed < 0.0 && windowLength > 0)
+        quietestTimed = std::sqrt (windowSquares / (2.0 * windowLength));
+    const auto loudestDb = toDecibels (loudest);
+    const auto quietestDb = toDecibels (juce::jmax (0.0, quietestTimed));
+    state.counters["level_dbfs"] = quietestDb;
+    state.counters["level_drop_db"] = quietestDb - loudestDb;
+    if (loudestDb < silentBelowDb || quietestDb < silentBelowDb)
+        state.SkipWithError (("the timed blocks were silent: " + juce::String (quietestDb, 1) + " dBFS").toRawUTF8());
+    else if (quietestDb - loudestDb < decayedBelowDb)
+        state.SkipWithError (("the timed blocks had decayed to " + juce::String (quietestDb - loudestDb, 1)
+                              + " dB below the strike").toRawUTF8());
 }
 } // namespace
 

@@ -1,14 +1,20 @@
 // torvin-idlebench: loads an instrument plug-in through the offline host,
 // prepares it and pumps the message loop with no input, as a host with an idle
-// instance does. Prints one tab-separated line:
+// instance does; optionally with its editor open in a window and silent blocks
+// processed in real time. Prints one tab-separated line:
 //   label  seconds-pumped  cpu-seconds (user + system, every thread of the process)
 
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
+#include <thread>
 #include <sys/resource.h>
 
 namespace
@@ -22,6 +28,11 @@ struct Options
     int block = 256;
     double seconds = 20.0;
     int settleMs = 3000;
+    bool editor = false;
+    bool audio = false;
+    int automateRounds = 0;         // rounds of setting every parameter from another thread
+    juce::StringPairArray settings; // parameter id or name -> value in its own units
+    juce::String fxOrder;           // TORVIN's audio-effect rack order text
 };
 
 void printUsage()
@@ -31,13 +42,14 @@ void printUsage()
         "  --plugin PATH        .vst3 bundle or VST2 .so to load\n"
         "  --label TEXT         name of the row (default: the plug-in's name)\n"
         "  --seconds S          measured message-loop time (default 20)\n"
-        "  --settle MS          message-loop time before measuring (default 3000)\n";
-}
-
-bool isNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
+        "  --settle MS          message-loop time before measuring (default 3000)\n"
+        "  --editor             open the plug-in's editor in a window\n"
+        "  --audio              process silent blocks in real time on a thread of their own\n"
+        "  --set ID=VALUE       set a parameter (in its own units) before the editor opens\n"
+        "  --fxorder TEXT       TORVIN only: audio-effect rack order, e.g. \"FxChain:340\"\n"
+        "  --automate N         instead of idling: set every parameter N times from another\n"
+        "                       thread (as a validator does with the editor open); the seconds\n"
+        "                       are the wall time that took\n";
 }
 
 // Returns an error text, or an empty string when the arguments are good.
@@ -50,30 +62,42 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         if (arg == "--help" || arg == "-h")
             return "help";
 
+        if (arg == "--editor" || arg == "--audio")
+        {
+            (arg == "--editor" ? o.editor : o.audio) = true;
+            continue;
+        }
+
         if (i + 1 >= argc)
             return arg + " needs a value";
 
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
 
-        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
-        {
-            if (! isNumber (value))
-                return arg + " needs a number, not " + value.quoted();
-
-            target = value.trim().getDoubleValue();
-            return std::isfinite (target) && target >= minimum && target <= maximum
-                       ? juce::String() : arg + " out of range: " + value;
-        };
+        const ToolArgument option (arg, value);
 
         juce::String error;
         double settle = 0.0;
 
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
-        else if (arg == "--seconds")    error = number (0.1, 600.0, o.seconds);
+        else if (arg == "--fxorder")    o.fxOrder = value;
+        else if (arg == "--automate")
+        {
+            double rounds = 0.0;
+            error = option.number (1.0, 100000.0, rounds);
+            o.automateRounds = (int) rounds;
+        }
+        else if (arg == "--set")
+        {
+            const auto setting = value.fromFirstOccurrenceOf ("=", false, false).trim();
+            if (! value.containsChar ('=') || ! ToolArgument::isNumber (setting))
+                return "--set needs ID=NUMBER, not " + value.quoted();
+            o.settings.set (value.upToFirstOccurrenceOf ("=", false, false).trim(), setting);
+        }
+        else if (arg == "--seconds")    error = option.number (0.1, 600.0, o.seconds);
         else if (arg == "--settle")
         {
-            error = number (0.0, 60000.0, settle);
+            error = option.number (0.0, 60000.0, settle);
             o.settleMs = (int) settle;
         }
         else                            error = "unknown option " + arg.quoted();
@@ -102,6 +126,93 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
+// Puts the order text into the state's audio-effect rack tree. The plug-in's
+// XML chunk may sit inside a host wrapper (a VST2 bank): the wrapper stays,
+// with its big-endian sizes of the whole and of the chunk adjusted.
+bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce::String& error)
+{
+    const auto state = host.getState();
+    const auto* bytes = static_cast<const char*> (state.getData());
+    const auto size = (int) state.getSize();
+    int offset = 0;
+    while (offset + 8 <= size && juce::String (bytes + offset, 4) != "VC2!")
+        ++offset;
+
+    auto xml = offset + 8 <= size ? juce::AudioProcessor::getXmlFromBinary (bytes + offset, size - offset) : nullptr;
+    if (xml == nullptr || ! xml->hasTagName ("TORVIN"))
+    {
+        error = "--fxorder: the state holds no TORVIN state";
+        return false;
+    }
+
+    auto* rack = xml->getChildByName ("fxrack_master");
+    if (rack == nullptr)
+        rack = xml->createNewChildElement ("fxrack_master");
+    rack->setAttribute ("fx_order", order);
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+    juce::MemoryBlock changed (bytes, (size_t) offset);
+    changed.append (chunk.getData(), chunk.getSize());
+
+    if (offset >= 8)
+    {
+        auto* out = static_cast<char*> (changed.getData());
+        const auto growth = (int) chunk.getSize() - (size - offset);
+        auto adjust = [&] (int at)
+        {
+            const auto value = (int) juce::ByteOrder::bigEndianInt (out + at) + growth;
+            const auto be = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) value);
+            std::memcpy (out + at, &be, 4);
+        };
+        adjust (4);          // the wrapper's size after its first 8 bytes
+        adjust (offset - 4); // the chunk's size, right before it
+    }
+
+    host.setState (changed);
+    return true;
+}
+
+// Silent blocks at the pace of the sample rate, as a playing host sends them.
+class SilentAudio
+{
+public:
+    SilentAudio (juce::AudioPluginInstance& p, double rate, int block)
+        : plugin (p), buffer (juce::jmax (2, p.getTotalNumOutputChannels()), block),
+          period (std::chrono::microseconds ((long long) std::llround (1.0e6 * block / rate)))
+    {
+        worker = std::thread ([this] { run(); });
+    }
+
+    ~SilentAudio()
+    {
+        stop.store (true);
+        worker.join();
+    }
+
+private:
+    void run()
+    {
+        auto next = std::chrono::steady_clock::now();
+        juce::MidiBuffer midi;
+
+        while (! stop.load())
+        {
+            buffer.clear();
+            midi.clear();
+            plugin.processBlock (buffer, midi);
+            next += period;
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    juce::AudioBuffer<float> buffer;
+    std::chrono::microseconds period;
+    std::atomic<bool> stop { false };
+    std::thread worker;
+};
+
 int run (const Options& o)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plugin);
@@ -115,17 +226,70 @@ int run (const Options& o)
     plugin.setNonRealtime (false);
     plugin.prepareToPlay (o.rate, o.block);
 
+    bool ok = o.fxOrder.isEmpty() || setFxOrder (host, o.fxOrder, error);
+
+    for (const auto& id : o.settings.getAllKeys())
+        ok = ok && host.setParameter (id, o.settings[id].getDoubleValue(), error);
+
+    if (! ok)
+    {
+        plugin.releaseResources();
+        return fail (error);
+    }
+
+    std::unique_ptr<SilentAudio> audio;
+    if (o.audio)
+        audio = std::make_unique<SilentAudio> (plugin, o.rate, o.block);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    if (o.editor)
+    {
+        editor.reset (plugin.createEditorIfNeeded());
+        if (editor == nullptr)
+            return fail ("the plug-in gave no editor");
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+    }
+
     // Start-up work (settings, first timers) is over before the measurement.
     torvinhost::OfflineHost::pumpMessages (o.settleMs);
 
     const auto before = processCpuSeconds();
-    torvinhost::OfflineHost::pumpMessages ((int) std::lround (o.seconds * 1000.0));
+    auto seconds = o.seconds;
+
+    if (o.automateRounds > 0)
+    {
+        std::atomic<bool> finished { false };
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::thread automation ([&]
+        {
+            juce::Random random (1);
+            const auto parameters = plugin.getParameters();
+            for (int round = 0; round < o.automateRounds; ++round)
+                for (auto* p : parameters)
+                    p->setValue (random.nextFloat());
+            finished.store (true);
+        });
+
+        while (! finished.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        automation.join();
+        seconds = 0.001 * (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+    else
+    {
+        torvinhost::OfflineHost::pumpMessages ((int) std::lround (o.seconds * 1000.0));
+    }
+
     const auto used = processCpuSeconds() - before;
 
+    editor.reset();
+    audio.reset();
     plugin.releaseResources();
 
     const auto label = o.label.isNotEmpty() ? o.label : host.getIdentity().name;
-    std::cout << label << '\t' << juce::String (o.seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
+    std::cout << label << '\t' << juce::String (seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
     return 0;
 }
 

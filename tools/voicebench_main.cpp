@@ -1,9 +1,12 @@
 // torvin-voicebench: loads an instrument plug-in through the offline host, holds
 // a chord and times whole blocks. Prints one tab-separated line:
-//   label  voices  ns-per-voice-sample  realtime-factor  peak
+//   label  voices  ns-per-voice-sample  realtime-factor  peak  level  level-drop
+// level is the RMS of the quietest timed 0.1 s in dBFS, level-drop how far that
+// lies below the loudest 0.1 s since the keys went down, in dB.
 
 #include "HeldNoteTimer.h"
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,6 +28,7 @@ struct Options
     double seconds = 1.0;
     int runs = 5;
     int waitMs = 2100;
+    double restrike = 0.0;
 };
 
 void printUsage()
@@ -40,13 +44,8 @@ void printUsage()
         "  --block N            block size (default 256)\n"
         "  --seconds S          audio per timed run (default 1)\n"
         "  --runs N             timed runs; the fastest counts (default 5)\n"
-        "  --wait MS            message-loop time before rendering (default 2100)\n";
-}
-
-bool isNumber (const juce::String& text)
-{
-    const auto t = text.trim();
-    return t.isNotEmpty() && t.containsOnly ("0123456789.-+eE");
+        "  --wait MS            message-loop time before rendering (default 2100)\n"
+        "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n";
 }
 
 // Returns an error text, or an empty string when the arguments are good.
@@ -64,42 +63,21 @@ juce::String parseArguments (int argc, char** argv, Options& o)
 
         const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
 
-        auto number = [&] (double minimum, double maximum, double& target) -> juce::String
-        {
-            if (! isNumber (value))
-                return arg + " needs a number, not " + value.quoted();
-
-            target = value.trim().getDoubleValue();
-            return std::isfinite (target) && target >= minimum && target <= maximum
-                       ? juce::String() : arg + " out of range: " + value;
-        };
-
-        auto whole = [&] (int minimum, int maximum, int& target) -> juce::String
-        {
-            double d = 0.0;
-
-            if (auto e = number (minimum, maximum, d); e.isNotEmpty())
-                return e;
-
-            if (d != std::floor (d))
-                return arg + " needs a whole number, not " + value;
-
-            target = (int) d;
-            return {};
-        };
+        const ToolArgument option (arg, value);
 
         juce::String error;
 
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
         else if (arg == "--set")        o.sets.add (value);
-        else if (arg == "--keys")       error = whole (1, 128, o.keys);
-        else if (arg == "--voices")     error = whole (1, 128, o.voices);
-        else if (arg == "--rate")       error = number (8000.0, 768000.0, o.rate);
-        else if (arg == "--block")      error = whole (1, 65536, o.block);
-        else if (arg == "--seconds")    error = number (0.01, 600.0, o.seconds);
-        else if (arg == "--runs")       error = whole (1, 1000, o.runs);
-        else if (arg == "--wait")       error = whole (0, 60000, o.waitMs);
+        else if (arg == "--keys")       error = option.whole (1, 128, o.keys);
+        else if (arg == "--voices")     error = option.whole (1, 128, o.voices);
+        else if (arg == "--rate")       error = option.number (8000.0, 768000.0, o.rate);
+        else if (arg == "--block")      error = option.whole (1, 65536, o.block);
+        else if (arg == "--seconds")    error = option.number (0.01, 600.0, o.seconds);
+        else if (arg == "--runs")       error = option.whole (1, 1000, o.runs);
+        else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
+        else if (arg == "--restrike")   error = option.number (0.0, 600.0, o.restrike);
         else                            error = "unknown option " + arg.quoted();
 
         if (error.isNotEmpty())
@@ -133,7 +111,7 @@ int run (const Options& o)
         const auto name = assignment.upToLastOccurrenceOf ("=", false, false).trim();
         const auto valueText = assignment.fromLastOccurrenceOf ("=", false, false).trim();
 
-        if (! assignment.contains ("=") || name.isEmpty() || ! isNumber (valueText))
+        if (! assignment.contains ("=") || name.isEmpty() || ! ToolArgument::isNumber (valueText))
             return fail ("--set needs NAME=NUMBER, not " + assignment.quoted());
 
         if (! host.setParameter (name, valueText.getDoubleValue(), error))
@@ -151,6 +129,7 @@ int run (const Options& o)
     settings.numKeys = o.keys;
     settings.secondsPerRun = o.seconds;
     settings.runs = o.runs;
+    settings.restrikeSeconds = o.restrike;
 
     const auto result = torvinhost::HeldNoteTimer::run (plugin, o.rate, o.block, settings);
     plugin.releaseResources();
@@ -163,7 +142,10 @@ int run (const Options& o)
     std::cout << label << '\t' << o.voices << '\t'
               << juce::String (result.nanosecondsPerVoiceSample (o.voices, o.rate), 2) << '\t'
               << juce::String (result.realtimeFactor(), 2) << '\t'
-              << juce::String (result.peak, 4) << std::endl;
+              << juce::String (result.peak, 4) << '\t'
+              << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0), 1) << '\t'
+              << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0)
+                               - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0), 1) << std::endl;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/VxParamBase.h"
 #include "models/SynthGlobalData.h"
 
+#include <algorithm>
 #include <cmath>
 
 MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGlobalData& global, Timers timersToStart)
@@ -11,6 +12,8 @@ MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGl
 {
     noteEvents.ensureStorageAllocated (512);
     heldNotes.ensureStorageAllocated (256);
+    nextOfKey.resize ((size_t) maxLinkedNotes);
+    takenKeys.resize ((size_t) numNoteIds);
 }
 
 void MidiInputStage::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
@@ -130,36 +133,48 @@ void MidiInputStage::numberNoteEvents()
 {
     auto& tracked = noteOutputTracker.trackedNotes;
 
-    // Whether a note-off before index i already took this note.
-    auto takenBefore = [this] (int i, const TrackedNote& note)
+    if (++blockStamp == 0)
     {
-        for (int j = 0; j < i; ++j)
-        {
-            const auto& earlier = noteEvents.getReference (j);
-            if (! earlier.isNoteOn && earlier.keyNote == note.note && earlier.id == note.noteId)
-                return true;
-        }
-        return false;
-    };
+        // After 2^32 blocks: no stale mark may look current.
+        std::fill (takenKeys.begin(), takenKeys.end(), TakenKeys {});
+        blockStamp = 1;
+    }
 
-    for (int i = 0; i < noteEvents.size(); ++i)
+    for (auto& chain : keyChains)
+        chain = KeyChain {};
+
+    for (int t = 0; t < tracked.size(); ++t)
+        linkTrackedNote (t);
+
+    for (auto& event : noteEvents)
     {
-        auto& event = noteEvents.getReference (i);
-
-        if (event.keyNote < 0)
+        if (! isKey (event.keyNote))
             continue;
 
         if (! event.isNoteOn)
         {
             // The oldest note of the key that is still to be ended: a key struck
-            // twice in one block ends each note with its own note-off.
-            for (const auto& note : tracked)
-                if (note.note == event.keyNote && ! takenBefore (i, note))
-                {
-                    event.id = note.noteId;
-                    event.outputNote = note.mappedNote;
-                    break;
-                }
+            // twice in one block ends each note with its own note-off. A note
+            // counts as ended once an earlier note-off of its key carries its id.
+            const int key = event.keyNote;
+            auto& chain = keyChains[(size_t) key];
+            int t = nextTrackedOfKey (key, chain.passed);
+
+            while (t >= 0 && isTaken (key, tracked.getReference (t).noteId))
+            {
+                chain.passed = t;
+                t = nextTrackedOfKey (key, t);
+            }
+
+            if (t >= 0)
+            {
+                const auto& note = tracked.getReference (t);
+                event.id = note.noteId;
+                event.outputNote = note.mappedNote;
+                chain.passed = t;
+            }
+
+            markTaken (key, event.id);
         }
         else
         {
@@ -167,14 +182,83 @@ void MidiInputStage::numberNoteEvents()
             counter = counter + 1 >= 16383 ? 0 : counter + 1;
             event.id = counter;
             tracked.add (TrackedNote (event.keyNote, event.keyNote, event.velocity, event.flag, counter));
+            linkTrackedNote (tracked.size() - 1);
+
+            auto& chain = keyChains[(size_t) event.keyNote];
+            chain.lastOnId = counter;
+            chain.struck = true;
         }
     }
 
-    for (const auto& event : noteEvents)
-        if (event.isNoteOn)
-            for (auto& held : heldNotes)
-                if (held.second == event.keyNote)
-                    held.first = event.id;
+    // A held key takes the id of its last note-on in the block.
+    for (auto& held : heldNotes)
+        if (isKey (held.second) && keyChains[(size_t) held.second].struck)
+            held.first = keyChains[(size_t) held.second].lastOnId;
+}
+
+void MidiInputStage::linkTrackedNote (int t) noexcept
+{
+    const int key = noteOutputTracker.trackedNotes.getReference (t).note;
+
+    if (t >= maxLinkedNotes || ! isKey (key))
+        return;
+
+    auto& chain = keyChains[(size_t) key];
+    nextOfKey[(size_t) t] = -1;
+
+    if (chain.last >= 0)
+        nextOfKey[(size_t) chain.last] = t;
+    else
+        chain.first = t;
+
+    chain.last = t;
+}
+
+int MidiInputStage::nextTrackedOfKey (int key, int after) noexcept
+{
+    const auto& tracked = noteOutputTracker.trackedNotes;
+    auto& chain = keyChains[(size_t) key];
+
+    if (after < maxLinkedNotes)
+    {
+        const int next = after < 0 ? chain.first : nextOfKey[(size_t) after];
+        if (next >= 0)
+            return next;
+    }
+
+    // Past the linked notes: scan, and never the same stretch twice.
+    for (int t = juce::jmax (after + 1, maxLinkedNotes, chain.scannedTo); t < tracked.size(); ++t)
+    {
+        if (tracked.getReference (t).note == key)
+        {
+            chain.scannedTo = t;
+            return t;
+        }
+    }
+
+    chain.scannedTo = tracked.size();
+    return -1;
+}
+
+bool MidiInputStage::isTaken (int key, int noteId) const noexcept
+{
+    if (! juce::isPositiveAndBelow (noteId, numNoteIds))
+        return false;
+
+    const auto& marks = takenKeys[(size_t) noteId];
+    return marks.stamp == blockStamp && (marks.bits[(size_t) key >> 6] >> (key & 63) & 1) != 0;
+}
+
+void MidiInputStage::markTaken (int key, int noteId) noexcept
+{
+    if (! juce::isPositiveAndBelow (noteId, numNoteIds))
+        return;
+
+    auto& marks = takenKeys[(size_t) noteId];
+    if (marks.stamp != blockStamp)
+        marks = TakenKeys { blockStamp, { 0, 0 } };
+
+    marks.bits[(size_t) key >> 6] |= (uint64_t) 1 << (key & 63);
 }
 
 void MidiInputStage::applyQueuedControllers (VxParamBase& holder)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <array>
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 #include "core/ControllerQueue.h"
 #include "core/EditorBridge.h"
@@ -61,6 +64,34 @@ public:
     std::atomic<bool> pitchWheelDisplayPending { false };
 
 private:
+    static constexpr int numKeys = 128;
+    static constexpr int numNoteIds = 16383;      // ids run 0..16382
+    static constexpr int maxLinkedNotes = 16384;  // tracked notes reached in O(1); later ones are scanned
+
+    // Per key, while a block is numbered: its tracked notes in order, linked
+    // through nextOfKey, and how far its note-offs have got.
+    struct KeyChain
+    {
+        int first = -1, last = -1;  // linked tracked notes of the key
+        int passed = -1;            // every note of the key up to this index is ended
+        int scannedTo = 0;          // unlinked notes before this index hold other keys
+        int lastOnId = 0;           // id of the key's last note-on
+        bool struck = false;
+    };
+
+    // The keys whose note-offs carried an id in this block, by id.
+    struct TakenKeys
+    {
+        uint32_t stamp = 0;  // the block the bits belong to
+        uint64_t bits[2] {};
+    };
+
+    static bool isKey (int key) noexcept { return juce::isPositiveAndBelow (key, numKeys); }
+    void linkTrackedNote (int trackedIndex) noexcept;
+    int nextTrackedOfKey (int key, int after) noexcept;
+    bool isTaken (int key, int noteId) const noexcept;
+    void markTaken (int key, int noteId) noexcept;
+
     PluginSettingState& settings;
     const SynthGlobalData& synthGlobalData;
     Timers timers;
@@ -70,6 +101,11 @@ private:
     NoteOutputTracker noteOutputTracker;
     ControllerQueue controllerQueue;
     WheelQueue pitchBendQueue, modWheelQueue;
+
+    std::array<KeyChain, numKeys> keyChains;
+    std::vector<int> nextOfKey;         // next tracked note of the same key, or -1
+    std::vector<TakenKeys> takenKeys;
+    uint32_t blockStamp = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputStage)
 };

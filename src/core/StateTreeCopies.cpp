@@ -114,6 +114,15 @@ void StateTreeCopies::appendHeaderTo (juce::XmlElement& state) const
         state.setAttribute (header.getAttributeName (i), header.getAttributeValue (i));
 }
 
+juce::String StateTreeCopies::treeProperty (const juce::String& treeType, const juce::Identifier& property) const
+{
+    const juce::ScopedLock sl (lock);
+    for (const auto& follower : followers)
+        if (follower->copy != nullptr && follower->copy->hasTagName (treeType))
+            return follower->copy->getStringAttribute (property);
+    return {};
+}
+
 void StateTreeCopies::appendTreesTo (juce::XmlElement& state) const
 {
     const juce::ScopedLock sl (lock);

@@ -38,6 +38,8 @@ public:
     void appendHeaderTo (juce::XmlElement& state) const;
     // Any thread: a copy of each valid tree as a child, in order.
     void appendTreesTo (juce::XmlElement& state) const;
+    // Any thread: a property of the copied tree of that type, as text.
+    juce::String treeProperty (const juce::String& treeType, const juce::Identifier& property) const;
 
 private:
     class Follower;

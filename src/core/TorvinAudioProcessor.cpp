@@ -142,8 +142,9 @@ TorvinAudioProcessor::TorvinAudioProcessor()
 
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
-        wavetableBlocks[slot] = allocateBlock<float> (wavetableStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
-        wavetableBackBlocks[slot] = allocateBlock<float> (wavetableBackStorage[slot], (size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        // Resident only once a user wavetable is built into them.
+        wavetableBlocks[slot] = wavetableStorage[slot].allocateBlock ((size_t) wavetableLevels, (size_t) wavetableLevelLength);
+        wavetableBackBlocks[slot] = wavetableBackStorage[slot].allocateBlock ((size_t) wavetableLevels, (size_t) wavetableLevelLength);
         oscData.setWavetableBlock (wavetableBlocks[slot], slot);
         oscData.setWavetableBackBlock (wavetableBackBlocks[slot], slot);
     }
@@ -234,9 +235,22 @@ void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
     }
 
+    // The parameters at once, as host automation reaches them, so that the
+    // host reads the restored values as soon as the call returns; the trees
+    // on the message thread.
+    const bool inInitialWindow = initialRestoreWindow.load();
+    const RackLocks locks { PluginStateFormat::leadingInt (stateCopies.treeProperty ("midifx", "midifx_lock")) > 0,
+                            PluginStateFormat::leadingInt (stateCopies.treeProperty ("fxrack_master", "audiofx_lock")) > 0,
+                            PluginStateFormat::leadingInt (stateCopies.treeProperty ("uistate", "bottompanel_lock")) > 0 };
+    restoreInProgress.store (true);
+    restoreParameters (PluginStateFormat::Attributes (*state), inInitialWindow, locks);
+    initialRestoreWindow.store (false);
+    restoreInProgress.store (false);
+
     {
         const juce::ScopedLock sl (pendingHostStateLock);
         pendingHostState = std::move (state);
+        pendingHostInInitialWindow = inInitialWindow;
         ++pendingHostSerial;
     }
     triggerAsyncUpdate();
@@ -260,15 +274,18 @@ void TorvinAudioProcessor::applyPendingHostState()
 {
     std::unique_ptr<juce::XmlElement> state;
     juce::uint32 serial = 0;
+    bool inInitialWindow = false;
     {
         const juce::ScopedLock sl (pendingHostStateLock);
         if (pendingHostState == nullptr)
             return;
         state = std::make_unique<juce::XmlElement> (*pendingHostState);
         serial = pendingHostSerial;
+        inInitialWindow = pendingHostInInitialWindow;
     }
 
-    restoreState (state.get());
+    // The host's thread has restored the parameter rows already.
+    restoreState (state.get(), false, inInitialWindow);
 
     // A newer state that arrived meanwhile stays pending.
     const juce::ScopedLock sl (pendingHostStateLock);
@@ -331,14 +348,52 @@ void TorvinAudioProcessor::writeState (juce::XmlElement& element)
 
 void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
 {
+    restoreState (state, true, initialRestoreWindow.load());
+}
+
+void TorvinAudioProcessor::restoreParameters (const PluginStateFormat::Attributes& attributes, bool inInitialWindow,
+                                              RackLocks locks)
+{
+    // The rows of a locked part keep their values, except in the first restore.
+    juce::SparseSet<int> keptRows;
+    if (! inInitialWindow)
+    {
+        if (locks.midi)
+            for (int i = 0; i < midiFxLockIndexes.getNumRanges(); ++i)
+                keptRows.addRange (midiFxLockIndexes.getRange (i));
+        if (locks.audio)
+            for (int i = 0; i < audioFxLockIndexes.getNumRanges(); ++i)
+                keptRows.addRange (audioFxLockIndexes.getRange (i));
+        if (locks.bottom && bottomWindowLockIndexes.getNumRanges() > 0)
+            keptRows.addRange (bottomWindowLockIndexes.getRange (0));
+    }
+
+    const double version = attributes.number ("pluginVersion", 0.0);
+    constexpr int firstModSourceStateRow = 1997, lastModSourceStateRow = 2003;
+
+    for (int row = 0; row < numParameters; ++row)
+    {
+        if (keptRows.contains (row))
+            continue;
+
+        const auto& range = parameterTable.ranges.getReference (row);
+        double value = 0.0;
+        if (version < 1.05 && row >= firstModSourceStateRow && row <= lastModSourceStateRow)
+            value = 0.0;
+        else
+            value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row]);
+
+        setParameterValue (row, (float) juce::jlimit ((double) range.start, (double) range.end, value));
+    }
+}
+
+void TorvinAudioProcessor::restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow)
+{
     if (state != nullptr && state->getTagName().equalsIgnoreCase (stateType))
     {
         restoreInProgress.store (true);
         stateCopies.beginBatch();
         const PluginStateFormat::Attributes attributes (*state);
-        const bool inInitialWindow = initialRestoreWindow.load();
-
-        const double version = attributes.number ("pluginVersion", 0.0);
 
         const auto name = attributes.has ("presetName") ? attributes.text ("presetName") : juce::String ("--------");
         presetName = name;
@@ -349,9 +404,10 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
         presetInfoTree.setProperty ("preset_cate", attributes.integer ("preset_cate", 100000), nullptr);
         presetInfoTree.setProperty ("preset_rating", attributes.integer ("preset_rating", 400003), nullptr);
 
-        const bool midiLocked = PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock")) > 0;
-        const bool audioLocked = PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock")) > 0;
-        const bool bottomLocked = PluginStateFormat::leadingInt (uiStateTree.getProperty ("bottompanel_lock")) > 0;
+        const RackLocks locks { PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock")) > 0,
+                                PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock")) > 0,
+                                PluginStateFormat::leadingInt (uiStateTree.getProperty ("bottompanel_lock")) > 0 };
+        const bool midiLocked = locks.midi, audioLocked = locks.audio, bottomLocked = locks.bottom;
 
         if (inInitialWindow)
         {
@@ -360,35 +416,8 @@ void TorvinAudioProcessor::restoreState (const juce::XmlElement* state)
             uiStateTree.setProperty ("bottompanel_lock", attributes.integer ("bottompanel_lock", 0) > 0 ? 1 : 0, nullptr);
         }
 
-        juce::SparseSet<int> keptRows;
-        if (! inInitialWindow)
-        {
-            if (midiLocked)
-                for (int i = 0; i < midiFxLockIndexes.getNumRanges(); ++i)
-                    keptRows.addRange (midiFxLockIndexes.getRange (i));
-            if (audioLocked)
-                for (int i = 0; i < audioFxLockIndexes.getNumRanges(); ++i)
-                    keptRows.addRange (audioFxLockIndexes.getRange (i));
-            if (bottomLocked && bottomWindowLockIndexes.getNumRanges() > 0)
-                keptRows.addRange (bottomWindowLockIndexes.getRange (0));
-        }
-
-        constexpr int firstModSourceStateRow = 1997, lastModSourceStateRow = 2003;
-
-        for (int row = 0; row < numParameters; ++row)
-        {
-            if (keptRows.contains (row))
-                continue;
-
-            const auto& range = parameterTable.ranges.getReference (row);
-            double value = 0.0;
-            if (version < 1.05 && row >= firstModSourceStateRow && row <= lastModSourceStateRow)
-                value = 0.0;
-            else
-                value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row]);
-
-            setParameterValue (row, (float) juce::jlimit ((double) range.start, (double) range.end, value));
-        }
+        if (withParameters)
+            restoreParameters (attributes, inInitialWindow, locks);
 
         if (auto* child = state->getChildByName ("mpenv_master"))
             mpeEnvTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
@@ -1058,7 +1087,6 @@ void TorvinAudioProcessor::editorOpened()
     // Before the display start the poll waits for it.
     if (! isTimerRunning (timerDisplayStart))
         startTimer (timerDisplayPoll, 100);
-    filterData.startTimer (FilterData::refreshTimerId, FilterData::refreshIntervalMs);
 }
 
 void TorvinAudioProcessor::editorClosed()
@@ -1068,7 +1096,6 @@ void TorvinAudioProcessor::editorClosed()
         return;
 
     stopTimer (timerDisplayPoll);
-    filterData.stopTimer (FilterData::refreshTimerId);
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

@@ -11,10 +11,12 @@
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
 #include "core/PluginSettingState.h"
+#include "core/PluginStateFormat.h"
 #include "core/PresetBrowserState.h"
 #include "core/StateTreeCopies.h"
 #include "core/VxParamBase.h"
 #include "platform/MtsEspClient.h"
+#include "dsp/kernels/ZeroedMemory.h"
 
 #include "models/EnvData.h"
 #include "models/FilterData.h"
@@ -32,7 +34,7 @@
 
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
-#include "engine/fx/scope/TriggeredScope.h"
+#include "engine/fx/scope/ScopeData.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 #include "engine/voice/TorvinSound.h"
 #include "engine/voice/TorvinSynthesiser.h"
@@ -196,11 +198,9 @@ public:
 
     PresetBrowserState presetBrowserState;
 
-private:
+    // The scope's display renders on this thread while it shows.
     juce::TimeSliceThread scopeThread { "Scope Thread" };
-
-public:
-    TriggeredScope scope { scopeThread };
+    ScopeData scope;
 
     VxMidiFX_MainEngine midiFxHost;
     HostTransport transport { { synthGlobalData, midiFxHost, midiFxModels, fxModels, fxRack } };
@@ -232,6 +232,7 @@ private:
     // has restored it; a state written meanwhile is this one.
     std::unique_ptr<juce::XmlElement> pendingHostState;
     juce::uint32 pendingHostSerial = 0;
+    bool pendingHostInInitialWindow = false;
     juce::CriticalSection pendingHostStateLock;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade[2];
@@ -243,12 +244,22 @@ private:
     static constexpr int wavetableLevelLength = 2049;
     // Two level storages per slot: the voices play one while the other is built.
     juce::dsp::AudioBlock<float> wavetableBlocks[wavetableSlots], wavetableBackBlocks[wavetableSlots];
-    juce::HeapBlock<char> wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
+    vxdsp::ZeroedMemory wavetableStorage[wavetableSlots], wavetableBackStorage[wavetableSlots];
     static constexpr int wavetableLength = 2048;
     // Builds the band-limited levels of changed user wavetables, off the audio thread.
     UserWavetableBuilder wavetableBuilder { oscData };
 
     void buildParameterRoutes();
+    // Whether the MIDI-effect rack, the audio-effect rack and the bottom area are locked.
+    struct RackLocks
+    {
+        bool midi = false, audio = false, bottom = false;
+    };
+    // Any thread: the parameter rows of a state, less the rows of locked parts
+    // (after the first restore).
+    void restoreParameters (const PluginStateFormat::Attributes& attributes, bool inInitialWindow, RackLocks locks);
+    // The message thread's part of a restore, with the parameter rows or without.
+    void restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow);
     void followStateTrees();
     void writeStateHeader (juce::XmlElement& header);
     // Whether this thread may touch the state trees: the message thread, a

@@ -7,11 +7,7 @@ FilterData::FilterData()
     filters[1].display = { 1, 0.0f, 1.0f, 0 };
 }
 
-FilterData::~FilterData()
-{
-    stopTimer (0);
-    stopTimer (1);
-}
+FilterData::~FilterData() = default;
 
 void FilterData::initialise()
 {
@@ -97,12 +93,6 @@ void FilterData::updateModulationFlags (int group, int unit)
         case 4: cutoffLink.updateModulationFlags(); break;
         default: break;
     }
-}
-
-void FilterData::timerCallback (int timerId)
-{
-    if (timerId == refreshTimerId)
-        displayRefreshDue.store (true, std::memory_order_release);
 }
 
 int32_t FilterData::typeCodeFor (int32_t type, int32_t pole) noexcept
@@ -229,18 +219,4 @@ FilterDisplayValues FilterData::getDisplayValues (int slot) const
 {
     const juce::ScopedLock sl (displayLock);
     return filters[juce::jlimit (0, 1, slot)].display;
-}
-
-void FilterData::storeCurves (const juce::Path& slot1Curve, const juce::Path& slot2Curve)
-{
-    const juce::ScopedLock sl (displayLock);
-    storedCurves[0] = slot1Curve;
-    storedCurves[1] = slot2Curve;
-}
-
-void FilterData::copyStoredCurves (juce::Path& slot1Curve, juce::Path& slot2Curve) const
-{
-    const juce::ScopedLock sl (displayLock);
-    slot1Curve = storedCurves[0];
-    slot2Curve = storedCurves[1];
 }

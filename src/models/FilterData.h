@@ -3,8 +3,7 @@
 #include "dsp/mod/ModulatableParam.h"
 #include "models/VxDataModelBase.h"
 
-#include <juce_events/juce_events.h>
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 // A cutoff with three modulation slots and a flag per slot.
 struct FilterCutoffParam
@@ -55,12 +54,10 @@ struct FilterSlotParams
 // Data model of the voice filter section and of the values its display draws.
 // The display records are exchanged under displayLock; the audio thread only
 // ever tries that lock and skips the exchange when the editor holds it.
-class FilterData : public VxDataModelBase,
-                   public juce::MultiTimer
+class FilterData : public VxDataModelBase
 {
 public:
-    // Run by the processor while an editor shows the display.
-    static constexpr int refreshTimerId = 0;
+    // How often a showing display asks for an idle refresh.
     static constexpr int refreshIntervalMs = 150;
 
     FilterData();
@@ -69,7 +66,9 @@ public:
     void initialise() override;
     void updateModulationFlags (int group, int unit) override;
 
-    void timerCallback (int timerId) override;
+    // Any thread: lets the synthesiser refresh the shown values in its next
+    // block without an active voice.
+    void requestIdleRefresh() noexcept { displayRefreshDue.store (true, std::memory_order_release); }
 
     // Display voice, audio thread. Stores the values when the slot's type is
     // not 0 and any value differs. Returns false when the lock was busy and
@@ -87,10 +86,6 @@ public:
     // (or when a blank is pending).
     bool takeDisplayValues (FilterDisplayValues destination[2]);
     FilterDisplayValues getDisplayValues (int slot) const;
-
-    // Curves the display keeps while no editor exists (message thread).
-    void storeCurves (const juce::Path& slot1Curve, const juce::Path& slot2Curve);
-    void copyStoredCurves (juce::Path& slot1Curve, juce::Path& slot2Curve) const;
 
     static int32_t typeCodeFor (int32_t type, int32_t pole) noexcept;
 
@@ -111,7 +106,6 @@ private:
     // Slots whose curve must be blanked (type set to 0) while the lock was
     // busy: bit 0 slot 1, bit 1 slot 2.
     std::atomic<int> pendingBlanks { 0 };
-    juce::Path storedCurves[2];
 
     JUCE_DECLARE_NON_COPYABLE (FilterData)
 };

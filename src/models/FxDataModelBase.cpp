@@ -38,6 +38,7 @@ void FxDataModelBase::parameterChangedAt (int index, float value)
         return;
 
     const auto& field = *binding->field;
+    changeCount.fetch_add (1, std::memory_order_release);
 
     switch (field.kind)
     {
@@ -64,6 +65,15 @@ void FxDataModelBase::parameterChangedAt (int index, float value)
         case ModelField::Kind::custom:
             return;
     }
+}
+
+bool FxDataModelBase::isModulated() const noexcept
+{
+    for (const auto* param : fields.getModulated())
+        if (param != nullptr && param->modulated.load (std::memory_order_relaxed))
+            return true;
+
+    return false;
 }
 
 void FxDataModelBase::writeToState()
@@ -111,6 +121,8 @@ void FxDataModelBase::setTempo (double newBpm) noexcept
         return;
 
     const auto tempo = (float) newBpm;
+    if (tempo != bpm.load (std::memory_order_relaxed))
+        changeCount.fetch_add (1, std::memory_order_release);
     bpm.store (tempo, std::memory_order_relaxed);
     inverseBpm.store (1.0f / std::max (tempo, 1.0f), std::memory_order_relaxed);
 }

@@ -64,6 +64,9 @@ public:
     // 0 "_modsrc1", 1 "_modsrc2", 2 "_moddep1", 3 "_moddep2".
     static juce::String slotId (const juce::String& id, int slot);
 
+    // True when any modulatable parameter of the table has a slot in use.
+    bool isModulated() const noexcept;
+
     std::atomic<bool> enabled { true };
     std::atomic<bool> needsReset { false };
     std::atomic<float> bpm { 120.0f };
@@ -77,6 +80,10 @@ public:
     // start its on/off crossfade.
     std::atomic<bool> isOn { true };
     std::atomic<bool> onOffChanged { false };
+
+    // Counts stored parameter values and tempo changes; the rack wakes an
+    // idle unit when it moves.
+    std::atomic<uint32_t> changeCount { 0 };
 
 protected:
     void resetModuleState (const juce::Identifier& stateType);

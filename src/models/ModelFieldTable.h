@@ -49,6 +49,9 @@ public:
         return slot < modulatedByGroup.size() ? modulatedByGroup[slot] : nullptr;
     }
 
+    // Every modulatable parameter of the table (some entries may be null).
+    const std::vector<vxdsp::ModulatableParam*>& getModulated() const noexcept { return modulatedByGroup; }
+
     // The id of a slot part of `id`: "_modsrc1", "_modsrc2", "_moddep1", "_moddep2".
     static juce::String slotId (const juce::String& id, ModelField::Part part);
 

@@ -131,11 +131,15 @@ struct StallingListener : public juce::AudioProcessorValueTreeState::Listener
     void parameterChanged (const juce::String&, float) override
     {
         ++calls;
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
+        entered = true;
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
         while (waiting.load() && juce::Time::getMillisecondCounter() < end)
             juce::Thread::sleep (1);
+        releasedByAudio = ! waiting.load();
     }
     std::atomic<bool>& waiting;
+    std::atomic<bool> entered { false };
+    bool releasedByAudio = false;
     int calls = 0;
 };
 } // namespace
@@ -203,21 +207,22 @@ TEST_F (AudioThread, ABlockDoesNotWaitForTheMessageThreadApplyingControllers)
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 20), 0);
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 1);
         juce::AudioBuffer<float> buffer (2, 256);
-        juce::Thread::sleep (20);
+        // The block starts once the message thread is inside the change.
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (! listener.entered.load() && juce::Time::getMillisecondCounter() < end)
+            std::this_thread::yield();
         p->processBlock (buffer, midi);
         finished = true;
         waitingForAudio = false;
     });
-    const auto started = juce::Time::getMillisecondCounter();
     p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
-    const auto stalledFor = juce::Time::getMillisecondCounter() - started;
     waitingForAudio = false;
     audio.join();
     p->parameters.removeParameterListener ("synth_mastervol", &listener);
 
     EXPECT_EQ (listener.calls, 1);
     EXPECT_TRUE (finished.load());
-    EXPECT_LT (stalledFor, 2500u) << "the block waited for the message thread";
+    EXPECT_TRUE (listener.releasedByAudio) << "the block waited for the message thread";
 
     // The value queued meanwhile is applied by the next run.
     p->timerCallback (TorvinAudioProcessor::timerControllerQueue);

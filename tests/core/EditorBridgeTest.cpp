@@ -84,9 +84,7 @@ TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
         juce::StringArray ids;
         for (int id : bridge().getRunningTimerIds())
             ids.add (juce::String (id));
-        if (processor.filterData.isTimerRunning (FilterData::refreshTimerId))
-            ids.add ("filter display");
-        if (processor.scope.isRenderThreadRunning())
+        if (processor.scopeThread.isThreadRunning())
             ids.add ("scope thread");
         return ids.joinIntoString (" ");
     };
@@ -137,26 +135,33 @@ TEST_F (EditorBridgeTimers, ATimerRequestedFromAnotherThreadKeepsItsDelay)
     processor.stopTimer (TorvinAudioProcessor::timerReady);
     bridge().refreshCounter = 5;
 
+    // Returns once the request is made (its clock starts before that).
     auto requestFromAnotherThread = [this] (int timerId, int intervalMs)
     {
         std::thread other ([=] { processor.startTimer (timerId, intervalMs); bridge().raiseRefreshCounter(); });
         other.join();
+        return juce::Time::getMillisecondCounter();
+    };
+    auto waitPast = [] (juce::uint32 start, juce::uint32 ms)
+    {
+        while (juce::Time::getMillisecondCounter() - start < ms)
+            juce::Thread::sleep (1);
     };
 
-    requestFromAnotherThread (TorvinAudioProcessor::timerReady, 1000);
+    // Long enough that however slowly this runs the interval is not over.
+    const auto requested = requestFromAnotherThread (TorvinAudioProcessor::timerReady, 600000);
     EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
     EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 5);
 
-    juce::Thread::sleep (100);
+    waitPast (requested, 100);
     bridge().takeRequests();
     ASSERT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));
-    EXPECT_LE (bridge().getTimerInterval (TorvinAudioProcessor::timerReady), 901);
+    EXPECT_LE (bridge().getTimerInterval (TorvinAudioProcessor::timerReady), 600000 - 100 + 1);
     EXPECT_EQ ((int) bridge().refreshCounter.getValue(), 6);
     EXPECT_FALSE (processor.isReadyForOutput());
 
     // Taken up after its interval: fires at once.
-    requestFromAnotherThread (TorvinAudioProcessor::timerReady, 20);
-    juce::Thread::sleep (40);
+    waitPast (requestFromAnotherThread (TorvinAudioProcessor::timerReady, 20), 40);
     bridge().takeRequests();
     EXPECT_TRUE (processor.isReadyForOutput());
     EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerReady));

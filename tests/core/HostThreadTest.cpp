@@ -69,12 +69,19 @@ struct HostThread : public ::testing::Test
         host.join();
     }
 
-    static void pumpMessages (int milliseconds)
+    // Runs the message loop until `done` holds or `ms` pass; returns whether it held.
+    template <typename Predicate>
+    static bool pumpUntil (Predicate&& done, int ms)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-        while (juce::Time::getMillisecondCounter() < end)
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
+        }
+        return true;
     }
 
     std::unique_ptr<TorvinAudioProcessor> processor;
@@ -87,6 +94,8 @@ TEST_F (HostThread, StateCallsLeaveTheTreesToTheMessageThread)
     // writes the name tree.
     TorvinAudioProcessor other;
     other.setPresetName ("From the host");
+    const int tuneRow = other.parameterTable.indexOf ("synth_transp");
+    other.setParameterValue (tuneRow, 7.0f);
     juce::MemoryBlock chunk;
     other.getStateInformation (chunk);
 
@@ -101,14 +110,18 @@ TEST_F (HostThread, StateCallsLeaveTheTreesToTheMessageThread)
     }
 
     juce::MemoryBlock saved, restored;
+    float tuneOnReturn = 0.0f;
     callFromHostThread ([&]
     {
         processor->getStateInformation (saved);
         processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
+        tuneOnReturn = processor->getParameterValue (tuneRow);
         processor->getStateInformation (restored);
     });
 
-    // A save right after the restore already holds the restored state.
+    // The host reads the restored parameters as soon as the call returns, and
+    // a save right after the restore already holds the restored state.
+    EXPECT_EQ (tuneOnReturn, 7.0f);
     EXPECT_EQ (restored, chunk);
     EXPECT_NE (saved, chunk);
 
@@ -189,7 +202,8 @@ TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
         for (int row : rows)
             processor->setParameterValue (row, 1.0f);
     });
-    pumpMessages (50);
+    // The message thread takes the raises up on its poll.
+    pumpUntil ([&] { return (int) processor->getEditorBridge().refreshCounter.getValue() == 7; }, 10000);
 
     EXPECT_EQ (source->offThreadWrites.load(), 0);
     EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 7);

@@ -3,6 +3,10 @@
 #include "core/TorvinAudioProcessor.h"
 #include "support/AllocationCounter.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace
 {
 struct MidiInput : public ::testing::Test
@@ -175,5 +179,153 @@ TEST_F (MidiInput, ReadingTheInputNeverAllocates)
         EXPECT_EQ (allocations, 0) << "round " << round;
 
         p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
+    }
+}
+
+// Numbering of dense blocks against the plain definition: each note-off ends
+// the oldest tracked note of its key that no earlier note-off of the block
+// already ended (by id), and takes that note's id and output note.
+namespace
+{
+struct NumberingState
+{
+    std::vector<MidiFxNoteEvent> events;
+    std::vector<TrackedNote> tracked;
+    std::vector<MidiFxIdKeyPair> held;
+    int idCounter = 0;
+};
+
+NumberingState numberedByDefinition (NumberingState s)
+{
+    std::set<std::pair<int, int>> ended;
+    for (auto& event : s.events)
+    {
+        if (event.keyNote < 0)
+            continue;
+
+        if (event.isNoteOn)
+        {
+            s.idCounter = s.idCounter + 1 >= 16383 ? 0 : s.idCounter + 1;
+            event.id = s.idCounter;
+            s.tracked.emplace_back (event.keyNote, event.keyNote, event.velocity, event.flag, s.idCounter);
+            continue;
+        }
+
+        for (const auto& note : s.tracked)
+            if (note.note == event.keyNote && ended.count ({ note.note, note.noteId }) == 0)
+            {
+                event.id = note.noteId;
+                event.outputNote = note.mappedNote;
+                break;
+            }
+        ended.insert ({ event.keyNote, event.id });
+    }
+
+    for (const auto& event : s.events)
+        if (event.isNoteOn)
+            for (auto& h : s.held)
+                if (h.second == event.keyNote)
+                    h.first = event.id;
+    return s;
+}
+
+NumberingState stateOf (MidiInputStage& input)
+{
+    NumberingState s;
+    for (const auto& e : input.getNoteEvents())
+        s.events.push_back (e);
+    for (const auto& t : input.getNoteOutputTracker().trackedNotes)
+        s.tracked.push_back (t);
+    for (const auto& h : input.getHeldNotes())
+        s.held.push_back (h);
+    s.idCounter = input.getNoteOutputTracker().idCounter;
+    return s;
+}
+
+void expectSameNumbering (const NumberingState& expected, const NumberingState& actual, const std::string& label)
+{
+    ASSERT_EQ (actual.events.size(), expected.events.size()) << label;
+    for (size_t i = 0; i < expected.events.size(); ++i)
+    {
+        const auto& a = actual.events[i];
+        const auto& e = expected.events[i];
+        ASSERT_TRUE (a.isNoteOn == e.isNoteOn && a.id == e.id && a.outputNote == e.outputNote
+                     && a.keyNote == e.keyNote && a.samplePosition == e.samplePosition)
+            << label << ", event " << i << " of " << expected.events.size() << ": id " << a.id << " instead of " << e.id
+            << ", output note " << a.outputNote << " instead of " << e.outputNote;
+    }
+
+    ASSERT_EQ (actual.tracked.size(), expected.tracked.size()) << label;
+    for (size_t i = 0; i < expected.tracked.size(); ++i)
+        ASSERT_TRUE (actual.tracked[i].note == expected.tracked[i].note && actual.tracked[i].noteId == expected.tracked[i].noteId
+                     && actual.tracked[i].mappedNote == expected.tracked[i].mappedNote)
+            << label << ", tracked note " << i;
+
+    EXPECT_EQ (actual.held, expected.held) << label;
+    EXPECT_EQ (actual.idCounter, expected.idCounter) << label;
+}
+
+struct DenseCase
+{
+    const char* name;
+    int keys;              // struck among keys 60 .. 60 + keys - 1
+    int eventsPerBlock;
+    int percentOn;         // the rest are note-offs, many without a note-on
+    int startCounter;      // where the ids stand before the first block
+    int staleNotes;        // tracked notes with low, repeated ids from earlier blocks
+};
+} // namespace
+
+TEST (MidiInputNumbering, DenseBlocksNumberAsTheDefinitionSays)
+{
+    const DenseCase cases[] = {
+        { "few keys struck again and again", 3, 600, 60, 0, 0 },
+        { "two octaves", 24, 2000, 60, 0, 0 },
+        { "every key, mostly releases", 128, 3000, 35, 0, 0 },
+        { "ids wrapping over earlier notes' ids", 6, 800, 55, 16360, 40 },
+        { "more notes than are linked", 12, 1500, 50, 100, 17000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TorvinAudioProcessor p;
+        auto& input = p.getMidiInput();
+        auto& tracker = input.getNoteOutputTracker();
+        tracker.idCounter = c.startCounter;
+        juce::Random random (4711 + c.keys);
+
+        for (int n = 0; n < c.staleNotes; ++n)
+            tracker.trackedNotes.add (TrackedNote (60 + random.nextInt (c.keys), 60, 0.5f, false, random.nextInt (24)));
+        // Held keys whose ids the block hands out again.
+        for (int k = 0; k < c.keys; k += 2)
+            input.getHeldNotes().add ({ random.nextInt (24), 60 + k });
+
+        for (int block = 0; block < 4; ++block)
+        {
+            const auto label = std::string (c.name) + ", block " + std::to_string (block);
+            juce::MidiBuffer midi;
+            for (int i = 0; i < c.eventsPerBlock; ++i)
+            {
+                const int key = 60 + random.nextInt (c.keys);
+                const int position = random.nextInt (512);
+                if (random.nextInt (100) < c.percentOn)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
+                else
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key), position);
+            }
+
+            input.beginBlock();
+            juce::MidiBuffer blockMidi;
+            input.handleMidiInput (midi, blockMidi, 512);
+
+            const auto expected = numberedByDefinition (stateOf (input));
+            input.numberNoteEvents();
+            expectSameNumbering (expected, stateOf (input), label);
+            if (::testing::Test::HasFatalFailure())
+                return;
+
+            // The notes left sounding carry over to the next block.
+            tracker.renderEvents (blockMidi, input.getNoteEvents(), 512);
+        }
     }
 }

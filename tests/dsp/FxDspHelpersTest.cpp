@@ -51,7 +51,7 @@ TEST (FxDelayHelpersTest, MixGainsAndLogMapping)
 TEST (FxDelayHelpersTest, DelayScratchIsZeroedWithItsEndPointers)
 {
     juce::dsp::AudioBlock<float> block;
-    juce::HeapBlock<char> storage;
+    vxdsp::ZeroedMemory storage;
     float* first[2] {};
     float* last[2] {};
     float* secondLast[2] {};

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace torvine2e
 {
 
@@ -41,6 +46,25 @@ std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f)
     }
 
     return host;
+}
+
+void deliverPending()
+{
+    const auto end = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < end) {}
+}
+
+bool pumpUntil (const std::function<bool()>& done, int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+    return true;
 }
 
 bool hasSignal (const juce::AudioBuffer<float>& buffer)

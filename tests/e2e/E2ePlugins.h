@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace torvine2e
@@ -23,6 +24,13 @@ juce::File pluginFile (Format f);
 
 // Loads a fresh instance without waiting for it to become ready; fails the test on error.
 std::unique_ptr<torvinhost::OfflineHost> loadFresh (Format f);
+
+// Delivers the messages already posted (the loaded plug-ins' included) and
+// those they post in turn, until none is left.
+void deliverPending();
+
+// Runs the message loop until `done` holds or `ms` pass; returns whether it held.
+bool pumpUntil (const std::function<bool()>& done, int ms = 10000);
 
 // Whether any sample of the buffer is not zero.
 bool hasSignal (const juce::AudioBuffer<float>& buffer);

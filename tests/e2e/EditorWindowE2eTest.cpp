@@ -23,7 +23,7 @@ protected:
     {
         host = torvine2e::loadFresh (GetParam());
         ASSERT_NE (host, nullptr);
-        torvinhost::OfflineHost::pumpMessages (300);
+        torvine2e::deliverPending();
     }
 
     void TearDown() override
@@ -41,12 +41,18 @@ protected:
         editor->addToDesktop (0);
         editor->setVisible (true);
         editor->toFront (true);
-        // Mapped and laid out before any pointer event is sent to it.
-        waitFor ([this] { return editor->isShowing() && editor->getPeer() != nullptr && editor->getWidth() > 0; });
-        // The plug-in's own window is embedded into it asynchronously.
-        torvinhost::OfflineHost::pumpMessages (1500);
+        // Mapped and laid out, and the plug-in's own window (embedded into
+        // it asynchronously) shown, before any pointer event is sent to it.
+        EXPECT_TRUE (waitFor ([this] { return editor->isShowing() && editor->getPeer() != nullptr && editor->getWidth() > 0; }));
+        // The plug-in's window is a child of the editor's window (VST2) or of
+        // the framework's embedding window in it (VST3).
+        const int depth = GetParam() == Format::vst3 ? 2 : 1;
+        EXPECT_TRUE (waitFor ([&] { return xpointer::showsWindowBelow (window(), depth); })) << "no plug-in window";
         return editor;
     }
+
+    unsigned long window() const { return (unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(); }
+
 
     // Runs the message loop until `met` holds or settleMs pass; returns whether it held.
     template <typename Condition>
@@ -70,7 +76,7 @@ protected:
         // window away first would leave the embedded plug-in window dangling).
         delete editor;
         editor = nullptr;
-        torvinhost::OfflineHost::pumpMessages (200);
+        torvine2e::deliverPending();
     }
 
     // A point of the design-size layout on the screen.
@@ -81,31 +87,48 @@ protected:
                  origin.y + juce::roundToInt ((float) y * (float) editor->getHeight() / (float) designHeight) };
     }
 
-    void click (int x, int y)
+    // Clicks once nothing lies over the point, then waits until `done`
+    // holds; false when it does not.
+    template <typename Condition>
+    bool click (int x, int y, Condition&& done)
     {
         const auto p = onScreen (x, y);
+        if (! waitFor ([&] { return xpointer::reaches (window(), p.x, p.y); }))
+            return false;
         xpointer::moveTo (p.x, p.y);
-        torvinhost::OfflineHost::pumpMessages (60);
         xpointer::press (p.x, p.y);
-        torvinhost::OfflineHost::pumpMessages (60);
         xpointer::release (p.x, p.y);
-        torvinhost::OfflineHost::pumpMessages (200);
+        return waitForPlugin (p, done);
     }
 
-    void drag (int x, int y, int dy)
+    template <typename Condition>
+    bool drag (int x, int y, int dy, Condition&& done)
     {
         const auto p = onScreen (x, y);
+        if (! waitFor ([&] { return xpointer::reaches (window(), p.x, p.y); }))
+            return false;
         xpointer::moveTo (p.x, p.y);
-        torvinhost::OfflineHost::pumpMessages (60);
         xpointer::press (p.x, p.y);
-        torvinhost::OfflineHost::pumpMessages (60);
         for (int i = 1; i <= 10; ++i)
-        {
             xpointer::moveTo (p.x, p.y + dy * i / 10);
-            torvinhost::OfflineHost::pumpMessages (20);
-        }
         xpointer::release (p.x, p.y + dy);
-        torvinhost::OfflineHost::pumpMessages (200);
+        return waitForPlugin (p + juce::Point<int> (0, dy), done);
+    }
+
+    // The embedded plug-in takes its input from its own connection, read when
+    // data arrives on it: input it has read into its queue meanwhile (while
+    // painting) waits for the next arrival, so the pointer keeps moving at
+    // `p` until `done` holds.
+    template <typename Condition>
+    static bool waitForPlugin (juce::Point<int> p, Condition&& done)
+    {
+        return waitFor ([&]
+        {
+            if (done())
+                return true;
+            xpointer::nudge (p.x, p.y);
+            return false;
+        });
     }
 
     // A parameter by its string id (VST3) or, where the format carries no
@@ -153,29 +176,18 @@ TEST_P (EditorWindowE2e, ClicksAndDragsReachTheControls)
 
     // Page selector: SETTINGS (the page changes with the value), then the
     // OSC2 "+/- 36" range and the Velocity mono/poly switch.
-    click (45, 646);
-    waitFor ([&] { return value ("bottomwndw_sel") == 1.0f; });
-    EXPECT_FLOAT_EQ (value ("bottomwndw_sel"), 1.0f);
-    click (674, 636);
-    waitFor ([&] { return std::abs (value ("synth_osc2_tunerng") - 2.0f / 3.0f) <= 1.0e-4f; });
-    EXPECT_NEAR (value ("synth_osc2_tunerng"), 2.0f / 3.0f, 1.0e-4f);
-    click (318, 601);
-    waitFor ([&] { return value ("settings_modsrcmpstate4") == 0.0f; });
-    EXPECT_EQ (value ("settings_modsrcmpstate4"), 0.0f);
+    ASSERT_TRUE (click (45, 646, [&] { return value ("bottomwndw_sel") == 1.0f; })) << value ("bottomwndw_sel");
+    EXPECT_TRUE (click (674, 636, [&] { return std::abs (value ("synth_osc2_tunerng") - 2.0f / 3.0f) <= 1.0e-4f; }))
+        << value ("synth_osc2_tunerng");
+    EXPECT_TRUE (click (318, 601, [&] { return value ("settings_modsrcmpstate4") == 0.0f; })) << value ("settings_modsrcmpstate4");
 
-    // Back to the keyboard page: drag the master knob up, then click Limit.
-    click (45, 553);
-    waitFor ([&] { return value ("bottomwndw_sel") == 0.0f; });
-    EXPECT_FLOAT_EQ (value ("bottomwndw_sel"), 0.0f);
+    // Back to the keyboard page: drag the master knob up, then click Limit
+    // (once the knob's value bubble, a window of its own, has left it free).
+    ASSERT_TRUE (click (45, 553, [&] { return value ("bottomwndw_sel") == 0.0f; })) << value ("bottomwndw_sel");
     const float volume = value ("synth_mastervol");
-    drag (684, 533, -40);
-    waitFor ([&] { return value ("synth_mastervol") > volume + 0.05f; });
-    EXPECT_GT (value ("synth_mastervol"), volume + 0.05f);
-    // The knob's value bubble stays up for two seconds over its neighbours.
-    torvinhost::OfflineHost::pumpMessages (2500);
-    click (611, 525);
-    waitFor ([&] { return value ("synth_masterlim") == 1.0f; });
-    EXPECT_EQ (value ("synth_masterlim"), 1.0f);
+    EXPECT_TRUE (drag (684, 533, -40, [&] { return value ("synth_mastervol") > volume + 0.05f; }))
+        << volume << " -> " << value ("synth_mastervol");
+    EXPECT_TRUE (click (611, 525, [&] { return value ("synth_masterlim") == 1.0f; })) << value ("synth_masterlim");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowE2e, ::testing::Values (Format::vst3, Format::vst2), torvine2e::FormatName());

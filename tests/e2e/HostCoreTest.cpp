@@ -173,7 +173,9 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
     const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
 
     EXPECT_TRUE (result.finite);
-    EXPECT_GT (result.peak, 1.0e-3) << "the held chord should sound while it is timed";
+    EXPECT_GT (result.quietestTimedWindowRms, 1.0e-3) << "the held chord should sound while it is timed";
+    EXPECT_GE (result.loudestWindowRms, result.quietestTimedWindowRms);
+    EXPECT_GE (result.peak, result.loudestWindowRms);
     EXPECT_GT (result.fastestWallSeconds, 0.0);
     EXPECT_DOUBLE_EQ (result.audioSecondsPerRun, 10.0 * 256 / torvine2e::testRate); // whole blocks
     EXPECT_NEAR (result.realtimeFactor() * result.fastestWallSeconds, result.audioSecondsPerRun, 1.0e-12);
@@ -209,6 +211,37 @@ int run (const juce::StringArray& args, juce::String& output)
     output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
     return (int) process.getExitCode();
+}
+
+// Plucked strings die away while their keys are held: timed as they are, the
+// runs are near silence; struck again at an interval, they stay near the level
+// of the strike.
+TEST (HeldNoteTimer, StrikesDyingKeysAgainAndReportsTheTimedLevel)
+{
+    auto timedLevel = [] (double restrikeSeconds)
+    {
+        auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
+        juce::String error;
+        EXPECT_TRUE (host->setParameter ("oscmode", 5.0, error)) << error;
+        auto& plugin = *host->getInstance();
+        plugin.prepareToPlay (torvine2e::testRate, 256);
+        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+
+        torvinhost::HeldNoteTimer::Settings settings;
+        settings.numKeys = 4;
+        settings.settleSeconds = 1.0;
+        settings.secondsPerRun = 0.5;
+        settings.runs = 2;
+        settings.restrikeSeconds = restrikeSeconds;
+        const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
+        plugin.releaseResources();
+        EXPECT_TRUE (result.finite);
+        return juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0)
+             - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0);
+    };
+
+    EXPECT_LT (timedLevel (0.0), -40.0) << "held plucked strings should have died away";
+    EXPECT_GT (timedLevel (0.25), -20.0) << "strings struck again should sound near the level of the strike";
 }
 
 // The CLI as the demo runs it, and its answers to bad input.

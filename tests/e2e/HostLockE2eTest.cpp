@@ -89,7 +89,8 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     const auto initial = rawState (instance, GetParam());
     juce::String error;
     ASSERT_TRUE (host->setParameter ("Synth Tune", 7.0, error)) << error;
-    torvinhost::OfflineHost::pumpMessages (50);
+    pumpUntil ([&] { return rawState (instance, GetParam()) != initial; });
+    torvine2e::deliverPending();
     const auto changed = rawState (instance, GetParam());
     ASSERT_GT (initial.getSize(), 1000u);
     ASSERT_NE (initial, changed);
@@ -102,7 +103,7 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     editor->addToDesktop (0);
     editor->setVisible (true);
     pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
-    torvinhost::OfflineHost::pumpMessages (200);
+    torvine2e::deliverPending();
 
     std::timed_mutex hostLock;
     std::atomic<bool> locked { false }, done { false };
@@ -137,7 +138,7 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     pumpUntil ([&] { return rawState (instance, GetParam()) == changed; });
 
     editor.reset();
-    torvinhost::OfflineHost::pumpMessages (200);
+    torvine2e::deliverPending();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostLockE2e, ::testing::Values (Format::vst3, Format::vst2),

@@ -232,7 +232,7 @@ TEST_P (ParameterCatalogueE2e, SetsParametersByNameAndIdInTheirOwnUnits)
 
         auto* p = host->findParameter ("PitchBend Range Lo");
         ASSERT_NE (p, nullptr);
-        torvinhost::OfflineHost::pumpMessages (20);
+        torvine2e::pumpUntil ([&] { return std::abs (p->getValue() - c.expectedNormalised) <= 1.0e-5f; });
         EXPECT_NEAR (p->getValue(), c.expectedNormalised, 1.0e-5f);
     }
 }

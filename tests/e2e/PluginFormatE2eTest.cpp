@@ -113,7 +113,10 @@ TEST_P (PluginFormatE2e, StateRestoreGivesBackTheSameChunk)
     }
 
     host->setState (saved);
-    torvinhost::OfflineHost::pumpMessages (50);
+    torvine2e::deliverPending();
+    // The host's copy of a parameter follows the restore on a later message.
+    if (moved != nullptr)
+        torvine2e::pumpUntil ([&] { return std::abs (moved->getValue() - savedValue) <= 1.0e-6f; });
 
     EXPECT_EQ (host->getState(), saved);
 
@@ -144,14 +147,19 @@ TEST_P (PluginFormatE2e, StateRestoresEveryParameterInAFreshInstance)
     source->setState (state);
     target->setState (state);
     target->render ({}, 0.05);
-    torvinhost::OfflineHost::pumpMessages (50);
 
+    // Both hosts' copies of the parameters follow the restores on later messages.
     const auto& restored = target->getInstance()->getParameters();
-    int differing = 0;
-    for (int i = 0; i < count; ++i)
-        if (std::abs (restored[i]->getValue() - params[i]->getValue()) > 1.0e-5f)
-            ++differing;
-    EXPECT_EQ (differing, 0);
+    auto differing = [&]
+    {
+        int n = 0;
+        for (int i = 0; i < count; ++i)
+            if (std::abs (restored[i]->getValue() - params[i]->getValue()) > 1.0e-5f)
+                ++n;
+        return n;
+    };
+    torvine2e::pumpUntil ([&] { return differing() == 0; });
+    EXPECT_EQ (differing(), 0);
 }
 
 TEST_P (PluginFormatE2e, StateFilesRoundTrip)
@@ -208,7 +216,7 @@ TEST_P (PluginFormatE2e, FirstChordAfterARestoreSounds)
 
     // A restore into the running instance: the next chord sounds as well.
     fresh->setState (chunk);
-    torvinhost::OfflineHost::pumpMessages (100);
+    torvine2e::deliverPending();
     audio = fresh->render (chord, 0.5);
     EXPECT_TRUE (torvine2e::hasSignal (firstBlocks (audio))) << "chord after a restore while running";
 }

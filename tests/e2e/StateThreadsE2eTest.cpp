@@ -38,7 +38,7 @@ TEST_P (StateThreadsE2e, RenderStateLoadsAndInstanceChurnRunSideBySide)
     const auto first = host->getState();
     ASSERT_TRUE (host->setParameter ("Settings ModSrc1", 1.0, error)) << error;
     ASSERT_TRUE (host->setParameter ("Synth Tune", 7.0, error)) << error;
-    torvinhost::OfflineHost::pumpMessages (50);
+    torvine2e::deliverPending();
     const auto second = host->getState();
     ASSERT_NE (first, second);
     const juce::MemoryBlock states[] = { first, second };

@@ -627,11 +627,11 @@ TEST_F (VoiceEngineE2e, ZeroMasterVolumeIsSilentAndTheLimiterReportsItsLatency)
 
     set ("synth_masterlim", 1.0);
     render (heldNote (69, 0.1), 0.2);
-    torvinhost::OfflineHost::pumpMessages (50);
+    torvine2e::pumpUntil ([this] { return host->getInstance()->getLatencySamples() > 0; });
     EXPECT_GT (host->getInstance()->getLatencySamples(), 0);
 
     set ("synth_masterlim", 0.0);
     render (heldNote (69, 0.1), 0.2);
-    torvinhost::OfflineHost::pumpMessages (50);
+    torvine2e::pumpUntil ([this] { return host->getInstance()->getLatencySamples() == 0; });
     EXPECT_EQ (host->getInstance()->getLatencySamples(), 0);
 }

@@ -51,9 +51,6 @@ TEST_F (FilterDataTest, ConstructionValues)
         EXPECT_TRUE (model.filters[s].osc1In.load());
         EXPECT_TRUE (model.filters[s].noiseIn.load());
     }
-
-    // The processor starts the refresh while an editor is open.
-    EXPECT_FALSE (model.isTimerRunning (FilterData::refreshTimerId));
 }
 
 TEST_F (FilterDataTest, ChangesLandInTheirFields)
@@ -230,7 +227,8 @@ TEST_F (FilterDataTest, IdleRefreshMovesHalfwayEachTime)
 
     for (float e : expected)
     {
-        model.timerCallback (FilterData::refreshTimerId);
+        EXPECT_FALSE (model.refreshIdleDisplay()) << "nothing due";
+        model.requestIdleRefresh();
         ASSERT_TRUE (model.refreshIdleDisplay());
         EXPECT_FALSE (model.displayRefreshDue.load());
         EXPECT_FLOAT_EQ (shown (0).cutoff, e);
@@ -238,9 +236,6 @@ TEST_F (FilterDataTest, IdleRefreshMovesHalfwayEachTime)
 
     EXPECT_EQ (shown (0).typeCode, 3);
     EXPECT_EQ (shown (1).typeCode, 6);
-
-    model.timerCallback (7);
-    EXPECT_FALSE (model.displayRefreshDue.load());
 }
 
 TEST_F (FilterDataTest, TypeCodes)
@@ -254,13 +249,3 @@ TEST_F (FilterDataTest, TypeCodes)
     EXPECT_EQ (FilterData::typeCodeFor (1, 5), 0);
 }
 
-TEST_F (FilterDataTest, StoredCurvesOutliveTheEditor)
-{
-    juce::Path a, b;
-    a.addRectangle (0, 0, 10, 5);
-    model.storeCurves (a, b);
-    juce::Path outA, outB;
-    model.copyStoredCurves (outA, outB);
-    EXPECT_EQ (outA.getBounds(), a.getBounds());
-    EXPECT_TRUE (outB.isEmpty());
-}

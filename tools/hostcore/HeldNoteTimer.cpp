@@ -14,18 +14,15 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     const auto numChannels = juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
+    const int windowSamples = juce::jmax (1, (int) (0.1 * sampleRate));
+    double windowSquares = 0.0;
+    int windowLength = 0;
+    bool anyTimedWindow = false;
 
-    for (int k = 0; k < settings.numKeys; ++k)
-        midi.addEvent (juce::MidiMessage::noteOn (1, settings.firstKey + settings.keySpacing * k, settings.velocity), 0);
-
-    auto render = [&] (int blocks)
+    auto strike = [&]
     {
-        for (int b = 0; b < blocks; ++b)
-        {
-            block.clear();
-            plugin.processBlock (block, midi);
-            midi.clear();
-        }
+        for (int k = 0; k < settings.numKeys; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, settings.firstKey + settings.keySpacing * k, settings.velocity), 0);
     };
 
     auto blocksFor = [&] (double seconds)
@@ -33,38 +30,85 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
         return juce::jmax (1, (int) std::ceil (seconds * sampleRate / blockSize));
     };
 
-    render (blocksFor (settings.settleSeconds));
+    // Counted from the first key-down, over settling and timed runs alike.
+    const auto restrikeBlocks = settings.restrikeSeconds > 0.0 ? blocksFor (settings.restrikeSeconds) : 0;
+    int blocksSinceStrike = 0;
+
+    // Renders blocks and returns the wall time of their processBlock calls only.
+    auto render = [&] (int blocks, bool timed)
+    {
+        double wall = 0.0;
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            if (restrikeBlocks > 0 && ++blocksSinceStrike >= restrikeBlocks)
+            {
+                // The keys go up and down again in one block, as a player strikes them.
+                for (int k = 0; k < settings.numKeys; ++k)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, settings.firstKey + settings.keySpacing * k), 0);
+                strike();
+                blocksSinceStrike = 0;
+            }
+
+            block.clear();
+            const auto start = std::chrono::steady_clock::now();
+            plugin.processBlock (block, midi);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            wall += took.count();
+            midi.clear();
+
+            for (int ch = 0; ch < juce::jmin (2, block.getNumChannels()); ++ch)
+            {
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto s = block.getSample (ch, i);
+                    result.finite = result.finite && std::isfinite (s);
+                    result.peak = juce::jmax (result.peak, (double) std::abs (s));
+                    windowSquares += (double) s * s;
+                }
+            }
+
+            windowLength += blockSize;
+            if (windowLength >= windowSamples)
+            {
+                const auto rms = std::sqrt (windowSquares / (2.0 * windowLength));
+                result.loudestWindowRms = juce::jmax (result.loudestWindowRms, rms);
+                if (timed)
+                    result.quietestTimedWindowRms = anyTimedWindow ? juce::jmin (result.quietestTimedWindowRms, rms) : rms;
+                anyTimedWindow = anyTimedWindow || timed;
+                windowSquares = 0.0;
+                windowLength = 0;
+            }
+        }
+
+        return wall;
+    };
+
+    strike();
+    render (blocksFor (settings.settleSeconds), false);
 
     const auto blocksPerRun = blocksFor (settings.secondsPerRun);
     result.audioSecondsPerRun = (double) blocksPerRun * blockSize / sampleRate;
 
     for (int r = 0; r < juce::jmax (1, settings.runs); ++r)
     {
-        const auto start = std::chrono::steady_clock::now();
-        render (blocksPerRun);
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        const auto wall = render (blocksPerRun, true);
 
-        if (r == 0 || wall.count() < result.fastestWallSeconds)
-            result.fastestWallSeconds = wall.count();
-
-        // The last block of each run stands for the run's output.
-        for (int ch = 0; ch < juce::jmin (2, block.getNumChannels()); ++ch)
-        {
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const auto s = block.getSample (ch, i);
-                result.finite = result.finite && std::isfinite (s);
-                result.peak = juce::jmax (result.peak, (double) std::abs (s));
-            }
-        }
+        if (r == 0 || wall < result.fastestWallSeconds)
+            result.fastestWallSeconds = wall;
     }
+
+    // Runs shorter than a window count their unfinished one.
+    if (! anyTimedWindow && windowLength > 0)
+        result.quietestTimedWindowRms = std::sqrt (windowSquares / (2.0 * windowLength));
 
     midi.clear();
 
     for (int k = 0; k < settings.numKeys; ++k)
         midi.addEvent (juce::MidiMessage::noteOff (1, settings.firstKey + settings.keySpacing * k), 0);
 
-    render (1);
+    block.clear();
+    plugin.processBlock (block, midi);
     return result;
 }
 

@@ -7,7 +7,9 @@ namespace torvinhost
 
 // Times a loaded instrument while it holds a chord: every key goes down in the
 // first block, the voices settle, then whole blocks are rendered against the
-// clock. Runs on the calling thread; the plug-in must be prepared by the caller.
+// clock. Keys that die away on their own (plucked strings) can be struck again
+// at a fixed interval, so that what is timed sounds at full level. Runs on the
+// calling thread; the plug-in must be prepared by the caller.
 class HeldNoteTimer
 {
 public:
@@ -20,13 +22,18 @@ public:
         double settleSeconds = 1.0;     // rendered before timing starts
         double secondsPerRun = 1.0;     // audio rendered per timed run
         int runs = 5;                   // the fastest run counts
+        double restrikeSeconds = 0.0;   // every key struck again this often; 0: held throughout
     };
 
     struct Result
     {
         double fastestWallSeconds = 0.0;    // of one run
         double audioSecondsPerRun = 0.0;
-        double peak = 0.0;                  // over the timed runs
+        double peak = 0.0;                  // from the first key-down on
+        // RMS over windows of 0.1 s: the loudest from the first key-down on, and
+        // the quietest of the timed runs.
+        double loudestWindowRms = 0.0;
+        double quietestTimedWindowRms = 0.0;
         bool finite = true;
 
         // Audio seconds per wall second.

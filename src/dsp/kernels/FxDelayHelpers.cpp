@@ -45,13 +45,12 @@ float logInterpolate (float x, float low, float high) noexcept
          / (e4 - 20.0f * e3 + 180.0f * e2 - 840.0f * e + 1680.0f);
 }
 
-void allocDelayScratch (juce::dsp::AudioBlock<float>& block, juce::HeapBlock<char>& storage,
+void allocDelayScratch (juce::dsp::AudioBlock<float>& block, ZeroedMemory& storage,
                         float* (&first)[2], float* (&last)[2], float* (&secondLast)[2], int n)
 {
     n = juce::jmax (2, n);
-    storage.free();
-    block = juce::dsp::AudioBlock<float> (storage, 2, (size_t) n + 1);
-    block.clear();
+    // Zeroed: a line that is never written stays out of resident memory.
+    block = storage.allocateBlock (2, (size_t) n + 1);
 
     for (size_t ch = 0; ch < 2; ++ch)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace vxdsp
@@ -26,7 +28,7 @@ float logInterpolate (float x, float low, float high) noexcept;
 
 // A two-channel line of n + 1 zeroed samples in storage (freeing what it
 // held), with per-channel pointers to its first, last and second-last sample.
-void allocDelayScratch (juce::dsp::AudioBlock<float>& block, juce::HeapBlock<char>& storage,
+void allocDelayScratch (juce::dsp::AudioBlock<float>& block, ZeroedMemory& storage,
                         float* (&first)[2], float* (&last)[2], float* (&secondLast)[2], int n);
 
 // Line length in samples: seconds x rate rounded to the nearest integer, at least 4.

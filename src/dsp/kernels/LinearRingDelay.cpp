@@ -5,16 +5,24 @@
 namespace vxdsp
 {
 
+LinearRingDelay::LinearRingDelay()
+{
+    buffer.allocate ((size_t) totalSize * sizeof (float));
+}
+
 void LinearRingDelay::setMaximumDelay (int maxDelayInSamples)
 {
     totalSize = juce::jmax (4, maxDelayInSamples + 1);
-    buffer.assign ((size_t) totalSize, 0.0f);
-    reset();
+    buffer.allocate ((size_t) totalSize * sizeof (float));
+    written = false;
+    position = 0;
 }
 
 void LinearRingDelay::reset() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    if (written)
+        std::fill_n (reinterpret_cast<float*> (buffer.get()), totalSize, 0.0f);
+    written = false;
     position = 0;
 }
 } // namespace vxdsp

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cmath>
-#include <vector>
 
 namespace vxdsp
 {
@@ -15,9 +16,13 @@ namespace vxdsp
 class LinearRingDelay
 {
 public:
-    // Room for delays up to maxDelayInSamples; allocates and clears.
+    LinearRingDelay();
+
+    // Room for delays up to maxDelayInSamples; allocates zeroed memory, which
+    // the system maps in only where the line comes to be written.
     void setMaximumDelay (int maxDelayInSamples);
 
+    // Clears the line when it has been written since the last clear.
     void reset() noexcept;
 
     int getMaximumDelay() const noexcept { return totalSize - 1; }
@@ -81,7 +86,12 @@ public:
         }
     };
 
-    Cursor cursor() noexcept { return { buffer.data(), totalSize, position, delayInt, delayFrac }; }
+    // A cursor may write the line.
+    Cursor cursor() noexcept
+    {
+        written = true;
+        return { reinterpret_cast<float*> (buffer.get()), totalSize, position, delayInt, delayFrac };
+    }
     void restore (const Cursor& c) noexcept { position = c.position; }
 
     // Writes x, then reads the line at the set delay (0 reads x back).
@@ -94,8 +104,9 @@ public:
     }
 
 private:
-    std::vector<float> buffer = std::vector<float> (4, 0.0f);
+    ZeroedMemory buffer;
     int totalSize = 4;
+    bool written = false;
     int position = 0;
     int delayInt = 0;
     float delayFrac = 0.0f;

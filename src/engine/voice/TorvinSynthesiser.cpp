@@ -129,6 +129,11 @@ int TorvinSynthesiser::usableVoicesFor (int mode, int voiceNumber) noexcept
 void TorvinSynthesiser::setUsableVoices (int numVoices) noexcept
 {
     usableVoices = juce::jlimit (0, maxVoices, numVoices);
+
+    // Voices beyond the count stop at once rather than fade out unheard.
+    for (int i = usableVoices; i < voices.size(); ++i)
+        if (auto* v = voiceAt (i))
+            v->resetSound();
 }
 
 TorvinVoice* TorvinSynthesiser::voiceAt (int index) const noexcept

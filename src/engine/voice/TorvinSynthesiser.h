@@ -61,7 +61,8 @@ public:
     // limiter, over a whole block.
     void renderMasterSection (juce::AudioBuffer<float>& output, int startSample, int numSamples) noexcept;
 
-    // How many voices, from the front of the voice list, notes may use.
+    // How many voices, from the front of the voice list, notes may use;
+    // the voices beyond them are stopped with their state cleared.
     void setUsableVoices (int numVoices) noexcept;
     // Poly: synth_voicenumb + 6 (6 to 20); Mono and Legato: 5.
     static int usableVoicesFor (int mode, int voiceNumber) noexcept;

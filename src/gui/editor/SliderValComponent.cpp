@@ -16,11 +16,27 @@ SliderValComponent::~SliderValComponent()
 void SliderValComponent::enablementChanged()
 {
     juce::Label::enablementChanged();
+    updatePolling();
+}
+
+void SliderValComponent::parentHierarchyChanged()
+{
+    juce::Label::parentHierarchyChanged();
+    updatePolling();
+}
+
+void SliderValComponent::updatePolling()
+{
     auto* parent = getParentComponent();
     if (isEnabled() && parent != nullptr && parent->isEnabled())
-        startTimer (pollInterval);
+    {
+        if (! isTimerRunning())
+            startTimer (pollInterval);
+    }
     else
+    {
         stopTimer();
+    }
 }
 
 void SliderValComponent::timerCallback()

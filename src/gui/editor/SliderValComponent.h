@@ -11,6 +11,7 @@ public:
     ~SliderValComponent() override;
 
     void enablementChanged() override;
+    void parentHierarchyChanged() override;
 
     // One poll of the component under the main mouse.
     void timerCallback() override;
@@ -22,5 +23,9 @@ public:
     juce::String lastSliderName;
 
 private:
+    // Polls while enabled inside an enabled parent, whichever of the two
+    // came last.
+    void updatePolling();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderValComponent)
 };

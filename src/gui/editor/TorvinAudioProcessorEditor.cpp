@@ -151,6 +151,9 @@ void TorvinAudioProcessorEditor::applyResizeRules()
 
     const auto host = juce::File (juce::PluginHostType::getHostPath()).getFileName();
     setResizable (! isHostWithoutResizing (host), true);
+    // The resize limits put a new corner on top: a message shown keeps covering it.
+    if (messageWindow != nullptr)
+        messageWindow->toFront (false);
 }
 
 void TorvinAudioProcessorEditor::storeWindowSize()
@@ -600,6 +603,8 @@ void TorvinAudioProcessorEditor::showMessage (const juce::String& title, const j
 {
     messageWindow = std::make_unique<VxMessageWindow> (title, text, sizeRatio, juce::Colour (0xff505050),
                                                        juce::Colour (0xffdddddd));
+    // Above the resize corner too, which stays on top of everything else.
+    messageWindow->setAlwaysOnTop (true);
     addAndMakeVisible (*messageWindow);
     messageWindow->toFront (false);
     messageWindow->setBounds (getLocalBounds());

@@ -8,7 +8,7 @@ Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
       midiFxRack (processor.parameters, processor.midiFxModels, processor.midiFxTree,
                   { &processor.undoManager, processor.scaleTree, processor.veloCurveTree, processor.arpTree }),
       audioFxRack (processor.parameters, &processor.undoManager, processor.fxRackOrder, processor.fxModels,
-                   &processor.scope, processor.fxRackTree), uiStateTree (processor.uiStateTree)
+                   &processor.scope, &processor.scopeThread, processor.fxRackTree), uiStateTree (processor.uiStateTree)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_dsp/juce_dsp.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include "dsp/tables/SharedSCurveTables.h"
 #include "models/FilterData.h"

@@ -6,19 +6,15 @@ FilterDispPanel::FilterDispPanel (FilterData& data) : filterData (data)
 {
     addAndMakeVisible (group);
     takeThemeColours();
-    filterData.copyStoredCurves (curves[0], curves[1]);
     filterData.displayChanged.store (true, std::memory_order_release);
     startTimer (visibilityTimerId, 1000);
 }
 
 FilterDispPanel::~FilterDispPanel()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        filterData.storeCurves (curves[0], curves[1]);
-    }
     group.removeAllChildren();
     stopTimer (updateTimerId);
+    stopTimer (idleRefreshTimerId);
     stopTimer (visibilityTimerId);
 }
 
@@ -38,6 +34,8 @@ void FilterDispPanel::timerCallback (int timerId)
 {
     if (timerId == updateTimerId)
         runUpdateCycle();
+    else if (timerId == idleRefreshTimerId)
+        filterData.requestIdleRefresh();
     else if (timerId == visibilityTimerId)
         checkVisibility();
 }
@@ -48,10 +46,13 @@ void FilterDispPanel::checkVisibility()
     {
         if (! isTimerRunning (updateTimerId))
             startTimer (updateTimerId, updateIntervalMs);
+        if (! isTimerRunning (idleRefreshTimerId))
+            startTimer (idleRefreshTimerId, FilterData::refreshIntervalMs);
     }
-    else if (isTimerRunning (updateTimerId))
+    else
     {
         stopTimer (updateTimerId);
+        stopTimer (idleRefreshTimerId);
     }
 }
 
@@ -66,24 +67,27 @@ void FilterDispPanel::runUpdateCycle()
     stopTimer (updateTimerId);
 
     for (int unit = 0; unit < 2; ++unit)
-    {
-        auto& calculator = calculators[unit];
-        if (values[unit].typeCode <= 0)
-        {
-            curves[unit].clear();
-        }
-        else if (getWidth() != 0 && ! calculator.busy)
-        {
-            calculator.busy = true;
-            calculator.update (values[unit]);
-            juce::Path next (curves[unit]);
-            calculator.buildPath (curveArea, next);
-            curves[unit] = next;
-        }
-    }
+        buildCurve (unit, values[unit]);
 
     refreshCurves();
     startTimer (updateTimerId, updateIntervalMs);
+}
+
+void FilterDispPanel::buildCurve (int unit, const FilterDisplayValues& values)
+{
+    auto& calculator = calculators[unit];
+    if (values.typeCode <= 0)
+    {
+        curves[unit].clear();
+    }
+    else if (getWidth() != 0 && ! calculator.busy)
+    {
+        calculator.busy = true;
+        calculator.update (values);
+        juce::Path next (curves[unit]);
+        calculator.buildPath (curveArea, next);
+        curves[unit] = next;
+    }
 }
 
 void FilterDispPanel::refreshCurves()
@@ -117,6 +121,12 @@ void FilterDispPanel::refreshCurves()
 void FilterDispPanel::resized()
 {
     curveArea = { 0.0f, 0.0f, (float) getWidth(), (float) getHeight() };
+
+    // The curves of the published values at once; the nudge below makes the
+    // next poll rebuild them from whatever the engine publishes meanwhile.
+    for (int unit = 0; unit < 2; ++unit)
+        buildCurve (unit, filterData.getDisplayValues (unit));
+
     {
         // The audio thread only try-locks this lock, so holding it here never blocks it.
         const juce::ScopedLock sl (filterData.displayLock);

@@ -6,14 +6,16 @@
 
 // Response curves of both filter units as the voice engine last ran them. The
 // audio thread publishes the values into FilterData (try-lock only); this
-// display polls them every 41 ms while it is showing (timer 0), checks each
-// second whether it is showing (timer 1), and leaves its curves in the data
-// model when it goes, so the next editor starts with them.
+// display polls them every 41 ms while it is showing (timer 0), asks the
+// synthesiser for an idle refresh of them every 150 ms meanwhile (timer 2),
+// and checks each second whether it is showing (timer 1). A new display draws
+// the published values as soon as it has a size.
 class FilterDispPanel : public VxGuiBase
 {
 public:
     static constexpr int updateTimerId = 0;
     static constexpr int visibilityTimerId = 1;
+    static constexpr int idleRefreshTimerId = 2;
     static constexpr int updateIntervalMs = 41;
 
     explicit FilterDispPanel (FilterData& data);
@@ -41,6 +43,8 @@ public:
 
 private:
     void takeThemeColours();
+    // Rebuilds the curve of a unit from its values (empty for type 0).
+    void buildCurve (int unit, const FilterDisplayValues& values);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDispPanel)
 };

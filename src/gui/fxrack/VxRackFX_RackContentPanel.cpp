@@ -22,11 +22,12 @@ const juce::StringArray& VxRackFX_RackContentPanel::typeNames()
 
 VxRackFX_RackContentPanel::VxRackFX_RackContentPanel (juce::AudioProcessorValueTreeState& state,
                                                       juce::UndoManager* undoManager, FxRackOrder& rackOrder,
-                                                      FxModels& models, TriggeredScope* scope, juce::ValueTree tree)
+                                                      FxModels& models, ScopeData* scopeData,
+                                                      juce::TimeSliceThread* scopeThread, juce::ValueTree tree)
     : rackTree (tree), undo (undoManager), order (rackOrder)
 {
     for (int type = firstType; type <= lastType; ++type)
-        units.add (VxRackFx_UnitPanelFactory::create (type, models, scope).release());
+        units.add (VxRackFx_UnitPanelFactory::create (type, models, scopeData, scopeThread).release());
 
     // Bound in the rack's usual order: the lo-fi delay before the grain delay.
     for (int type : { 10, 11, 12, 14, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34 })

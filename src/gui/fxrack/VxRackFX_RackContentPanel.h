@@ -9,7 +9,7 @@
 
 class FxModels;
 class FxRackOrder;
-class TriggeredScope;
+class ScopeData;
 
 // The row of audio-effect units shown in the rack's viewport: one panel per
 // rack type, made and bound once, of which the plugged ones are children in
@@ -24,8 +24,8 @@ public:
     static constexpr float minimisedWidthFactor = 0.1275f;
 
     VxRackFX_RackContentPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager,
-                               FxRackOrder& rackOrder, FxModels& models, TriggeredScope* scope,
-                               juce::ValueTree rackTree);
+                               FxRackOrder& rackOrder, FxModels& models, ScopeData* scopeData,
+                               juce::TimeSliceThread* scopeThread, juce::ValueTree rackTree);
     ~VxRackFX_RackContentPanel() override;
 
     void resized() override {}

@@ -90,8 +90,8 @@ juce::StringArray VxRackFx_DualCombPanel::readoutTexts()
 
 void VxRackFx_DualCombPanel::timerCallback (int timerId)
 {
-    // Hidden: the timer keeps running and the first tick when shown renders.
-    if (timerId == 0 && ! isShowing())
+    // Hidden: the first paint when shown renders.
+    if (timerId == 0 && deferReadoutWhileHidden())
         return;
     VxRackFx_UnitPanel::timerCallback (timerId);
 }

@@ -10,8 +10,8 @@
 #include "gui/toolkit/RackPresetFiles.h"
 
 VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager,
-                                        FxRackOrder& rackOrder, FxModels& models, TriggeredScope* scope,
-                                        juce::ValueTree rackTree)
+                                        FxRackOrder& rackOrder, FxModels& models, ScopeData* scopeData,
+                                        juce::TimeSliceThread* scopeThread, juce::ValueTree rackTree)
     : stateTree (rackTree)
 {
     setupHeaderButton (menuButton);
@@ -51,7 +51,7 @@ VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& stat
     viewport.getHorizontalScrollBar().setAutoHide (false);
     viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
 
-    content = std::make_unique<VxRackFX_RackContentPanel> (state, undoManager, rackOrder, models, scope, stateTree);
+    content = std::make_unique<VxRackFX_RackContentPanel> (state, undoManager, rackOrder, models, scopeData, scopeThread, stateTree);
     viewport.setViewedComponent (content.get(), false);
     updateViewportEnablement();
 }

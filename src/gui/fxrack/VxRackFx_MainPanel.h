@@ -13,7 +13,7 @@
 
 class FxModels;
 class FxRackOrder;
-class TriggeredScope;
+class ScopeData;
 
 // The audio-effect rack page: a header tab with Menu, Lock and Bypass and a
 // horizontally scrolling viewport with the row of units. Keeps the scroll
@@ -39,7 +39,8 @@ public:
     static constexpr const char* presetExtension = ".torvinafx";
 
     VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager,
-                        FxRackOrder& rackOrder, FxModels& models, TriggeredScope* scope, juce::ValueTree rackTree);
+                        FxRackOrder& rackOrder, FxModels& models, ScopeData* scopeData,
+                        juce::TimeSliceThread* scopeThread, juce::ValueTree rackTree);
     ~VxRackFx_MainPanel() override;
 
     void resized() override;

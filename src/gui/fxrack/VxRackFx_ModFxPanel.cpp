@@ -54,8 +54,8 @@ juce::StringArray VxRackFx_ModFxPanel::readoutTexts()
 
 void VxRackFx_ModFxPanel::timerCallback (int timerId)
 {
-    // Hidden: the timer keeps running and the first tick when shown renders.
-    if (timerId == 0 && ! isShowing())
+    // Hidden: the first paint when shown renders.
+    if (timerId == 0 && deferReadoutWhileHidden())
         return;
     VxRackFx_UnitPanel::timerCallback (timerId);
 }

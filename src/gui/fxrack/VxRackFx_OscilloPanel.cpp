@@ -2,12 +2,14 @@
 
 #include <cmath>
 
-#include "engine/fx/scope/TriggeredScope.h"
 #include "gui/laf/VxStyleProperties.h"
 
-VxRackFx_OscilloPanel::VxRackFx_OscilloPanel (TriggeredScope* s)
-    : VxRackFx_UnitPanel (nullptr, "Scope", "fx_scope_", 1.02667), scope (s)
+VxRackFx_OscilloPanel::VxRackFx_OscilloPanel (ScopeData* scopeData, juce::TimeSliceThread* scopeThread)
+    : VxRackFx_UnitPanel (nullptr, "Scope", "fx_scope_", 1.02667)
 {
+    if (scopeData != nullptr && scopeThread != nullptr)
+        scope = std::make_unique<TriggeredScope> (*scopeData, *scopeThread);
+
     if (scope != nullptr)
         scope->getEnableValue().referTo (minimiseButton.getToggleStateValue());
 
@@ -36,7 +38,7 @@ VxRackFx_OscilloPanel::VxRackFx_OscilloPanel (TriggeredScope* s)
 
     if (scope != nullptr)
     {
-        addAndMakeVisible (scope);
+        addAndMakeVisible (*scope);
         scope->setInterceptsMouseClicks (false, false);
     }
 }
@@ -48,7 +50,7 @@ VxRackFx_OscilloPanel::~VxRackFx_OscilloPanel()
     zoomLabel.setLookAndFeel (nullptr);
     if (scope != nullptr)
     {
-        removeChildComponent (scope);
+        removeChildComponent (scope.get());
         scope->getEnableValue().referTo (juce::Value());
     }
 }

@@ -3,16 +3,16 @@
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/laf/VxCLAF_RackFxNumbBox.h"
+#include "gui/fxrack/TriggeredScope.h"
 #include "gui/toolkit/VxSlider.h"
 
-class TriggeredScope;
-
-// The oscilloscope unit: the processor's scope above a "Zoom" knob. The scope
-// belongs to the processor; the panel only shows it.
+// The oscilloscope unit: a display of the processor's scope data above a
+// "Zoom" knob. The data belongs to the processor and survives the panel.
 class VxRackFx_OscilloPanel : public VxRackFx_UnitPanel
 {
 public:
-    explicit VxRackFx_OscilloPanel (TriggeredScope* scope);
+    // Without data (or thread) the panel has no display.
+    VxRackFx_OscilloPanel (ScopeData* scopeData, juce::TimeSliceThread* scopeThread);
     ~VxRackFx_OscilloPanel() override;
 
     void attachParameters (juce::AudioProcessorValueTreeState& state) override;
@@ -33,7 +33,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::Label zoomLabel;
     VxSlider zoomKnob;
-    TriggeredScope* scope;
+    std::unique_ptr<TriggeredScope> scope;
     juce::Path knobFrame;
     juce::Rectangle<float> scopeArea;
     juce::Image frameImage;

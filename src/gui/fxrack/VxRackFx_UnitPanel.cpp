@@ -1,6 +1,7 @@
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
 
 #include <cmath>
+#include <utility>
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
@@ -246,6 +247,8 @@ void VxRackFx_UnitPanel::paint (juce::Graphics& g)
     }
     if (hasReadout() && ! minimiseButton.getToggleState())
     {
+        if (std::exchange (readoutPending, false))
+            renderReadoutImage (readoutTexts());
         juce::Image image;
         {
             const juce::ScopedLock sl (readoutLock);
@@ -266,6 +269,15 @@ void VxRackFx_UnitPanel::restartReadout (int ms)
 {
     if (hasReadout())
         startTimer (0, ms);
+}
+
+bool VxRackFx_UnitPanel::deferReadoutWhileHidden()
+{
+    if (isShowing())
+        return false;
+    stopTimer (0);
+    readoutPending = true;
+    return true;
 }
 
 void VxRackFx_UnitPanel::timerCallback (int timerId)

@@ -68,6 +68,9 @@ public:
     void renderReadoutImage (const juce::StringArray& texts);
     void restartReadout (int ms);
     bool hasReadout() const noexcept { return readoutStyle.title.isNotEmpty(); }
+    // Readout timer tick while hidden: stops the timer and leaves the render
+    // to the next paint. Returns whether the panel is hidden.
+    bool deferReadoutWhileHidden();
 
     // Registers a control for binding, initialising and restoring.
     // initValue: the Initialize value (NaN: the parameter's default).
@@ -139,6 +142,7 @@ public:
     juce::Rectangle<float> readoutArea;
     juce::Path bodyShape;
     juce::Image readoutImage;
+    bool readoutPending = false;
     juce::CriticalSection readoutLock;
     float displayScale = 0.0f;
     std::vector<NumbBoxEntry> numbBoxes;

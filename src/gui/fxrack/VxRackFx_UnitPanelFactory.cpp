@@ -39,10 +39,10 @@ juce::String VxRackFx_UnitPanelFactory::titleOf (int rackType)
 }
 
 std::unique_ptr<VxRackFx_UnitPanel> VxRackFx_UnitPanelFactory::create (int rackType, FxModels& models,
-                                                                       TriggeredScope* scope)
+                                                                       ScopeData* scopeData, juce::TimeSliceThread* scopeThread)
 {
     if (rackType == FxTypeTable::lastRackType)
-        return std::make_unique<VxRackFx_OscilloPanel> (scope);
+        return std::make_unique<VxRackFx_OscilloPanel> (scopeData, scopeThread);
 
     const auto* entry = FxTypeTable::find (rackType);
     FxDataModelBase* model = entry != nullptr && entry->model != nullptr ? entry->model (models) : nullptr;

@@ -113,11 +113,15 @@ bool ModSrcUnit::isBipolarNow() const noexcept
 
 void ModSrcUnit::updateLevelPath()
 {
+    // A switched-off source draws no bar; it keeps the polled value, so the
+    // next poll finds nothing new.
     if (! active)
     {
-        levelPath.clear();
-        levelBar.setPath (levelPath);
-        value = 0.0f;
+        if (! levelPath.isEmpty())
+        {
+            levelPath.clear();
+            levelBar.setPath (levelPath);
+        }
         return;
     }
 

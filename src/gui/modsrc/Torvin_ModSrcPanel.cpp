@@ -284,7 +284,8 @@ void Torvin_ModSrcPanel::pollValues()
         auto* tile = tileList[i];
         const float v = lastValues[i];
         const float old = tile->getValue();
-        if (v != old || std::isnan (v) || std::isnan (old))
+        // NaN stays NaN: only a different value redraws.
+        if (v != old && ! (std::isnan (v) && std::isnan (old)))
             tile->setValue (v);
     }
 }

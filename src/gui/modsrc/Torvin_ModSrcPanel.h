@@ -40,6 +40,7 @@ public:
 
     // Tile of source number index + 1 (0 "PB" .. 16 "ENV4").
     ModSrcUnit& getTile (int index) const noexcept { return *tileList[index]; }
+    int getNumTiles() const noexcept { return tileList.size(); }
     ModSrcUnit* findTile (const juce::String& shortName) const noexcept;
     // Source switch 0 (pressure / arp mod 1) or 1 (mod wheel / arp mod 2).
     juce::TextButton& getSourceSwitch (int index) noexcept { return index == 0 ? switch1 : switch2; }

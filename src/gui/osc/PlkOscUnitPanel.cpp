@@ -215,10 +215,12 @@ void PlkOscUnitPanel::resized()
     const int kr = tr (0.54f * (float) left);
     const int kw = tr (0.23f * (float) D), kg = tr (0.1f * (float) D);
     const int kx = m + 1 + (D - 3 * kw - 2 * kg) / 2;
+    // The knobs reach down to the row's end: the main knob keeps its place and
+    // the modulation slots below it get room enough to read.
     const int kv = tr (0.09f * (float) kr);
-    treble.setBounds (kx, y + kv, kw, nn (kr - 2 * kv));
-    position.setBounds (kx + kw + kg, y + kv, kw, nn (kr - 2 * kv));
-    body.setBounds (kx + 2 * (kw + kg), y + kv, kw, nn (kr - 2 * kv));
+    treble.setBounds (kx, y + kv, kw, nn (kr - kv));
+    position.setBounds (kx + kw + kg, y + kv, kw, nn (kr - kv));
+    body.setBounds (kx + 2 * (kw + kg), y + kv, kw, nn (kr - kv));
     y += kr + 1;
     left = nn ((int) box.getBottom() - y);
     const int lr = tr (0.3f * (float) left);

@@ -177,32 +177,49 @@ void SubOscStripBase::layoutVertical (const VerticalLayout& l)
     const int wix = tr (l.waveInsetX * (float) cw), wiy = tr (l.waveInsetY * (float) wh);
     waveButton.setBounds (content.getX() + wix, wy + wiy, nn (cw - 2 * wix), nn (wh - 2 * wiy));
 
-    auto placeBlock = [&] (juce::Label& label, juce::Component& selector, int top, int height)
-    {
-        const int gap = tr ((float) height * l.blockGap);
-        const int rest = nn (height - gap);
-        const int lh = tr (0.4f * (float) rest);
-        const int sh = nn (rest - lh);
-        if (l.fullWidthLabels)
-        {
-            label.setBounds (content.getX(), top + gap, cw, lh);
-            const int ix = tr (l.selectorInset * (float) cw), iy = tr (l.selectorInset * (float) sh);
-            selector.setBounds (content.getX() + ix, top + gap + lh + iy, nn (cw - 2 * ix), nn (sh - 2 * iy));
-        }
-        else
-        {
-            const int lx = juce::jmax (2, tr (0.1f * (float) cw));
-            const int ly = tr (0.03f * (float) lh);
-            label.setBounds (content.getX() + lx, top + gap + ly, nn (cw - 2 * lx), nn (lh - 2 * ly));
-            const int sx = juce::jmax (2, tr (0.1f * (float) label.getWidth()));
-            selector.setBounds (content.getX() + lx + sx - 2, top + gap + lh + ly, nn (cw - 2 * lx - 2 * sx + 4), nn (sh - 2 * ly));
-        }
-    };
-
     const int blockTop = y;
     const int blockHeight = juce::jmin (free, tr ((float) free * 0.5f));
-    placeBlock (octaveLabel, octaveSelector, blockTop, blockHeight);
-    placeBlock (masterLabel, masterSelector, blockTop + blockHeight, nn (free - blockHeight));
+    const int masterHeight = nn (free - blockHeight);
+    const int gap = tr ((float) blockHeight * l.blockGap);
+    const int x0 = content.getX();
+
+    if (l.fullWidthLabels)
+    {
+        auto placeBlock = [&] (juce::Label& label, juce::Component& selector, int top, int height)
+        {
+            const int rest = nn (height - gap);
+            const int lh = tr (0.4f * (float) rest);
+            const int sh = nn (rest - lh);
+            label.setBounds (x0, top + gap, cw, lh);
+            const int ix = tr (l.selectorInset * (float) cw), iy = tr (l.selectorInset * (float) sh);
+            selector.setBounds (x0 + ix, top + gap + lh + iy, nn (cw - 2 * ix), nn (sh - 2 * iy));
+        };
+        placeBlock (octaveLabel, octaveSelector, blockTop, blockHeight);
+        placeBlock (masterLabel, masterSelector, blockTop + blockHeight, masterHeight);
+        return;
+    }
+
+    // Octave block: label inset from the content sides, the selector below it
+    // on columns of its own.
+    const int rest = nn (blockHeight - gap);
+    const int lh = tr (0.4f * (float) rest);
+    const int sh = nn (rest - lh);
+    const int lx = juce::jmax (2, tr (0.1f * (float) cw));
+    const int ly = tr (0.03f * (float) lh);
+    octaveLabel.setBounds (x0 + lx, blockTop + gap + ly, nn (cw - 2 * lx), nn (lh - 2 * ly));
+    const int sx = juce::jmax (2, tr (0.1f * (float) octaveLabel.getWidth()));
+    octaveSelector.setBounds (x0 + sx, blockTop + gap + lh + ly, nn (cw - 2 * sx), nn (sh - 2 * ly));
+
+    // Master block: the label on the octave selector's columns, the selector
+    // nearly the full content width.
+    const int mTop = blockTop + blockHeight + gap;
+    const int mRest = nn (masterHeight - gap);
+    const int mh = tr (0.4f * (float) mRest);
+    const int shave = tr (0.03f * (float) octaveLabel.getHeight());
+    masterLabel.setBounds (octaveSelector.getX(), mTop + shave, octaveSelector.getWidth(), nn (mh - 2 * shave));
+    const int msh = nn (mRest - mh);
+    const int mx = tr (0.02f * (float) cw), my = tr (0.08f * (float) msh);
+    masterSelector.setBounds (x0 + mx, mTop + mh + my, nn (cw - 2 * mx), nn (msh - 2 * my));
 }
 
 void SubOscStripBase::layoutHorizontal()

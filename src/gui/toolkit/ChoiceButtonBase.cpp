@@ -83,6 +83,8 @@ void ChoiceButtonBase::sliderValueChanged (juce::Slider*)
 
 void ChoiceButtonBase::timerCallback (int)
 {
+    // One tick after the last change of the value.
+    stopTimer (0);
     const int v = (int) hiddenSlider.getValue();
     // Negative values and values past the last button leave the lit one.
     if (v == selectedIndex || ! juce::isPositiveAndBelow (v, buttons.size()))

@@ -481,7 +481,7 @@ void VxMidiFxPanelBase::itemDropped (const SourceDetails& details)
                 from = i;
         const int to = units.indexOf (this);
         if (from >= 0 && to >= 0)
-            units.move (from, to);
+            units.swap (from, to);
         relayoutRack();
     }
     content->storeUnitOrder();

@@ -50,6 +50,32 @@ TEST (TorvinSynthesiserVoiceCount, NotesNeverUseVoicesBeyondTheUsableOnesAndNoth
     }
 }
 
+TEST (TorvinSynthesiserVoiceCount, AReducedCountStopsTheVoicesBeyondItAtOnce)
+{
+    // Ten notes on twenty voices, two of them held by the pedal only; the
+    // count drops to six (what the processor does on every voice-count change).
+    VoiceTestRig rig (48000.0);
+    rig.setMode (0, 14);
+    rig.send (juce::MidiMessage::controllerEvent (1, 64, 127));
+    rig.render (VoiceTestRig::notes (50, 10, true));
+    rig.render (VoiceTestRig::notes (58, 2, false));
+    rig.renderFor (0.05);
+    ASSERT_EQ (rig.synth.getNumActiveVoices(), 10);
+
+    rig.setMode (0, 0);
+    for (int k = 6; k < 10; ++k)
+    {
+        EXPECT_FALSE (rig.voice (k)->isVoiceActive()) << "voice " << k;
+        EXPECT_TRUE (rig.voice (k)->isAmpEnvelopeIdle()) << "voice " << k << " renders no fade";
+    }
+    for (int k = 0; k < 6; ++k)
+        EXPECT_TRUE (rig.voice (k)->isAmpEnvelopeQuickReleasing()) << "voice " << k << " within the count fades";
+
+    EXPECT_GT (rig.render(), 0.0f) << "the voices within the count fade out";
+    for (int k = 6; k < 10; ++k)
+        EXPECT_TRUE (rig.voice (k)->isAmpEnvelopeIdle()) << "voice " << k;
+}
+
 TEST (TorvinSynthesiserRoomRule, PolyQuickReleasesTheLowestHeldVoiceWhenNoneIsReleased)
 {
     VoiceTestRig rig (48000.0);

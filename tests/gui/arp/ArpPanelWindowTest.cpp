@@ -20,14 +20,15 @@ struct MidiFxRackOnDesktop : public torvin_test::MidiFxRackFixture
         panel->setVisible (true);
         ASSERT_NE (panel->getPeer(), nullptr);
         clock = juce::Time::currentTimeMillis();
-        torvin_test::pumpMessages (200);
+        ASSERT_TRUE (torvin_test::pumpUntil ([this] { return panel->isShowing(); }, 10000));
+        torvin_test::deliverPending();
     }
 
     void TearDown() override
     {
         if (panel != nullptr)
             panel->removeFromDesktop();
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         MidiFxRackFixture::TearDown();
     }
 
@@ -51,7 +52,7 @@ struct MidiFxRackOnDesktop : public torvin_test::MidiFxRackFixture
         for (auto& p : path)
             send (p, left);
         send (path.back(), {});
-        torvin_test::pumpMessages (80);
+        torvin_test::deliverPending();
     }
 
     juce::int64 clock = 0;
@@ -62,7 +63,7 @@ TEST_F (MidiFxRackOnDesktop, RowsBarsAndGridFollowThePointer)
     auto& u = arpUnit (0);
     for (int s : { 4, 5, 6, 7 })
         setParameter ("fx_arpunit1_steponoff" + juce::String (s), 0.0f);
-    torvin_test::pumpMessages (100);
+    torvin_test::deliverPending();
 
     // Press on step 4 (off -> on) and drag right over steps 5 to 7.
     const auto& r = u.onOffRow.stepRects;
@@ -85,8 +86,8 @@ TEST_F (MidiFxRackOnDesktop, RowsBarsAndGridFollowThePointer)
 
     // Mode 2: paint the bottom row of the grid over steps 1 to 3.
     u.modeSelector.buttons[1]->triggerClick();
-    torvin_test::pumpMessages (150);
-    ASSERT_TRUE (u.grid.isShowing());
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return u.grid.isShowing(); }, 10000));
+    torvin_test::deliverPending();
     std::vector<juce::Point<float>> paintPath;
     for (int k = 0; k < 3; ++k)
     {

@@ -1,7 +1,8 @@
 // The editor in a real top-level window, opened as a host opens it, driven
 // by mouse events sent through the window's peer (the same road the window
 // system's events take): choice buttons, a knob drag, a section's
-// "Initialize" menu, page switching, and a clean close.
+// "Initialize" menu, page switching, the header's value readout, and a
+// clean close.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 struct EditorOnDesktop : public ::testing::Test
@@ -32,7 +33,8 @@ struct EditorOnDesktop : public ::testing::Test
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         clock = juce::Time::currentTimeMillis();
-        pumpFor (300);
+        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }, 10000));
+        deliverPending();
     }
 
     void TearDown() override
@@ -50,7 +52,7 @@ struct EditorOnDesktop : public ::testing::Test
             return;
         delete editor;
         editor = nullptr;
-        pumpFor (50);
+        deliverPending();
     }
 
     Torvin_MainPanel& main() { return *dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel(); }
@@ -77,7 +79,7 @@ struct EditorOnDesktop : public ::testing::Test
         send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         send (where, {});
         if (thenRunMessages)
-            pumpFor (20);
+            deliverPending();
     }
 
     void drag (juce::Component& c, juce::Point<float> by, int steps = 10)
@@ -89,8 +91,11 @@ struct EditorOnDesktop : public ::testing::Test
         for (int i = 1; i <= steps; ++i)
             send (from + by * ((float) i / (float) steps), left);
         send (from + by, {});
-        pumpFor (20);
+        deliverPending();
     }
+
+    // The pointer resting over `c`, as a mouse moved there without a button.
+    void hover (juce::Component& c) { send (centreOf (c), {}); }
 
     // What a click at the component's centre reaches in the window.
     juce::Component* hitAt (juce::Component& c)
@@ -131,6 +136,44 @@ TEST_F (EditorOnDesktop, PageSwitchAndChoiceButtonsOnTheSettingsPage)
     EXPECT_FALSE (page.isShowing());
 }
 
+TEST_F (EditorOnDesktop, TopBarReadoutFollowsTheHoveredKnobOnceSwitchedOn)
+{
+    auto& bottom = main().bottomPanel;
+    click (*bottom.selector.segments[3]);
+    auto& page = *bottom.settingsPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing(); }));
+    page.setTopLeftPosition (0, 0);
+    ASSERT_EQ (hitAt (page.topBarButton), &page.topBarButton);
+
+    auto& header = main().header;
+    auto& display = header.valueDisplay;
+    // The editor's start-up has applied the stored setting (off).
+    ASSERT_TRUE (pumpUntil ([&] { return ! display.isEnabled(); }));
+    auto& mixer = main().upperPanel.mixer;
+    mixer.levels[0].mainKnob.setValue (0.25);
+    mixer.pans[1].mainKnob.setValue (0.8);
+
+    // Each round switches the readout on from the page while the window is
+    // open, then hovers a knob it has not shown yet.
+    juce::Slider* knobs[] = { &mixer.levels[0].mainKnob, &mixer.pans[1].mainKnob };
+    for (auto* knob : knobs)
+    {
+        click (page.topBarButton);
+        ASSERT_TRUE (page.topBarButton.getToggleState());
+        ASSERT_TRUE (pumpUntil ([&] { return display.getParentComponent() == &header; }));
+        ASSERT_EQ (hitAt (*knob), knob);
+        const auto expected = knob->getTextFromValue (knob->getValue());
+        // The pointer is held over the knob: a late enter event of the real
+        // pointer, on a slow display, must not take it elsewhere.
+        EXPECT_TRUE (pumpUntil ([&] { hover (*knob); return display.getText() == expected; })) << display.getText();
+        EXPECT_EQ (display.getName(), knob->getName());
+
+        click (page.topBarButton);
+        ASSERT_TRUE (pumpUntil ([&] { return display.getParentComponent() == nullptr; }));
+        EXPECT_FALSE (display.isTimerRunning());
+    }
+}
+
 TEST_F (EditorOnDesktop, DraggingTheMasterKnobAndClickingLimit)
 {
     auto& master = main().bottomPanel.keyboardPage.keyboardPanel.masterPanel;
@@ -160,7 +203,7 @@ TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
     amp.headerHeight = upper.getHeaderHeight();
     amp.setBounds (upper.filterSection.getBounds());
     amp.toFront (false);
-    pumpFor (50);
+    deliverPending();
     ASSERT_EQ (hitAt (amp.menuButton), &amp.menuButton);
 
     click (amp.selector.buttons[2]);
@@ -209,17 +252,18 @@ TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
     page.startTimer (Torvin_SettingPanel::authorSaveTimer, 300);
     processor->parameters.getParameter ("synth_osc1_tunerng")->setValueNotifyingHost (1.0f);
     main().setValuePopupEnabled (true);
-    pumpFor (50);
+    deliverPending();
 
+    // Past the time the save delay would have fired.
     closeWindow();
+    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    pumpFor (400);
+    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - closedAt > 350; }, 10000);
 
     // A new window opens on the same processor and shows the current values.
     editor = processor->createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pumpFor (200);
-    EXPECT_TRUE (main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState());
+    EXPECT_TRUE (pumpUntil ([&] { return main().bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[3].getToggleState(); }, 10000));
 }

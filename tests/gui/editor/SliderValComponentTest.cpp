@@ -55,4 +55,30 @@ TEST (ValueDisplay, PollsOnlyWhileEnabledInsideAnEnabledParent)
     display.setEnabled (true);
     EXPECT_EQ (display.isTimerRunning(), true);
 }
+
+TEST (ValueDisplay, PollsWhenAddedAfterBeingEnabled)
+{
+    // The header enables the display before adding it back.
+    juce::Component parent;
+    SliderValComponent display;
+    parent.addAndMakeVisible (display);
+    for (int round = 0; round < 2; ++round)
+    {
+        display.setEnabled (false);
+        parent.removeChildComponent (&display);
+        EXPECT_FALSE (display.isTimerRunning());
+        display.setEnabled (true);
+        EXPECT_FALSE (display.isTimerRunning());
+        parent.addAndMakeVisible (display);
+        EXPECT_TRUE (display.isTimerRunning()) << round;
+    }
+
+    parent.removeChildComponent (&display);
+    EXPECT_FALSE (display.isTimerRunning());
+    parent.setEnabled (false);
+    parent.addAndMakeVisible (display);
+    EXPECT_FALSE (display.isTimerRunning());
+    parent.setEnabled (true);
+    EXPECT_TRUE (display.isTimerRunning());
+}
 } // namespace

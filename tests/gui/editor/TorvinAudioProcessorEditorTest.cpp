@@ -142,26 +142,24 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
     EXPECT_NEAR ((float) keys.modWheel.getValue(), 0.503937f, 1e-4f);
 }
 
-// The editor's display poll and the filter display's refresh run while an
-// editor is open, and stop with it.
+// The editor's display poll runs while an editor is open, and stops with it.
 TEST_F (EditorWindow, DisplayTimersRunOnlyWhileAnEditorIsOpen)
 {
     auto displayTimers = [this]
     {
-        return std::make_pair (processor->isTimerRunning (TorvinAudioProcessor::timerDisplayPoll),
-                               processor->filterData.isTimerRunning (FilterData::refreshTimerId));
+        return processor->isTimerRunning (TorvinAudioProcessor::timerDisplayPoll);
     };
 
     processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
-    EXPECT_EQ (displayTimers(), std::make_pair (true, true));
+    EXPECT_TRUE (displayTimers());
 
     editor.reset();
-    EXPECT_EQ (displayTimers(), std::make_pair (false, false));
+    EXPECT_FALSE (displayTimers());
     processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
-    EXPECT_EQ (displayTimers(), std::make_pair (false, false)) << "no editor, no poll";
+    EXPECT_FALSE (displayTimers()) << "no editor, no poll";
 
     reopen (1.0f);
-    EXPECT_EQ (displayTimers(), std::make_pair (true, true));
+    EXPECT_TRUE (displayTimers());
 }
 
 TEST_F (EditorWindow, CommandsStartTheirRefreshTimers)

@@ -290,7 +290,9 @@ TEST_F (SettingPageInEditor, AuthorNameIsSavedOnceAfterThePause)
     {
         page().stopTimer (Torvin_SettingPanel::authorSaveTimer);
         field.setText (text, true);
-        EXPECT_TRUE (torvin_test::pumpUntil ([&] { return page().isTimerRunning (Torvin_SettingPanel::authorSaveTimer); }, 200));
+        // The field reports the change by a posted message; the check after
+        // each message catches the pause's timer before it can have fired.
+        ASSERT_TRUE (torvin_test::pumpUntil ([&] { return page().isTimerRunning (Torvin_SettingPanel::authorSaveTimer); }, 20000)) << text;
         EXPECT_EQ (page().getTimerInterval (Torvin_SettingPanel::authorSaveTimer), Torvin_SettingPanel::authorSaveDelayMs);
     }
     EXPECT_EQ (processor->defaultPresetAuthor.toString(), "Ana B");

@@ -3,6 +3,8 @@
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/presets/VxMessageWindow.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/LookPainting.h"
+#include "gui/support/SnapshotFile.h"
 
 namespace
 {
@@ -99,6 +101,38 @@ TEST_F (MainMenuCommands, ThemeCommandRethemesAndStores)
     // The shared look keeps the colours the editor gave it.
     EXPECT_EQ (juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::PopupMenu::backgroundColourId).getARGB(),
                0xff2f3032u);
+}
+
+TEST_F (MainMenuCommands, AboutMessageCoversTheResizeCorner)
+{
+    editor->setVisible (true); // hit tests find only shown components
+    editor->timerCallback (TorvinAudioProcessorEditor::resizeRulesTimer);
+    ASSERT_NE (editor->resizableCorner, nullptr);
+    auto& corner = *editor->resizableCorner;
+    ASSERT_TRUE (corner.isVisible());
+    ASSERT_FALSE (corner.getBounds().isEmpty());
+
+    editor->handleMenuCommand (100000013);
+    auto* message = editor->getMessageWindow();
+    ASSERT_NE (message, nullptr);
+
+    // Also after the resize rules put a new corner in (they do at start-up).
+    for (int round = 0; round < 2; ++round)
+    {
+        auto& shownCorner = *editor->resizableCorner;
+        const auto area = shownCorner.getBounds();
+        EXPECT_EQ (editor->getComponentAt (area.getCentre()), message) << round;
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        torvin_test::saveSnapshot (image, "about-over-resize-corner");
+        const auto cornerPixels = image.getClippedImage (area);
+        EXPECT_EQ (lookpaint::count (cornerPixels, juce::Colour (0xff000000)), area.getWidth() * area.getHeight()) << round;
+        editor->timerCallback (TorvinAudioProcessorEditor::resizeRulesTimer);
+    }
+
+    // A click on the corner closes the message instead of resizing.
+    message->mouseDown (pressOn (*message, leftButton()));
+    EXPECT_EQ (editor->getMessageWindow(), nullptr);
+    EXPECT_EQ (editor->getComponentAt (editor->resizableCorner->getBounds().getCentre()), editor->resizableCorner.get());
 }
 
 TEST_F (MainMenuCommands, AboutMessageCoversTheEditorAndOneClickCloses)

@@ -115,10 +115,12 @@ TEST_F (ChoiceButtons, AutomationRelightsOnTheTimerTickOnly)
     source.timerCallback (0);
     EXPECT_EQ (litButton (source), 3);
     EXPECT_EQ (source.selectedIndex, 3);
+    EXPECT_FALSE (source.isTimerRunning (0)) << "one tick per change, none while idle";
 
-    // The tick keeps running and follows later changes without writing back.
+    // A later change ticks again and is followed without writing back.
     ParameterWriteCounter counter (*state().getParameter ("synth_filter1_envsrc"));
     setParameter ("synth_filter1_envsrc", 1.0f);
+    EXPECT_TRUE (source.isTimerRunning (0));
     source.timerCallback (0);
     EXPECT_EQ (litButton (source), 1);
     EXPECT_EQ (counter.writes, 1);

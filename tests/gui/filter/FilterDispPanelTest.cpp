@@ -242,7 +242,7 @@ TEST_F (FilterDisplay, ResizeNudgesThePublishedCutoffsSoBothCurvesAreRebuilt)
     EXPECT_FLOAT_EQ (data.getDisplayValues (1).cutoff, 1.0f) << "never past 1";
 }
 
-TEST_F (FilterDisplay, CurvesOutliveTheEditor)
+TEST_F (FilterDisplay, ANewDisplayDrawsThePublishedValuesOnceItHasASize)
 {
     juce::Path shown;
     {
@@ -254,24 +254,44 @@ TEST_F (FilterDisplay, CurvesOutliveTheEditor)
         ASSERT_FALSE (shown.isEmpty());
     }
     FilterDispPanel reopened (data);
-    EXPECT_EQ (reopened.curves[0], shown);
+    EXPECT_TRUE (reopened.curves[0].isEmpty()) << "no size, no curve";
+    reopened.setSize (200, 100);
+    EXPECT_EQ (reopened.curves[0], shown) << "before its first tick";
+    EXPECT_TRUE (reopened.curves[1].isEmpty()) << "unit 2 is off";
     EXPECT_TRUE (data.displayChanged.load()) << "the new display rebuilds on its first tick";
 
     // Drawn back to front: unit 2 area and outline, then unit 1's.
-    reopened.refreshCurves();
     ASSERT_EQ (reopened.group.getNumChildComponents(), 4);
     EXPECT_EQ (reopened.group.getChildComponent (3), &reopened.outlines[0]);
     EXPECT_EQ (reopened.group.getChildComponent (0), &reopened.areas[1]);
     EXPECT_EQ (reopened.areas[0].getFill().colour.getAlpha(), 20);
 }
 
-TEST_F (FilterDisplay, HiddenDisplayStopsPolling)
+TEST_F (FilterDisplay, PollsAndAsksForIdleRefreshesOnlyWhileShowing)
 {
     FilterDispPanel panel (data);
     EXPECT_TRUE (panel.isTimerRunning (FilterDispPanel::visibilityTimerId));
-    panel.startTimer (FilterDispPanel::updateTimerId, 41);
-    panel.checkVisibility(); // never on screen in this test
-    EXPECT_FALSE (panel.isTimerRunning (FilterDispPanel::updateTimerId));
+    const int timers[] = { FilterDispPanel::updateTimerId, FilterDispPanel::idleRefreshTimerId };
+
+    juce::Component window;
+    window.setBounds (0, 0, 300, 120);
+    window.addAndMakeVisible (panel);
+    panel.setBounds (window.getLocalBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    panel.checkVisibility();
+    for (int id : timers)
+        EXPECT_TRUE (panel.isTimerRunning (id)) << id;
+    EXPECT_EQ (panel.getTimerInterval (FilterDispPanel::idleRefreshTimerId), FilterData::refreshIntervalMs);
+
+    data.displayRefreshDue.store (false);
+    panel.timerCallback (FilterDispPanel::idleRefreshTimerId);
+    EXPECT_TRUE (data.displayRefreshDue.load());
+
+    window.setVisible (false);
+    panel.checkVisibility();
+    for (int id : timers)
+        EXPECT_FALSE (panel.isTimerRunning (id)) << id;
 }
 
 TEST_F (FilterDisplay, PublishingNeverAllocatesWhileTheDisplayPolls)

@@ -132,7 +132,7 @@ TEST_F (FilterPanel, InitializeResetsTheWholeSection)
     panel->initialiseParameters();
     EXPECT_EQ (panel->poleBoxes[0].getSelectedId(), 3);
     // The pole boxes report their change asynchronously.
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
 
     const std::pair<const char*, float> expected[] = {
         { "synth_filter1_type", 1 },        { "synth_filter2_type", 0 },        { "synth_filter1_pole", 2 },
@@ -156,7 +156,7 @@ TEST_F (FilterPanel, DelayedRefreshesRunOnlyWhileThePanelExists)
     // Half a second after binding, the pole boxes are brought up to date.
     EXPECT_TRUE (panel->isTimerRunning (Torvin_FilterPanel::afterAttachTimerId));
     panel->poleBoxes[0].setVisible (false);
-    torvin_test::pumpMessages (600);
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return ! panel->isTimerRunning (Torvin_FilterPanel::afterAttachTimerId); }, 10000));
     EXPECT_TRUE (panel->poleBoxes[0].isVisible()) << "filter 1 is LP";
     EXPECT_FALSE (panel->isTimerRunning (Torvin_FilterPanel::afterAttachTimerId)) << "one-shot";
 
@@ -165,13 +165,13 @@ TEST_F (FilterPanel, DelayedRefreshesRunOnlyWhileThePanelExists)
     panel->poleBoxes[1].setVisible (true);
     panel->refreshAfterDelay();
     EXPECT_TRUE (panel->poleBoxes[1].isVisible());
-    torvin_test::pumpMessages (150);
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return ! panel->isTimerRunning (Torvin_FilterPanel::refreshTimerId); }, 10000));
     EXPECT_FALSE (panel->poleBoxes[1].isVisible());
     EXPECT_TRUE (panel->units[1].isEnabled());
 
     panel->refreshAfterDelay();
     panel.reset();
-    torvin_test::pumpMessages (150); // finds the panel gone
+    torvin_test::deliverPending(); // its timers went with it
 }
 
 TEST_F (FilterPanel, RoutingShowsFilterTwosInputs)

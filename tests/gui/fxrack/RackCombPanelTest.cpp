@@ -42,7 +42,7 @@ struct RackCombPanels : public RackFxFixture
 TEST_F (RackCombPanels, StereoChangeMovesTheMeterAndRateReachesTheReadout)
 {
     setParameter ("fx_comb_stereo", 0.8f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_NEAR (comb().stereoBox.mainKnob.getValue(), 0.8, 1.0e-4);
     EXPECT_EQ (comb().readoutTexts()[0], C::modRateToText (comb().rateBox.mainKnob.getValue()));
     EXPECT_EQ (comb().feedbackBox.mainKnob.getTextFromValue (0.35), "+35");
@@ -69,15 +69,26 @@ TEST_F (RackCombPanels, LongSwitchChangesTheDelayTextsAndXfbDefaultsOffOnLoad)
     EXPECT_EQ (value ("fx_dualcomb_xfb"), 0.0f);
 }
 
-// Hidden, the dual comb's read-out timer keeps running without rendering.
-TEST_F (RackCombPanels, HiddenDualCombKeepsItsReadoutTimer)
+// Hidden, a read-out timer stops at its first tick and leaves the render to
+// the first paint once shown: the dual comb and the chorus, flanger and phaser.
+TEST_F (RackCombPanels, HiddenReadoutsStopTheirTimerAndRenderOnThePaintThatShowsThem)
 {
-    auto& d = dual();
-    d.readoutImage = {};
-    d.startTimer (0, 10);
-    d.timerCallback (0);
-    EXPECT_TRUE (d.isTimerRunning (0));
-    EXPECT_FALSE (d.readoutImage.isValid());
+    for (const int type : { 19, 20, 21, 22 })
+    {
+        auto* unit = content().getUnit (type);
+        ASSERT_NE (unit, nullptr) << type;
+        ASSERT_FALSE (unit->isShowing());
+        unit->readoutImage = {};
+        unit->startTimer (0, 10);
+        unit->timerCallback (0);
+        EXPECT_FALSE (unit->isTimerRunning (0)) << type;
+        EXPECT_FALSE (unit->readoutImage.isValid()) << type;
+
+        juce::Image picture (juce::Image::ARGB, juce::jmax (1, unit->getWidth()), juce::jmax (1, unit->getHeight()), true);
+        juce::Graphics g (picture);
+        unit->paint (g);
+        EXPECT_TRUE (unit->readoutImage.isValid()) << type;
+    }
 }
 } // namespace
 
@@ -106,7 +117,7 @@ TEST_F (RackEqPanel, MissingFilterKeysSwitchTheFiltersOff)
 {
     setParameter ("fx_eq3_hp", 0.4f);
     setParameter ("fx_eq3_lp", 0.4f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     eq().loadUnitState (juce::ValueTree ("AudioFX_EQ3"));
     EXPECT_EQ (value ("fx_eq3_hp"), 0.0f);
     EXPECT_EQ (value ("fx_eq3_lp"), 1.0f);

@@ -25,7 +25,7 @@ TEST_F (RackDelayPanels, InitialiseShowsDottedEighthAndTheSyncSelectorFollowsIts
 
         // The host switches to Free: the box and its text follow.
         setParameter (d.getIdPrefix() + "sync", 0.0f);
-        torvin_test::pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ (d.syncTypeBox.getSelectedItemIndex(), 0) << type;
         EXPECT_EQ (d.timeBox.mainKnob.getTextFromValue (d.timeBox.mainKnob.getValue()), "223.11 ms") << type;
     }
@@ -37,7 +37,7 @@ TEST_F (RackDelayPanels, PingPongHidesCrossFeedbackAlsoAfterARestore)
     d.pingPongButton.setToggleState (true, juce::sendNotificationSync);
     EXPECT_FALSE (d.crossFeedbackButton.isVisible());
     setParameter ("fx_moddelay_ppong", 0.0f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_TRUE (d.crossFeedbackButton.isVisible());
 
     juce::ValueTree tree ("AudioFX_ModDelay");

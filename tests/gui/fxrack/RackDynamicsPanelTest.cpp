@@ -103,7 +103,7 @@ TEST_F (RackDynamicsPanels, DisplaysFollowThresholdAndRatioBoxes)
     EXPECT_DOUBLE_EQ (c.display.thresholdPosition, c.thresholdBox.mainKnob.getValue());
     EXPECT_DOUBLE_EQ (c.display.ratio, 1.0);
     setParameter ("fx_ngate_ratio", 1.0f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_NEAR (gate().display.ratio, 1.0 + 9.0 * 0.99896, 1.0e-4);
 
     c.makeupButton.setToggleState (true, juce::sendNotificationSync);

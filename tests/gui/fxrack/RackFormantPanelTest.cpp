@@ -78,7 +78,7 @@ TEST_F (RackFormantPanel, CharacterRestoredOrLowest)
     formant().loadUnitState (juce::ValueTree ("AudioFX_Formant"));
     EXPECT_EQ (value ("fx_formant_char"), 0.0f);
     formant().charSelector.buttons[1].triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_formant_char"), 1.0f);
 }
 } // namespace

@@ -25,7 +25,7 @@ struct RackFxFixture : public ProcessorStateFixture
     {
         panel.reset();
         panel = std::make_unique<VxRackFx_MainPanel> (processor->parameters, &processor->undoManager,
-                                                      processor->fxRackOrder, processor->fxModels, &processor->scope,
+                                                      processor->fxRackOrder, processor->fxModels, &processor->scope, &processor->scopeThread,
                                                       processor->fxRackTree);
         panel->messageSink = [this] (const juce::String& text) { messages.add (text); };
         panel->setSize (1200, 230);

@@ -75,7 +75,7 @@ TEST_F (RackModFxPanels, StereoBoxMovesTheMeterAtOnce)
 {
     auto& flanger = *dynamic_cast<Fl*> (content().getUnit (21));
     setParameter ("fx_flanger_stereo", 1.0f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_NEAR (flanger.boxes[4]->mainKnob.getValue(), 1.0, 1.0e-6);
     EXPECT_EQ (flanger.readoutTexts()[0], Fl::rateToText (flanger.boxes[0]->mainKnob.getValue()));
     flanger.powerButton.setToggleState (false, juce::sendNotificationSync);

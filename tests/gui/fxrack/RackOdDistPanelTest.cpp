@@ -92,7 +92,7 @@ TEST_F (RackModeSelectors, ExactlyOneButtonIsLitAfterClicksAndAutomation)
         };
         const int last = selector->numButtons - 1;
         selector->buttons[last].triggerClick();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_EQ (lit(), juce::String (last)) << type;
         EXPECT_EQ (value (id), (float) last) << type;
 
@@ -101,7 +101,7 @@ TEST_F (RackModeSelectors, ExactlyOneButtonIsLitAfterClicksAndAutomation)
         EXPECT_EQ (value (id), 1.0f) << type;
 
         setParameter (id, 0.0f);
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_EQ (lit(), "0") << type << ": the host's value alone is lit";
     }
 }

@@ -35,7 +35,7 @@ struct RackSnapshots : public torvin_test::RackFxFixture
             for (int type = first; type < juce::jmin (35, first + perPage); ++type)
                 content().insertUnit (type, content().getNumPlugged());
             panel->resized();
-            torvin_test::pumpMessages (40);
+            torvin_test::deliverPending();
             const auto image = lookpaint::paint (*panel);
             save (image, "audiofx-theme" + juce::String (theme) + "-" + juce::String (first));
             EXPECT_GT (lookpaint::count (image, panel->themeColour (29)), 1000);

@@ -38,15 +38,15 @@ TEST_F (RackSvfPanel, TypeSelectorFollowsAutomationAndStillWrites)
 {
     auto& selector = svf().typeSelector;
     selector.buttons[1].triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_svf_ftype"), 1.0f);
 
     setParameter ("fx_svf_ftype", 2.0f);
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (selector.buttons[2].getToggleState());
 
     selector.buttons[1].triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_svf_ftype"), 1.0f);
     EXPECT_TRUE (selector.buttons[1].getToggleState());
 }

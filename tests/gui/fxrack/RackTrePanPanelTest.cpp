@@ -72,7 +72,7 @@ TEST_F (RackTrePanPanel, MissingSelectorKeysSelectTheFirstItem)
 {
     setParameter ("fx_trepan_wave", 2.0f);
     setParameter ("fx_trepan_sync", 3.0f);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     trePan().loadUnitState (juce::ValueTree ("AudioFX_TrePan"));
     EXPECT_EQ (value ("fx_trepan_wave"), 0.0f);
     EXPECT_EQ (value ("fx_trepan_sync"), 0.0f);

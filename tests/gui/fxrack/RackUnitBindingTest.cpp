@@ -42,7 +42,7 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             EXPECT_NEAR (value (entry.id), v, 1.0e-4f) << entry.id;
             const float w = p->convertFrom0to1 (0.1f);
             setParameter (entry.id, w);
-            torvin_test::pumpMessages (5);
+            torvin_test::deliverPending();
             EXPECT_NEAR ((float) box.mainKnob.getValue(), p->convertFrom0to1 (p->getValue()), 1.0e-4f) << entry.id;
 
             if (box.curveButton != nullptr)
@@ -74,7 +74,7 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             t->button->setToggleState (! was, juce::sendNotificationSync);
             EXPECT_EQ (value (t->id) > 0.5f, ! was) << t->id;
             setParameter (t->id, was ? 1.0f : 0.0f);
-            torvin_test::pumpMessages (5);
+            torvin_test::deliverPending();
             EXPECT_EQ (t->button->getToggleState(), was) << t->id;
         }
 
@@ -84,7 +84,7 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             k->knob->setValue (0.5, juce::sendNotificationSync);
             EXPECT_NEAR (value (k->id), 0.5f, 1.0e-4f) << k->id;
             setParameter (k->id, 0.25f);
-            torvin_test::pumpMessages (5);
+            torvin_test::deliverPending();
             EXPECT_NEAR (k->knob->getValue(), 0.25, 1.0e-4) << k->id;
         }
 
@@ -95,7 +95,7 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
             c->combo->setSelectedItemIndex (last, juce::sendNotificationSync);
             EXPECT_NEAR (value (c->id), (float) last, 1.0e-4f) << c->id;
             setParameter (c->id, 0.0f);
-            torvin_test::pumpMessages (5);
+            torvin_test::deliverPending();
             EXPECT_EQ (c->combo->getSelectedItemIndex(), 0) << c->id;
         }
 
@@ -122,7 +122,7 @@ TEST_F (RackUnitBindings, EveryUnitParameterIsReachable)
                 selector->buttons[last].setToggleState (true, juce::sendNotificationSync);
                 EXPECT_EQ (value (id), (float) last) << id;
                 setParameter (id, (float) last - 1.0f);
-                torvin_test::pumpMessages (5);
+                torvin_test::deliverPending();
                 EXPECT_TRUE (selector->buttons[last - 1].getToggleState()) << id;
             }
 

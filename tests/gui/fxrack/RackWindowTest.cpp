@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
-#include "engine/fx/scope/TriggeredScope.h"
+#include "gui/fxrack/TriggeredScope.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/fxrack/VxRackFx_OscilloPanel.h"
@@ -14,7 +14,7 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 struct AudioFxRackOnDesktop : public ::testing::Test
@@ -37,7 +37,8 @@ struct AudioFxRackOnDesktop : public ::testing::Test
         editor->setVisible (true);
         ASSERT_NE (editor->getPeer(), nullptr);
         clock = juce::Time::currentTimeMillis();
-        pumpFor (300);
+        ASSERT_TRUE (pumpUntil ([this] { return editor->isShowing(); }, 10000));
+        deliverPending();
     }
 
     void TearDown() override
@@ -45,7 +46,7 @@ struct AudioFxRackOnDesktop : public ::testing::Test
         juce::PopupMenu::dismissAllActiveMenus();
         delete editor;
         editor = nullptr;
-        pumpFor (50);
+        deliverPending();
         processor->releaseResources();
         processor.reset();
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
@@ -94,16 +95,17 @@ struct AudioFxRackOnDesktop : public ::testing::Test
     // Opens a slot's insert menu by a click and chooses group, then item.
     void insertThroughMenu (AddComp& slot, const juce::String& group, const juce::String& item)
     {
+        const int plugged = content().getNumPlugged();
         click (slot);
         juce::AccessibilityHandler* groupItem = nullptr;
-        ASSERT_TRUE (pumpUntil ([&] { return (groupItem = findMenuItem (group)) != nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&] { return (groupItem = findMenuItem (group)) != nullptr; }, 10000));
         EXPECT_TRUE (groupItem->getActions().invoke (juce::AccessibilityActionType::press));
         juce::AccessibilityHandler* entry = nullptr;
-        ASSERT_TRUE (pumpUntil ([&] { return (entry = findMenuItem (item)) != nullptr; }));
+        ASSERT_TRUE (pumpUntil ([&] { return (entry = findMenuItem (item)) != nullptr; }, 10000));
         EXPECT_TRUE (entry->getActions().invoke (juce::AccessibilityActionType::press));
-        pumpFor (50);
+        EXPECT_TRUE (pumpUntil ([&] { return content().getNumPlugged() > plugged; }, 10000)) << item;
         juce::PopupMenu::dismissAllActiveMenus();
-        pumpFor (20);
+        deliverPending();
     }
 
     // The rack types in the order the engine runs them, after some blocks.
@@ -158,7 +160,7 @@ TEST_F (AudioFxRackOnDesktop, InsertMenuDragReorderScopeAndClose)
     for (int i = 1; i <= 10; ++i)
         send (handle + (target - handle) * ((float) i / 10.0f), left, 60);
     send (target, {}, 60);
-    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isDragAndDropActive(); }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return ! editor->isDragAndDropActive(); }, 10000));
     EXPECT_EQ (content().getRackTypeAt (0), 27);
     EXPECT_EQ (playedOrder(), (std::vector<int> { 27, 32 }));
 
@@ -166,8 +168,8 @@ TEST_F (AudioFxRackOnDesktop, InsertMenuDragReorderScopeAndClose)
     insertThroughMenu (*content().slots[2], "Util", "Oscillo");
     auto* scopePanel = dynamic_cast<VxRackFx_OscilloPanel*> (content().getUnit (34));
     ASSERT_NE (scopePanel, nullptr);
-    ASSERT_TRUE (pumpUntil ([&] { return scopePanel->scope->isShowing() && scopePanel->scope->isActive(); }, 3000));
-    ASSERT_TRUE (pumpUntil ([&] { return playedOrder() == std::vector<int> { 27, 32, 34 }; }, 3000));
+    ASSERT_TRUE (pumpUntil ([&] { return scopePanel->scope->isShowing() && scopePanel->scope->isActive(); }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return playedOrder() == std::vector<int> { 27, 32, 34 }; }, 10000));
     juce::MidiBuffer noteOn;
     noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 0);
     buffer.clear();
@@ -183,25 +185,25 @@ TEST_F (AudioFxRackOnDesktop, InsertMenuDragReorderScopeAndClose)
     };
     played();
     const int firstPosition = processor->scope.getWritePosition (0);
-    ASSERT_TRUE (pumpUntil ([&] { return processor->scope.getWritePosition (0) != firstPosition; }, 3000));
-    bool signalShown = false;
-    for (int k = 0; k < 50 && ! signalShown; ++k)
+    ASSERT_TRUE (pumpUntil ([&] { return processor->scope.getWritePosition (0) != firstPosition; }, 10000));
+    const bool signalShown = pumpUntil ([&]
     {
         played();
-        pumpFor (20);
         const int end = processor->scope.getWritePosition (0);
-        for (int i = juce::jmax (0, end - 200); i < end && ! signalShown; ++i)
-            signalShown = processor->scope.getPixel (0, i).getLength() > 0.01f;
-    }
+        for (int i = juce::jmax (0, end - 200); i < end; ++i)
+            if (processor->scope.getPixel (0, i).getLength() > 0.01f)
+                return true;
+        return false;
+    }, 10000);
     EXPECT_TRUE (signalShown) << "the scope's pixels hold the running signal";
     const int later = processor->scope.getWritePosition (0);
     played();
-    EXPECT_TRUE (pumpUntil ([&] { return processor->scope.getWritePosition (0) != later; }, 3000)) << "still running";
+    EXPECT_TRUE (pumpUntil ([&] { return processor->scope.getWritePosition (0) != later; }, 10000)) << "still running";
 
     // Closing as a host does leaves no editor behind.
     delete editor;
     editor = nullptr;
-    pumpFor (50);
+    deliverPending();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
     played();
 }

@@ -139,22 +139,24 @@ TEST_F (RackContent, RowLayoutAtHeight200)
     EXPECT_EQ (content().slots[2]->getBounds(), r[4]);
 }
 
-// Dropping a dragged unit on another moves it to that place; the audio rack
-// follows.
-TEST_F (RackContent, DropReordersTheRack)
+// Dropping a dragged unit on another swaps the two; the units between them
+// stay and the audio rack follows.
+TEST_F (RackContent, DropSwapsTheTwoUnits)
 {
-    for (int type : { 10, 20, 32 })
+    for (int type : { 10, 32, 17 })
         content().insertUnit (type, content().getNumPlugged());
+    ASSERT_EQ (storedOrder(), "FxChain:100 320 170");
 
-    auto* target = content().getUnit (10);
-    auto* source = content().getUnit (32);
-    const juce::DragAndDropTarget::SourceDetails details (juce::var ("midifx32"), source, { 5, 5 });
+    auto* target = content().getUnit (17);
+    auto* source = content().getUnit (10);
+    const juce::DragAndDropTarget::SourceDetails details (juce::var ("midifx10"), source, { 5, 5 });
     ASSERT_TRUE (target->isInterestedInDragSource (details));
     target->itemDropped (details);
 
-    EXPECT_EQ (toVector (pluggedTypes()), (std::vector<int> { 32, 10, 20 }));
-    EXPECT_EQ (storedOrder(), "FxChain:320 100 200");
-    EXPECT_EQ (toVector (processor->fxRackOrder.getWantedTypes()), (std::vector<int> { 32, 10, 20 }));
+    EXPECT_EQ (toVector (pluggedTypes()), (std::vector<int> { 17, 32, 10 }));
+    EXPECT_EQ (storedOrder(), "FxChain:170 320 100");
+    EXPECT_EQ (toVector (processor->fxRackOrder.getWantedTypes()), (std::vector<int> { 17, 32, 10 }));
+    EXPECT_LT (content().getUnit (17)->getX(), content().getUnit (10)->getX());
 }
 
 TEST_F (RackContent, MinimiseAllAndMaximiseAllWriteTheFlags)
@@ -218,11 +220,11 @@ TEST_F (RackMainPanel, LockKeepsTheRackOnInitialiseAndBypassDisablesTheRow)
     EXPECT_EQ (content().getNumPlugged(), 0);
 
     setParameter ("byp_audiofx", 1.0f);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_TRUE (panel->bypassButton.getToggleState());
     EXPECT_FALSE (panel->viewport.isEnabled());
     setParameter ("byp_audiofx", 0.0f);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_TRUE (panel->viewport.isEnabled());
 }
 

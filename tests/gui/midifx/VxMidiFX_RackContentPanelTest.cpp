@@ -98,6 +98,37 @@ TEST_F (MidiFxRack, EveryOrderChangeIsOneUndoStep)
     EXPECT_EQ (content().pluggedKinds(), juce::Array<int> ({ 7 }));
 }
 
+// A unit dropped on another changes places with it; the units between stay,
+// and the MIDI-effect chain of the engine takes the new order.
+TEST_F (MidiFxRack, DropSwapsTheTwoUnitsAndTheEngineFollows)
+{
+    for (int kind : { 0, 1, 2 })
+        content().insertUnit (kind, kind);
+    ASSERT_EQ (storedOrder(), "MIDIFX:10 20 30");
+
+    auto* target = content().getUnit (2);
+    const juce::DragAndDropTarget::SourceDetails details (juce::var ("midifx0"), content().getUnit (0), { 5, 5 });
+    ASSERT_TRUE (target->isInterestedInDragSource (details));
+    target->itemDropped (details);
+
+    EXPECT_EQ (content().pluggedKinds(), juce::Array<int> ({ 2, 1, 0 }));
+    EXPECT_EQ (storedOrder(), "MIDIFX:30 20 10");
+    EXPECT_LT (content().getUnit (2)->getX(), content().getUnit (0)->getX());
+
+    processor->setPlayConfigDetails (0, 2, 48000.0, 512);
+    processor->timerCallback (TorvinAudioProcessor::timerReady);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    const auto runsInNewOrder = [&]
+    {
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        return processor->midiFxHost.getCurrentOrder() == juce::Array<int> ({ 2, 1, 0 });
+    };
+    EXPECT_TRUE (torvin_test::pumpUntil (runsInNewOrder));
+    EXPECT_EQ (processor->midiFxOrder.toString(), "MIDIFX:30 20 10");
+}
+
 TEST_F (MidiFxRack, RowLayoutAtHeight100)
 {
     content().insertUnit (7, 0);

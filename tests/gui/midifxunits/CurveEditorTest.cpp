@@ -40,7 +40,7 @@ TEST_F (CurveFixture, DefaultCurveGivesTheDiagonalTable)
 {
     ASSERT_EQ (ed().points.size(), 2);
     ASSERT_EQ (tree().getNumChildren(), 2);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     ed().flushPendingTable(); // nothing painted yet: nothing due
     juce::Image image (juce::Image::ARGB, 200, 200, true);
     juce::Graphics g (image);
@@ -184,8 +184,7 @@ TEST_F (CurveFixture, TableReachesTheModelAfterItsDelay)
     ed().paint (g);
     MidiFxVeloData::Curve taken {};
     EXPECT_FALSE (processor->midiFxModels.velo.takeCurve (taken));
-    torvin_test::pumpMessages (450);
-    ASSERT_TRUE (processor->midiFxModels.velo.takeCurve (taken));
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return processor->midiFxModels.velo.takeCurve (taken); }, 10000));
     EXPECT_NEAR (taken[512], 514.0 / 1029.0, 0.012);
 }
 

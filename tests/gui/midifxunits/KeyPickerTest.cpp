@@ -37,7 +37,7 @@ TEST_F (MidiFxUnitPanels, TransposerKeysAndKnobShowOneAmount)
     for (auto c : { Case { 0, -12, "-12 st" }, Case { 12, 0, "0 st" }, Case { 24, 12, "+12 st" } })
     {
         transp->keys.keyForSemitone (c.semitone).triggerClick();
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         EXPECT_EQ (value ("fx_tp"), c.amount);
         EXPECT_EQ (transp->tpKnob.knob.getTextFromValue (transp->tpKnob.knob.getValue()), juce::String (c.text));
         EXPECT_EQ (transp->keys.getPressedKey(), c.semitone);
@@ -45,12 +45,12 @@ TEST_F (MidiFxUnitPanels, TransposerKeysAndKnobShowOneAmount)
 
     // A click on the pressed key writes again.
     transp->keys.keyForSemitone (24).triggerClick();
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 24);
 
     // Turning the knob presses the matching key (G above middle C for +7).
     setParameter ("fx_tp", 7.0f);
-    torvin_test::pumpMessages (50);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 19);
     EXPECT_TRUE (transp->keys.whiteKeys[11].getToggleState());
 }
@@ -61,34 +61,34 @@ TEST_F (MidiFxUnitPanels, TransposerKeysCatchUpWhenSwitchedBackOn)
     // is on again they show the amount, and a click on the key shown before
     // still writes.
     setParameter ("fx_tp", 2.0f);
-    torvin_test::pumpMessages (40);
+    torvin_test::deliverPending();
     ASSERT_EQ (transp->keys.getPressedKey(), 14);
 
     transp->powerButton.setToggleState (false, juce::sendNotification);
     transp->keys.keyForSemitone (5).triggerClick();
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_tp"), 2.0f);
 
     setParameter ("fx_tp", -3.0f);
-    torvin_test::pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 14);
 
     transp->powerButton.setToggleState (true, juce::sendNotification);
-    torvin_test::pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 9);
 
     transp->keys.keyForSemitone (14).triggerClick();
-    torvin_test::pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_tp"), 2.0f);
 }
 
 TEST_F (MidiFxUnitPanels, KeySelectionIsClamped)
 {
     transp->keys.selectKey (99);
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 24);
     transp->keys.selectKey (-5);
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (transp->keys.getPressedKey(), 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F (MidiFxUnitPanels, ChanceKeysToggleAndRestoreOneByOne)
     auto& fSharp = chance->keys.keyForPitchClass (6);
     ASSERT_TRUE (fSharp.getToggleState());
     fSharp.triggerClick();
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("fx_chance_tarkey7"), 0.0f);
     EXPECT_EQ (value ("fx_chance_tarkey6"), 1.0f);
 

@@ -34,7 +34,7 @@ struct MidiFxUnitFixture : public ProcessorStateFixture
         velo->attachParameters (state());
         chance->attachParameters (state());
         echo->attachParameters (state());
-        pumpMessages (30);
+        torvin_test::deliverPending();
     }
 
     void TearDown() override

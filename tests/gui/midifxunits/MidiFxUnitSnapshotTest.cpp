@@ -48,7 +48,7 @@ TEST_F (MidiFxUnitSnapshots, EveryUnitInARow)
             x += w + 4;
         }
         row.setSize (x, rackHeight);
-        torvin_test::pumpMessages (60);
+        torvin_test::deliverPending();
         const auto image = lookpaint::paint (row);
         torvin_test::saveSnapshot (image, "midifx-units-theme" + juce::String (theme));
         for (auto& [panel, prefix] : panels())

@@ -155,7 +155,7 @@ TEST_F (MidiFxUnitPanels, PowerOffDisablesTheUnitsControls)
     for (auto& c : cases)
     {
         c.panel->powerButton.triggerClick();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         ASSERT_FALSE (c.panel->powerButton.getToggleState());
         for (auto* comp : c.disabled)
             EXPECT_FALSE (comp->isEnabled()) << c.panel->unitStateType;

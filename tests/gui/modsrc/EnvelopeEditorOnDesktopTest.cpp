@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/modsrc/Torvin_StepSeqUnitPanel.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "models/StepSeqData.h"
 
@@ -20,14 +21,15 @@ struct EnvelopeEditorOnDesktop : public torvin_test::ProcessorStateFixture
         page->setSize (900, 300);
         page->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         page->setVisible (true);
-        torvin_test::pumpMessages (150);
+        torvin_test::pumpUntil ([this] { return page->isShowing(); }, 10000);
+        torvin_test::deliverPending();
     }
 
     void TearDown() override
     {
         juce::ModifierKeys::currentModifiers = {};
         page.reset();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         ProcessorStateFixture::TearDown();
     }
 
@@ -39,7 +41,7 @@ struct EnvelopeEditorOnDesktop : public torvin_test::ProcessorStateFixture
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pos, mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
-        torvin_test::pumpMessages (15);
+        torvin_test::deliverPending();
     }
 
     float enginePeak()
@@ -83,9 +85,10 @@ TEST_F (EnvelopeEditorOnDesktop, PlacedAndDraggedPointsShapeTheEngineTable)
     EXPECT_NEAR (point.getBounds().getCentreY(), dropped.y, 3);
     EXPECT_LT (point.yFactor, 0.5f);
 
-    torvin_test::pumpMessages (700);
-    EXPECT_GT (enginePeak(), 0.5f);
+    // The editor hands its table to the engine after a pause.
     const auto unit = processor->mpeEnvTree.getChildWithName ("mpenv_unit1");
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return enginePeak() > 0.5f && unit.getNumChildren() == 3; }, 10000));
+    EXPECT_GT (enginePeak(), 0.5f);
     EXPECT_EQ (unit.getNumChildren(), 3);
 }
 } // namespace

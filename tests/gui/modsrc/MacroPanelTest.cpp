@@ -55,7 +55,7 @@ TEST_F (MacroPanels, KnobsAreBoundBothWays)
         knob.setValue (-0.5, juce::sendNotificationSync);
         EXPECT_NEAR (value (id), -0.5f, 1.0e-5f) << id;
         setParameter (id, 0.75f);
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_NEAR (knob.getValue(), 0.75, 1.0e-5) << id;
         EXPECT_EQ (knob.getParameterId(), id);
     }
@@ -95,7 +95,7 @@ TEST_F (MacroPanels, MomentaryAndToggleButtons)
     EXPECT_FLOAT_EQ (value ("macro3"), 0.0f);
 
     setParameter ("macro4", 1.0f);
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (panel->buttonUnit4.button.getToggleState());
 }
 

@@ -58,7 +58,7 @@ TEST_F (MathPanels, SourceMenusMapItemsToParameterValues)
         strip->units[c.unit].getSourceMenu (c.menu).setSelectedId (c.itemId, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (value (c.id), c.value) << c.id << " item " << c.itemId;
         // The other host panel's copy follows through the parameter.
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_EQ (amp->units[c.unit].getSourceMenu (c.menu).getSelectedId(), c.itemId) << c.id;
     }
 
@@ -66,7 +66,7 @@ TEST_F (MathPanels, SourceMenusMapItemsToParameterValues)
     for (const auto& [v, text] : shown)
     {
         setParameter ("math2_src1", v);
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_EQ (strip->units[1].menu1.getText(), text) << v;
         EXPECT_EQ (strip->units[1].menu1.getParameterId(), "math2_src1");
     }
@@ -78,18 +78,18 @@ TEST_F (MathPanels, OperationButtonsWriteOnceAndFollowAutomation)
     torvin_test::ParameterWriteCounter writes (*state().getParameter ("math1_op"));
 
     op.getButton (1).triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_FLOAT_EQ (value ("math1_op"), 1.0f);
     EXPECT_EQ (writes.writes, 1);
 
     op.getButton (1).triggerClick(); // already on
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (writes.writes, 1);
 
     setParameter ("math1_op", 2.0f);
     const int afterHost = writes.writes;
-    torvin_test::pumpMessages (250);
-    EXPECT_TRUE (op.getButton (2).getToggleState());
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return op.getButton (2).getToggleState(); }, 10000));
+    torvin_test::deliverPending();
     EXPECT_FALSE (op.getButton (1).getToggleState());
     EXPECT_EQ (writes.writes, afterHost) << "the selector wrote the host's value back";
     EXPECT_EQ (op.getButton (2).getParameterId(), "math1_op");

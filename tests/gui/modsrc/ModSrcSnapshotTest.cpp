@@ -128,7 +128,7 @@ TEST_F (ModSrcSnapshots, FloatingWindowPages)
     p.lfoData.endTraceBlock();
     content.lfoPage.unit1.display.overlay.poll();
     content.lfoPage.unit1.display.overlay.redraw();
-    torvin_test::pumpMessages (50);
+    torvin_test::deliverPending();
 
     const char* names[] = { "lfo", "sah", "stepseq1", "mpenv2" };
     const int tabs[] = { 0, 1, 2, 3 };
@@ -136,7 +136,7 @@ TEST_F (ModSrcSnapshots, FloatingWindowPages)
     {
         content.showPage (tabs[i]);
         content.resized();
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         const auto image = lookpaint::paint (content);
         save (image, "modsrc-floating-" + juce::String (names[i]));
         EXPECT_GT (image.getWidth(), 0);

@@ -74,14 +74,15 @@ struct SourceDragDropOnDesktop : public torvin_test::ProcessorStateFixture
         host = std::make_unique<DropHost> (*processor);
         host->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         host->setVisible (true);
-        torvin_test::pumpMessages (50);
+        ASSERT_TRUE (torvin_test::pumpUntil ([this] { return host->isShowing(); }, 10000));
+        torvin_test::deliverPending();
     }
 
     void TearDown() override
     {
         juce::ModifierKeys::currentModifiers = {};
         host.reset();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         ProcessorStateFixture::TearDown();
     }
 
@@ -112,8 +113,8 @@ struct SourceDragDropOnDesktop : public torvin_test::ProcessorStateFixture
         send (end, {}, t0 + holdMs + 10);
         // The drag image fades out before the container takes a new drag; on
         // a loaded machine that can take far longer than the fade itself.
-        torvin_test::pumpMessages (20);
-        torvin_test::pumpUntil ([this] { return ! host->isDragAndDropActive(); }, 10000);
+        EXPECT_TRUE (torvin_test::pumpUntil ([this] { return ! host->isDragAndDropActive(); }, 20000));
+        torvin_test::deliverPending();
     }
 
     float sourceOfSlot (int n) { return value ("synth_filter1_cf_modsrc" + juce::String (n)); }

@@ -47,13 +47,13 @@ TEST_F (StepSeqSelectors, ClicksWriteAndHostChangesRelightWithoutWritingBack)
     for (const auto& c : cases)
     {
         c.selector->getButton (c.clicked).triggerClick();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         EXPECT_FLOAT_EQ (value (c.id), (float) c.clicked) << c.id;
 
         torvin_test::ParameterWriteCounter writes (*state().getParameter (c.id));
         setParameter (c.id, (float) c.automated);
-        torvin_test::pumpMessages (250);
-        EXPECT_TRUE (c.selector->getButton (c.automated).getToggleState()) << c.id;
+        EXPECT_TRUE (torvin_test::pumpUntil ([&] { return c.selector->getButton (c.automated).getToggleState(); }, 10000)) << c.id;
+        torvin_test::deliverPending();
         EXPECT_FALSE (c.selector->getButton (c.clicked).getToggleState()) << c.id;
         EXPECT_EQ (writes.writes, 1) << c.id << ": only the host's own write";
     }
@@ -62,9 +62,9 @@ TEST_F (StepSeqSelectors, ClicksWriteAndHostChangesRelightWithoutWritingBack)
 TEST_F (StepSeqSelectors, ModeChangesAreReported)
 {
     mode.getButton (1).triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     setParameter ("stepseqmenv2_mode", 2.0f);
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (modes, juce::Array<int> ({ 1, 2 }));
     EXPECT_EQ (mode.getSelectedIndex(), 2);
 }

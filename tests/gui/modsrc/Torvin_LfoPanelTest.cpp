@@ -120,10 +120,10 @@ TEST_F (LfoPage, ControlsMoveTheirParameters)
 
     // A waveform click writes the wave; a host change relights the button.
     u.waveform.getButton (5).triggerClick();
-    pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ ((int) value ("lfo2_wave"), 5);
     setParameter ("lfo2_wave", 2.0f);
-    pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_TRUE (u.waveform.getButton (2).getToggleState());
     EXPECT_EQ (u.waveform.getSelectedIndex(), 2);
 }

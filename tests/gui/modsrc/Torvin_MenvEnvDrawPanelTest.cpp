@@ -234,7 +234,7 @@ TEST_F (EnvelopeEditor, SustainMarkerWritesThePosition)
     {
         marker.setCentrePosition (centreX, marker.getBounds().getCentreY());
         marker.commitPosition();
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         EXPECT_NEAR (value ("stepseqmenv1_sustainpos"), expected, 0.01f) << centreX;
     }
 }
@@ -287,7 +287,7 @@ TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
     editor->setSize (600, 200);
     Torvin_MenvEnvDrawPanel floating (&processor->stepSeqData, processor->mpeEnvTree, 0);
     floating.setSize (900, 300);
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
 
     auto tree = unitTree (1, { { -0.0015, 0.9, true, 0 }, { 0.4, 0.1, true, 2 }, { 0.98, 0.9, true, 1 } });
     floating.loadFromState (*tree.createXml());
@@ -313,7 +313,8 @@ TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
     editor->setSize (640, 220);
     floating.loadFromState (*raised.createXml());
     EXPECT_TRUE (torvin_test::pumpUntil ([this] { return editor->getNumPoints() == 4; }));
-    torvin_test::pumpMessages (600);
+    // Saved to the state after the editor's pause.
+    torvin_test::pumpUntil ([this] { return processor->mpeEnvTree.getChildWithName ("mpenv_unit1").getNumChildren() == 4; }, 10000);
     EXPECT_EQ (processor->mpeEnvTree.getChildWithName ("mpenv_unit1").getNumChildren(), 4);
 
     // A mouse edit waiting for its save is not thrown away by another view's
@@ -324,7 +325,7 @@ TEST_F (EnvelopeEditor, SecondViewFollowsTheFirstAndKeepsItsEdits)
     const int mine = editor->getNumPoints();
     ASSERT_EQ (mine, 5);
     floating.loadFromState (*tree.createXml());
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_EQ (editor->getNumPoints(), mine);
     EXPECT_TRUE (torvin_test::pumpUntil ([&] { return floating.getNumPoints() == mine; }, 2000));
     EXPECT_EQ (editor->getNumPoints(), mine);

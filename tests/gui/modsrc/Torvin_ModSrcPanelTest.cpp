@@ -175,6 +175,35 @@ TEST_F (ModSrcStrip, PolledValuesReachTheTilesAndRedrawOnlyOnChange)
     EXPECT_FLOAT_EQ (tile ("ENV1").getLevelPath().getBounds().getRight(), 0.25f * (float) bar.getWidth());
 }
 
+// A poll that finds the values it found before redraws nothing: a switched-off
+// source with a moving value, and a source that shows NaN, settle too.
+TEST_F (ModSrcStrip, UnchangedValuesStartNoRedraw)
+{
+    strip->setSize (1194, 82);
+    auto& global = processor->synthGlobalData;
+    setParameter ("lfo1_onoff", 0.0f);
+    strip->updateActiveStates();
+    global.modulationDisplay[7].store (0.8f);                                    // LFO1, off
+    global.modulationDisplay[0].store (std::numeric_limits<float>::quiet_NaN()); // PB
+
+    auto runRedraws = [this]
+    {
+        for (int i = 0; i < strip->getNumTiles(); ++i)
+            if (strip->getTile (i).isTimerRunning (ModSrcUnit::redrawTimer))
+            {
+                strip->getTile (i).updateLevelPath();
+                strip->getTile (i).stopTimer (ModSrcUnit::redrawTimer);
+            }
+    };
+    strip->pollValues();
+    runRedraws();
+    EXPECT_TRUE (tile ("LFO1").getLevelPath().isEmpty());
+
+    strip->pollValues();
+    for (int i = 0; i < strip->getNumTiles(); ++i)
+        EXPECT_FALSE (strip->getTile (i).isTimerRunning (ModSrcUnit::redrawTimer)) << strip->getTile (i).getName();
+}
+
 TEST_F (ModSrcStrip, SwitchedOffModulatorsAreDimmedAndDrawNoBar)
 {
     strip->setSize (1194, 82);
@@ -210,10 +239,10 @@ TEST_F (ModSrcStrip, SourceSwitchesAreBoundBothWays)
         auto& sw = strip->getSourceSwitch (index);
         EXPECT_FALSE (sw.getToggleState()) << id;
         sw.triggerClick();
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         EXPECT_FLOAT_EQ (value (id), 1.0f) << id;
         setParameter (id, 0.0f);
-        torvin_test::pumpMessages (30);
+        torvin_test::deliverPending();
         EXPECT_FALSE (sw.getToggleState()) << id;
     }
 }
@@ -227,10 +256,10 @@ TEST_F (ModSrcStrip, SwitchClickRelabelsTheTileAfterTheDelay)
     EXPECT_EQ (mw.handle.getDisplayText(), "ModWheel");
 
     strip->getSourceSwitch (0).triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
     EXPECT_EQ (ps.handle.getDisplayText(), "C-Pressure");
-    torvin_test::pumpMessages (200);
+    torvin_test::pumpUntil ([&] { return ! strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer); }, 10000);
     EXPECT_EQ (ps.handle.getDisplayText(), "ArpMod1");
     EXPECT_FALSE (strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
 
@@ -247,7 +276,7 @@ TEST_F (ModSrcStrip, SourceChoiceMenuResultSetsTheSwitch)
     ps.handle.handleSourceChoice (0, 2);
     // The relabelling waits 100 ms; a slow message loop may already have run it.
     EXPECT_TRUE (strip->isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
-    torvin_test::pumpMessages (30);
+    torvin_test::deliverPending();
     EXPECT_FLOAT_EQ (value ("settings_modsrc1"), 1.0f);
     tile ("MW").handle.handleSourceChoice (1, 1);
     EXPECT_FLOAT_EQ (value ("settings_modsrc2"), 0.0f);
@@ -322,13 +351,13 @@ TEST_F (ModSrcStripInEditor, ScreenButtonOpensTheBottomArea)
     auto* main = editor->getMainPanel();
     ASSERT_FALSE (main->isBottomModPanelShown());
     strip().findTile ("SAH")->screenButton.triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (main->isBottomModPanelShown());
     EXPECT_EQ (main->bottomModPanel.currentTab, 1);
     EXPECT_TRUE (main->bottomModPanel.sahPage.isVisible());
 
     strip().findTile ("LFO2")->screenButton.triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_EQ (main->bottomModPanel.currentTab, 0);
     EXPECT_FALSE (main->bottomModPanel.sahPage.isVisible());
 }

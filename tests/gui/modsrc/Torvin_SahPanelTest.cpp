@@ -72,13 +72,13 @@ TEST_F (SahPage, ControlsAreBoundBothWays)
         k->setValue (0.3, juce::sendNotificationSync);
         EXPECT_NEAR (value (id), 0.3f, 1.0e-5f) << id;
         setParameter (id, 0.8f);
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_NEAR (k->getValue(), 0.8, 1.0e-5) << id;
     }
 
     setParameter ("sah_onoff", 1.0f);   // the other toggles take clicks only while the unit is on
     setParameter ("sah_retrig", 1.0f);  // One Shot only with Retrig on
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     const std::pair<juce::Button*, const char*> buttons[] = {
         { &u.bipolar, "sah_bipolar" }, { &u.oneShot, "sah_oneshot" }, { &u.mode, "sah_mode" },
         { &u.retrig, "sah_retrig" }, { &u.power, "sah_onoff" },
@@ -87,10 +87,10 @@ TEST_F (SahPage, ControlsAreBoundBothWays)
     {
         const float before = value (id);
         b->triggerClick();
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_FLOAT_EQ (value (id), 1.0f - before) << id;
         setParameter (id, before);
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_EQ (b->getToggleState(), before > 0.5f) << id;
     }
 
@@ -102,7 +102,7 @@ TEST_F (SahPage, ControlsAreBoundBothWays)
         menu->setSelectedId (itemId, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (value (id), (float) (itemId - 1)) << id;
         setParameter (id, 1.0f);
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_EQ (menu->getSelectedId(), 2) << id;
     }
     EXPECT_EQ (u.rate.getParameterId(), "sah_rate");
@@ -117,7 +117,7 @@ TEST_F (SahPage, PowerAndRetriggerRules)
     {
         setParameter ("sah_onoff", c.power ? 1.0f : 0.0f);
         setParameter ("sah_retrig", c.retrig ? 1.0f : 0.0f);
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_EQ (u.mode.isVisible(), c.power) << "host changes run the rules";
         for (auto* comp : std::initializer_list<juce::Component*> { &u.display, &u.level, &u.triggerMenu, &u.bipolar,
                                                                     &u.retrig, &u.syncMenu, &u.rate, &u.offset, &u.smooth })
@@ -136,7 +136,7 @@ TEST_F (SahPage, PowerClickRunsThePowerRule)
     ASSERT_FALSE (u.power.getToggleState()) << "the S&H starts off";
     EXPECT_FALSE (u.mode.isVisible());
     u.power.triggerClick();
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (u.mode.isVisible());
     EXPECT_TRUE (u.rate.isEnabled());
 }
@@ -169,7 +169,7 @@ TEST_F (SahPage, KnobsShowTheirValueTexts)
     setParameter ("sah_smth", 0.25f);
     setParameter ("sah_sync", 2.0f);
     setParameter ("sah_rate", 0.5f);
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_EQ (u.smooth.getTextFromValue (u.smooth.getValue()), "25%");
     EXPECT_EQ (u.rate.getTextFromValue (u.rate.getValue()), "1/2T");
 }

@@ -50,7 +50,7 @@ TEST_F (StepSeqPage, ControlStripLayout)
         EXPECT_EQ (comp->getBounds(), bounds) << comp->getName() << " " << comp->getBounds().toString();
 
     c.modeSelector.getButton (1).triggerClick();
-    pumpMessages (150);
+    torvin_test::pumpUntil ([&] { return c.rndButton.getBounds() == juce::Rectangle<int> (1071, 38, 52, 36); }, 10000);
     EXPECT_EQ (c.rndButton.getBounds(), juce::Rectangle<int> (1071, 38, 52, 36));
 
     c.setSize (0, 82);
@@ -93,7 +93,7 @@ TEST_F (StepSeqPage, ModeAndPowerRules)
         setParameter ("stepseqmenv2_onoff", k.power ? 1.0f : 0.0f);
         ctrl().power.onClick();
         setParameter ("stepseqmenv2_mode", (float) k.mode);
-        pumpMessages (30);
+        torvin_test::deliverPending();
         for (auto* w : std::initializer_list<juce::Component*> { &page->stepEditor, &page->rangeSlider, &page->stepLights })
         {
             EXPECT_EQ (w->isVisible(), k.stepsShown);
@@ -114,7 +114,7 @@ TEST_F (StepSeqPage, ModeAndPowerRules)
 TEST_F (StepSeqPage, RetriggerSustainAndOneShot)
 {
     setParameter ("stepseqmenv2_mode", 1.0f);
-    pumpMessages (30);
+    torvin_test::deliverPending();
     auto& c = ctrl();
     c.retrig.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (c.sustain.isVisible());
@@ -137,34 +137,34 @@ TEST_F (StepSeqPage, RangeEnablesStepsAndStepEditsActOnIt)
 
     setParameter ("stepseqmenv2_strt", 4.0f);
     setParameter ("stepseqmenv2_end", 7.0f);
-    pumpMessages (20);
+    torvin_test::deliverPending();
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ (steps.getStep (i).isEnabled(), i >= 4 && i <= 7) << i;
 
     for (int i = 0; i < 8; ++i)
         setParameter ("stepseqmenv2_stepval" + juce::String (i + 1), 0.1f * (float) i);
-    pumpMessages (20);
+    torvin_test::deliverPending();
 
     ctrl().left.triggerClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_NEAR (value ("stepseqmenv2_stepval5"), 0.5f, 1.0e-4f);
     EXPECT_NEAR (value ("stepseqmenv2_stepval8"), 0.4f, 1.0e-4f);
     EXPECT_NEAR (value ("stepseqmenv2_stepval4"), 0.3f, 1.0e-4f) << "outside the range";
     ctrl().right.triggerClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     for (int i = 4; i < 8; ++i)
         EXPECT_NEAR (value ("stepseqmenv2_stepval" + juce::String (i + 1)), 0.1f * (float) i, 1.0e-4f);
 
     // Up at 1 stays 1; down at 0 stays 0.
     setParameter ("stepseqmenv2_stepval5", 1.0f);
     setParameter ("stepseqmenv2_stepval6", 0.0f);
-    pumpMessages (20);
+    torvin_test::deliverPending();
     ctrl().up.triggerClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("stepseqmenv2_stepval5"), 1.0f);
     ctrl().down.triggerClick();
     ctrl().down.triggerClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("stepseqmenv2_stepval6"), 0.0f);
 }
 
@@ -188,7 +188,7 @@ TEST_F (StepSeqPage, StrokeDrawsAcrossTheBars)
     for (int i = 1; i < 20; ++i)
         editor.mouseDrag (event ({ rects[i].getCentreX(), y }));
     editor.mouseUp (event ({ rects[19].getCentreX(), y }));
-    pumpMessages (30);
+    torvin_test::deliverPending();
 
     for (int i = 1; i <= 16; ++i)
         EXPECT_GT (value ("stepseqmenv2_stepval" + juce::String (i)), 0.6f) << i;
@@ -218,14 +218,14 @@ TEST_F (StepSeqPage, RandomiseAndResetOnlyTouchEnabledSteps)
         setParameter ("stepseqmenv2_stepval" + juce::String (i), 0.2f);
     ctrl().rndButton.rightClicked = true;
     ctrl().rndButton.onClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("stepseqmenv2_stepval1"), 0.5f);
     EXPECT_EQ (value ("stepseqmenv2_stepval16"), 0.5f);
     EXPECT_NEAR (value ("stepseqmenv2_stepval17"), 0.2f, 1.0e-6f);
 
     ctrl().rndButton.rightClicked = false;
     ctrl().rndButton.onClick();
-    pumpMessages (40);
+    torvin_test::deliverPending();
     EXPECT_NEAR (value ("stepseqmenv2_stepval17"), 0.2f, 1.0e-6f);
 }
 } // namespace

@@ -79,7 +79,7 @@ TEST_F (StepRange, ChangesFromAnotherThreadAreAppliedOnceWithTheLastValues)
     });
     automation.join();
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 0.0) << "not applied off the message thread";
-    torvin_test::pumpMessages (50);
+    torvin_test::deliverPending();
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 7.0);
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 9.0);
     EXPECT_LE (changes, 2);
@@ -116,7 +116,7 @@ TEST_F (StepRange, AutomationThreadNeitherAllocatesNorTouchesTheControl)
     EXPECT_TRUE (control.applied.isEmpty());
     EXPECT_FLOAT_EQ (control.getLastValue ("stepseqmenv3_strt"), 49.0f);
 
-    torvin_test::pumpMessages (50);
+    torvin_test::deliverPending();
     EXPECT_EQ (control.applied, juce::StringArray ({ "stepseqmenv3_strt=49", "stepseqmenv3_end=30" }));
 }
 

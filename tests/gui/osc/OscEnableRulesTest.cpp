@@ -82,7 +82,7 @@ TEST_F (OscSectionFixture, ModOscPulseWidthOnlyOnPulse)
     auto& u = section->modOscPanel.units[0];
     for (int wave : { 0, 1, 2, 1 })
     {
-        setAndSettle ("synth_osc1_wave2", (float) wave);
+        setAndSettle ("synth_osc1_wave2", (float) wave, [&] { return u.pulseWidth.isEnabled() == (wave == 1); });
         EXPECT_EQ (u.pulseWidth.isEnabled(), wave == 1) << wave;
     }
 }

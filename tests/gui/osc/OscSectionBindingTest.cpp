@@ -145,10 +145,10 @@ TEST_F (OscSectionFixture, EverySegmentedSelectorSetsItsParameterAndLightsTheHos
         const int target = c.count - 1;
         auto& segment = c.segment (*section, target);
         segment.triggerClick();
-        torvin_test::pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ ((int) value (c.id), target) << c.id;
 
-        setAndSettle (c.id, 1.0f);
+        setAndSettle (c.id, 1.0f, [&] { return c.segment (*section, 1).getToggleState(); });
         EXPECT_TRUE (c.segment (*section, 1).getToggleState()) << c.id;
         EXPECT_FALSE (c.segment (*section, target).getToggleState()) << c.id;
     }
@@ -163,7 +163,7 @@ TEST_F (OscSectionFixture, ClickingTheLitSegmentWritesNothing)
     auto& lit = section->threeOscPanel.units[1].waveform.buttons[1];
     ASSERT_TRUE (lit.getToggleState());
     lit.triggerClick();
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (counter.writes, 0);
     EXPECT_TRUE (lit.getToggleState());
 }

@@ -4,6 +4,7 @@
 #include "gui/osc/Torvin_MixerPanel.h"
 #include "gui/osc/Torvin_OscillatorMainPanel.h"
 #include "gui/support/LookPainting.h"
+#include "gui/support/SelectorRows.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/support/SnapshotFile.h"
 
@@ -39,14 +40,16 @@ struct OscSectionFixture : public ProcessorStateFixture
         section->resized();
     }
 
-    // Moves a host parameter and lets the selectors' 100 ms refresh run.
-    void setAndSettle (const juce::String& id, float v)
+    // Moves a host parameter and waits until the selectors' 100 ms refresh
+    // shows it (`shown` says when).
+    void setAndSettle (const juce::String& id, float v, const std::function<bool()>& shown)
     {
         setParameter (id, v);
-        pumpMessages (300);
+        deliverPending();
+        EXPECT_TRUE (pumpUntil (shown, 10000)) << id;
     }
 
-    static void click (juce::Button& b) { b.triggerClick(); pumpMessages (5); }
+    static void click (juce::Button& b) { b.triggerClick(); deliverPending(); }
 
     static void save (const juce::Image& image, const juce::String& name) { torvin_test::saveSnapshot (image, name); }
 

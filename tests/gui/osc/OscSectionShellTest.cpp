@@ -43,11 +43,12 @@ TEST_F (OscSectionFixture, ComboMovesForTheVecOscMode)
 
 TEST_F (OscSectionFixture, ABurstOfModeChangesTellsTheOwnerOnce)
 {
-    torvin_test::pumpMessages (80);
+    auto laidOut = [this] { return ! section->isTimerRunning (Torvin_OscillatorMainPanel::layoutTimer); };
+    ASSERT_TRUE (torvin_test::pumpUntil (laidOut, 10000));
     typeChanges = 0;
     for (int mode : { 1, 2, 3, 4 })
         setParameter ("oscmode", (float) mode);
-    torvin_test::pumpMessages (150);
+    EXPECT_TRUE (torvin_test::pumpUntil (laidOut, 10000));
     EXPECT_EQ (typeChanges, 1);
 }
 
@@ -64,7 +65,7 @@ TEST_F (OscSectionFixture, ComboTextColourOfThemeTwo)
 
 TEST_F (OscSectionFixture, SubStripsShowTheOneSubOscillator)
 {
-    setAndSettle ("synth_sub_oct", 2);
+    setAndSettle ("synth_sub_oct", 2, [this] { return section->pluckPanel.sub.octaveSelector.buttons[2].getToggleState(); });
     for (auto* strip : { (SubOscStripBase*) &section->twoOscPanel.sub, (SubOscStripBase*) &section->modOscPanel.sub,
                          (SubOscStripBase*) &section->pdOscPanel.sub, (SubOscStripBase*) &section->pluckPanel.sub })
     {
@@ -110,9 +111,16 @@ TEST_F (OscSectionFixture, InitializeResetsTheModeOnScreen)
         showMode (c.mode);
         for (const auto& [id, v] : c.before)
             setParameter (id, v);
-        torvin_test::pumpMessages (150);
+        // The selectors show the values before the reset works from them.
+        EXPECT_TRUE (torvin_test::pumpUntil ([this] { return torvin_test::selectorsShowTheirValues (*section); }, 10000));
         section->initialiseParameters();
-        torvin_test::pumpMessages (150);
+        torvin_test::pumpUntil ([&]
+        {
+            for (const auto& [id, v] : c.after)
+                if (std::abs (value (id) - v) > 1.0e-4)
+                    return false;
+            return true;
+        }, 10000);
         for (const auto& [id, v] : c.after)
             EXPECT_NEAR (value (id), v, 1.0e-4) << "mode " << c.mode << ": " << id;
     }

@@ -17,7 +17,7 @@ TEST_F (Snapshots, EveryOscillatorModeAndTheMixer)
     };
     for (const auto& [id, v] : values)
         setParameter (id, v);
-    torvin_test::pumpMessages (150);
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return torvin_test::selectorsShowTheirValues (*section); }, 10000));
 
     const char* names[] = { "2osc", "3osc", "modosc", "pdosc", "vecosc", "pluckosc" };
     for (int theme : { 0, 5 })

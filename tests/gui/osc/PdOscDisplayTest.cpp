@@ -34,7 +34,7 @@ TEST (PdOscDisplay, ClickingASegmentStoresTheChoice)
     juce::ValueTree tree ("uistate");
     Torvin_PdDispPanel panel (nullptr, tree);
     panel.selector.buttons[1].triggerClick();
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (panel.view.displayedOsc, 1);
     EXPECT_TRUE (tree.getProperty ("pddisposcindex").isDouble());
     EXPECT_EQ ((double) tree.getProperty ("pddisposcindex"), 1.0);
@@ -131,7 +131,8 @@ TEST_F (OscSectionFixture, DraggingThePhaseShapeHandleMovesTheParameters)
     const auto onHandle = handle.getLocalPoint (&pad, target);
     pad.mouseDrag (mouseEvent (handle, onHandle, centre));
     pad.mouseUp (mouseEvent (pad, target, pad.getLocalPoint (&handle, centre)));
-    torvin_test::pumpMessages (40);
+    // The drag reaches the parameters through the pad's timer.
+    torvin_test::pumpUntil ([&] { return std::abs (value ("synth_pdosc_x1") - 0.5f) > 0.05f; }, 5000);
 
     const float expectedX = (float) handle.getBounds().getCentreX() / (float) pad.getWidth();
     EXPECT_NEAR (value ("synth_pdosc_x1"), 0.2f, 0.05f);

@@ -4,6 +4,7 @@
 
 #include "gui/presets/VxPresetManager2.h"
 #include "../support/FakePresetEditor.h"
+#include "../support/MessagePump.h"
 #include "../support/ProcessorStateFixture.h"
 
 namespace torvin_test
@@ -33,7 +34,7 @@ struct PresetBrowserFixture : public ::testing::Test
     {
         for (auto* box : callOutBoxes())
             box->exitModalState (0);
-        pumpMessages (20);
+        deliverPending();
         browser.reset();
         root.deleteRecursively();
     }

@@ -1,6 +1,7 @@
 #include "PresetBrowserFixture.h"
 
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/support/ActiveWindow.h"
 #include "gui/support/MessagePump.h"
 
 #include <cstdlib>
@@ -24,15 +25,20 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         open();
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor.setVisible (true);
-        pumpMessages (150);
+        ASSERT_TRUE (pumpUntil ([this] { return editor.isShowing(); }, 10000));
         peer = editor.getPeer();
         ASSERT_NE (peer, nullptr);
 
-        // The keys go to the focused window: wait until the window manager has
-        // given this one the focus (a window of the test before may still hold it).
+        // The keys go to the focused window, and a call-out box closes when
+        // the process loses the focus: wait until the window manager has made
+        // this window the active one (a window of the test before may still
+        // hold the focus, and the manager may take it away and back again
+        // while it carries out the request).
+        ASSERT_TRUE (pumpUntil ([this] { return isManagedWindow (*peer); }, 10000));
         editor.toFront (true);
-        for (int waited = 0; ! peer->isFocused() && waited < 3000; waited += 50)
-            pumpMessages (50);
+        ASSERT_TRUE (pumpUntil ([this] { return isActiveWindow (*peer); }, 10000));
+        deliverPending();
+        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused(); }, 10000));
     }
 
     void TearDown() override
@@ -50,7 +56,7 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p,
                                 juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, time + 1);
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {}, 0.0f, 0.0f, time + 2);
-        pumpMessages (30);
+        deliverPending();
     }
 
     void clickOn (juce::Component& c) { clickAt (editor.getLocalArea (&c, c.getLocalBounds()).getCentre()); }
@@ -58,7 +64,7 @@ struct PresetBrowserWindow : public PresetBrowserFixture
     void press (const juce::KeyPress& key)
     {
         peer->handleKeyPress (key);
-        pumpMessages (20);
+        deliverPending();
     }
 
     void type (const juce::String& text)
@@ -71,6 +77,15 @@ struct PresetBrowserWindow : public PresetBrowserFixture
     {
         const auto& list = browser->presetList;
         return { list.getX() + 40, list.getY() + row * list.getRowHeight() + list.getRowHeight() / 2 };
+    }
+
+    // Closed, deleted and no longer holding the input.
+    bool boxGone() { return callOutBoxes().isEmpty() && juce::Component::getCurrentlyModalComponent() == nullptr; }
+
+    // A call-out box ignores dismissals in its first 200 ms.
+    static void waitOutTheOpeningPause (juce::uint32 openedAt)
+    {
+        pumpUntil ([openedAt] { return juce::Time::getMillisecondCounter() - openedAt > 250; }, 10000);
     }
 
     juce::Array<juce::File> files;
@@ -102,20 +117,20 @@ TEST_F (PresetBrowserWindow, EditFormClosesOnEscapeAndOutsideClicks)
     ASSERT_TRUE (browser->editButton.isShowing());
 
     clickOn (browser->editButton);
+    auto openedAt = juce::Time::getMillisecondCounter();
     ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
-    pumpMessages (250); // the box ignores dismissals in its first 200 ms
+    waitOutTheOpeningPause (openedAt);
     press (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages (50);
-    EXPECT_EQ (openWindow<VxPresetEditWndw>(), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return boxGone(); }, 10000));
     EXPECT_FALSE (presetInfo.hasProperty ("preset_name_new"));
 
     clickOn (browser->editButton);
+    openedAt = juce::Time::getMillisecondCounter();
     ASSERT_NE (openWindow<VxPresetEditWndw>(), nullptr);
-    pumpMessages (250);
+    waitOutTheOpeningPause (openedAt);
     const int loadsBefore = editor.loaded.size();
     clickAt (presetRow (2)); // outside the box: closes it and loads nothing
-    pumpMessages (50);
-    EXPECT_EQ (openWindow<VxPresetEditWndw>(), nullptr);
+    EXPECT_TRUE (pumpUntil ([this] { return boxGone(); }, 10000));
     EXPECT_EQ (editor.loaded.size(), loadsBefore);
 }
 
@@ -139,7 +154,7 @@ TEST_F (PresetBrowserWindow, UpdateFollowsWhatTheTypedNameLeaves)
     EXPECT_EQ (form->nameEditor.getText(), "../x");
 
     clickOn (form->updateButton);
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([this] { return root.getChildFile ("F/x.torvin").existsAsFile(); }, 10000));
     EXPECT_EQ (presetInfo["preset_name_new"].toString(), "..x");
     EXPECT_TRUE (root.getChildFile ("F/x.torvin").existsAsFile());
     EXPECT_FALSE (files[0].exists());

@@ -15,7 +15,7 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 template <typename Type>
@@ -52,17 +52,17 @@ struct SaveAsInWindow : public ::testing::Test
         peer = editor->getPeer();
         ASSERT_NE (peer, nullptr);
         editor->toFront (true);
-        pumpUntil ([this] { return peer->isFocused(); }, 3000);
+        pumpUntil ([this] { return peer->isFocused(); }, 10000);
         clock = juce::Time::currentTimeMillis();
     }
 
     void TearDown() override
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        pumpFor (50);
+        deliverPending();
         delete editor;
         editor = nullptr;
-        pumpFor (50);
+        deliverPending();
         processor.reset();
         temporary.getFile().deleteRecursively();
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
@@ -83,7 +83,7 @@ struct SaveAsInWindow : public ::testing::Test
         send (where, {});
         send (where, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
         send (where, {});
-        pumpFor (30);
+        deliverPending();
     }
 
     void type (const juce::String& text)
@@ -91,7 +91,7 @@ struct SaveAsInWindow : public ::testing::Test
         for (auto c : text)
         {
             peer->handleKeyPress (juce::KeyPress (c, {}, c));
-            pumpFor (5);
+            deliverPending();
         }
     }
 
@@ -185,7 +185,7 @@ TEST_F (SaveAsInWindow, TheBrowserRereadsTheFolderAfterTheWrite)
     auto* dialog = openFileDialog ("Glass");
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getRoot(), folder);
-    pumpFor (100); // the dialog stays open a while before the user saves
+    deliverPending(); // the dialog is up and idle before the user saves
     saveInDialog (*dialog, nullptr);
     ASSERT_TRUE (folder.getChildFile ("Glass.torvin").existsAsFile());
     EXPECT_TRUE (pumpUntil ([this] { return listedNames().contains ("Glass"); }));

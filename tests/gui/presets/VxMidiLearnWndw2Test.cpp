@@ -3,6 +3,7 @@
 #include "gui/modsrc/Torvin_MacroPanel.h"
 #include "gui/presets/VxMidiLearnWndw2.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"
 
 namespace
@@ -64,7 +65,7 @@ TEST_F (MacroLearnWindow, ModeToggleWritesFlagAndTreeAndStaysOpen)
         EXPECT_FALSE (tree.hasProperty ("macrobutton_mode2")) << "opening writes nothing";
         for (int i = 0; i < c.clicks; ++i)
             window->modeToggle.triggerClick();
-        torvin_test::pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ (momentary, c.momentaryAfter) << c.initiallyMomentary << " " << c.clicks;
         EXPECT_EQ ((int) tree.getProperty ("macrobutton_mode2"), c.propertyAfter);
         EXPECT_FALSE (tree.hasProperty ("macrobutton_mode1"));
@@ -79,7 +80,7 @@ TEST_F (MacroLearnWindow, FlagOfADeletedButtonIsLeftAlone)
     auto window = make (momentary, owner.get());
     owner.reset();
     window->modeToggle.triggerClick();
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_TRUE (momentary);
     EXPECT_EQ ((int) tree.getProperty ("macrobutton_mode2"), 1);
 }
@@ -115,7 +116,8 @@ struct MacroButtonLearning : public torvin_test::EditorFixture
         EditorFixture::SetUp();
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        torvin_test::pumpMessages (100);
+        ASSERT_TRUE (torvin_test::pumpUntil ([this] { return editor->isShowing(); }, 10000));
+        torvin_test::deliverPending();
     }
 
     VxMidiLearnWndw2* openWindow() const
@@ -152,7 +154,7 @@ TEST_F (MacroButtonLearning, RightClickOpensTheMacroWindowThatSwitchesTheButton)
     // Toggle mode: the button now stays on after a press and release.
     ASSERT_TRUE (button.momentary);
     window->modeToggle.triggerClick();
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_FALSE (button.momentary);
     EXPECT_EQ ((int) processor->uiStateTree.getProperty ("macrobutton_mode2"), 1);
     button.mouseDown (pressOn (button, leftButton()));

@@ -79,7 +79,7 @@ TEST (VxPresetEditWndw, UpdateIsEnabledOnlyForNamesThatSurviveAsFileNames)
     for (const auto& [typed, enabled] : cases)
     {
         form->nameEditor.setText (typed, true);
-        torvin_test::pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ (form->updateButton.isEnabled(), enabled) << typed;
     }
 }
@@ -94,7 +94,7 @@ TEST (VxPresetEditWndw, UpdateStoresTheFormInPresetInfo)
     form->categoryBox.setSelectedItemIndex (9);
     form->ratingBox.setText ("4");
     form->updateButton.triggerClick();
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
 
     EXPECT_EQ (info["preset_name_new"].toString(), "Lead AB");
     EXPECT_EQ (info["preset_author"].toString(), "Ann");
@@ -107,7 +107,7 @@ TEST (VxPresetEditWndw, UpdateStoresTheFormInPresetInfo)
     const auto other = makeForm (untouched);
     other->nameEditor.setText ("New", true);
     other->cancelButton.triggerClick();
-    torvin_test::pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_EQ (untouched.getNumProperties(), 0);
 }
 

@@ -146,8 +146,8 @@ TEST_F (PresetBrowser, EditRenamesTheLoadedFileAndSelectsItAfterTheRefresh)
     EXPECT_EQ (presetInfo["preset_name"].toString(), "Pluck 2.0");
     EXPECT_EQ (editor.nameUpdates, 1);
 
-    pumpMessages (120);
-    EXPECT_TRUE (names().contains ("Pluck 2.0"));
+    EXPECT_TRUE (pumpUntil ([this] { return names().contains ("Pluck 2.0"); }, 10000));
+    deliverPending();
     EXPECT_EQ (fileOfRow (selectedPresetRow()), renamed);
     EXPECT_TRUE (browser->editButton.isVisible());
 
@@ -188,7 +188,7 @@ TEST_F (PresetBrowser, RenameOntoAnExistingPresetAsksBeforeReplacingIt)
 
     // "Save as new" opens the form again and changes nothing.
     question->choose (1);
-    pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_TRUE (lead.existsAsFile());
     EXPECT_EQ (juce::parseXML (taken)->getStringAttribute ("preset_author"), "Keep");
     EXPECT_NE (openWindow<VxPresetEditWndw>(), nullptr);
@@ -254,13 +254,13 @@ TEST_F (PresetBrowser, TrashMovesTheCurrentFileIntoTheFreedesktopTrash)
     ASSERT_TRUE (browser->trashButton.isVisible());
 
     browser->trashButton.triggerClick();
-    pumpMessages (10);
+    torvin_test::deliverPending();
     auto* question = openWindow<VxDeletePresetWndw>();
     ASSERT_NE (question, nullptr);
     EXPECT_EQ (question->message, "Are you sure to move Gone Now to the Recycle Bin");
 
     question->yesButton.triggerClick();
-    pumpMessages (10);
+    torvin_test::deliverPending();
     EXPECT_FALSE (gone.exists());
     EXPECT_TRUE (keep.existsAsFile());
     EXPECT_TRUE (trashFolder.getChildFile ("files/Gone Now.torvin").existsAsFile());

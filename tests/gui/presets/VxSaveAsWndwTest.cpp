@@ -57,7 +57,7 @@ TEST (VxSaveAsWndw, SaveAsStoresTheFormAndCancelStoresNothing)
     juce::ValueTree info ("PresetInfo");
     const auto form = makeForm (info);
     form->nameEditor.setText ("C:\\Pads/Glass *Choir*?", true);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_TRUE (form->saveButton.isEnabled());
     form->authorEditor.setText ("A/B", true);
     form->categoryBox.setSelectedItemIndex (16);
@@ -127,7 +127,7 @@ TEST (VxSaveAsWndw, DisabledSaveAsStillShowsItsTextGreyed)
     torvin_test::saveSnapshot (form->createComponentSnapshot (form->getLocalBounds(), true, 2.0f), "save_as_form_without_name");
 
     form->nameEditor.setText ("Lead", true);
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     ASSERT_TRUE (form->saveButton.isEnabled());
     const auto enabled = inkOf (*form);
 

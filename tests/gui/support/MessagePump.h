@@ -26,6 +26,18 @@ bool pumpUntil (Predicate&& done, int ms = 1000)
     }
 }
 
+// Delivers the messages already posted (async updates, command messages,
+// calls, window events) and those they post in turn, returning once none is
+// left; false when it is still busy after `ms`.
+inline bool deliverPending (int ms = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+    return true;
+}
+
 inline void pumpFor (int ms)
 {
     pumpUntil ([] { return false; }, ms);

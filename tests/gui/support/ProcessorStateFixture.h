@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MessagePump.h"
 #include "core/TorvinAudioProcessor.h"
 #include "gui/support/MessagePump.h"
 

@@ -103,7 +103,7 @@ TEST (VxMidiFxPanelBase, HeaderColoursOfBothVariants)
     EXPECT_EQ (c.darker (1.0f).getARGB(), 0x80302010u);
 }
 
-TEST (VxMidiFxPanelBase, DropMovesTheDraggedUnitIntoThisPosition)
+TEST (VxMidiFxPanelBase, DropSwapsTheDraggedUnitWithThisOne)
 {
     TestRackMain main;
     TestRackContent content (true);
@@ -129,7 +129,7 @@ TEST (VxMidiFxPanelBase, DropMovesTheDraggedUnitIntoThisPosition)
     u12.itemDropped (dragOf ("midifx22"));
     EXPECT_FALSE (u12.dragHighlight);
 
-    const juce::Array<VxMidiFxPanelBase*> expected { &u22, &u12, &u30 };
+    const juce::Array<VxMidiFxPanelBase*> expected { &u22, &u30, &u12 };
     EXPECT_EQ (content.units, expected);
     EXPECT_EQ (main.scrollStores, 1);
     EXPECT_EQ (main.relayouts, 1);

@@ -86,11 +86,10 @@ TEST_F (VecOscPanelTest, OctavePhaseAndLinkFollowAndMoveTheirParameters)
         const auto p = "vec_osc" + juce::String (unit + 1);
         auto& octave = panel->octaveRows[unit].octave;
         octave.buttons[4].triggerClick();
-        pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ (value (p + "_oct"), 4.0f) << unit;
         setParameter (p + "_oct", 1.0f);
-        pumpMessages (150);
-        EXPECT_TRUE (octave.buttons[1].getToggleState()) << unit;
+        EXPECT_TRUE (torvin_test::pumpUntil ([&] { return octave.buttons[1].getToggleState(); }, 10000)) << unit;
 
         auto& phase = panel->phaseRows[unit];
         phase.phaseBox.setValue (91.0, juce::sendNotificationSync);
@@ -108,7 +107,7 @@ TEST_F (VecOscPanelTest, OctavePhaseAndLinkFollowAndMoveTheirParameters)
         EXPECT_TRUE (phase.linkButton.getToggleState()) << "linked by default";
         EXPECT_FALSE (phase.phaseBox.isVisible()) << "a linked unit hides its phase";
         phase.linkButton.triggerClick();
-        pumpMessages (5);
+        torvin_test::deliverPending();
         EXPECT_EQ (value (p + "_phlink"), 0.0f);
         EXPECT_TRUE (phase.phaseBox.isVisible());
         setParameter (p + "_phlink", 1.0f);

@@ -105,8 +105,8 @@ TEST_F (VecOscSnapshots, WaveBrowser)
     WaveLoader browser (0, settings, &panel.waveStrips[0]);
     browser.setSize (600, 330);
     for (int i = 0; i < 200 && browser.directoryList.isStillLoading(); ++i)
-        torvin_test::pumpMessages (5);
-    torvin_test::pumpMessages (50);
+        torvin_test::deliverPending();
+    torvin_test::deliverPending();
     browser.highlightedFile = saw;
     browser.updateFileInfo();
 

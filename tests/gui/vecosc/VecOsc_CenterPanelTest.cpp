@@ -63,9 +63,10 @@ TEST_F (CenterPanelTest, ModeShowsXyOrPathControls)
         EXPECT_EQ (c.pathModeSelector.isVisible(), ! xy);
         EXPECT_TRUE (c.rotaryMotion.isVisible());
     }
-    pumpMessages (150);
+    // The selector lights the host's value on its tick before the click.
+    EXPECT_TRUE (torvin_test::pumpUntil ([this] { return centre().modeSelector.buttons[(int) value ("vec_osc_ctrlmode")].getToggleState(); }, 10000));
     centre().modeSelector.buttons[0].triggerClick();
-    pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("vec_osc_ctrlmode"), 0.0f);
 }
 
@@ -88,7 +89,8 @@ TEST_F (CenterPanelTest, KnobsPlaceThePointAndDraggingSetsThem)
     EXPECT_EQ (pad.draggedPoint, &pad.point);
     pad.mouseDrag (mouseAt (pad, { 5000.0f, 5000.0f }));
     pad.mouseUp (mouseAt (pad, { 5000.0f, 5000.0f }));
-    pumpMessages (40);
+    // The drag reaches the parameters through the pad's timer.
+    torvin_test::pumpUntil ([&] { return value ("vec_xy_xpos") == 1.0f && value ("vec_xy_ypos") == 0.0f; }, 5000);
     EXPECT_EQ (value ("vec_xy_xpos"), 1.0f);
     EXPECT_EQ (value ("vec_xy_ypos"), 0.0f);
 
@@ -128,10 +130,10 @@ TEST_F (CenterPanelTest, OneSoloAtATimeAndItsLabelBlinks)
 {
     auto& c = centre();
     c.soloButtons[0].triggerClick();
-    pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("vec_osc1_solo"), 1.0f);
     c.soloButtons[2].triggerClick();
-    pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("vec_osc1_solo"), 0.0f);
     EXPECT_EQ (value ("vec_osc3_solo"), 1.0f);
     EXPECT_EQ (c.cornerLabels[0].findColour (juce::Label::backgroundColourId).getAlpha(), 255);
@@ -170,7 +172,7 @@ TEST_F (CenterPanelTest, PathEditorDefaultsLoopAndDrag)
     p2.mouseDown (mouseAt (p2, p2.getLocalBounds().getCentre().toFloat()));
     p2.mouseDrag (mouseAt (p2, { -5000.0f, 5000.0f }).withNewPosition (juce::Point<float> (-5000.0f, 5000.0f)));
     p2.mouseUp (mouseAt (p2, p2.getLocalBounds().getCentre().toFloat()));
-    pumpMessages (40);
+    torvin_test::pumpUntil ([&] { return storedPoint (2) == juce::Point<float> (0.0f, 0.0f); }, 5000);
     EXPECT_EQ (storedPoint (2), juce::Point<float> (0.0f, 0.0f));
     EXPECT_EQ (storedPoint (1), juce::Point<float> (0.0f, 1.0f)) << "the others stay";
     EXPECT_EQ (storedPoint (4), juce::Point<float> (1.0f, 0.0f));
@@ -306,12 +308,12 @@ TEST_F (CenterPanelTest, RotaryMotionTextsAndVisibility)
     EXPECT_FALSE (r.speed.isVisible()) << "off by default";
     EXPECT_TRUE (r.caption.isVisible());
     r.powerSwitch.triggerClick();
-    pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("vec_rotm_onoff"), 1.0f);
     EXPECT_TRUE (r.speed.isVisible());
     EXPECT_TRUE (r.direction.isVisible());
     r.direction.buttons[1].triggerClick();
-    pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_EQ (value ("vec_rotm_dir"), 1.0f);
 }
 
@@ -327,12 +329,18 @@ TEST_F (CenterPanelTest, ResetRestoresEveryDefault)
     processor->synthGlobalData.setPathPoint (1, 0.3f, 0.3f);
 
     centre().resetToDefaults();
-    pumpMessages (150);
     const std::pair<const char*, float> defaults[] = {
         { "vec_osc_ctrlmode", 0 }, { "vec_path_mode", 0 }, { "vec_osc2_solo", 0 }, { "vec_xy_xpos", 0.5f }, { "vec_xy_ypos_moddep1", 0 },
         { "vec_path_tindiv", 0 }, { "vec_path_gtime", 0.785f }, { "vec_path_itimemul3", 0 }, { "vec_rotm_onoff", 0 },
         { "vec_rotm_fspd", 0.3f }, { "vec_rotm_wid_modsrc2", 0 }, { "vec_rotm_dir", 0 }, { "vec_rotm_spdmul", 0.2111f },
     };
+    torvin_test::pumpUntil ([&]
+    {
+        for (const auto& [id, v] : defaults)
+            if (std::abs (value (id) - v) > 1e-4f)
+                return false;
+        return true;
+    }, 10000);
     for (const auto& [id, v] : defaults)
         EXPECT_NEAR (value (id), v, 1e-4f) << id;
     EXPECT_EQ (storedPoint (1), juce::Point<float> (0.0f, 1.0f));

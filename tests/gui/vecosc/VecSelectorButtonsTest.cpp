@@ -100,17 +100,17 @@ TEST_F (VecSelectors, BoundBothWaysAndFreshDefaults)
         auto* parameter = state().getParameter (e.parameter);
         torvin_test::ParameterWriteCounter writes (*dynamic_cast<juce::RangedAudioParameter*> (parameter));
         view.segments[e.freshIndex]->triggerClick();
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_EQ (writes.writes, 0) << e.name << ": the lit segment writes nothing";
 
         view.segments[e.pickIndex]->triggerClick();
-        torvin_test::pumpMessages (10);
+        torvin_test::deliverPending();
         EXPECT_FLOAT_EQ (value (e.parameter), (float) e.pickIndex) << e.name;
         EXPECT_EQ (writes.writes, 1) << e.name;
 
         setParameter (e.parameter, 0.0f);
-        torvin_test::pumpMessages (250);
-        EXPECT_TRUE (view.segments[0]->getToggleState()) << e.name << ": follows the host";
+        EXPECT_TRUE (torvin_test::pumpUntil ([&] { return view.segments[0]->getToggleState(); }, 10000)) << e.name << ": follows the host";
+        torvin_test::deliverPending();
         EXPECT_FALSE (view.segments[e.pickIndex]->getToggleState()) << e.name;
     }
 }

@@ -86,7 +86,7 @@ struct VecWaveSoundTest : public torvin_test::ProcessorStateFixture
         Torvin_VecOscPanel panel (&processor->synthGlobalData, &processor->oscData, juce::ValueTree ("VecBookmarks"));
         panel.attachParameters (state());
         EXPECT_TRUE (panel.waveStrips[0].loadWaveFile (file)) << panel.waveStrips[0].getMessage();
-        torvin_test::pumpMessages (20);
+        torvin_test::deliverPending();
         return thirdHarmonicRatio (renderNote (*processor));
     }
 };
@@ -113,7 +113,7 @@ TEST_F (VecWaveSoundTest, LoadedSineAndSquareSoundAsThemselvesAndSurviveTheState
     prepare (restored);
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
     soloFirstOscillator (restored);
-    torvin_test::pumpMessages (20);
+    torvin_test::deliverPending();
     EXPECT_NEAR (thirdHarmonicRatio (renderNote (restored)), squareRatio, 0.02) << "the square comes back with the state";
 }
 

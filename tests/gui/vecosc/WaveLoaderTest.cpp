@@ -39,8 +39,8 @@ struct WaveLoaderTest : public torvin_test::ProcessorStateFixture
     void waitForListing()
     {
         for (int i = 0; i < 200 && loader->directoryList.isStillLoading(); ++i)
-            torvin_test::pumpMessages (5);
-        torvin_test::pumpMessages (20);
+            torvin_test::deliverPending();
+        torvin_test::deliverPending();
     }
 
     std::array<double, 2048> slotTable (int n)
@@ -113,7 +113,7 @@ TEST_F (WaveLoaderTest, LoadsIntoItsStripByButtonDoubleClickAndKey)
 
     browser.highlightedFile = up;
     browser.loadButton.triggerClick();
-    torvin_test::pumpMessages (5);
+    torvin_test::deliverPending();
     EXPECT_DOUBLE_EQ (slotTable (2)[10], 0.5);
 
     browser.highlightedFile = down;

@@ -12,7 +12,7 @@
 // on the desktop, loading by mouse and key, and gone with its thread after Close.
 namespace
 {
-using torvin_test::pumpMessages;
+using torvin_test::deliverPending;
 using torvin_test::pumpUntil;
 
 // Generous: a loaded machine can take seconds to deliver a click or a call-out.
@@ -130,7 +130,7 @@ TEST_F (WaveLoaderWindowTest, NothingOpensWithoutAnEditor)
     Torvin_VecOscPanel loose (&processor->synthGlobalData, &processor->oscData, settings);
     loose.setBounds (0, 0, 820, 440);
     loose.waveStrips[0].openWaveLoader();
-    pumpMessages (20);
+    deliverPending();
     for (int i = 0; i < editor.getNumChildComponents(); ++i)
         EXPECT_EQ (dynamic_cast<juce::CallOutBox*> (editor.getChildComponent (i)), nullptr);
 }

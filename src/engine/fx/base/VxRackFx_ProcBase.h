@@ -30,6 +30,10 @@ public:
     virtual void unusedOperation() {}
     // Empties delay lines and tails; engines that hold none leave it empty.
     virtual void clearBuffers() {}
+    // Stands for process over a block the rack does not compute (its input
+    // silent, its tail died away): moves what runs without input, such as
+    // LFO phases. Engines without such clocks leave it empty.
+    virtual void advanceIdle (int /*numSamples*/) noexcept {}
 
     // Starts the on/off crossfade from its start values.
     void setOnOff (bool on) noexcept;

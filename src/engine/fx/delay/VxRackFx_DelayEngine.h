@@ -3,6 +3,7 @@
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "dsp/smoothing/DelayTimeSmoother.h"
 #include "dsp/kernels/ToneFilter.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/fx/models/FxDelayFamilyData.h"
 
 #include <cmath>
@@ -166,9 +167,11 @@ protected:
         return readLine (ch, delaySamples[ch], delayFraction[ch], readState[ch]);
     }
 
+    // Read states under -120 dBFS are dropped after each block: at a whole
+    // number of samples the all-pass read does not decay by itself.
     static void flushState (float& s) noexcept
     {
-        if (! (std::abs (s) > 1.0e-8f) || ! std::isfinite (s))
+        if (! (std::abs (s) > 1.0e-6f) || ! std::isfinite (s))
             s = 0.0f;
     }
 
@@ -184,7 +187,7 @@ protected:
     float timeRight = 0.0f;
     bool stereoTime = false;
     int lineLength = 0;
-    juce::HeapBlock<char> lineStorage;
+    vxdsp::ZeroedMemory lineStorage;
     juce::dsp::AudioBlock<float> line;
     float* lineStart[2] {};
     float* lineEnd[2] {};

@@ -17,9 +17,8 @@ void VxRackFx_RevDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     const double rate = spec.sampleRate;
 
     reverseLength = juce::jmax (2, (int) (2.0 * rate));
-    reverseStorage.free();
-    reverseBuffer = juce::dsp::AudioBlock<float> (reverseStorage, 2, (size_t) reverseLength);
-    reverseBuffer.clear();
+    // Zeroed: untouched while the unit is not in the rack.
+    reverseBuffer = reverseStorage.allocateBlock (2, (size_t) reverseLength);
 
     reversedStorage.free();
     reversedBlock = juce::dsp::AudioBlock<float> (reversedStorage, 2, (size_t) juce::jmax ((juce::uint32) 1, newSpec.maximumBlockSize));

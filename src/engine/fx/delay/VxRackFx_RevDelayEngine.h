@@ -33,7 +33,8 @@ private:
     bool windowChangePending = true;
     int windowPosition = 0;
     int reverseLength = 0;
-    juce::HeapBlock<char> reverseStorage, reversedStorage;
+    vxdsp::ZeroedMemory reverseStorage;
+    juce::HeapBlock<char> reversedStorage;
     juce::dsp::AudioBlock<float> reverseBuffer, reversedBlock;
     juce::dsp::LookupTableTransform<float> reverseWindow;
 

@@ -7,7 +7,7 @@
 
 class FxDataModelBase;
 class FxModels;
-class TriggeredScope;
+class ScopeData;
 
 // The rack types of the audio-effect rack. The type number is the id of the
 // order text, the factory, the panels and the insert menu; the name is the
@@ -15,6 +15,16 @@ class TriggeredScope;
 class FxTypeTable
 {
 public:
+    // Whether the rack may stop computing a unit of the type once its input
+    // is silent and its tail has died away. Types with a clock that shapes
+    // what comes after (LFOs, grains, noise), a level follower, a display
+    // to feed or sound of their own are always computed.
+    enum class Idle
+    {
+        never,
+        afterTail
+    };
+
     struct Entry
     {
         int rackType;
@@ -25,9 +35,10 @@ public:
         FxDataModelBase* (*model) (FxModels&);
         // A new engine of the type on its model (the oscilloscope on the
         // scope; nothing without one).
-        std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, TriggeredScope*);
+        std::unique_ptr<VxRackFx_ProcBase> (*makeEngine) (FxModels&, ScopeData*);
         // The model follows the host tempo.
         bool followsTempo;
+        Idle idle;
     };
 
     static constexpr int firstRackType = 10, lastRackType = 34;

@@ -1,11 +1,13 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
 #include "engine/fx/host/FxRackOrder.h"
+#include "models/FxDataModelBase.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& modelsIn, TriggeredScope* scopeIn)
+VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& modelsIn, ScopeData* scopeIn)
     : order (orderIn), models (modelsIn), scope (scopeIn)
 {
     // Until the first real prepare: 1000 Hz and 4 samples.
@@ -15,6 +17,7 @@ VxRackFx_MainEngine::VxRackFx_MainEngine (FxRackOrder* orderIn, FxModels& models
     wantedScratch.ensureStorageAllocated (64);
     gainRamp.reset (0);
     gainRamp.setCurrentAndTargetValue (1.0f);
+    idleHoldSamples = (juce::int64) juce::jlimit (1.0, 1.0e9, std::ceil (idleHoldSeconds * spec.sampleRate));
 }
 
 VxRackFx_MainEngine::~VxRackFx_MainEngine()
@@ -47,6 +50,8 @@ void VxRackFx_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     }
 
     rampSamples = rampLength ((double) 0.1f, spec.sampleRate);
+    idleHoldSamples = (juce::int64) juce::jlimit (1.0, 1.0e9, std::ceil (idleHoldSeconds * spec.sampleRate));
+    wakeAllUnits();
     gainRamp.reset (rampSamples);
 
     buildEngines();
@@ -157,6 +162,7 @@ void VxRackFx_MainEngine::processPart (const juce::dsp::ProcessContextReplacing<
 
     if (clearPending.exchange (false))
     {
+        wakeAllUnits();
         for (auto* engine : chain)
         {
             engine->reset();
@@ -166,6 +172,7 @@ void VxRackFx_MainEngine::processPart (const juce::dsp::ProcessContextReplacing<
 
     if (bypassed.load())
     {
+        wakeAllUnits();
         if (resetPending.exchange (false))
             for (auto* engine : chain)
                 engine->reset();
@@ -174,7 +181,93 @@ void VxRackFx_MainEngine::processPart (const juce::dsp::ProcessContextReplacing<
 
     if (running)
         for (auto* engine : chain)
-            engine->process (context);
+            runEngine (*engine, context);
+}
+
+float VxRackFx_MainEngine::peakOf (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    // Anything that is not a finite number counts as loud.
+    float peak = 0.0f;
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        const auto* data = block.getChannelPointer (ch);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        {
+            const float a = std::abs (data[i]);
+            if (! (a <= peak))
+                peak = std::isfinite (a) ? a : std::numeric_limits<float>::infinity();
+        }
+    }
+    return peak;
+}
+
+void VxRackFx_MainEngine::runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto* type = FxTypeTable::find (engine.getRackType());
+    auto* model = type != nullptr && type->model != nullptr ? type->model (models) : nullptr;
+
+    if (model == nullptr || type->idle != FxTypeTable::Idle::afterTail)
+    {
+        engine.process (context);
+        return;
+    }
+
+    const auto& block = context.getOutputBlock();
+    auto& unit = silence[type->rackType - FxTypeTable::firstRackType];
+
+    // A changed, switched or modulated unit is computed until it has been
+    // quiet again for the whole hold.
+    const auto changes = model->changeCount.load (std::memory_order_acquire);
+    const bool changed = changes != unit.seenChanges || model->onOffChanged.load (std::memory_order_acquire)
+                         || model->isModulated();
+    unit.seenChanges = changes;
+
+    const float inputPeak = peakOf (block);
+    const bool quietInput = inputPeak <= silenceLevel;
+
+    // Idle: the output it would give stays under -120 dBFS while the input is
+    // no louder than over the hold, so it gives exact silence.
+    if (unit.idle.load (std::memory_order_relaxed) && quietInput && ! changed && inputPeak <= unit.quietInputPeak)
+    {
+        if (inputPeak > 0.0f)
+            block.clear();
+        engine.advanceIdle ((int) block.getNumSamples());
+        return;
+    }
+
+    // A woken unit is computed for a whole hold again.
+    if (unit.idle.exchange (false, std::memory_order_relaxed))
+        unit.quietSamples = 0;
+
+    engine.process (context);
+
+    if (quietInput && ! changed && peakOf (block) <= silenceLevel)
+    {
+        unit.quietInputPeak = unit.quietSamples == 0 ? inputPeak : juce::jmax (unit.quietInputPeak, inputPeak);
+        unit.quietSamples += (juce::int64) block.getNumSamples();
+        unit.idle.store (unit.quietSamples >= idleHoldSamples, std::memory_order_relaxed);
+    }
+    else
+    {
+        unit.quietSamples = 0;
+        unit.quietInputPeak = 0.0f;
+    }
+}
+
+void VxRackFx_MainEngine::wakeAllUnits() noexcept
+{
+    for (auto& unit : silence)
+    {
+        unit.quietSamples = 0;
+        unit.quietInputPeak = 0.0f;
+        unit.idle.store (false, std::memory_order_relaxed);
+    }
+}
+
+bool VxRackFx_MainEngine::isUnitIdle (int typeOfUnit) const noexcept
+{
+    return juce::isPositiveAndBelow (typeOfUnit - FxTypeTable::firstRackType, FxTypeTable::numTypes)
+           && silence[typeOfUnit - FxTypeTable::firstRackType].idle.load (std::memory_order_relaxed);
 }
 
 void VxRackFx_MainEngine::rebuildChain()
@@ -207,6 +300,7 @@ void VxRackFx_MainEngine::rebuildChain()
 
     currentTypes.clearQuick();
     currentTypes.addArray (wantedScratch);
+    wakeAllUnits();
 
     gainRamp.setTargetValue (1.0f);
     running = true;

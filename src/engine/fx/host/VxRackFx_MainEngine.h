@@ -12,7 +12,7 @@
 
 class FxModels;
 class FxRackOrder;
-class TriggeredScope;
+class ScopeData;
 
 // The audio-effect rack host: runs the summed voice signal in place through
 // an ordered chain of effect engines, at most one per rack type. prepare
@@ -26,7 +26,7 @@ class VxRackFx_MainEngine : public VxRackFx_ProcBase
 public:
     // Keeps the order, the models and the scope (which may be null: then the
     // oscilloscope type has no engine); builds no engine.
-    VxRackFx_MainEngine (FxRackOrder* order, FxModels& models, TriggeredScope* scope);
+    VxRackFx_MainEngine (FxRackOrder* order, FxModels& models, ScopeData* scope);
     ~VxRackFx_MainEngine() override;
 
     // Takes effect only when the sample rate or the maximum block size changed:
@@ -72,11 +72,35 @@ public:
     }
     VxRackFx_ProcBase* findEngine (int typeId) const noexcept;
     bool isRunning() const noexcept { return running; }
+    // True while the rack skips the unit of that type: its input has been
+    // silent and its output under -120 dBFS for idleHoldSeconds.
+    bool isUnitIdle (int typeOfUnit) const noexcept;
     float getCurrentGain() const noexcept { return gainRamp.getCurrentValue(); }
     int getRampSamples() const noexcept { return rampSamples; }
 
+    // A unit idles once its input and its output have stayed under -120 dBFS
+    // for idleHoldSeconds: longer than the longest delay line, so no echo
+    // waits unheard in a skipped one, and than the delay-time glide after a
+    // change.
+    static constexpr float silenceLevel = 1.0e-6f;
+    static constexpr double idleHoldSeconds = 4.0;
+
 private:
     static constexpr int numScratchBlocks = 5;
+
+    // Per rack type: how long input and output have been silent, the
+    // loudest input over that time, and whether the unit is skipped.
+    struct UnitSilence
+    {
+        juce::int64 quietSamples = 0;
+        float quietInputPeak = 0.0f;
+        juce::uint32 seenChanges = 0;
+        std::atomic<bool> idle { false };
+    };
+
+    void runEngine (VxRackFx_ProcBase& engine, const juce::dsp::ProcessContextReplacing<float>& context);
+    void wakeAllUnits() noexcept;
+    static float peakOf (const juce::dsp::AudioBlock<float>& block) noexcept;
 
     void processPart (const juce::dsp::ProcessContextReplacing<float>& context);
     void rebuildChain();
@@ -86,7 +110,7 @@ private:
 
     FxRackOrder* order;
     FxModels& models;
-    TriggeredScope* scope;
+    ScopeData* scope;
 
     // One engine per rack type, in type order.
     std::unique_ptr<VxRackFx_ProcBase> engines[FxTypeTable::numTypes];
@@ -95,6 +119,8 @@ private:
     juce::HeapBlock<char> scratchStorage[numScratchBlocks];
     juce::dsp::AudioBlock<float> scratch[numScratchBlocks];
     LinearRamp gainRamp;
+    UnitSilence silence[FxTypeTable::numTypes];
+    juce::int64 idleHoldSamples = 0;
     int rampSamples = 0;
     bool running = false;
     juce::CriticalSection lock;

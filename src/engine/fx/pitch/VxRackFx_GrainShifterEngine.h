@@ -2,6 +2,7 @@
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "dsp/phase/BipolarPhasor.h"
+#include "dsp/kernels/ZeroedMemory.h"
 
 class FxGshiftData;
 
@@ -56,7 +57,7 @@ private:
     juce::dsp::LookupTableTransform<float> window;
     juce::Random random;
     int delayLength = 10;
-    juce::HeapBlock<char> lineStorage;
+    vxdsp::ZeroedMemory lineStorage;
     juce::dsp::AudioBlock<float> line;
     float* lineStart[2] {};
     float* lineEnd[2] {};

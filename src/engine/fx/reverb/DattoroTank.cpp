@@ -120,11 +120,8 @@ void DattoroTank::updateDampingFilter() noexcept
     dampingG = T / (1.0f + T);
 }
 
-void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void DattoroTank::runModulation (int numSamples, bool shaped) noexcept
 {
-    const auto& block = context.getOutputBlock();
-    const int numSamples = (int) juce::jmin (block.getNumSamples(), lfoBlock.getNumSamples());
-
     updateDampingFilter();
 
     const float r = lfoRateRamp.getNextValue();
@@ -138,12 +135,38 @@ void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& cont
     vxdsp::fillLfoPhaseBlock (lfo1, lfoBlock.getSingleChannelBlock (0), numSamples);
     vxdsp::fillLfoPhaseBlock (lfo2, lfoBlock.getSingleChannelBlock (1), numSamples);
 
+    if (! shaped)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            lfoDepthRamp.getNextValue();
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float depth = lfoDepthRamp.getNextValue();
         l1[i] = lfoShape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, l1[i])) * depth;
         l2[i] = lfoShape.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, l2[i])) * depth;
     }
+}
+
+void DattoroTank::advance (int numSamples) noexcept
+{
+    numSamples = juce::jlimit (0, (int) lfoBlock.getNumSamples(), numSamples);
+    runModulation (numSamples, false);
+    decayRamp.getNextValue();
+    firstA.advance (numSamples);
+    firstB.advance (numSamples);
+}
+
+void DattoroTank::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const auto& block = context.getOutputBlock();
+    const int numSamples = (int) juce::jmin (block.getNumSamples(), lfoBlock.getNumSamples());
+
+    runModulation (numSamples, true);
+    auto* l1 = lfoBlock.getChannelPointer (0);
+    auto* l2 = lfoBlock.getChannelPointer (1);
 
     const float t = decayRamp.getNextValue();
 

@@ -23,6 +23,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
+    // Moves the LFOs, the swept all-passes and the per-block ramps over
+    // numSamples samples that are not computed.
+    void advance (int numSamples) noexcept;
 
     // Loop gain target 0.889 x^0.4 + 0.11.
     void setDecay (float x) noexcept;
@@ -41,6 +44,10 @@ public:
     static float dampingValue (float h) noexcept;
 
 private:
+    // The block's start: ramps, and the two LFO blocks of numSamples, shaped
+    // and scaled by the depth when they are to be used.
+    void runModulation (int numSamples, bool shaped) noexcept;
+
     juce::dsp::ProcessSpec spec { 44100.0, 0, 2 };
     ReverbAllpass secondA, secondB;
     ModulatedAllpass firstA, firstB;

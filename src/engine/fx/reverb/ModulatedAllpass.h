@@ -17,18 +17,7 @@ public:
 
     inline float process (float x) noexcept
     {
-        phase += increment;
-        phase -= std::floor (phase);
-
-        if (--countdown <= 0)
-        {
-            countdown = 64;
-            const float c = shapeTable.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, phase));
-            const float D = (c * excursion + centre) * sampleRate;
-            const float whole = std::floor (D);
-            integerDelay = juce::jlimit (0, size - 2, (int) whole);
-            fraction = juce::jlimit (0.0f, 1.0f, D - whole);
-        }
+        sweep();
 
         int a = position - integerDelay;
         if (a < 0)
@@ -45,6 +34,13 @@ public:
         return d - coefficient * w;
     }
 
+    // Moves the sweep over samples that are not computed.
+    void advance (int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            sweep();
+    }
+
     int getBufferLength() const noexcept { return bufferLength; }
 
     float sampleRate = 44100.0f;
@@ -56,6 +52,22 @@ public:
     float increment = 0.0f;
 
 private:
+    inline void sweep() noexcept
+    {
+        phase += increment;
+        phase -= std::floor (phase);
+
+        if (--countdown <= 0)
+        {
+            countdown = 64;
+            const float c = shapeTable.processSampleUnchecked (juce::jlimit (0.0f, 1.0f, phase));
+            const float D = (c * excursion + centre) * sampleRate;
+            const float whole = std::floor (D);
+            integerDelay = juce::jlimit (0, size - 2, (int) whole);
+            fraction = juce::jlimit (0.0f, 1.0f, D - whole);
+        }
+    }
+
     juce::dsp::LookupTableTransform<float> shapeTable;
     juce::HeapBlock<float> buffer;
     int bufferLength = 0;

@@ -130,3 +130,12 @@ void VxRackFx_ReverbEngine::process (const juce::dsp::ProcessContextReplacing<fl
 
     mixDry (io, scratch1);
 }
+
+void VxRackFx_ReverbEngine::advanceIdle (int numSamples) noexcept
+{
+    if (! beginBlock (model))
+        return;
+
+    updateParameters();
+    tank.advance (juce::jlimit (0, (int) scratch0.getNumSamples(), numSamples));
+}

@@ -19,6 +19,7 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override;
     void clearBuffers() override { reset(); }
+    void advanceIdle (int numSamples) noexcept override;
 
     const DattoroTank& getTank() const noexcept { return tank; }
     const DattoroDiffuser& getDiffuser() const noexcept { return diffuser; }

@@ -21,6 +21,12 @@ struct ScopeChannel
     juce::AbstractFifo fifo { fifoCapacity };
     juce::HeapBlock<float> fifoStorage, readBuffer;
 
+    // The newest run of pixels that lie within a tolerance of its first one.
+    juce::Range<float> flatPixel;
+    int flatRun = 0;
+
     // Zeroes the pixel ring and restarts the pixel being built.
     void clearDisplay() noexcept;
+    // Stores the pixel being built and starts the next.
+    void storePixel (float tolerance) noexcept;
 };

@@ -1,8 +1,8 @@
 #include "engine/fx/scope/VxRackFx_OscilloEngine.h"
 
-#include "engine/fx/scope/TriggeredScope.h"
+#include "engine/fx/scope/ScopeData.h"
 
-VxRackFx_OscilloEngine::VxRackFx_OscilloEngine (TriggeredScope* s)
+VxRackFx_OscilloEngine::VxRackFx_OscilloEngine (ScopeData* s)
     : scope (s)
 {
 }

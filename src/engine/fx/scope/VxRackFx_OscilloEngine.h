@@ -2,7 +2,7 @@
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 
-class TriggeredScope;
+class ScopeData;
 
 // The rack's oscilloscope (type 34): passes the signal unchanged and copies
 // the first channel of each block into the processor's scope. It has no
@@ -10,7 +10,7 @@ class TriggeredScope;
 class VxRackFx_OscilloEngine : public VxRackFx_ProcBase
 {
 public:
-    explicit VxRackFx_OscilloEngine (TriggeredScope* scope);
+    explicit VxRackFx_OscilloEngine (ScopeData* scope);
     ~VxRackFx_OscilloEngine() override;
 
     void prepare (const juce::dsp::ProcessSpec& newSpec) override { spec = newSpec; }
@@ -19,7 +19,7 @@ public:
     void clearBuffers() override {}
 
 private:
-    TriggeredScope* scope;
+    ScopeData* scope;
 
     JUCE_DECLARE_NON_COPYABLE (VxRackFx_OscilloEngine)
 };

@@ -7,12 +7,22 @@
 
 #include <cmath>
 
+namespace
+{
+// Built once and shared by every filter section.
+const juce::dsp::LookupTableTransform<float>& sharedSqrtTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::sqrt (juce::jmax (0.0f, x)); }, 0.0f, 1.0f, 128);
+    return table;
+}
+} // namespace
+
 VoiceFilterSection::VoiceFilterSection (FilterData* filterDataToUse, SynthGlobalData* globalData, int voiceIndex)
-    : filterData (filterDataToUse),
+    : sqrtTable (sharedSqrtTable()),
+      filterData (filterDataToUse),
       slot1 (filterDataToUse, globalData, voiceIndex, 0),
       slot2 (filterDataToUse, globalData, voiceIndex, 1)
 {
-    sqrtTable.initialise ([] (float x) { return std::sqrt (juce::jmax (0.0f, x)); }, 0.0f, 1.0f, 128);
 }
 
 void VoiceFilterSection::prepare (const juce::dsp::ProcessSpec& spec)

@@ -81,7 +81,7 @@ private:
 
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     Gain gain1 { 0.5f }, gain2 { 0.5f };
-    juce::dsp::LookupTableTransform<float> sqrtTable;
+    const juce::dsp::LookupTableTransform<float>& sqrtTable;
     FilterData* filterData;
     Torvin_Synth_FilterEngine slot1, slot2;
 

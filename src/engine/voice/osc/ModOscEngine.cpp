@@ -62,6 +62,13 @@ void buildRingPitchTable (juce::dsp::LookupTableTransform<float>& table, float s
                       { return 440.0f * std::pow (2.0f, (std::floor (span * x + 16.0f) - 69.0f) / 12.0f) * inverseRate; },
                       0.0f, 1.0f, 128);
 }
+
+// Built once and shared by every engine.
+const juce::dsp::LookupTableTransform<float>& sharedSyncRatioTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return syncRatioOf (x); }, 0.0f, 1.0f, 128);
+    return table;
+}
 } // namespace
 
 void ModOscEngine::ControlSmoother::setup (float rate, float hz) noexcept
@@ -79,9 +86,9 @@ ModOscEngine::ModOscEngine (OscData* data, int voice)
 }
 
 ModOscEngine::ModOscEngine (OscData* data, int voice, juce::int64 randomSeed)
-    : random (randomSeed), voiceIndex (voice), core (randomSeed ^ 0x2545f491), oscData (data)
+    : random (randomSeed), voiceIndex (voice), syncRatioTable (sharedSyncRatioTable()),
+      core (randomSeed ^ 0x2545f491), oscData (data)
 {
-    syncRatioTable.initialise ([] (float x) { return syncRatioOf (x); }, 0.0f, 1.0f, 128);
     buildRingPitchTable (ringPitchTable, 119.0f, 44100.0);
     controlSmoother.setup (1000.0f, 10.0f);
     pwSmoother.setCurrentAndTargetValue (0.5f);

@@ -118,7 +118,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> edgeSmoother;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeLeft;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeRight;
-    juce::dsp::LookupTableTransform<float> syncRatioTable;
+    const juce::dsp::LookupTableTransform<float>& syncRatioTable;
     juce::dsp::LookupTableTransform<float> ringPitchTable;
     OscPitchCore core;
     ControlSmoother controlSmoother;

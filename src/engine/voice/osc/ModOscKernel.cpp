@@ -152,11 +152,27 @@ float ModOscKernel::RatioSmoother::process (float x) noexcept
     return y;
 }
 
+namespace
+{
+// Built once and shared by every kernel.
+const juce::dsp::LookupTableTransform<float>& sharedSqrtTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128);
+    return table;
+}
+
+const juce::dsp::LookupTableTransform<float>& sharedSineTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::sin (twoPi * (x + 0.5f)); }, 0.0f, 1.0f, 128);
+    return table;
+}
+} // namespace
+
 ModOscKernel::ModOscKernel()
+    : sqrtTable (sharedSqrtTable()),
+      sineTable (sharedSineTable())
 {
     ratioSmoother.setup (1000.0f, 10.0f);
-    sqrtTable.initialise ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128);
-    sineTable.initialise ([] (float x) { return std::sin (twoPi * (x + 0.5f)); }, 0.0f, 1.0f, 128);
 }
 
 void ModOscKernel::prepare (double sampleRate) noexcept

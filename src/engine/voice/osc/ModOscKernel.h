@@ -114,6 +114,6 @@ private:
     float phase = 0.0f;
     float modulatorPhase = 0.0f;
     RatioSmoother ratioSmoother;
-    juce::dsp::LookupTableTransform<float> sqrtTable;
-    juce::dsp::LookupTableTransform<float> sineTable;
+    const juce::dsp::LookupTableTransform<float>& sqrtTable;
+    const juce::dsp::LookupTableTransform<float>& sineTable;
 };

@@ -6,6 +6,8 @@ void OscGainBlocks::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp
     {
         gainBlock = gains;
         panBlock = pans;
+        ownGainMemory.free();
+        ownPanMemory.free();
     }
 }
 

@@ -8,7 +8,8 @@
 class OscGainBlocks
 {
 public:
-    // Blocks with fewer than two channels are ignored.
+    // Blocks with fewer than two channels are ignored; others replace (and
+    // free) the engine's own.
     void setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp::AudioBlock<float> pans) noexcept;
 
     const juce::dsp::AudioBlock<float>& getGainBlock() const noexcept { return gainBlock; }

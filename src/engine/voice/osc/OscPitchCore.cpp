@@ -25,6 +25,14 @@ inline float nextUnitFloat (juce::Random& r) noexcept
     const float v = r.nextFloat();
     return v >= 1.0f ? 0.9999999f : v;
 }
+
+// Built once and shared by every pitch core.
+const juce::dsp::LookupTableTransform<float>& sharedCentsTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table (
+        [] (float x) { return std::pow (2.0f, 49.9999f * x / 1200.0f); }, -1.0f, 1.0f, 256);
+    return table;
+}
 } // namespace
 
 OscPitchCore::OscPitchCore()
@@ -33,10 +41,10 @@ OscPitchCore::OscPitchCore()
 }
 
 OscPitchCore::OscPitchCore (juce::int64 randomSeed)
-    : random (randomSeed)
+    : random (randomSeed),
+      centsTable (sharedCentsTable())
 {
     ln2 = std::log (2.0f);
-    centsTable.initialise ([] (float x) { return std::pow (2.0f, 49.9999f * x / 1200.0f); }, -1.0f, 1.0f, 256);
     detune.setCurrentAndTargetValue (0.5f);
     tuneLog.setCurrentAndTargetValue (0.0f);
     fine.setCurrentAndTargetValue (0.0f);

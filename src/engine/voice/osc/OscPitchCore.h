@@ -145,7 +145,7 @@ private:
     float oversamplingFactor = 1.0f;
     float unisonSpread[8] { 1.0f, 1.0295312f, 0.9697585f, 1.0621654f, 0.9371156f, 1.1074524f, 0.8899769f, 1.0f };
     juce::Random random;
-    juce::dsp::LookupTableTransform<float> centsTable;
+    const juce::dsp::LookupTableTransform<float>& centsTable;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> detune;
     float lastDetune = -1.0f;
     float lastSpreadAmount = 0.0f;

@@ -6,9 +6,19 @@
 
 #include <cmath>
 
-OscVibrato::OscVibrato()
+namespace
 {
-    depthCurve.initialise ([] (float x) { return std::pow (x, 2.5f); }, 0.0f, 1.0f, 128);
+// Built once and shared by every vibrato.
+const juce::dsp::LookupTableTransform<float>& sharedDepthCurve()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::pow (x, 2.5f); }, 0.0f, 1.0f, 128);
+    return table;
+}
+} // namespace
+
+OscVibrato::OscVibrato()
+    : depthCurve (sharedDepthCurve())
+{
     depth.setCurrentAndTargetValue (0.0f);
     fadeIn.setCurrentAndTargetValue (1.0f);
 }

@@ -48,5 +48,5 @@ private:
     bool rearm = false;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> depth;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeIn;
-    juce::dsp::LookupTableTransform<float> depthCurve;
+    const juce::dsp::LookupTableTransform<float>& depthCurve;
 };

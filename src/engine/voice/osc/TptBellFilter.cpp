@@ -4,10 +4,26 @@
 
 #include <cmath>
 
-TptBellFilter::TptBellFilter()
+namespace
 {
-    sqrtTable.initialise ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128);
-    tanTable.initialise ([] (float x) { return std::tan (x); }, 0.0f, 1.0f, 128);
+// Built once and shared by every filter.
+const juce::dsp::LookupTableTransform<float>& sharedSqrtTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::sqrt (x); }, 0.0f, 1.0f, 128);
+    return table;
+}
+
+const juce::dsp::LookupTableTransform<float>& sharedTanTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::tan (x); }, 0.0f, 1.0f, 128);
+    return table;
+}
+} // namespace
+
+TptBellFilter::TptBellFilter()
+    : sqrtTable (sharedSqrtTable()),
+      tanTable (sharedTanTable())
+{
     updateCoefficients();
 }
 

@@ -63,5 +63,6 @@ private:
     float cutoff = 12000.0f;
     float Q = 1.0f;
     float computedFor[4] { -1.0f, -1.0f, -1.0f, -1.0f };   // gain, cutoff, Q and 1 / rate of the coefficients
-    juce::dsp::LookupTableTransform<float> sqrtTable, tanTable;
+    const juce::dsp::LookupTableTransform<float>& sqrtTable;
+    const juce::dsp::LookupTableTransform<float>& tanTable;
 };

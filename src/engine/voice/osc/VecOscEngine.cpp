@@ -36,6 +36,31 @@ float startPhaseFor (int value, juce::Random& r) noexcept
     const float p = (float) (value - 1) * 0.0027777f;
     return p >= 0.0f && p < 1.0f ? p : 0.0f;
 }
+
+// Built once and shared by every vector oscillator.
+const juce::dsp::LookupTableTransform<float>& sharedXyCurve()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float u) { return std::round (127.0f + juce::jlimit (-128.0f, 127.0f, 127.0f * (2.0f * u - 1.0f))); }, 0.0f, 1.0f, 128);
+    return table;
+}
+
+const juce::dsp::LookupTableTransform<float>& sharedRotationCosTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float u) { return std::cos (6.2831855f * u); }, 0.0f, 1.0f, 128);
+    return table;
+}
+
+const juce::dsp::LookupTableTransform<float>& sharedRotationSinTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float u) { return std::sin (6.2831855f * u); }, 0.0f, 1.0f, 128);
+    return table;
+}
+
+const juce::dsp::LookupTableTransform<float>& sharedPathTimeCurve()
+{
+    static const juce::dsp::LookupTableTransform<float> table ([] (float u) { return vxdsp::exp20Curve (u) * 0.99f + 0.01f; }, 0.0f, 1.0f, 128);
+    return table;
+}
 } // namespace
 
 VecOscEngine::VecOscEngine (OscData* data)
@@ -45,15 +70,14 @@ VecOscEngine::VecOscEngine (OscData* data)
 
 VecOscEngine::VecOscEngine (OscData* data, juce::int64 randomSeed)
     : random (randomSeed),
+      xyCurve (sharedXyCurve()),
+      rotationCosTable (sharedRotationCosTable()),
+      rotationSinTable (sharedRotationSinTable()),
+      pathTimeCurve (sharedPathTimeCurve()),
       cores { OscPitchCore (randomSeed ^ 0x11), OscPitchCore (randomSeed ^ 0x22), OscPitchCore (randomSeed ^ 0x33),
               OscPitchCore (randomSeed ^ 0x44) },
       oscData (data)
 {
-    xyCurve.initialise ([] (float u) { return std::round (127.0f + juce::jlimit (-128.0f, 127.0f, 127.0f * (2.0f * u - 1.0f))); },
-                        0.0f, 1.0f, 128);
-    rotationCosTable.initialise ([] (float u) { return std::cos (6.2831855f * u); }, 0.0f, 1.0f, 128);
-    rotationSinTable.initialise ([] (float u) { return std::sin (6.2831855f * u); }, 0.0f, 1.0f, 128);
-    pathTimeCurve.initialise ([] (float u) { return vxdsp::exp20Curve (u) * 0.99f + 0.01f; }, 0.0f, 1.0f, 128);
 
     rotationLfo.rate.setCurrentAndTargetValue (0.1f);
     rotationLfo.rate.reset (0);

@@ -120,7 +120,10 @@ private:
     vxdsp::LfoPhasor rotationLfo;
     float lastX = 0.5f, lastY = 0.5f;
 
-    juce::dsp::LookupTableTransform<float> xyCurve, rotationCosTable, rotationSinTable, pathTimeCurve;
+    const juce::dsp::LookupTableTransform<float>& xyCurve;
+    const juce::dsp::LookupTableTransform<float>& rotationCosTable;
+    const juce::dsp::LookupTableTransform<float>& rotationSinTable;
+    const juce::dsp::LookupTableTransform<float>& pathTimeCurve;
     vxdsp::SineLfoFill vibratoSine;
     bool vibratoSineMatches = true;
 

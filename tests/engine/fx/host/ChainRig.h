@@ -3,7 +3,7 @@
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 #include "engine/fx/models/FxModels.h"
-#include "engine/fx/scope/TriggeredScope.h"
+#include "engine/fx/scope/ScopeData.h"
 
 #include <vector>
 
@@ -74,8 +74,7 @@ struct ChainRig
 
     FxRackOrder order;
     FxModels models;
-    juce::TimeSliceThread scopeThread { "Scope Thread" };
-    TriggeredScope scope { scopeThread };
+    ScopeData scope;
     VxRackFx_MainEngine rack;
     int block;
     juce::HeapBlock<char> sourceStorage, scalarStorage;

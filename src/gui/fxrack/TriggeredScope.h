@@ -1,20 +1,18 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
 
-#include "engine/fx/scope/ScopeChannel.h"
+#include "engine/fx/scope/ScopeData.h"
 
-// Oscilloscope display fed by the rack's oscilloscope effect. It belongs to
-// the processor so that it keeps collecting while the editor is closed. The
-// audio thread hands samples over through a lock-free FIFO; the processor's
-// scope thread folds them into per-pixel minimum and maximum values, finds a
-// rising trigger crossing and renders the trace into an image every 10 ms;
-// the message thread only paints that image, at most every 20 ms.
+// Oscilloscope display of the processor's scope data. On the processor's
+// scope thread it folds the waiting samples into pixels, finds a rising
+// trigger crossing and renders the trace into an image every 10 ms while new
+// pixels change the picture; the message thread only paints that image, at
+// most every 20 ms and only when a new one exists. A flat signal (silence or
+// a constant) is rendered once and then left alone.
 class TriggeredScope : public juce::Component,
                        private juce::MultiTimer,
                        private juce::TimeSliceClient,
@@ -26,20 +24,16 @@ public:
 
     static constexpr int traceColourIndex = 590;
     static constexpr int gridColourIndex = 818;
+    static constexpr int repaintTimerId = 0;
 
-    explicit TriggeredScope (juce::TimeSliceThread& scopeThread);
+    TriggeredScope (ScopeData& data, juce::TimeSliceThread& scopeThread);
     ~TriggeredScope() override;
 
-    // Makes sure the display channel exists and clears its pixel columns.
-    void resetChannelBuffers();
-
-    // Audio thread, lock-free: copies what fits of the block's channels into
-    // the FIFOs; the rest is dropped.
-    void pushSamples (const juce::dsp::AudioBlock<const float>& block) noexcept;
+    ScopeData& getData() noexcept { return data; }
 
     // Theme index of the palette entries; rebuilds the grid.
     void setColourScheme (int index);
-    void setVerticalZoom (float factor) noexcept { verticalZoom.store (factor, std::memory_order_relaxed); }
+    void setVerticalZoom (float factor) noexcept;
     // Where palette colours come from; without one the scope uses its own
     // dark grid and light trace.
     void setPaletteLookup (PaletteLookup lookup);
@@ -49,27 +43,26 @@ public:
     juce::Value& getEnableValue() noexcept { return enableValue; }
 
     // Message thread: showing, enabled and not minimised starts the repaint
-    // timer and the scope thread; anything else stops both.
+    // timer and the scope thread; anything else stops both (the thread once
+    // no other display of the data is active).
     void updateActiveState();
     bool isActive() const noexcept { return active; }
     bool isRenderThreadRunning() const { return thread.isThreadRunning(); }
+    bool isRepaintTimerRunning() const { return isTimerRunning (repaintTimerId); }
 
-    // Inspection (tests, the unit panel).
-    int getNumChannels() const noexcept { return channels.size(); }
-    int getNumWaitingSamples (int channel) const noexcept;
-    int getWritePosition (int channel) const;
-    juce::Range<float> getPixel (int channel, int index) const;
-    int getSamplesPerPixel() const noexcept { return samplesPerPixel; }
     float getDisplayScale() const noexcept { return displayScale; }
     bool isRepaintPending() const noexcept { return needsRepaint.load(); }
+    // Renders since construction.
+    int getNumRenders() const noexcept { return numRenders.load(); }
     // A copy of the last rendered image.
     juce::Image getImageCopy() const;
     juce::Image getBackgroundCopy() const;
 
-    // Scope thread steps, callable directly where no thread runs them.
-    void drainFifos();
+    // One slice of the scope thread: folds waiting samples and renders when
+    // the picture changed. Callable directly where no thread runs it.
+    void renderPending();
     void renderImage();
-    int findTriggerPoint (int imageWidth) const noexcept;
+    int findTriggerPoint (int imageWidth) const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -84,20 +77,27 @@ private:
 
     void createBackground();
     juce::Colour paletteColour (int base) const;
+    // Anything but new pixels that changes the picture.
+    void invalidate() noexcept { dirty.store (true); }
 
+    ScopeData& data;
     juce::TimeSliceThread& thread;
     PaletteLookup palette;
-    int samplesPerPixel = 4;
     std::atomic<float> verticalZoom { 1.0f };
     float triggerLevel = 0.0f;
     float triggerPosition = 0.5f;
     float displayScale = 1.0f;
     int colourScheme = 0;
-    juce::OwnedArray<ScopeChannel> channels;
-    std::atomic<bool> needsProcessing { false };
     std::atomic<bool> needsRepaint { true };
     std::atomic<bool> drawTrace { true }; // the scope and its parents are enabled
     bool active = false;
+    bool countedActive = false;
+    std::atomic<bool> dirty { true };
+    // Render thread: what the image shows.
+    juce::uint32 renderedVersion = 0;
+    bool renderedFlat = false;
+    juce::Range<float> renderedFlatPixel;
+    std::atomic<int> numRenders { 0 };
     juce::Image image, background;
     juce::CriticalSection lock;
     juce::Value enableValue;

@@ -1,4 +1,4 @@
-#include "engine/fx/scope/TriggeredScope.h"
+#include "gui/fxrack/TriggeredScope.h"
 
 #include <cmath>
 
@@ -14,11 +14,9 @@ juce::Image makeImage (int width, int height)
 }
 } // namespace
 
-TriggeredScope::TriggeredScope (juce::TimeSliceThread& scopeThread)
-    : thread (scopeThread)
+TriggeredScope::TriggeredScope (ScopeData& scopeData, juce::TimeSliceThread& scopeThread)
+    : data (scopeData), thread (scopeThread)
 {
-    resetChannelBuffers();
-
     {
         const juce::ScopedLock sl (lock);
         image = makeImage (1, 1);
@@ -36,81 +34,13 @@ TriggeredScope::~TriggeredScope()
     thread.removeTimeSliceClient (this);
     enableValue.removeListener (this);
 
-    const juce::ScopedLock sl (lock);
-    stopTimer (0);
-}
-
-void TriggeredScope::resetChannelBuffers()
-{
-    const juce::ScopedLock sl (lock);
-
-    // The channel is created once and then only cleared: the audio thread may
-    // already be pushing into its FIFO.
-    if (channels.isEmpty())
-        channels.add (new ScopeChannel());
-
-    for (auto* channel : channels)
     {
-        channel->clearDisplay();
-        channel->samplesLeft = samplesPerPixel;
-    }
-}
-
-void TriggeredScope::pushSamples (const juce::dsp::AudioBlock<const float>& block) noexcept
-{
-    const auto numChannels = juce::jmin ((int) block.getNumChannels(), channels.size());
-    const auto numSamples = (int) block.getNumSamples();
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* channel = channels.getUnchecked (ch);
-        const auto toWrite = juce::jmin (numSamples, channel->fifo.getFreeSpace());
-
-        if (toWrite <= 0)
-            continue;
-
-        const auto* source = block.getChannelPointer ((size_t) ch);
-        int start1, size1, start2, size2;
-        channel->fifo.prepareToWrite (toWrite, start1, size1, start2, size2);
-
-        if (size1 > 0)
-            juce::FloatVectorOperations::copy (channel->fifoStorage + start1, source, size1);
-        if (size2 > 0)
-            juce::FloatVectorOperations::copy (channel->fifoStorage + start2, source + size1, size2);
-
-        channel->fifo.finishedWrite (size1 + size2);
+        const juce::ScopedLock sl (lock);
+        stopTimer (repaintTimerId);
     }
 
-    needsProcessing.store (true, std::memory_order_release);
-}
-
-int TriggeredScope::getNumWaitingSamples (int channel) const noexcept
-{
-    if (auto* c = channels[channel])
-        return c->fifo.getNumReady();
-
-    return 0;
-}
-
-int TriggeredScope::getWritePosition (int channel) const
-{
-    const juce::ScopedLock sl (lock);
-
-    if (auto* c = channels[channel])
-        return c->writePos;
-
-    return 0;
-}
-
-juce::Range<float> TriggeredScope::getPixel (int channel, int index) const
-{
-    const juce::ScopedLock sl (lock);
-
-    if (auto* c = channels[channel])
-        if (juce::isPositiveAndBelow (index, c->bufferSize))
-            return { c->minBuffer[index], c->maxBuffer[index] };
-
-    return {};
+    if (countedActive && --data.activeViews == 0 && thread.isThreadRunning())
+        thread.stopThread (500);
 }
 
 juce::Image TriggeredScope::getImageCopy() const
@@ -127,76 +57,39 @@ juce::Image TriggeredScope::getBackgroundCopy() const
 
 int TriggeredScope::useTimeSlice()
 {
-    if (needsProcessing.exchange (false, std::memory_order_acq_rel))
-    {
-        drainFifos();
-        renderImage();
-    }
-
+    renderPending();
     return 10;
 }
 
-void TriggeredScope::drainFifos()
+void TriggeredScope::renderPending()
 {
-    const juce::ScopedLock sl (lock);
+    if (data.takeArrival())
+        data.drainFifos();
 
-    for (auto* channel : channels)
+    const bool changed = dirty.exchange (false);
+    const auto version = data.getPixelVersion();
+
+    if (! changed)
     {
-        const auto numReady = channel->fifo.getNumReady();
+        if (version == renderedVersion)
+            return;
 
-        if (numReady <= 0)
-            continue;
-
-        int start1, size1, start2, size2;
-        channel->fifo.prepareToRead (numReady, start1, size1, start2, size2);
-
-        if (size1 > 0)
-            juce::FloatVectorOperations::copy (channel->readBuffer.get(), channel->fifoStorage + start1, size1);
-        if (size2 > 0)
-            juce::FloatVectorOperations::copy (channel->readBuffer + size1, channel->fifoStorage + start2, size2);
-
-        channel->fifo.finishedRead (size1 + size2);
-
-        for (int i = 0; i < size1 + size2; ++i)
+        // New pixels of a flat signal draw what the image already shows.
+        const juce::ScopedLock dl (data.getLock());
+        if (renderedFlat && data.isFlat() && data.getFlatPixel() == renderedFlatPixel)
         {
-            const auto sample = channel->readBuffer[i];
-            channel->currentMin = juce::jmin (channel->currentMin, sample);
-            channel->currentMax = juce::jmax (channel->currentMax, sample);
-
-            if (--channel->samplesLeft <= 0)
-            {
-                channel->minBuffer[channel->writePos] = channel->currentMin;
-                channel->maxBuffer[channel->writePos] = channel->currentMax;
-                channel->writePos = (channel->writePos + 1) % channel->bufferSize;
-                channel->currentMax = -1.0f;
-                channel->currentMin = 1.0f;
-                channel->samplesLeft = samplesPerPixel;
-            }
+            renderedVersion = version;
+            return;
         }
     }
+
+    renderImage();
 }
 
-int TriggeredScope::findTriggerPoint (int imageWidth) const noexcept
+int TriggeredScope::findTriggerPoint (int imageWidth) const
 {
-    auto* channel = channels[0];
-    if (channel == nullptr)
-        return 0;
-
-    const int size = channel->bufferSize;
-    int start = (channel->writePos - juce::jlimit (0, size, imageWidth)) % size;
-    if (start < 0)
-        start += size;
-
-    int r = start;
-    for (int n = 0; n < size; ++n)
-    {
-        const int p = r > 0 ? r - 1 : size - 1;
-        if (channel->minBuffer[p] <= triggerLevel && channel->maxBuffer[r] > triggerLevel)
-            return r;
-        r = p;
-    }
-
-    return start;
+    const juce::ScopedLock dl (data.getLock());
+    return data.findTriggerPoint (imageWidth, triggerLevel);
 }
 
 juce::Colour TriggeredScope::paletteColour (int base) const
@@ -235,11 +128,13 @@ void TriggeredScope::createBackground()
     }
 
     background = grid;
+    invalidate();
 }
 
 void TriggeredScope::renderImage()
 {
     const juce::ScopedLock sl (lock);
+    const juce::ScopedLock dl (data.getLock());
 
     if (! background.isValid())
         createBackground();
@@ -265,10 +160,11 @@ void TriggeredScope::renderImage()
         juce::Graphics g (image);
         g.setColour (paletteColour (traceColourIndex));
 
-        for (auto* channel : channels)
+        for (int c = 0; c < data.getNumChannels(); ++c)
         {
+            const auto* channel = data.getChannel (c);
             const int size = channel->bufferSize;
-            int index = (findTriggerPoint (width) - juce::roundToInt ((float) width * triggerPosition)) % size;
+            int index = (data.findTriggerPoint (width, triggerLevel) - juce::roundToInt ((float) width * triggerPosition)) % size;
             if (index < 0)
                 index += size;
 
@@ -306,7 +202,17 @@ void TriggeredScope::renderImage()
         }
     }
 
+    renderedVersion = data.getPixelVersion();
+    renderedFlat = data.isFlat();
+    renderedFlatPixel = data.getFlatPixel();
+    ++numRenders;
     needsRepaint.store (true);
+}
+
+void TriggeredScope::setVerticalZoom (float factor) noexcept
+{
+    if (verticalZoom.exchange (factor, std::memory_order_relaxed) != factor)
+        invalidate();
 }
 
 void TriggeredScope::setColourScheme (int index)
@@ -331,30 +237,40 @@ void TriggeredScope::setPaletteLookup (PaletteLookup lookup)
 
 void TriggeredScope::updateActiveState()
 {
-    drawTrace.store (isEnabled(), std::memory_order_relaxed);
+    if (drawTrace.exchange (isEnabled(), std::memory_order_relaxed) != isEnabled())
+        invalidate();
+
+    const bool wasActive = active;
     active = isShowing() && isEnabled() && (int) enableValue.getValue() == 0;
+
+    if (active != countedActive)
+    {
+        countedActive = active;
+        data.activeViews += active ? 1 : -1;
+    }
 
     if (active)
     {
-        if (! isTimerRunning (0))
-            startTimer (0, 20);
+        if (! isTimerRunning (repaintTimerId))
+            startTimer (repaintTimerId, 20);
         if (! thread.isThreadRunning())
             thread.startThread (juce::Thread::Priority::background);
     }
     else
     {
-        if (isTimerRunning (0))
-            stopTimer (0);
-        if (thread.isThreadRunning())
+        if (isTimerRunning (repaintTimerId))
+            stopTimer (repaintTimerId);
+        if (data.activeViews.load() <= 0 && thread.isThreadRunning())
             thread.stopThread (500);
     }
 
-    repaint();
+    if (active != wasActive)
+        repaint();
 }
 
 void TriggeredScope::timerCallback (int timerID)
 {
-    if (timerID == 0 && needsRepaint.load())
+    if (timerID == repaintTimerId && needsRepaint.load())
         repaint();
 }
 

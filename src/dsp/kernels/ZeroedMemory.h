@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstddef>
+
+namespace vxdsp
+{
+
+// Zero-filled memory for large buffers that many patches never write (delay
+// lines, user wavetable levels): large blocks come straight from the system,
+// which maps in only the pages that come to be written, so an unused buffer
+// costs no resident memory however often it is allocated again.
+class ZeroedMemory
+{
+public:
+    ZeroedMemory() = default;
+    ~ZeroedMemory();
+    ZeroedMemory (ZeroedMemory&& other) noexcept;
+    ZeroedMemory& operator= (ZeroedMemory&& other) noexcept;
+
+    // Replaces the memory by `bytes` zero bytes (not on the audio thread).
+    void allocate (size_t bytes);
+    void free() noexcept;
+
+    char* get() const noexcept { return data; }
+    size_t getSize() const noexcept { return size; }
+
+    // Replaces the memory by a zeroed block of floats laid out as the
+    // framework's AudioBlock (HeapBlock&, ...) lays one out.
+    juce::dsp::AudioBlock<float> allocateBlock (size_t numChannels, size_t numSamples);
+
+private:
+    char* data = nullptr;
+    size_t size = 0;
+    bool mapped = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ZeroedMemory)
+};
+} // namespace vxdsp

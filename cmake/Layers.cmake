@@ -34,7 +34,7 @@ function(torvin_add_layer layer)
     target_include_directories(torvin_${layer} PRIVATE ${includes})
     target_include_directories(torvin_${layer} SYSTEM PRIVATE ${TORVIN_FRAMEWORK_INCLUDES})
     target_compile_definitions(torvin_${layer} PRIVATE ${TORVIN_FRAMEWORK_DEFINITIONS})
-    torvin_own_code_warnings(torvin_${layer})
+    torvin_own_code_warnings(torvin_${layer} LAYER)
     # Calls between the plug-in's own functions go direct, not through the
     # shared object's symbol table; the voice and signal code is optimised harder.
     target_compile_options(torvin_${layer} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)

@@ -22,7 +22,7 @@ class FxDataModelBase : public ParameterModel
 {
 public:
     FxDataModelBase() = default;
-    virtual ~FxDataModelBase() = default;
+    ~FxDataModelBase() override = default;
 
     // Replaces moduleState with a fresh tree of the unit's state type and
     // rebuilds parameterIds from the model's field table.

@@ -20,7 +20,7 @@ class MidiFxDataModelBase : public ParameterModel
 {
 public:
     MidiFxDataModelBase() = default;
-    virtual ~MidiFxDataModelBase() = default;
+    ~MidiFxDataModelBase() override = default;
 
     // Replaces moduleState with an empty tree of the unit's state type and
     // rebuilds parameterIds from the model's field table.

@@ -19,7 +19,7 @@ class VxDataModelBase : public ParameterModel
 {
 public:
     VxDataModelBase() = default;
-    virtual ~VxDataModelBase();
+    ~VxDataModelBase() override;
 
     virtual void initialise() = 0;
 

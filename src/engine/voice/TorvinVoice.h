@@ -155,11 +155,6 @@ private:
     SynthGlobalData* globalData;
     OscData* oscData;
     FilterData* filterData;
-    EnvData* envData;
-    LfoData* lfoData;
-    StepSeqData* stepSeqData;
-    SahData* sahData;
-    MathData* mathData;
     TorvinSynthesiser* synth;
     MTSClient* tuningClient;
 

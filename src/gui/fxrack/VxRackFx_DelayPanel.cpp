@@ -161,7 +161,7 @@ VxRackFx_DelayPanel::Rows VxRackFx_DelayPanel::layoutDelayRows (float marginXFac
     Rows rows;
     const auto B = bodyArea.toNearestInt();
     const int my = juce::jlimit (2, 10, (int) (0.022 * B.getHeight()));
-    const int mx = juce::jlimit (2, 10, (int) (marginXFactor * B.getWidth()));
+    const int mx = juce::jlimit (2, 10, (int) (marginXFactor * (float) B.getWidth()));
     auto I = B.reduced (mx, my);
     if (I.getWidth() >= 1)
         I.removeFromLeft (1);
@@ -170,7 +170,7 @@ VxRackFx_DelayPanel::Rows VxRackFx_DelayPanel::layoutDelayRows (float marginXFac
     auto Q = I.withTop (I.getBottom() - juce::jmin (I.getHeight(), (int) (0.765 * I.getHeight())));
     readoutArea = juce::Rectangle<int> (I.getX(), I.getY(), I.getWidth(), I.getHeight() - Q.getHeight()).toFloat();
 
-    const int sw = sideShare > 0.0f ? juce::jmin (I.getWidth(), (int) (sideShare * I.getWidth())) : 0;
+    const int sw = sideShare > 0.0f ? juce::jmin (I.getWidth(), (int) (sideShare * (float) I.getWidth())) : 0;
     const int mainWidth = I.getWidth() - sw;
     const int g = juce::jmin (Q.getHeight(), juce::jlimit (2, 8, (int) (0.03 * Q.getHeight())));
     Q.removeFromTop (g);
@@ -180,7 +180,7 @@ VxRackFx_DelayPanel::Rows VxRackFx_DelayPanel::layoutDelayRows (float marginXFac
     if (sw > 0)
     {
         side = juce::Rectangle<int> (I.getX() + mainWidth, Q.getY(), sw, Q.getHeight());
-        side.removeFromLeft (juce::jmin (sw, (int) (sideTrim * sw)));
+        side.removeFromLeft (juce::jmin (sw, (int) (sideTrim * (float) sw)));
         bodyShape.addRoundedRectangle ((float) side.getX() + 1.0f, (float) Q.getY() + 1.0f,
                                        (float) juce::jmax (0, side.getWidth() - 2), (float) juce::jmax (0, Q.getHeight() - 2),
                                        2.0f);
@@ -189,7 +189,7 @@ VxRackFx_DelayPanel::Rows VxRackFx_DelayPanel::layoutDelayRows (float marginXFac
 
     const int p = (int) (0.05 * Q.getHeight());
     auto area = Q.reduced (0, p);
-    rows.selectors = area.removeFromTop (juce::jmin (area.getHeight(), (int) (selectorShare * area.getHeight())));
+    rows.selectors = area.removeFromTop (juce::jmin (area.getHeight(), (int) (selectorShare * (float) area.getHeight())));
     rows.boxes = area;
     rows.rowHeight = juce::jmin (area.getHeight(), (int) (0.5 * area.getHeight()));
     rows.boxHeight = juce::jmax (0, rows.rowHeight - 2);
@@ -205,7 +205,7 @@ VxRackFx_DelayPanel::Rows VxRackFx_DelayPanel::layoutDelayRows (float marginXFac
 
 void VxRackFx_DelayPanel::placeMainSection (const Rows& rows, int W, float columnShare)
 {
-    const int bw = juce::jmax (0, (int) (columnShare * W));
+    const int bw = juce::jmax (0, (int) (columnShare * (float) W));
     const int gc = juce::jmax (0, (int) (0.25 * (W - 3 * bw)));
     int x = rows.inner.getX() + (W - 3 * bw - 2 * gc) / 2;
     int columns[3];

@@ -80,12 +80,12 @@ void VxRackFx_ModFxPanel::layoutBody()
         return;
     const auto b = bodyArea.toNearestInt();
     const int my = juce::jlimit (2, 10, (int) (0.022 * b.getHeight()));
-    const int mx = juce::jlimit (2, 10, (int) (layout.marginX * b.getWidth()));
+    const int mx = juce::jlimit (2, 10, (int) (layout.marginX * (float) b.getWidth()));
     juce::Rectangle<int> A (b.getX() + mx, b.getY() + my, juce::jmax (b.getWidth() - 2 * mx, 0),
                             juce::jmax (b.getHeight() - 2 * my, 0));
     A.removeFromLeft (juce::jmin (1, A.getWidth()));
     const int fullHeight = A.getHeight();
-    const auto K = A.removeFromBottom ((int) (layout.controlShare * fullHeight));
+    const auto K = A.removeFromBottom ((int) (layout.controlShare * (float) fullHeight));
     if (layout.meter)
     {
         const int n = (int) (0.2 * A.getHeight());
@@ -94,7 +94,7 @@ void VxRackFx_ModFxPanel::layoutBody()
         meter.setBounds (A.getX() + 1, strip.getY() + v, juce::jmax (A.getWidth() - 2, 0),
                          juce::jmax (strip.getHeight() - 2 * v, 0));
     }
-    A.removeFromBottom (juce::jmax ((int) (layout.readoutGap * A.getHeight()), 1));
+    A.removeFromBottom (juce::jmax ((int) (layout.readoutGap * (float) A.getHeight()), 1));
     readoutArea = A.toFloat();
     bodyShape.addRoundedRectangle ((float) K.getX() + 1.0f, (float) K.getY() + 1.0f, (float) juce::jmax (K.getWidth() - 2, 0),
                                    (float) juce::jmax (K.getHeight() - 2, 0), 2.0f);

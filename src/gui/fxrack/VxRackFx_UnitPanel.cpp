@@ -200,14 +200,14 @@ void VxRackFx_UnitPanel::layoutBody()
 
     if (hasReadout())
     {
-        readoutArea = inner.removeFromTop ((int) (inner.getHeight() * 0.16f)).toFloat();
+        readoutArea = inner.removeFromTop ((int) ((float) inner.getHeight() * 0.16f)).toFloat();
         inner.removeFromTop (juce::jmax (2, area.getHeight() / 50));
     }
 
     const int extra = (int) (toggles.size() + combos.size());
     if (extra > 0)
     {
-        auto row = inner.removeFromBottom ((int) (inner.getHeight() * 0.12f));
+        auto row = inner.removeFromBottom ((int) ((float) inner.getHeight() * 0.12f));
         const int w = row.getWidth() / extra;
         for (auto& c : combos)
             c->combo->setBounds (row.removeFromLeft (w).reduced (2));

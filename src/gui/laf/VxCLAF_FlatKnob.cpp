@@ -58,7 +58,7 @@ void VxCLAF_FlatKnob::drawKnob (juce::Graphics& g, int width, float sliderPos, f
         if (active)
         {
             juce::Path mark;
-            mark.addTriangle (0.43f * w, 0.01f * h, 0.57f * w, 0.01f * h, cx, 0.05f * h);
+            mark.addTriangle (0.43f * (float) w, 0.01f * (float) h, 0.57f * (float) w, 0.01f * (float) h, cx, 0.05f * (float) h);
             g.setColour (sliderPos == 0.5f ? trackColour : trackColour.darker (0.6f));
             g.fillPath (mark);
         }

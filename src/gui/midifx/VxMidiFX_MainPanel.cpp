@@ -147,9 +147,9 @@ void VxMidiFX_MainPanel::resized()
                                          juce::jmax (0.0f, tab.getHeight() - 2.0f))
                      .toNearestInt();
     const int x0 = buttonArea.getX(), y0 = buttonArea.getY(), w0 = buttonArea.getWidth(), h0 = buttonArea.getHeight();
-    const int a = juce::jmin (h0, (int) (h0 * 0.66f));
-    const int p = (int) (a * 0.095f);
-    const int b = juce::jmin (a, (int) (a * 0.5f));
+    const int a = juce::jmin (h0, (int) ((float) h0 * 0.66f));
+    const int p = (int) ((float) a * 0.095f);
+    const int b = juce::jmin (a, (int) ((float) a * 0.5f));
     menuButton.setBounds (x0, y0 + p, juce::jmax (0, w0), juce::jmax (0, h0 - a - 2 * p));
     lockButton.setBounds (x0, y0 + h0 - a + p, juce::jmax (0, w0), juce::jmax (0, a - b - 2 * p));
     bypassButton.setBounds (x0, y0 + h0 - b + p, juce::jmax (0, w0), juce::jmax (0, b - 2 * p));
@@ -227,7 +227,7 @@ void VxMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::
 
 void VxMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
 {
-    viewport.autoScroll (details.localPosition.x, details.localPosition.y, juce::jmax (10, (int) (getWidth() * 0.08f)),
+    viewport.autoScroll (details.localPosition.x, details.localPosition.y, juce::jmax (10, (int) ((float) getWidth() * 0.08f)),
                          5);
 }
 

@@ -16,6 +16,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     void valueChanged (juce::Value& value) override;
+    using VxSlider::valueChanged;
 
     void setParameterId (const juce::String& id) { parameterId = id; }
     const juce::String& getParameterId() const noexcept { return parameterId; }

@@ -34,6 +34,7 @@ public:
     void browserRootChanged (const juce::File&) override {}
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+    using juce::Component::keyPressed;
 
     void loadSelectedFile();
     void addBookmark();

@@ -5,7 +5,7 @@
 EqData::EqData()
 {
     for (auto group : { LowFreq, MidFreq, HighFreq })
-        mod[group].value.store (0.5f, std::memory_order_relaxed);
+        mod[(size_t) group].value.store (0.5f, std::memory_order_relaxed);
 }
 
 void EqData::initialise()

@@ -5,7 +5,7 @@ FxGrainDelayData::FxGrainDelayData() : FxDelayFamilyData ("fx_graindelay_")
     setSharedDefaults (mod);
 
     for (auto group : { Tune, Fine, GrainLength, PitchRandom })
-        mod[group].value.store (0.5f, std::memory_order_relaxed);
+        mod[(size_t) group].value.store (0.5f, std::memory_order_relaxed);
 }
 
 void FxGrainDelayData::initialise()

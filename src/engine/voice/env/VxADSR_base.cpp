@@ -236,23 +236,24 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
         return;
 
     // One envelope a lane; the lanes past count stay idle. A lane's
-    // coefficient and base are those of its stage, and sustain and idle
-    // hold their value.
-    alignas (16) float v[lanes] {}, c[lanes] {}, b[lanes] {}, hold[lanes] {}, level[lanes] {};
-    alignas (16) uint32_t steps[lanes] {}, inAttack[lanes] {}, inDecay[lanes] {}, inRelease[lanes] {};
+    // coefficient and base are those of its stage; sustain and idle hold
+    // their value as 0 x value + value (exact for a finite value).
+    alignas (16) float v[lanes] {}, c[lanes] {}, b[lanes] {}, level[lanes] {};
+    alignas (16) uint32_t inAttack[lanes] {}, inDecay[lanes] {}, inRelease[lanes] {};
     int laneStage[lanes] { idle, idle, idle, idle };
 
     auto setLane = [&] (int e)
     {
         const auto& env = *envelopes[e];
         const int s = laneStage[e];
-        steps[e] = s == attack || s == decay || s == release ? ~0u : 0u;
         inAttack[e] = s == attack ? ~0u : 0u;
         inDecay[e] = s == decay ? ~0u : 0u;
         inRelease[e] = s == release ? ~0u : 0u;
         c[e] = s == attack ? env.attackCoef : s == decay ? env.decayCoef : s == release ? env.releaseCoef : 0.0f;
-        b[e] = s == attack ? env.attackBase : s == decay ? env.decayBase : s == release ? env.releaseBase : 0.0f;
-        hold[e] = s == sustain ? env.sustainLevel : 0.0f;
+        b[e] = s == attack ? env.attackBase : s == decay ? env.decayBase : s == release ? env.releaseBase
+             : s == sustain ? env.sustainLevel : 0.0f;
+        if (s == sustain || s == idle)
+            v[e] = b[e];
         level[e] = env.sustainLevel;
     };
 
@@ -267,19 +268,18 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
     const __m128 one = _mm_set1_ps (1.0f);
     const __m128 decayEnd = _mm_set1_ps (0.00011f);
     const __m128 releaseEnd = _mm_set1_ps (0.0002f);
-    __m128 value = _mm_load_ps (v), coef, base, held, stepping, attacking, decaying, releasing, sustainLevels;
+    __m128 value, coef, base, attacking, decaying, releasing, sustainLevels;
 
     auto loadLanes = [&]
     {
         coef = _mm_load_ps (c);
         base = _mm_load_ps (b);
-        stepping = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (steps)));
         attacking = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inAttack)));
         decaying = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inDecay)));
         releasing = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inRelease)));
-        held = _mm_andnot_ps (stepping, _mm_load_ps (hold));
         sustainLevels = _mm_load_ps (level);
     };
+    value = _mm_load_ps (v);
     loadLanes();
 
     for (int i = 0; i < numSamples; i += lanes)
@@ -291,8 +291,7 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
         {
             // The stepping of getNextSample: coef x value + base, then the
             // stage's end test.
-            const __m128 next = _mm_add_ps (_mm_mul_ps (coef, value), base);
-            value = _mm_or_ps (_mm_and_ps (stepping, next), held);
+            value = _mm_add_ps (_mm_mul_ps (coef, value), base);
 
             const __m128 ended = _mm_or_ps (_mm_and_ps (attacking, _mm_cmpge_ps (value, one)),
                                             _mm_or_ps (_mm_and_ps (decaying, _mm_cmpge_ps (sustainLevels, _mm_sub_ps (value, decayEnd))),

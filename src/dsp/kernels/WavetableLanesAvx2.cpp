@@ -42,8 +42,15 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
         const __m256 t = _mm256_mul_ps (size8, p);
         const __m256i i = _mm256_cvttps_epi32 (_mm256_min_ps (t, last8));
         const __m256i at = _mm256_add_epi32 (i, offset8);
-        const __m256 x0 = _mm256_i32gather_ps (base, at, 4);
-        const __m256 x1 = _mm256_i32gather_ps (base + 1, at, 4);
+        // Each index's two neighbours in one 64-bit element: a gather of
+        // four pairs for lanes 0, 1, 4, 5 and one for 2, 3, 6, 7, so that
+        // one in-lane shuffle of both leaves every sample in its lane.
+        const __m256i pairOrder = _mm256_permutevar8x32_epi32 (at, _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
+        const auto* pairs = reinterpret_cast<const double*> (base);
+        const __m256 low = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_castsi256_si128 (pairOrder), 4));
+        const __m256 high = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_extracti128_si256 (pairOrder, 1), 4));
+        const __m256 x0 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const __m256 x1 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
         const __m256 f = _mm256_sub_ps (t, _mm256_cvtepi32_ps (i));
         return _mm256_add_ps (x0, _mm256_mul_ps (_mm256_sub_ps (x1, x0), f));
     };

@@ -86,9 +86,45 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
     const auto channels = juce::jmin ((int) output.getNumChannels(), numEnvelopes);
     const float rate = (float) spec.sampleRate;
 
+    // The envelopes that step sample by sample run side by side. One whose
+    // parameters read modulation comes after the blocks of those before it.
+    const VxADSR_base* stepping[numEnvelopes] {};
+    float* steppingOutputs[numEnvelopes] {};
+    float* steppingValues[numEnvelopes] {};
+    int* steppingStages[numEnvelopes] {};
+    int numStepping = 0;
+
+    auto renderStepping = [&]
+    {
+        VxADSR_base::renderSideBySide (stepping, steppingOutputs, steppingValues, steppingStages, numStepping, n);
+        numStepping = 0;
+    };
+
     for (int i = 0; i < channels; ++i)
-        envelopes[i].processBlock (output.getChannelPointer ((size_t) i), modStore, sources, *envData,
-                                   values[i], stages[i], 0, n, rate);
+    {
+        auto& envelope = envelopes[i];
+        float* out = output.getChannelPointer ((size_t) i);
+
+        if (numStepping > 0 && envelope.readsModulation (*envData))
+            renderStepping();
+
+        if (n > 0 && envelope.stepsPerSample (stages[i]))
+        {
+            envelope.updateStageParameters (modStore, sources, *envData, rate);
+            stepping[numStepping] = &envelope;
+            steppingOutputs[numStepping] = out;
+            steppingValues[numStepping] = &values[i];
+            steppingStages[numStepping] = &stages[i];
+            ++numStepping;
+        }
+        else
+        {
+            envelope.processBlock (out, modStore, sources, *envData, values[i], stages[i], 0, n, rate);
+        }
+    }
+
+    if (numStepping > 0)
+        renderStepping();
 
     if (n == 0)
         return;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace
 {
@@ -195,12 +197,9 @@ float VxADSR_base::modulatedValue (const vxdsp::ModulatableParam& p,
     return vxdsp::clampSafe (v + amount, 1.0e-8f, 1.0f);
 }
 
-void VxADSR_base::processBlock (float* output,
-                                const juce::dsp::AudioBlock<const float>& modStore,
-                                const juce::dsp::AudioBlock<const float>& sources,
-                                const EnvData& envData,
-                                float& value, int& stage,
-                                int firstSample, int numSamples, float sampleRate) noexcept
+void VxADSR_base::updateStageParameters (const juce::dsp::AudioBlock<const float>& modStore,
+                                         const juce::dsp::AudioBlock<const float>& sources,
+                                         const EnvData& envData, float sampleRate) noexcept
 {
     const auto& params = envData.envelopes[envelopeIndex];
     const float rate = std::isfinite (sampleRate) && sampleRate > 0.0f ? sampleRate : 44100.0f;
@@ -214,6 +213,153 @@ void VxADSR_base::processBlock (float* output,
 
     const float attackMin = envelopeIndex == 0 ? minAttackAmp : 0.0f;
     setAttackRate (stageTime (attackTimeMemo, modulatedValue (params.attack, modStore, sources), attackMin, maxTime) * rate);
+}
+
+bool VxADSR_base::readsModulation (const EnvData& envData) const noexcept
+{
+    const auto& params = envData.envelopes[envelopeIndex];
+
+    for (const auto* p : { &params.sustain, &params.release, &params.decay, &params.attack })
+        if (p->modulated.load (std::memory_order_relaxed))
+            return true;
+
+    return false;
+}
+
+void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
+                                    float* const* values, int* const* stages, int count, int numSamples) noexcept
+{
+    constexpr int lanes = 4;
+    count = juce::jlimit (0, lanes, count);
+
+    if (count == 0 || numSamples <= 0)
+        return;
+
+    // One envelope a lane; the lanes past count stay idle. A lane's
+    // coefficient and base are those of its stage; sustain and idle hold
+    // their value as 0 x value + value (exact for a finite value).
+    alignas (16) float v[lanes] {}, c[lanes] {}, b[lanes] {}, level[lanes] {};
+    alignas (16) uint32_t inAttack[lanes] {}, inDecay[lanes] {}, inRelease[lanes] {};
+    int laneStage[lanes] { idle, idle, idle, idle };
+
+    auto setLane = [&] (int e)
+    {
+        const auto& env = *envelopes[e];
+        const int s = laneStage[e];
+        inAttack[e] = s == attack ? ~0u : 0u;
+        inDecay[e] = s == decay ? ~0u : 0u;
+        inRelease[e] = s == release ? ~0u : 0u;
+        c[e] = s == attack ? env.attackCoef : s == decay ? env.decayCoef : s == release ? env.releaseCoef : 0.0f;
+        b[e] = s == attack ? env.attackBase : s == decay ? env.decayBase : s == release ? env.releaseBase
+             : s == sustain ? env.sustainLevel : 0.0f;
+        if (s == sustain || s == idle)
+            v[e] = b[e];
+        level[e] = env.sustainLevel;
+    };
+
+    for (int e = 0; e < count; ++e)
+    {
+        const int s = *stages[e];
+        laneStage[e] = s == attack || s == decay || s == sustain || s == release ? s : idle;
+        v[e] = *values[e];
+        setLane (e);
+    }
+
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 decayEnd = _mm_set1_ps (0.00011f);
+    const __m128 releaseEnd = _mm_set1_ps (0.0002f);
+    __m128 value, coef, base, attacking, decaying, releasing, sustainLevels;
+
+    auto loadLanes = [&]
+    {
+        coef = _mm_load_ps (c);
+        base = _mm_load_ps (b);
+        attacking = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inAttack)));
+        decaying = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inDecay)));
+        releasing = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inRelease)));
+        sustainLevels = _mm_load_ps (level);
+    };
+    value = _mm_load_ps (v);
+    loadLanes();
+
+    for (int i = 0; i < numSamples; i += lanes)
+    {
+        const int g = juce::jmin (lanes, numSamples - i);
+        __m128 rows[lanes];
+
+        for (int k = 0; k < g; ++k)
+        {
+            // The stepping of getNextSample: coef x value + base, then the
+            // stage's end test.
+            value = _mm_add_ps (_mm_mul_ps (coef, value), base);
+
+            const __m128 ended = _mm_or_ps (_mm_and_ps (attacking, _mm_cmpge_ps (value, one)),
+                                            _mm_or_ps (_mm_and_ps (decaying, _mm_cmpge_ps (sustainLevels, _mm_sub_ps (value, decayEnd))),
+                                                       _mm_and_ps (releasing, _mm_cmple_ps (value, releaseEnd))));
+
+            if (const int mask = _mm_movemask_ps (ended); mask != 0)
+            {
+                _mm_store_ps (v, value);
+
+                for (int e = 0; e < count; ++e)
+                {
+                    if ((mask & (1 << e)) == 0)
+                        continue;
+
+                    switch (laneStage[e])
+                    {
+                        case attack:  v[e] = 1.0f; laneStage[e] = decay; break;
+                        case decay:   v[e] = envelopes[e]->sustainLevel; laneStage[e] = sustain; break;
+                        case release: v[e] = 0.0f; laneStage[e] = idle; break;
+                        default: break;
+                    }
+                    setLane (e);
+                }
+
+                value = _mm_load_ps (v);
+                loadLanes();
+            }
+
+            rows[k] = value;
+        }
+
+        for (int k = g; k < lanes; ++k)
+            rows[k] = value;
+
+        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+
+        for (int e = 0; e < count; ++e)
+        {
+            if (g == lanes)
+            {
+                _mm_storeu_ps (outputs[e] + i, rows[e]);
+            }
+            else
+            {
+                alignas (16) float tail[lanes];
+                _mm_store_ps (tail, rows[e]);
+                std::memcpy (outputs[e] + i, tail, sizeof (float) * (size_t) g);
+            }
+        }
+    }
+
+    _mm_store_ps (v, value);
+
+    for (int e = 0; e < count; ++e)
+    {
+        *values[e] = v[e];
+        *stages[e] = laneStage[e];
+    }
+}
+
+void VxADSR_base::processBlock (float* output,
+                                const juce::dsp::AudioBlock<const float>& modStore,
+                                const juce::dsp::AudioBlock<const float>& sources,
+                                const EnvData& envData,
+                                float& value, int& stage,
+                                int firstSample, int numSamples, float sampleRate) noexcept
+{
+    updateStageParameters (modStore, sources, envData, sampleRate);
 
     if (output == nullptr || numSamples <= 0)
         return;

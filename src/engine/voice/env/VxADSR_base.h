@@ -45,6 +45,27 @@ public:
                                int firstSample, int numSamples, float sampleRate) noexcept;
 
     virtual float getNextSample (float& value, int& stage) noexcept;
+
+    // processBlock's stage parameters alone, without rendering.
+    void updateStageParameters (const juce::dsp::AudioBlock<const float>& modStore,
+                                const juce::dsp::AudioBlock<const float>& sources,
+                                const EnvData& envData, float sampleRate) noexcept;
+
+    // Whether the stage parameters read modulation sources (which may
+    // include the blocks of other envelopes).
+    bool readsModulation (const EnvData& envData) const noexcept;
+
+    // Whether a block in this stage steps sample by sample: attack, decay or
+    // release without a quick release.
+    bool stepsPerSample (int stage) const noexcept
+    {
+        return ! quickReleaseActive && (stage == attack || stage == decay || stage == release);
+    }
+
+    // Renders up to four envelopes side by side, each with its parameters
+    // set, from its value and stage as processBlock's stepping would.
+    static void renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
+                                  float* const* values, int* const* stages, int count, int numSamples) noexcept;
     virtual float calcCoef (float rate, float targetRatio) const noexcept;
 
     void setEnvelopeIndex (int index) noexcept { envelopeIndex = juce::jlimit (0, 3, index); }

@@ -517,3 +517,92 @@ TEST (VxADSR, LongLivedEnvelopeMatchesAFreshOneEveryBlock)
         }
     }
 }
+
+// The bank steps its envelopes side by side; each must give, bit for bit,
+// what the envelope stepped on its own in bank order gives: stage ends at
+// different samples, blocks of odd lengths, a release, a quick release and a
+// decay modulated by the amplitude envelope of the same block.
+TEST (VoiceEnvelopeBank, SideBySideEnvelopesMatchEachEnvelopeOnItsOwn)
+{
+    EnvHarness h (48000.0);
+    const float times[4][4] = { { 0.02f, 0.05f, 0.6f, 0.03f }, { 0.05f, 0.02f, 0.3f, 0.06f },
+                                { 0.0f, 0.04f, 0.8f, 0.01f }, { 0.03f, 0.0f, 0.0f, 0.04f } };
+    for (int e = 0; e < 4; ++e)
+    {
+        h.set (e, "_atk", times[e][0]);
+        h.set (e, "_dec", times[e][1]);
+        h.set (e, "_sus", times[e][2]);
+        h.set (e, "_rel", times[e][3]);
+    }
+    h.set (2, "_dec_modsrc1", 14.0f);   // the amplitude envelope
+    h.set (2, "_dec_moddep1", 0.7f);
+    ASSERT_TRUE (h.env.envelopes[2].decay.modulated.load());
+
+    juce::AudioBuffer<float> referenceStore (16, EnvHarness::blockSize);
+    referenceStore.clear();
+    VxADSR_base own[4];
+    float ownValues[4] {};
+    int ownStages[4] {};
+    for (int e = 0; e < 4; ++e)
+    {
+        own[e].setEnvelopeIndex (e);
+        own[e].setSampleRate ({ 48000.0, (juce::uint32) EnvHarness::blockSize, 2 });
+    }
+
+    auto startBoth = [&]
+    {
+        h.bank.startNote (1.0f);
+        for (int e = 0; e < 4; ++e)
+        {
+            own[e].setTargetRatioA (VxADSR_base::targetRatioForShape (0.5f));
+            own[e].setTargetRatioDR (VxADSR_base::targetRatioForShape (0.5f));
+            own[e].cancelQuickRelease (true);
+            ownValues[e] = 0.0f;
+            ownStages[e] = VxADSR_base::attack;
+        }
+    };
+
+    startBoth();
+    const int lengths[] = { 37, 256, 1, 64, 255, 3 };
+    for (int block = 0; block < 700; ++block)
+    {
+        if (block == 300)
+        {
+            h.bank.release (true);
+            for (int e = 0; e < 4; ++e)
+                if (ownStages[e] != VxADSR_base::idle)
+                    ownStages[e] = VxADSR_base::release;
+        }
+        if (block == 450)
+            startBoth();
+        if (block == 520)
+        {
+            h.bank.release (false);
+            for (int e = 0; e < 4; ++e)
+            {
+                own[e].startQuickRelease (ownStages[e] != VxADSR_base::idle, ownValues[e]);
+                ownStages[e] = VxADSR_base::release;
+            }
+        }
+        if (block == 600)
+            startBoth();
+
+        const int n = lengths[block % (int) std::size (lengths)];
+        h.render (n, 0);
+        for (int e = 0; e < 4; ++e)
+            own[e].processBlock (referenceStore.getWritePointer (6 + e), juce::dsp::AudioBlock<const float> (referenceStore).getSubBlock (0, (size_t) n),
+                                 juce::dsp::AudioBlock<const float> (h.sources), h.env, ownValues[e], ownStages[e], 0, n, 48000.0f);
+
+        for (int e = 0; e < 4; ++e)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float got = h.modStore.getSample (6 + e, i), expected = referenceStore.getSample (6 + e, i);
+                ASSERT_FALSE (std::isnan (got));
+                ASSERT_EQ (std::memcmp (&got, &expected, sizeof (float)), 0)
+                    << "envelope " << e << " block " << block << " sample " << i << ": " << got << " vs " << expected;
+            }
+            ASSERT_EQ (h.bank.getStage (e), ownStages[e]) << "envelope " << e << " block " << block;
+        }
+    }
+}

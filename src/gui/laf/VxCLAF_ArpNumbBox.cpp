@@ -7,10 +7,14 @@ VxCLAF_ArpNumbBox::VxCLAF_ArpNumbBox() = default;
 void VxCLAF_ArpNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float, float, float,
                                           juce::Slider& slider)
 {
+    drawBox (g, (float) width, (float) height, slider, slider.isMouseOverOrDragging());
+}
+
+void VxCLAF_ArpNumbBox::drawBox (juce::Graphics& g, float width, float height, juce::Slider& slider, bool hovered)
+{
     const float w = (float) slider.getWidth();
     const float h = (float) slider.getHeight();
     const bool enabled = slider.isEnabled();
-    const bool hovered = slider.isMouseOverOrDragging();
 
     g.fillAll (slider.findColour (juce::Slider::backgroundColourId, false));
     const juce::Rectangle<float> face (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f));
@@ -19,8 +23,8 @@ void VxCLAF_ArpNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int width
 
     if (enabled && VxStyleProperties::readFlag (slider, "barflag", 0) >= 1)
     {
-        const float Wb = (float) juce::jmax (0, width - 2);
-        const float Hb = (float) juce::jmax (0, height - 2);
+        const float Wb = juce::jmax (0.0f, width - 2.0f);
+        const float Hb = juce::jmax (0.0f, height - 2.0f);
         const double maxValue = VxStyleProperties::readNumber (slider, "maxval", 1.0);
         double r = maxValue != 0.0 ? slider.getValue() / maxValue : 0.0;
         juce::Rectangle<float> bar;

@@ -4,8 +4,13 @@
 
 VxCLAF_NoteEchoNumbBox::VxCLAF_NoteEchoNumbBox() = default;
 
-void VxCLAF_NoteEchoNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,
-                                               juce::Slider& slider)
+void VxCLAF_NoteEchoNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float, float,
+                                               float, juce::Slider& slider)
+{
+    drawBox (g, (float) width, (float) height, slider, slider.isMouseOverOrDragging());
+}
+
+void VxCLAF_NoteEchoNumbBox::drawBox (juce::Graphics& g, float, float, juce::Slider& slider, bool hovered)
 {
     const float w = (float) slider.getWidth();
     const float h = (float) slider.getHeight();
@@ -20,7 +25,7 @@ void VxCLAF_NoteEchoNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int,
     fillFittedText (g, slider.getTextFromValue (slider.getValue()), font, { 0.0f, 0.0f, w, h },
                     juce::Justification::centred, 0.3f, colour);
 
-    if (slider.isMouseOverOrDragging() && enabled)
+    if (hovered && enabled)
     {
         g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId, false));
         g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w, h), 1.0f);

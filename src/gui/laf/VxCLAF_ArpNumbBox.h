@@ -1,19 +1,13 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/NumbBoxLook.h"
 
 // Number box of the arpeggiator unit, with an optional value bar; reads
 // "barflag", "bipolar", "maxval" and "fontsize".
-class VxCLAF_ArpNumbBox : public VxCLAF_Base
+class VxCLAF_ArpNumbBox : public NumbBoxLook
 {
 public:
     VxCLAF_ArpNumbBox();
-    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
-
-    // The whole drawing with the hover state given (drawRotarySlider passes
-    // the slider's own).
-    void drawBox (juce::Graphics& g, float w, float h, juce::Slider& slider, bool hovered);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_ArpNumbBox)

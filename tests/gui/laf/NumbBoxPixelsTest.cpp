@@ -35,6 +35,11 @@ struct LookCase
     DrawBox draw;
 };
 
+void PrintTo (const LookCase& look, std::ostream* os)
+{
+    *os << look.name;
+}
+
 struct State
 {
     int width, height;

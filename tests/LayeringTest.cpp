@@ -63,9 +63,21 @@ public:
                     found.add (file + " -> " + target);
 
             if (isEditorFree (file))
-                for (const auto& chain : chainsToEditor (file))
+                for (const auto& chain : chainsTo (file, isEditorOrProcessor))
                     found.addIfNotAlreadyThere (chain);
         }
+        return found;
+    }
+
+    // The chains from every file that `from` accepts to the first files on
+    // each road that `to` accepts, in the form of violations().
+    juce::StringArray chains (bool (*from) (const juce::String&), bool (*to) (const juce::String&)) const
+    {
+        juce::StringArray found;
+        for (const auto& entry : includes)
+            if (from (entry.first))
+                for (const auto& chain : chainsTo (entry.first, to))
+                    found.addIfNotAlreadyThere (chain);
         return found;
     }
 
@@ -105,9 +117,9 @@ private:
         return found;
     }
 
-    // Breadth-first through the included files; each editor or processor
-    // header reached is reported once, with the shortest chain to it.
-    juce::StringArray chainsToEditor (const juce::String& start) const
+    // Breadth-first through the included files; each target reached is
+    // reported once, with the shortest chain to it.
+    juce::StringArray chainsTo (const juce::String& start, bool (*isTarget) (const juce::String&)) const
     {
         std::map<juce::String, juce::String> cameFrom;
         std::vector<juce::String> queue { start };
@@ -124,7 +136,7 @@ private:
                 if (! seen.insert (next).second)
                     continue;
                 cameFrom[next] = queue[i];
-                if (! isEditorOrProcessor (next))
+                if (! isTarget (next))
                 {
                     queue.push_back (next);
                     continue;
@@ -147,17 +159,22 @@ private:
 // exist, so the list shrinks as they are mended.
 const std::vector<const char*> knownViolations {};
 
+// What is found beyond a list of known lines; each listed line must still be found.
+juce::StringArray unlisted (juce::StringArray found, const std::vector<const char*>& listed)
+{
+    for (const auto* known : listed)
+        EXPECT_TRUE (found.contains (known)) << "no longer found, take it off the list: " << known;
+    for (const auto* known : listed)
+        found.removeString (known);
+    return found;
+}
+
 TEST (Layering, NoLowerLayerIncludesAHigherOneAndToolkitAndLooksStayOffTheEditor)
 {
     const juce::File root (TORVIN_SOURCE_DIR);
     ASSERT_TRUE (root.getChildFile ("gui/toolkit/VxGuiBase.h").existsAsFile()) << root.getFullPathName();
 
-    auto found = IncludeGraph (root).violations();
-    for (const auto* known : knownViolations)
-        EXPECT_TRUE (found.contains (known)) << "no longer found, take it off the list: " << known;
-    for (const auto* known : knownViolations)
-        found.removeString (known);
-
+    const auto found = unlisted (IncludeGraph (root).violations(), knownViolations);
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
 
@@ -208,6 +225,56 @@ TEST (Layering, DspLayerUsesNoGuiOrPluginModules)
     }
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
+
+//==============================================================================
+// Preset windows stay out of the toolkit and the looks: no file of gui/toolkit
+// or gui/laf reaches a header of gui/presets, directly or through others.
+bool isPresetWindow (const juce::String& path)
+{
+    return path.startsWith ("gui/presets/");
+}
+
+// Still to be mended elsewhere; each must still exist, so the list shrinks.
+const std::vector<const char*> pendingPresetWindowIncludes {
+    "gui/toolkit/VxMidiFxPanelBase.cpp -> gui/presets/VxMeessageWndw.h",
+};
+
+TEST (Layering, ToolkitAndLooksIncludeNoPresetWindow)
+{
+    const auto found = unlisted (IncludeGraph (juce::File (TORVIN_SOURCE_DIR)).chains (isEditorFree, isPresetWindow),
+                                 pendingPresetWindowIncludes);
+    EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
+}
+
+TEST (Layering, PresetWindowCheckFollowsHeadersFromTheToolkitAndTheLooksOnly)
+{
+    const auto root = juce::File::createTempFile ("layering");
+    ASSERT_TRUE (root.createDirectory());
+    const std::pair<const char*, const char*> files[] = {
+        { "gui/toolkit/A.cpp", "#include \"gui/toolkit/B.h\"\n" },
+        { "gui/toolkit/B.h", "#include \"gui/osc/O.h\"\n" },
+        { "gui/osc/O.h", "#include \"gui/presets/W.h\"\n" },
+        { "gui/laf/L.cpp", "#include \"gui/presets/W.h\"\n#include \"gui/presets/W.h\"\n" },
+        { "gui/osc/P.cpp", "#include \"gui/presets/W.h\"\n" },
+        { "gui/presets/W.h", "#include \"gui/presets/V.h\"\n" },
+        { "gui/presets/V.h", "" },
+    };
+    for (const auto& [path, content] : files)
+    {
+        auto file = root.getChildFile (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (content));
+    }
+
+    auto found = IncludeGraph (root).chains (isEditorFree, isPresetWindow);
+    root.deleteRecursively();
+    found.sort (false);
+    EXPECT_EQ (found.joinIntoString ("\n"), juce::StringArray ({ "gui/laf/L.cpp -> gui/presets/W.h",
+                                                                "gui/toolkit/A.cpp -> gui/toolkit/B.h -> gui/osc/O.h -> gui/presets/W.h",
+                                                                "gui/toolkit/B.h -> gui/osc/O.h -> gui/presets/W.h" })
+                                                 .joinIntoString ("\n"));
+}
+// End of the preset-window rule.
 
 //==============================================================================
 // The checker on small made-up trees.

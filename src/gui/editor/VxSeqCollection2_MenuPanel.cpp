@@ -3,7 +3,7 @@
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 namespace
 {

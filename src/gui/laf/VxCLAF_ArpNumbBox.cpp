@@ -1,68 +1,24 @@
 #include "gui/laf/VxCLAF_ArpNumbBox.h"
 
-#include "gui/laf/VxStyleProperties.h"
-
-VxCLAF_ArpNumbBox::VxCLAF_ArpNumbBox() = default;
-
-void VxCLAF_ArpNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float, float, float,
-                                          juce::Slider& slider)
+VxCLAF_ArpNumbBox::VxCLAF_ArpNumbBox()
+    : NumbBoxLook ([] {
+          NumbBoxLook::Style s;
+          s.boxArea = NumbBoxLook::Style::Area::inner;
+          s.boxColourId = juce::Slider::textBoxBackgroundColourId;
+          s.barTrack = NumbBoxLook::Style::BarTrack::inset;
+          s.barEdge = NumbBoxLook::Style::Line::drawn;
+          s.centred = NumbBoxLook::Style::Centred::whenBipolar;
+          s.centredValueShift = -1.0f;
+          s.text = NumbBoxLook::Style::TextRoutine::glyphs;
+          // The framework's rectangle outline, hover colour also while disabled.
+          s.outlineArea = NumbBoxLook::Style::Area::inner;
+          s.outline = NumbBoxLook::Style::Line::drawn;
+          s.outlineColourId = juce::Slider::textBoxBackgroundColourId;
+          s.fadeOutlineWhenDisabled = false;
+          s.hoverNeedsEnabled = false;
+          s.hoverColourId = juce::Slider::textBoxHighlightColourId;
+          s.hoverAlpha = 178;
+          return s;
+      }())
 {
-    const float w = (float) slider.getWidth();
-    const float h = (float) slider.getHeight();
-    const bool enabled = slider.isEnabled();
-    const bool hovered = slider.isMouseOverOrDragging();
-
-    g.fillAll (slider.findColour (juce::Slider::backgroundColourId, false));
-    const juce::Rectangle<float> face (1.0f, 1.0f, juce::jmax (0.0f, w - 2.0f), juce::jmax (0.0f, h - 2.0f));
-    g.setColour (slider.findColour (juce::Slider::textBoxBackgroundColourId, false));
-    g.fillRect (face);
-
-    if (enabled && VxStyleProperties::readFlag (slider, "barflag", 0) >= 1)
-    {
-        const float Wb = (float) juce::jmax (0, width - 2);
-        const float Hb = (float) juce::jmax (0, height - 2);
-        const double maxValue = VxStyleProperties::readNumber (slider, "maxval", 1.0);
-        double r = maxValue != 0.0 ? slider.getValue() / maxValue : 0.0;
-        juce::Rectangle<float> bar;
-        if (VxStyleProperties::readFlag (slider, "bipolar", 0) >= 1)
-        {
-            r = (r + 1.0) / 2.0;
-            const float m = Wb / 2.0f + 1.0f;
-            const float p = (float) (Wb * r);
-            if (r < 0.5)
-                bar = { juce::jmin (m, p), 1.0f, juce::jmax (0.0f, m - p), Hb };
-            else if (r > 0.5)
-                bar = { juce::jmin (p, m), 1.0f, juce::jmax (0.0f, p - m), Hb };
-        }
-        else
-        {
-            bar = { 1.0f, 1.0f, juce::jmax (0.0f, (float) (Wb * r)), Hb };
-        }
-        if (! bar.isEmpty())
-        {
-            const auto thumb = slider.findColour (juce::Slider::thumbColourId, false);
-            g.setColour (thumb);
-            g.fillRect (bar);
-            g.setColour (thumb.brighter (1.2f));
-            g.drawRect (bar, 0.5f);
-        }
-    }
-
-    if (enabled)
-    {
-        const auto font = makeFont ("Medium", (float) VxStyleProperties::readNumber (slider, "fontsize", 0.6) * h);
-        fillFittedText (g, slider.getTextFromValue (slider.getValue()), font, { 0.0f, 0.0f, w, h },
-                        juce::Justification::centred, 0.3f, slider.findColour (juce::Slider::textBoxTextColourId, false));
-    }
-
-    if (hovered)
-    {
-        g.setColour (slider.findColour (juce::Slider::textBoxHighlightColourId, false).withAlpha ((juce::uint8) 178));
-        g.drawRect (face, 2.0f);
-    }
-    else
-    {
-        g.setColour (slider.findColour (juce::Slider::textBoxBackgroundColourId, false));
-        g.drawRect (face, 1.0f);
-    }
 }

@@ -2,7 +2,7 @@
 
 #include "BinaryData.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxWindowButton.h"
+#include "gui/laf/VxWindowButton.h"
 
 namespace
 {

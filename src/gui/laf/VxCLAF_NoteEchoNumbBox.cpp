@@ -1,28 +1,22 @@
 #include "gui/laf/VxCLAF_NoteEchoNumbBox.h"
 
-#include "gui/laf/VxStyleProperties.h"
-
-VxCLAF_NoteEchoNumbBox::VxCLAF_NoteEchoNumbBox() = default;
-
-void VxCLAF_NoteEchoNumbBox::drawRotarySlider (juce::Graphics& g, int, int, int, int, float, float, float,
-                                               juce::Slider& slider)
+VxCLAF_NoteEchoNumbBox::VxCLAF_NoteEchoNumbBox()
+    : NumbBoxLook ([] {
+          NumbBoxLook::Style s;
+          s.boxArea = NumbBoxLook::Style::Area::none;
+          s.bar = false;
+          s.text = NumbBoxLook::Style::TextRoutine::glyphPoints;
+          s.face = "SemiBold";
+          s.fontsize = 0.7;
+          s.textWhenDisabled = true;
+          s.dimTextWhenDisabled = true;
+          // Only under the pointer, around the whole control.
+          s.outlineWhen = NumbBoxLook::Style::OutlineWhen::hoveredAndEnabled;
+          s.outlineArea = NumbBoxLook::Style::Area::whole;
+          s.outline = NumbBoxLook::Style::Line::drawn;
+          s.hoverColourId = juce::Slider::rotarySliderOutlineColourId;
+          s.hoverWidth = 1.0f;
+          return s;
+      }())
 {
-    const float w = (float) slider.getWidth();
-    const float h = (float) slider.getHeight();
-    const bool enabled = slider.isEnabled();
-
-    g.fillAll (slider.findColour (juce::Slider::backgroundColourId, false));
-
-    const auto font = makeFont ("SemiBold", 1.0f)
-                          .withPointHeight ((float) VxStyleProperties::readNumber (slider, "fontsize", 0.7) * h);
-    const auto colour = slider.findColour (juce::Slider::textBoxTextColourId, false)
-                            .withAlpha ((juce::uint8) (enabled ? 255 : 89));
-    fillFittedText (g, slider.getTextFromValue (slider.getValue()), font, { 0.0f, 0.0f, w, h },
-                    juce::Justification::centred, 0.3f, colour);
-
-    if (slider.isMouseOverOrDragging() && enabled)
-    {
-        g.setColour (slider.findColour (juce::Slider::rotarySliderOutlineColourId, false));
-        g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, w, h), 1.0f);
-    }
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/NumbBoxLook.h"
 
 // Flat number box of the note-echo step shifts; reads "fontsize".
-class VxCLAF_NoteEchoNumbBox : public VxCLAF_Base
+class VxCLAF_NoteEchoNumbBox : public NumbBoxLook
 {
 public:
     VxCLAF_NoteEchoNumbBox();
-    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_NoteEchoNumbBox)

@@ -1,20 +1,12 @@
 #pragma once
 
-#include "gui/laf/VxCLAF_Base.h"
+#include "gui/laf/NumbBoxLook.h"
 
 // Number box of the rack and MIDI-effect units: inset bar, centred when bipolar, hover-coloured outline.
-class VxCLAF_RackFxNumbBox : public VxCLAF_Base
+class VxCLAF_RackFxNumbBox : public NumbBoxLook
 {
 public:
     VxCLAF_RackFxNumbBox();
-    ~VxCLAF_RackFxNumbBox() override;
-
-    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
-
-    // The whole drawing with the hover state given (drawRotarySlider passes
-    // the slider's own).
-    void drawBox (juce::Graphics& g, float w, float h, juce::Slider& slider, bool hovered);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxCLAF_RackFxNumbBox)

@@ -2,69 +2,31 @@
 
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 
+namespace
+{
+std::function<void (int)> actOn (TorvinAudioProcessorEditor* ownerEditor)
+{
+    return [owner = juce::Component::SafePointer<TorvinAudioProcessorEditor> (ownerEditor)] (int choice) {
+        if (owner == nullptr)
+            return;
+        if (choice == 0)
+            owner->overwritePendingSavePath();
+        else if (choice == 1)
+            owner->savePreset (1);
+    };
+}
+} // namespace
+
+// The name in double quotes, then "  already exists." (two blanks).
 VxOverWritePresetWndw2::VxOverWritePresetWndw2 (TorvinAudioProcessorEditor* ownerEditor, const juce::String& name,
                                                 juce::Colour bg, juce::Colour textColour, juce::Colour button,
                                                 juce::Colour buttonOn, juce::Colour buttonTextOff,
                                                 juce::Colour buttonTextOn)
-    : message (name + " already exists."), fileName (name), owner (ownerEditor), background (bg), messageText (textColour)
+    : VxOverWritePresetWndw (actOn (ownerEditor), "\"" + name + "\" " + " already exists.", bg, textColour, button,
+                             buttonOn, buttonTextOff, buttonTextOn),
+      message (name + " already exists."),
+      fileName (name)
 {
-    for (auto* b : { &overwriteButton, &saveAsNewButton })
-    {
-        addAndMakeVisible (b);
-        b->setLookAndFeel (&look.get());
-        b->setColour (juce::TextButton::buttonColourId, button);
-        b->setColour (juce::TextButton::buttonOnColourId, buttonOn);
-        b->setColour (juce::TextButton::textColourOffId, buttonTextOff);
-        b->setColour (juce::TextButton::textColourOnId, buttonTextOn);
-    }
-
-    overwriteButton.onClick = [this] { choose (0); };
-    saveAsNewButton.onClick = [this] { choose (1); };
 }
 
-VxOverWritePresetWndw2::~VxOverWritePresetWndw2()
-{
-    overwriteButton.setLookAndFeel (nullptr);
-    saveAsNewButton.setLookAndFeel (nullptr);
-}
-
-void VxOverWritePresetWndw2::paint (juce::Graphics& g)
-{
-    g.fillAll (background);
-    g.setColour (messageText);
-    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
-    font = font.withHeight (0.91f * (float) textArea.getHeight() / font.getTypefacePtr()->getHeightToPointsFactor());
-    g.setFont (font);
-    g.drawFittedText (getDisplayText(), textArea, juce::Justification::centred, 1, 0.1f);
-}
-
-void VxOverWritePresetWndw2::resized()
-{
-    const int W = getWidth(), H = getHeight();
-    const int m = (int) (0.15f * (float) H);
-    textArea = { m, (int) (0.21f * (float) H), juce::jmax (0, W - 2 * m), juce::jmax (0, (int) (0.155f * (float) H)) };
-
-    const int top = juce::jmin (textArea.getBottom() + 1, H - 1);
-    auto region = juce::Rectangle<int> (0, top, W, juce::jmax (0, H - 1 - (textArea.getBottom() + 1)));
-    region = region.reduced ((int) (0.1f * (float) W), 0);
-    region = region.reduced (0, (int) (0.26f * (float) region.getHeight()));
-    region.removeFromTop ((int) (0.1f * (float) region.getHeight()));
-
-    const int width = juce::jmax (0, (int) (0.435f * (float) region.getWidth()));
-    overwriteButton.setBounds (region.getX(), region.getY(), width, region.getHeight());
-    saveAsNewButton.setBounds (region.getRight() - width, region.getY(), width, region.getHeight());
-}
-
-void VxOverWritePresetWndw2::choose (int choice)
-{
-    if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
-        box->dismiss();
-
-    if (owner == nullptr)
-        return;
-
-    if (choice == 0)
-        owner->overwritePendingSavePath();
-    else if (choice == 1)
-        owner->savePreset (1);
-}
+VxOverWritePresetWndw2::~VxOverWritePresetWndw2() = default;

@@ -2,8 +2,8 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/presets/VxDeletePresetWndw.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 #include "core/InputFileReader.h"
 #include "core/PluginStateFormat.h"

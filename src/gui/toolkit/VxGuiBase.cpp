@@ -2,7 +2,7 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 VxGuiBase::VxGuiBase() = default;
 

@@ -1,8 +1,8 @@
 #include "gui/toolkit/VxMidiLearnLauncher.h"
 
 #include "gui/laf/VxCLAF_Base.h"
-#include "gui/presets/VxMidiLearnWndw2.h"
 #include "gui/toolkit/EditorServices.h"
+#include "gui/toolkit/VxMidiLearnWndw2.h"
 
 bool VxMidiLearnLauncher::isRightButtonDown()
 {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/presets/VxOverWritePresetWndw2.h"
+#include "gui/support/LookPainting.h"
+#include "gui/support/SnapshotFile.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 namespace
 {
@@ -36,6 +38,16 @@ TEST (OverwriteWindows, BothLayOutTheMessageAboveTwoButtons)
     EXPECT_EQ (second.overwriteButton.getBounds(), forHeader.overwrite);
     EXPECT_EQ (second.saveAsNewButton.getBounds(), forHeader.saveAsNew);
     EXPECT_EQ (second.getDisplayText(), "\"Pad.torvin\"  already exists.");
+
+    // Above the buttons only the line is drawn, centred on the text area.
+    const auto image = lookpaint::paint (second);
+    torvin_test::saveSnapshot (image, "overwrite-already-exists");
+    const auto top = image.getClippedImage ({ 0, 0, 228, forHeader.overwrite.getY() });
+    const auto drawn = lookpaint::boundsUnlike (top, bg);
+    EXPECT_GT (drawn.getWidth(), 100);
+    EXPECT_NEAR (drawn.getCentreX(), forHeader.text.getCentreX(), 2) << drawn.toString();
+    EXPECT_NEAR (drawn.getCentreY(), forHeader.text.getCentreY(), 5) << drawn.toString();
+    EXPECT_LE (drawn.getWidth(), forHeader.text.getWidth());
 }
 
 TEST (OverwriteWindows, TheFirstReportsTheChoiceToItsOwner)

@@ -2,12 +2,12 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/presets/VxDeletePresetWndw.h"
+#include "gui/presets/VxMessageWindow.h"
 #include "gui/presets/VxPresetEditWndw.h"
 #include "gui/presets/VxSaveAsWndw.h"
-#include "gui/presets/VxMidiLearnWndw.h"
-#include "gui/presets/VxMidiLearnWndw2.h"
-#include "gui/presets/VxMessageWindow.h"
 #include "gui/support/SnapshotFile.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw2.h"
 
 // Paints the browser and its two windows at their sizes for a 1180 x 620
 // browser and leaves PNGs in the build folder for a look.

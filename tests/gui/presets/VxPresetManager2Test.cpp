@@ -1,8 +1,8 @@
 #include "PresetBrowserFixture.h"
 
 #include "gui/presets/VxDeletePresetWndw.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
 #include "gui/presets/VxPresetEditWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 using namespace torvin_test;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/OscOctButton2.h"

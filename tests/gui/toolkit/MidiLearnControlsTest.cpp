@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/RndButton.h"

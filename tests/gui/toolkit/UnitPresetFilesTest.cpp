@@ -2,7 +2,7 @@
 
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/presets/VxMessageWindow.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/TestRackUnits.h"
 #include "support/ShellTrap.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxOverWritePresetWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/support/EditorFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/modsrc/Torvin_MacroPanel.h"
-#include "gui/presets/VxMidiLearnWndw2.h"
+#include "gui/toolkit/VxMidiLearnWndw2.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/MessagePump.h"
 #include "gui/support/ProcessorStateFixture.h"

@@ -2,10 +2,13 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 
+#include <functional>
+
 class VxGuiBase;
 
 // The "Overwrite" / "Save as new" choice shown in a call-out box; each button
-// hands its choice (0 or 1) to the owner's handleSaveChoice and closes the box.
+// hands its choice (0 or 1) to the owner and closes the box. The owner is a
+// panel (its handleSaveChoice) or any handler of the choice.
 class VxOverWritePresetWndw : public juce::Component
 {
 public:
@@ -14,6 +17,9 @@ public:
     VxOverWritePresetWndw (VxGuiBase* owner, const juce::String& message, juce::Colour background,
                            juce::Colour messageText, juce::Colour button, juce::Colour buttonOn,
                            juce::Colour buttonTextOff, juce::Colour buttonTextOn);
+    VxOverWritePresetWndw (std::function<void (int)> onChoice, const juce::String& displayText,
+                           juce::Colour background, juce::Colour messageText, juce::Colour button,
+                           juce::Colour buttonOn, juce::Colour buttonTextOff, juce::Colour buttonTextOn);
     ~VxOverWritePresetWndw() override;
 
     void mouseDown (const juce::MouseEvent&) override {}
@@ -26,13 +32,15 @@ public:
     juce::TextButton overwriteButton { "Overwrite" };
     juce::TextButton saveAsNewButton { "Save as new" };
 
+    // The one line the window shows.
+    const juce::String& getDisplayText() const noexcept { return displayText; }
     juce::Rectangle<int> getTextArea() const noexcept { return textArea; }
 
 private:
     juce::SharedResourcePointer<VxCLAF_Base> look;
     juce::Rectangle<int> textArea;
-    juce::Component::SafePointer<VxGuiBase> owner;
-    juce::String message;
+    std::function<void (int)> onChoice;
+    juce::String displayText;
     juce::Colour background, messageText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxOverWritePresetWndw)

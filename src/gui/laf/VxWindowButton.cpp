@@ -1,4 +1,4 @@
-#include "gui/presets/VxWindowButton.h"
+#include "gui/laf/VxWindowButton.h"
 
 VxWindowButton::VxWindowButton (const juce::String& name, juce::Colour c, const juce::Path& normal,
                                 const juce::Path& toggled)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/presets/VxWindowButton.h"
+#include "gui/laf/VxWindowButton.h"
 
 namespace
 {

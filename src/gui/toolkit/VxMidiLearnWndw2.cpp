@@ -1,4 +1,4 @@
-#include "gui/presets/VxMidiLearnWndw2.h"
+#include "gui/toolkit/VxMidiLearnWndw2.h"
 
 VxMidiLearnWndw2::VxMidiLearnWndw2 (juce::ValueTree tree, int index, juce::Component* ownerComponent,
                                     juce::Component* flagOwnerComponent, bool& flag, const juce::String& id,

@@ -1,4 +1,4 @@
-#include "gui/presets/VxOverWritePresetWndw.h"
+#include "gui/toolkit/VxOverWritePresetWndw.h"
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/toolkit/VxGuiBase.h"
@@ -7,7 +7,20 @@ VxOverWritePresetWndw::VxOverWritePresetWndw (VxGuiBase* ownerPanel, const juce:
                                               juce::Colour bg, juce::Colour textColour, juce::Colour button,
                                               juce::Colour buttonOn, juce::Colour buttonTextOff,
                                               juce::Colour buttonTextOn)
-    : owner (ownerPanel), message (text), background (bg), messageText (textColour)
+    : VxOverWritePresetWndw (
+        [owner = juce::Component::SafePointer<VxGuiBase> (ownerPanel)] (int choice) {
+            if (owner != nullptr)
+                owner->handleSaveChoice (choice);
+        },
+        text, bg, textColour, button, buttonOn, buttonTextOff, buttonTextOn)
+{
+}
+
+VxOverWritePresetWndw::VxOverWritePresetWndw (std::function<void (int)> handler, const juce::String& text,
+                                              juce::Colour bg, juce::Colour textColour, juce::Colour button,
+                                              juce::Colour buttonOn, juce::Colour buttonTextOff,
+                                              juce::Colour buttonTextOn)
+    : onChoice (std::move (handler)), displayText (text), background (bg), messageText (textColour)
 {
     for (auto* b : { &overwriteButton, &saveAsNewButton })
     {
@@ -36,7 +49,7 @@ void VxOverWritePresetWndw::paint (juce::Graphics& g)
     auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
     font = font.withHeight (0.91f * (float) textArea.getHeight() / font.getTypefacePtr()->getHeightToPointsFactor());
     g.setFont (font);
-    g.drawFittedText (message, textArea, juce::Justification::centred, 1, 0.1f);
+    g.drawFittedText (displayText, textArea, juce::Justification::centred, 1, 0.1f);
 }
 
 void VxOverWritePresetWndw::resized()
@@ -58,8 +71,8 @@ void VxOverWritePresetWndw::resized()
 
 void VxOverWritePresetWndw::choose (int choice)
 {
-    if (owner != nullptr)
-        owner->handleSaveChoice (choice);
+    if (onChoice != nullptr)
+        onChoice (choice);
 
     if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
         box->dismiss();

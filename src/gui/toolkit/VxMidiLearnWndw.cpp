@@ -1,4 +1,4 @@
-#include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
 
 #include "gui/laf/VxCLAF_Base.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/laf/VxCLAF_ChoiseButton2.h"
-#include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
 
 // Learning window of a macro button: the learning window plus the choice
 // between momentary and toggle behaviour of the button. The choice acts at

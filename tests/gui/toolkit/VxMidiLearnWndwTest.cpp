@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gui/presets/VxMidiLearnWndw.h"
+#include "gui/toolkit/VxMidiLearnWndw.h"
 
 TEST (VxMidiLearnWndw, LayoutAndColoursForAnEditor1204Wide)
 {

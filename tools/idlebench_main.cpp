@@ -48,8 +48,8 @@ void printUsage()
         "  --set ID=VALUE       set a parameter (in its own units) before the editor opens\n"
         "  --fxorder TEXT       TORVIN only: audio-effect rack order, e.g. \"FxChain:340\"\n"
         "  --automate N         instead of idling: set every parameter N times from another\n"
-        "                       thread (as a validator does with the editor open); the seconds\n"
-        "                       are the wall time that took\n";
+        "                       thread, a silent block after each round (as a validator does\n"
+        "                       with the editor open); the seconds are the wall time that took\n";
 }
 
 // Returns an error text, or an empty string when the arguments are good.
@@ -108,6 +108,9 @@ juce::String parseArguments (int argc, char** argv, Options& o)
 
     if (o.plugin.isEmpty())
         return "--plugin PATH is required";
+
+    if (o.audio && o.automateRounds > 0)
+        return "--automate processes blocks of its own: leave out --audio";
 
     return {};
 }
@@ -265,9 +268,19 @@ int run (const Options& o)
         {
             juce::Random random (1);
             const auto parameters = plugin.getParameters();
+            juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), o.block);
+            juce::MidiBuffer midi;
             for (int round = 0; round < o.automateRounds; ++round)
+            {
                 for (auto* p : parameters)
                     p->setValue (random.nextFloat());
+
+                // A block after each round hands the values to a plug-in
+                // whose format delivers them with the audio (VST3).
+                buffer.clear();
+                midi.clear();
+                plugin.processBlock (buffer, midi);
+            }
             finished.store (true);
         });
 

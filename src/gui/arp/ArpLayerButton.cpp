@@ -1,6 +1,7 @@
 #include "gui/arp/ArpLayerButton.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 ArpLayerButton::ArpLayerButton (int unit) : ChoiceButtonBase (2, true), unitIndex (unit)
 {
@@ -49,7 +50,7 @@ void ArpLayerButton::attachParameters (juce::AudioProcessorValueTreeState& state
     {
         const auto id = "fx_arpunit" + juce::String (i + 1) + "_onoff";
         if (state.getParameter (id) != nullptr)
-            toggleAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, id, onOff[i]));
+            toggleAttachments.add (new VxButtonAttachment (state, id, onOff[i]));
         onOff[i].setParameterId (id);
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_FlatButton.h"
 #include "gui/toolkit/ChoiceButtonBase.h"
 #include "gui/toolkit/MappableButton.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The layer selector of the arpeggiator: "Unit1" / "Unit2" over a hidden
 // slider bound to "fx_arp_layer", each with the on/off toggle of its unit.
@@ -30,7 +31,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_FlatButton> look;
     const int unitIndex;
     MappableButton onOff[2];
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> toggleAttachments;
+    juce::OwnedArray<VxButtonAttachment> toggleAttachments;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpLayerButton)

@@ -4,6 +4,9 @@
 #include "gui/arp/ArpValueTexts.h"
 #include "gui/arp/VxMidiFX_ArpSeq.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -212,7 +215,7 @@ void ArpUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     {
         const auto id = p + boxIds[i];
         if (state.getParameter (id) != nullptr)
-            sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, id, numberBoxes[i]));
+            sliderAttachments.add (new VxSliderAttachment (state, id, numberBoxes[i]));
         numberBoxes[i].setParameterId (id);
     }
     numberBoxes[stepSizeBox].textFromValueFunction = ArpValueTexts::stepCountToText;
@@ -229,14 +232,14 @@ void ArpUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     {
         const auto id = p + comboIds[i];
         if (state.getParameter (id) != nullptr)
-            comboAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (state, id, combos[i]));
+            comboAttachments.add (new VxComboBoxAttachment (state, id, combos[i]));
         combos[i].setParameterId (id);
     }
     if (state.getParameter (p + "_hold") != nullptr)
-        buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, p + "_hold", holdButton));
+        buttonAttachments.add (new VxButtonAttachment (state, p + "_hold", holdButton));
     holdButton.setParameterId (p + "_hold");
     if (state.getParameter (p + "_host") != nullptr)
-        comboAttachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (state, p + "_host", syncSelector));
+        comboAttachments.add (new VxComboBoxAttachment (state, p + "_host", syncSelector));
 
     numberBoxes[stepSizeBox].onValueChange = [this] { applyStepCount(); };
     applyStepCount();

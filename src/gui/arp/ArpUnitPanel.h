@@ -21,6 +21,9 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 class MidiFxArpData;
 
@@ -82,9 +85,9 @@ public:
     Arp_StepLedPanel leds;
     juce::TextButton presetPrev { "<" }, presetNext { ">" }, shiftLeft { "<" }, shiftRight { ">" };
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> comboAttachments;
+    juce::OwnedArray<VxSliderAttachment> sliderAttachments;
+    juce::OwnedArray<VxButtonAttachment> buttonAttachments;
+    juce::OwnedArray<VxComboBoxAttachment> comboAttachments;
 
 private:
     ArpMSlider* multiSliders[5] { &velSlider, &gateSlider, &octSlider, &probSlider, &modSlider };

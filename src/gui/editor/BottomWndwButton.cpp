@@ -2,6 +2,7 @@
 
 #include "gui/editor/Torvin_BottomPanel.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -74,7 +75,7 @@ int BottomWndwButton::pageForValue (double value)
 
 void BottomWndwButton::attach (juce::AudioProcessorValueTreeState& state)
 {
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "bottomwndw_sel", hiddenSlider);
+    attachment = std::make_unique<VxSliderAttachment> (state, "bottomwndw_sel", hiddenSlider);
     selectedIndex = pageForValue (hiddenSlider.getValue());
     segments[selectedIndex]->setToggleState (true, juce::dontSendNotification);
 }

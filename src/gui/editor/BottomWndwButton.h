@@ -6,6 +6,7 @@
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The vertical four-segment page selector of the bottom panel. A hidden
 // slider carries "bottomwndw_sel"; clicks set it, and its changes switch the
@@ -37,7 +38,7 @@ public:
     juce::OwnedArray<juce::TextButton> segments;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BottomWndwButton)
 };

@@ -1,6 +1,7 @@
 #include "gui/editor/MonoPolyButton.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 MonoPolyButton::MonoPolyButton()
 {
@@ -44,7 +45,7 @@ void MonoPolyButton::attachToParameter (juce::AudioProcessorValueTreeState& stat
     caption.setText (captionText, juce::dontSendNotification);
     attachment.reset();
     if (state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, switchButton);
+        attachment = std::make_unique<VxButtonAttachment> (state, parameterId, switchButton);
 }
 
 void MonoPolyButton::resized()

@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_ChoiseButton2.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // A caption over one Mono/Poly switch bound to a modulation source's
 // mono/poly parameter (0 Mono, 1 Poly).
@@ -32,7 +33,7 @@ private:
     void setupChoiceButton();
     void applyColours();
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<VxButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MonoPolyButton)
 };

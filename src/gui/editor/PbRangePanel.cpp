@@ -2,6 +2,7 @@
 
 #include "gui/editor/TileDrawing.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 PbRangePanel::PbRangePanel()
 {
@@ -68,7 +69,7 @@ void PbRangePanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     for (auto [box, id] : { std::pair<VxComboBox*, const char*> { &loBox, "pbrange_lo" }, { &hiBox, "pbrange_hi" } })
     {
-        attachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (state, id, *box));
+        attachments.add (new VxComboBoxAttachment (state, id, *box));
         box->setParameterId (id);
     }
 }

@@ -8,6 +8,7 @@
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // The pitch-bend range tile: "PB -" and "PB +" with a 0..48 semitone choice each.
 class PbRangePanel : public VxGuiBase
@@ -37,7 +38,7 @@ private:
     void rebuildTile();
 
     juce::Path tilePath;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachments;
+    juce::OwnedArray<VxComboBoxAttachment> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PbRangePanel)
 };

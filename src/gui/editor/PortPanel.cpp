@@ -5,6 +5,7 @@
 
 #include "dsp/tables/SharedCurveTables.h"
 #include "gui/editor/TileDrawing.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ void PortPanel::applyColours()
 
 void PortPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    modeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_portmode", modeButton);
+    modeAttachment = std::make_unique<VxButtonAttachment> (state, "synth_portmode", modeButton);
     modeButton.setParameterId ("synth_portmode");
     knob.attachToParameters (state, "synth_port");
     knob.mainKnob.textFromValueFunction = [this] (double v) { return portamentoText (v, modeButton.getToggleState()); };

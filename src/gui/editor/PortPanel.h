@@ -6,6 +6,7 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The portamento tile: a modulatable amount knob and the Rate / Time switch.
 class PortPanel : public VxGuiBase
@@ -39,7 +40,7 @@ private:
     void rebuildTile();
 
     juce::Path tilePath;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> modeAttachment;
+    std::unique_ptr<VxButtonAttachment> modeAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PortPanel)
 };

@@ -1,4 +1,5 @@
 #include "gui/editor/SegmentChoiceButton.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 SegmentChoiceButton::SegmentChoiceButton (const juce::String& sliderName)
 {
@@ -27,9 +28,9 @@ void SegmentChoiceButton::setupSegment (juce::TextButton& b, int i, const juce::
 
 void SegmentChoiceButton::bindHiddenSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> made;
+    std::unique_ptr<VxSliderAttachment> made;
     if (state.getParameter (parameterId) != nullptr)
-        made = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
+        made = std::make_unique<VxSliderAttachment> (state, parameterId, hiddenSlider);
     attachment = std::move (made);
 
     selectedIndex = juce::jlimit (0, segments.size() - 1, (int) hiddenSlider.getValue());

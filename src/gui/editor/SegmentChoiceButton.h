@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Joined radio buttons that pick the value 0 .. N - 1 of one parameter
 // through a hidden slider. A click writes the parameter; any other change
@@ -35,7 +36,7 @@ protected:
 private:
     int selectedIndex = 0;
     juce::Array<juce::TextButton*> segments;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegmentChoiceButton)
 };

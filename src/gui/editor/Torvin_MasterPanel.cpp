@@ -3,6 +3,8 @@
 #include "gui/laf/VxStyleProperties.h"
 
 #include <cmath>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 Torvin_MasterPanel::Torvin_MasterPanel()
 {
@@ -79,7 +81,7 @@ void Torvin_MasterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
 
     volumeAttachment.reset();
     if (state.getParameter ("synth_mastervol") != nullptr)
-        volumeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "synth_mastervol", volumeKnob);
+        volumeAttachment = std::make_unique<VxSliderAttachment> (state, "synth_mastervol", volumeKnob);
     volumeKnob.setParameterId ("synth_mastervol");
     volumeKnob.textFromValueFunction = [] (double v) { return volumeText (v); };
     volumeKnob.updateText();
@@ -89,7 +91,7 @@ void Torvin_MasterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
                                { &boostButton, "synth_masterboost" } })
     {
         if (state.getParameter (id) != nullptr)
-            buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, id, *button));
+            buttonAttachments.add (new VxButtonAttachment (state, id, *button));
         button->setParameterId (id);
     }
 }

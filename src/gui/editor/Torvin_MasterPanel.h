@@ -9,6 +9,8 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The master section: tune/fine and voice boxes, "Limit" and "Boost" in a
 // well, and the master volume knob on the right.
@@ -43,8 +45,8 @@ private:
     void setupToggleButton (MappableButton& button, const juce::String& text, const juce::String& tooltip);
 
     juce::Rectangle<int> wellBounds;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> volumeAttachment;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    std::unique_ptr<VxSliderAttachment> volumeAttachment;
+    juce::OwnedArray<VxButtonAttachment> buttonAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_MasterPanel)
 };

@@ -3,6 +3,7 @@
 #include "gui/laf/VxStyleProperties.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 Torvin_MasterTranspFinePanel::Torvin_MasterTranspFinePanel()
 {
@@ -55,7 +56,7 @@ void Torvin_MasterTranspFinePanel::attachParameters (juce::AudioProcessorValueTr
     for (auto [box, id] : { std::pair<FxKnob*, const char*> { &tuneBox, "synth_transp" }, { &fineBox, "synth_fine" } })
     {
         if (state.getParameter (id) != nullptr)
-            attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (state, id, *box));
+            attachments.add (new VxSliderAttachment (state, id, *box));
         box->setParameterId (id);
     }
     for (auto* box : { &tuneBox, &fineBox })

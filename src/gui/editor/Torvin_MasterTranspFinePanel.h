@@ -5,6 +5,7 @@
 #include "gui/editor/MasterBoxPanel.h"
 #include "gui/laf/VxCLAF_NumbBoxNoBg.h"
 #include "gui/toolkit/FxKnob.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Global tuning: "Tune" in semitones and "Fine" in cents, two number boxes in
 // a framed box.
@@ -29,7 +30,7 @@ public:
 private:
     void setupNumberBox (FxKnob& box, const juce::String& tooltip);
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<VxSliderAttachment> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_MasterTranspFinePanel)
 };

@@ -4,6 +4,7 @@
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -174,7 +175,7 @@ void Torvin_SettingPanel::attachParameters (juce::AudioProcessorValueTreeState& 
                                { &monoModeSwitch, "settings_monomode" },
                                { &midiOutButton, "midioutonoff" } })
         if (state.getParameter (id) != nullptr)
-            attachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, id, *button));
+            attachments.add (new VxButtonAttachment (state, id, *button));
 
     for (int i = 0; i < 3; ++i)
         tuneRangeButtons[i].attachToParameter (state, "synth_osc" + juce::String (i + 1) + "_tunerng");

@@ -8,6 +8,7 @@
 #include "gui/laf/VxCLAF_FlatTextButton.h"
 #include "gui/laf/VxCLAF_Label.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The SETTINGS page of the bottom panel: the plug-in's global preferences in
 // captioned groups side by side. Controls bound to host parameters travel with
@@ -70,7 +71,7 @@ private:
     juce::Array<juce::Label*> allCaptions();
 
     juce::Path outlinePath;
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> attachments;
+    juce::OwnedArray<VxButtonAttachment> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_SettingPanel)
 };

@@ -1,6 +1,7 @@
 #include "gui/editor/Torvin_VoicePanel.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 Torvin_VoicePanel::Torvin_VoicePanel()
 {
@@ -50,7 +51,7 @@ void Torvin_VoicePanel::attachParameters (juce::AudioProcessorValueTreeState& st
     for (auto [box, id] : { std::pair<VxComboBox*, const char*> { &modeBox, "synth_voicemode" }, { &voiceBox, "synth_voicenumb" } })
     {
         if (state.getParameter (id) != nullptr)
-            attachments.add (new juce::AudioProcessorValueTreeState::ComboBoxAttachment (state, id, *box));
+            attachments.add (new VxComboBoxAttachment (state, id, *box));
         box->setParameterId (id);
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/editor/MasterBoxPanel.h"
 #include "gui/laf/VxCLAF_FlatMenu.h"
 #include "gui/toolkit/VxComboBox.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // Voice mode (Poly, Mono, Legato) and the number of voices, two drop-down
 // lists in a framed box. The voice count shows only in Poly mode.
@@ -26,7 +27,7 @@ public:
 private:
     void setupComboBox (VxComboBox& box, const juce::String& tooltip);
 
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachments;
+    juce::OwnedArray<VxComboBoxAttachment> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_VoicePanel)
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -134,7 +135,7 @@ void EnvUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state, 
     {
         const auto id = parameterId (boxSuffixes[j]);
         if (state.getParameter (id) != nullptr)
-            attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, boxes[j]));
+            attachments.push_back (std::make_unique<VxSliderAttachment> (state, id, boxes[j]));
         boxes[j].setParameterId (id);
     }
     boxes[0].setTooltip (unit == 0 ? ampVelocityTip : modVelocityTip);

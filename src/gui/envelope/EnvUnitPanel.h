@@ -10,6 +10,7 @@
 #include "gui/laf/VxCLAF_PnameNumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One envelope: A, D, S, R knobs with two modulation slots each, the Vel, AS
 // and DRS number boxes and the envelope's picture. Any value change redraws
@@ -48,7 +49,7 @@ public:
     juce::dsp::LookupTableTransform<float> attackTimeTable, decayReleaseTimeTable;
     float minTime = 0.002f, maxTime = 20.0f;
     double boxVelocityOffset = 0.033;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<VxSliderAttachment>> attachments;
 
     VxModulatableKnob& attackKnob() noexcept { return knobs[0]; }
     VxModulatableKnob& decayKnob() noexcept { return knobs[1]; }

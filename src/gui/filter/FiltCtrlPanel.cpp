@@ -4,6 +4,7 @@
 #include "gui/laf/VxStyleProperties.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -106,7 +107,7 @@ void FiltCtrlPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     {
         const auto id = prefix + suffix;
         if (state.getParameter (id) != nullptr)
-            attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, *box));
+            attachments.push_back (std::make_unique<VxSliderAttachment> (state, id, *box));
         box->setParameterId (id);
         box->textFromValueFunction = [] (double v) { return numberBoxText (v); };
     }

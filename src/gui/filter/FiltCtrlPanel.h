@@ -7,6 +7,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The sound controls of one filter unit: Cutoff (three modulation slots),
 // Reso (two), and the Drive and Key number boxes. Unit 2 is unit 1's mirror.
@@ -35,7 +36,7 @@ public:
     VxModulatableKnob cutoff { 3 };
     VxModulatableKnob reso { 2 };
     FxKnob drive, key;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<VxSliderAttachment>> attachments;
     juce::dsp::LookupTableTransform<float> cutoffTable;
 
 private:

@@ -3,6 +3,7 @@
 #include "gui/filter/FiltTypeButton.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/ColourSteps.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void FiltInputButton::attachParameters (juce::AudioProcessorValueTreeState& stat
     {
         const auto id = "synth_filter" + juce::String (unitIndex + 1) + suffixes[i];
         if (state.getParameter (id) != nullptr)
-            attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, buttons[i]));
+            attachments.push_back (std::make_unique<VxButtonAttachment> (state, id, buttons[i]));
         buttons[i].setParameterId (id);
     }
 

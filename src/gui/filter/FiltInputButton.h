@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_OscWaveButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The four independent input toggles of one filter unit: OSC1, OSC2, OSC3 and
 // NOIZ (or OSC4).
@@ -25,7 +26,7 @@ public:
     int unitIndex = 0;
     juce::DrawablePath background;
     MappableButton buttons[4];
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> attachments;
+    std::vector<std::unique_ptr<VxButtonAttachment>> attachments;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltInputButton)

@@ -5,6 +5,8 @@
 #include "gui/toolkit/ColourSteps.h"
 
 #include <cmath>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -75,13 +77,13 @@ void FiltRoutePanel::attachParameters (juce::AudioProcessorValueTreeState& state
 {
     routeAttachment.reset();
     if (state.getParameter ("synth_filter_route") != nullptr)
-        routeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_filter_route", routeButton);
+        routeAttachment = std::make_unique<VxButtonAttachment> (state, "synth_filter_route", routeButton);
     routeButton.setParameterId ("synth_filter_route");
     routeButton.onClick = [this] { updateRouteVisibility(); };
 
     balanceAttachment.reset();
     if (state.getParameter ("synth_filter_parabal") != nullptr)
-        balanceAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "synth_filter_parabal", balance);
+        balanceAttachment = std::make_unique<VxSliderAttachment> (state, "synth_filter_parabal", balance);
     balance.setParameterId ("synth_filter_parabal");
     balance.textFromValueFunction = [] (double v) { return balanceText (v); };
 

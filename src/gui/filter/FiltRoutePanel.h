@@ -9,6 +9,8 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Serial / parallel routing of the two filter units and, in parallel, the
 // balance between them with its two modulation slots.
@@ -34,8 +36,8 @@ public:
     FxKnob balance;
     VxPairOfModKnobs modPair;
     juce::Label leftLabel, rightLabel;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> routeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> balanceAttachment;
+    std::unique_ptr<VxButtonAttachment> routeAttachment;
+    std::unique_ptr<VxSliderAttachment> balanceAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FiltRoutePanel)

@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/SectionTitleImage.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 namespace
 {
@@ -128,7 +129,7 @@ void Torvin_FilterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
         typeSelectors[u].attachToParameter (state, "synth_filter" + n + "_type", u);
         const auto poleId = "synth_filter" + n + "_pole";
         if (state.getParameter (poleId) != nullptr)
-            poleAttachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, poleId, poleBoxes[u]));
+            poleAttachments.push_back (std::make_unique<VxComboBoxAttachment> (state, poleId, poleBoxes[u]));
         poleBoxes[u].setParameterId (poleId);
     }
 

@@ -13,6 +13,7 @@
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // The FILTER section: two filter units with type, pole count, inputs, sound
 // controls, envelope source and envelope depth, the routing strip, the
@@ -68,7 +69,7 @@ public:
     juce::DrawablePath backgroundPaths[6];
     juce::DrawableComposite backgroundGroup;
     juce::Colour dividerColour { 0xff000000 };
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> poleAttachments;
+    std::vector<std::unique_ptr<VxComboBoxAttachment>> poleAttachments;
 
 private:
     void setUpKnob (VxModulatableKnob& knob, const juce::String& caption, double fontSize, int thumbRole,

@@ -1,6 +1,7 @@
 #include "gui/modsrc/LFO_WaveformButton.h"
 
 #include "gui/toolkit/ColourSteps.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 LFO_WaveformButton::LFO_WaveformButton()
 {
@@ -61,7 +62,7 @@ void LFO_WaveformButton::attachParameter (juce::AudioProcessorValueTreeState& st
 {
     attachment.reset();
     if (state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
+        attachment = std::make_unique<VxSliderAttachment> (state, parameterId, hiddenSlider);
     for (auto* b : buttons)
     {
         b->setParameterId (parameterId);

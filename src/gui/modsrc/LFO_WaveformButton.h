@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_WaveformButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The LFO's eight waveform buttons ("Sin" .. "Rnd") as one radio choice over
 // a hidden slider that carries the "_wave" parameter.
@@ -35,7 +36,7 @@ private:
     juce::SharedResourcePointer<VxCLAF_WaveformButton> look;
     int selectedIndex = 0;
     juce::OwnedArray<MappableButton> buttons;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFO_WaveformButton)
 };

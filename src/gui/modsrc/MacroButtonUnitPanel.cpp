@@ -1,6 +1,7 @@
 #include "gui/modsrc/MacroButtonUnitPanel.h"
 
 #include "gui/modsrc/MacroUnitLayout.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ void MacroButtonUnitPanel::attachParameters (juce::AudioProcessorValueTreeState&
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, button);
+    attachment = std::make_unique<VxButtonAttachment> (state, id, button);
     button.parameterId = id;
 }
 

@@ -6,6 +6,7 @@
 #include "gui/modsrc/DraggableItemBase2.h"
 #include "gui/modsrc/MomentaryButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // Macro 3 or 4: a momentary or toggle button and its drag handle.
 class MacroButtonUnitPanel : public VxGuiBase
@@ -25,7 +26,7 @@ public:
 
 private:
     juce::SharedResourcePointer<VxCLAF_MacroButton> look;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<VxButtonAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroButtonUnitPanel)
 };

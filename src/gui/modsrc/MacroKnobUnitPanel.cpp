@@ -3,6 +3,7 @@
 #include "gui/modsrc/MacroUnitLayout.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ void MacroKnobUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& s
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+    attachment = std::make_unique<VxSliderAttachment> (state, id, knob);
     knob.setParameterId (id);
     knob.textFromValueFunction = [] (double v) { return valueText (v); };
 }

@@ -6,6 +6,7 @@
 #include "gui/modsrc/DraggableItemBase2.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Macro 1 or 2: a bipolar knob and its drag handle.
 class MacroKnobUnitPanel : public VxGuiBase
@@ -30,7 +31,7 @@ private:
     void applyKnobColours (juce::Colour background);
 
     juce::SharedResourcePointer<VxCLAF_FlatKnob2> look;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroKnobUnitPanel)
 };

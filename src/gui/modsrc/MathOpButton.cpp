@@ -1,4 +1,5 @@
 #include "gui/modsrc/MathOpButton.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -67,7 +68,7 @@ void MathOpButton::attachParameters (juce::AudioProcessorValueTreeState& state, 
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, slider);
+    attachment = std::make_unique<VxSliderAttachment> (state, id, slider);
     for (auto& b : buttons)
         b.setParameterId (id);
 

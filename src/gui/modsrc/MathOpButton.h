@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_FlatButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Operation selector of a math unit: "x", "+", "-" radio buttons over a
 // hidden slider that carries "math1_op" / "math2_op". A value set by the host
@@ -36,7 +37,7 @@ private:
     juce::SharedResourcePointer<VxCLAF_FlatButton> look;
     MappableButton buttons[numChoices];
     int currentIndex = 0;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MathOpButton)
 };

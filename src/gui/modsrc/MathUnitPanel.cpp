@@ -1,4 +1,5 @@
 #include "gui/modsrc/MathUnitPanel.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 namespace
 {
@@ -90,7 +91,7 @@ void MathUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
         if (state.getParameter (id) == nullptr)
             continue;
         auto& menu = getSourceMenu (k);
-        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, id, menu));
+        attachments.push_back (std::make_unique<VxComboBoxAttachment> (state, id, menu));
         menu.setParameterId (id);
     }
 }

@@ -7,6 +7,7 @@
 #include "gui/modsrc/MathOpButton.h"
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // One math unit: source 1 menu on top, the operation selector, source 2 menu
 // at the bottom and the "MATH1" / "MATH2" drag handle on the right.
@@ -39,7 +40,7 @@ private:
     void applyMenuColours (VxComboBox& menu, juce::Colour background);
 
     juce::SharedResourcePointer<VxCLAF_FlatMenu> menuLook;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> attachments;
+    std::vector<std::unique_ptr<VxComboBoxAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MathUnitPanel)
 };

@@ -1,4 +1,5 @@
 #include "gui/modsrc/StepSeqMSlider.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 StepSeqMSlider::StepSeqMSlider (int unit) : unitIndex (unit)
 {
@@ -36,7 +37,7 @@ void StepSeqMSlider::attachParameters (juce::AudioProcessorValueTreeState& state
     const auto prefix = "stepseqmenv" + juce::String (unitIndex + 1) + "_stepval";
     for (int i = 0; i < stepCount; ++i)
         if (state.getParameter (prefix + juce::String (i + 1)) != nullptr)
-            attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+            attachments.push_back (std::make_unique<VxSliderAttachment> (
                 state, prefix + juce::String (i + 1), steps[(size_t) i]));
 }
 

@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_MSlider.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxSlider.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The 32 step bars of a step-sequencer unit. The editor routes the mouse to
 // the bars itself, so one stroke across them draws into every step it
@@ -52,7 +53,7 @@ private:
     int dragMinX = 0, dragMaxX = 0;
     int firstStepX = 0, lastStepRight = 100;
     juce::Random random;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> attachments;
+    std::vector<std::unique_ptr<VxSliderAttachment>> attachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StepSeqMSlider)
 };

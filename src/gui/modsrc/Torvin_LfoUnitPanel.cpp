@@ -2,6 +2,9 @@
 
 #include "gui/modsrc/ModulatorValueTexts.h"
 #include "gui/toolkit/ColourSteps.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -180,7 +183,6 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
     sliderAttachments.clear();
     buttonAttachments.clear();
     menuAttachments.clear();
-    using APVTS = juce::AudioProcessorValueTreeState;
     const juce::String prefix = "lfo" + juce::String (unitIndex + 1);
 
     auto bindButton = [&] (MappableButton& b, const char* suffix)
@@ -188,7 +190,7 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
         const auto id = prefix + suffix;
         if (state.getParameter (id) == nullptr)
             return;
-        buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
+        buttonAttachments.push_back (std::make_unique<VxButtonAttachment> (state, id, b));
         b.setParameterId (id);
     };
     auto bindMenu = [&] (VxComboBox& menu, const char* suffix)
@@ -196,7 +198,7 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
         const auto id = prefix + suffix;
         if (state.getParameter (id) == nullptr)
             return;
-        menuAttachments.push_back (std::make_unique<APVTS::ComboBoxAttachment> (state, id, menu));
+        menuAttachments.push_back (std::make_unique<VxComboBoxAttachment> (state, id, menu));
         menu.setParameterId (id);
     };
     auto bindKnob = [&] (FxKnob& k, const char* suffix)
@@ -204,7 +206,7 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
         const auto id = prefix + suffix;
         if (state.getParameter (id) == nullptr)
             return;
-        sliderAttachments.push_back (std::make_unique<APVTS::SliderAttachment> (state, id, k));
+        sliderAttachments.push_back (std::make_unique<VxSliderAttachment> (state, id, k));
         k.setParameterId (id);
     };
 

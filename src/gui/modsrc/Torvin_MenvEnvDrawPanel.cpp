@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/ColourSteps.h"
 #include "models/StepSeqData.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ void Torvin_MenvEnvDrawPanel::attachSustainParameter (juce::AudioProcessorValueT
     sustainAttachment.reset();
     const auto id = "stepseqmenv" + juce::String (unitIndex + 1) + "_sustainpos";
     if (state.getParameter (id) != nullptr)
-        sustainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, sustainSlider);
+        sustainAttachment = std::make_unique<VxSliderAttachment> (state, id, sustainSlider);
 }
 
 EnvControlPoint* Torvin_MenvEnvDrawPanel::appendPoint (float x, float y, int type, bool isBreak)

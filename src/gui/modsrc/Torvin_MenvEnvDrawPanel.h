@@ -5,6 +5,7 @@
 #include "gui/modsrc/EnvControlPoint.h"
 #include "gui/modsrc/SustainPoint.h"
 #include "gui/toolkit/VxSlider.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 class StepSeqData;
 
@@ -128,7 +129,7 @@ private:
     bool localEdit = false;
     StepSeqData* data;
     juce::ValueTree masterTree;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sustainAttachment;
+    std::unique_ptr<VxSliderAttachment> sustainAttachment;
     juce::Random random;
     juce::CriticalSection lock;
 

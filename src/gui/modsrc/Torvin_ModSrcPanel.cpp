@@ -7,6 +7,7 @@
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -112,10 +113,10 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
                  "Selects Channel Pressure or Arp Mod Unit 1 to use for a mod source");
     setupSwitch (switch2, "ModWheel", "Arp Mod2", "Selects ModWheel or Arp Mod Unit 2 to use for a mod source");
     if (parameters.getParameter ("settings_modsrc1") != nullptr)
-        switch1Attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        switch1Attachment = std::make_unique<VxButtonAttachment> (
             parameters, "settings_modsrc1", switch1);
     if (parameters.getParameter ("settings_modsrc2") != nullptr)
-        switch2Attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        switch2Attachment = std::make_unique<VxButtonAttachment> (
             parameters, "settings_modsrc2", switch2);
 
     startTimer (watchTimer, 1000);

@@ -9,6 +9,7 @@
 #include "gui/modsrc/Torvin_MacroPanel.h"
 #include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 class LfoData;
 class StepSeqData;
@@ -94,7 +95,7 @@ private:
     SynthGlobalData& globalData;
     juce::ValueTree mpeEnvMaster, uiStateTree;
     juce::TextButton switch1, switch2;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switch1Attachment, switch2Attachment;
+    std::unique_ptr<VxButtonAttachment> switch1Attachment, switch2Attachment;
     juce::Rectangle<int> mathArea, macroArea;
     Torvin_FloatModSrcWndw floatingContent;
     MyDocumentWindow floatingWindow;

@@ -2,6 +2,9 @@
 
 #include "gui/modsrc/ModulatorValueTexts.h"
 #include "models/SahData.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -184,20 +187,19 @@ void Torvin_SahPanel::attachParameters (juce::AudioProcessorValueTreeState& stat
     sliderAttachments.clear();
     buttonAttachments.clear();
     menuAttachments.clear();
-    using APVTS = juce::AudioProcessorValueTreeState;
 
     auto bindButton = [&] (MappableButton& b, const juce::String& id)
     {
         if (state.getParameter (id) == nullptr)
             return;
-        buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
+        buttonAttachments.push_back (std::make_unique<VxButtonAttachment> (state, id, b));
         b.setParameterId (id);
     };
     auto bindMenu = [&] (VxComboBox& menu, const juce::String& id, bool learn)
     {
         if (state.getParameter (id) == nullptr)
             return;
-        menuAttachments.push_back (std::make_unique<APVTS::ComboBoxAttachment> (state, id, menu));
+        menuAttachments.push_back (std::make_unique<VxComboBoxAttachment> (state, id, menu));
         if (learn)
             menu.setParameterId (id);
     };
@@ -205,7 +207,7 @@ void Torvin_SahPanel::attachParameters (juce::AudioProcessorValueTreeState& stat
     {
         if (state.getParameter (id) == nullptr)
             return;
-        sliderAttachments.push_back (std::make_unique<APVTS::SliderAttachment> (state, id, k));
+        sliderAttachments.push_back (std::make_unique<VxSliderAttachment> (state, id, k));
         k.setParameterId (id);
     };
 

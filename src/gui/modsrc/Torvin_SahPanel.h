@@ -13,6 +13,9 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxComboBox.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 class SahData;
 
@@ -57,9 +60,9 @@ private:
     juce::SharedResourcePointer<VxCLAF_OnOffButton> powerLook;
     std::array<FxKnob*, 5> knobs { &rate, &offset, &smooth, &delay, &fade };
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> menuAttachments;
+    std::vector<std::unique_ptr<VxSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<VxButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<VxComboBoxAttachment>> menuAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_SahPanel)
 };

@@ -11,6 +11,9 @@
 #include "platform/FolderWalk.h"
 
 #include <cmath>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -244,7 +247,6 @@ void Torvin_StepSeqCtrlPanel::attachParameters (juce::AudioProcessorValueTreeSta
     sliderAttachments.clear();
     buttonAttachments.clear();
     menuAttachments.clear();
-    using APVTS = juce::AudioProcessorValueTreeState;
     const auto prefix = "stepseqmenv" + juce::String (unitIndex + 1);
 
     dirSelector.attachParameter (state, prefix + "_dir");
@@ -255,7 +257,7 @@ void Torvin_StepSeqCtrlPanel::attachParameters (juce::AudioProcessorValueTreeSta
         const auto id = prefix + suffix;
         if (state.getParameter (id) == nullptr)
             return;
-        buttonAttachments.push_back (std::make_unique<APVTS::ButtonAttachment> (state, id, b));
+        buttonAttachments.push_back (std::make_unique<VxButtonAttachment> (state, id, b));
         b.setParameterId (id);
     };
     bindButton (power, "_onoff");
@@ -269,7 +271,7 @@ void Torvin_StepSeqCtrlPanel::attachParameters (juce::AudioProcessorValueTreeSta
         const auto id = prefix + suffix;
         if (state.getParameter (id) == nullptr)
             continue;
-        menuAttachments.push_back (std::make_unique<APVTS::ComboBoxAttachment> (state, id, *menu));
+        menuAttachments.push_back (std::make_unique<VxComboBoxAttachment> (state, id, *menu));
         menu->setParameterId (id);
     }
 
@@ -280,7 +282,7 @@ void Torvin_StepSeqCtrlPanel::attachParameters (juce::AudioProcessorValueTreeSta
         const auto id = prefix + suffix;
         knob->setParameterId (id);
         if (state.getParameter (id) != nullptr)
-            sliderAttachments.push_back (std::make_unique<APVTS::SliderAttachment> (state, id, *knob));
+            sliderAttachments.push_back (std::make_unique<VxSliderAttachment> (state, id, *knob));
     }
     speed.textFromValueFunction = [this] (double v)
     { return speedText (v, syncMenu.getSelectedItemIndex(), getCurrentMode() == 1); };

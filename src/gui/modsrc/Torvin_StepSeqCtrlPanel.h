@@ -18,6 +18,9 @@
 #include "gui/toolkit/RndButton.h"
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxSlider.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 class Torvin_StepSeqUnitPanel;
 
@@ -98,9 +101,9 @@ private:
     juce::File pendingOverwrite;
     std::unique_ptr<juce::FileChooser> chooser;
 
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> menuAttachments;
+    std::vector<std::unique_ptr<VxSliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<VxButtonAttachment>> buttonAttachments;
+    std::vector<std::unique_ptr<VxComboBoxAttachment>> menuAttachments;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_StepSeqCtrlPanel)
 };

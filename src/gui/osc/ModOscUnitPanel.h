@@ -12,6 +12,8 @@
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One oscillator of the Mod OSC mode: power, title, phase, second waveform,
 // its graph, octave, pitch labels and the Tune, Fine, PW and Edge knobs.
@@ -49,8 +51,8 @@ public:
     FxKnob phase;
     juce::DrawablePath bodyFill, bodyOutline;
     juce::DrawableComposite background;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModOscUnitPanel)

@@ -2,6 +2,9 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/osc/OscUnitControls.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -96,7 +99,7 @@ void OscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 
     powerAttachment.reset();
     if (state.getParameter (id ("_onoff")) != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id ("_onoff"), power);
+        powerAttachment = std::make_unique<VxButtonAttachment> (state, id ("_onoff"), power);
     power.setParameterId (id ("_onoff"));
     power.onClick = [this] { updateEnabledState(); };
 
@@ -106,7 +109,7 @@ void OscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 
     unisonAttachment.reset();
     if (state.getParameter (id ("_unison")) != nullptr)
-        unisonAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, id ("_unison"), unison);
+        unisonAttachment = std::make_unique<VxComboBoxAttachment> (state, id ("_unison"), unison);
     unison.setParameterId (id ("_unison"));
     unison.onChange = [this] { updateUnisonEnablement(); };
 
@@ -117,7 +120,7 @@ void OscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 
     phaseAttachment.reset();
     if (state.getParameter (id ("_phpos")) != nullptr)
-        phaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id ("_phpos"), phase);
+        phaseAttachment = std::make_unique<VxSliderAttachment> (state, id ("_phpos"), phase);
     phase.setParameterId (id ("_phpos"));
     phase.textFromValueFunction = [] (double v) { return C::phaseText (v); };
 

@@ -12,6 +12,9 @@
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One oscillator strip of the 3OSC mode: power, title, phase, waveform,
 // octave, pitch readouts, Tune, Fine, the pulse-width bar and the unison block.
@@ -52,9 +55,9 @@ public:
     VxModulatableKnob tune { 2 }, fine { 2 }, pulseWidth { 2 }, detune { 2 }, width { 2 };
     VxComboBox unison { "Sets the number of the unison oscillator" };
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> unisonAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment;
+    std::unique_ptr<VxComboBoxAttachment> unisonAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscUnitPanel)

@@ -4,6 +4,8 @@
 #include "gui/osc/OscUnitControls.h"
 
 #include <cstdio>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -68,13 +70,13 @@ void PdOscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state
 
     phaseAttachment.reset();
     if (state.getParameter (id ("_phpos")) != nullptr)
-        phaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id ("_phpos"), phase);
+        phaseAttachment = std::make_unique<VxSliderAttachment> (state, id ("_phpos"), phase);
     phase.setParameterId (id ("_phpos"));
     phase.textFromValueFunction = [] (double v) { return C::phaseText (v); };
 
     powerAttachment.reset();
     if (state.getParameter (id ("_onoff")) != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id ("_onoff"), power);
+        powerAttachment = std::make_unique<VxButtonAttachment> (state, id ("_onoff"), power);
     power.setParameterId (id ("_onoff"));
     power.onClick = [this] { updateEnabledState(); };
 

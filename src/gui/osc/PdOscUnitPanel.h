@@ -12,6 +12,8 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/OscOctButton.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One phase-distortion oscillator: header with power, title and phase,
 // octave, pitch readouts, Tune, Fine and the phase-shape editor.
@@ -50,8 +52,8 @@ public:
     MappableButton power;
     FxKnob phase;
     OscOctButton octave;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdOscUnitPanel)

@@ -2,6 +2,8 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/osc/OscUnitControls.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -88,8 +90,8 @@ PlkOscUnitPanel::~PlkOscUnitPanel()
 
 void PlkOscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    using SA = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using BA = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using SA = VxSliderAttachment;
+    using BA = VxButtonAttachment;
     auto has = [&state] (const juce::String& id) { return state.getParameter (id) != nullptr; };
 
     tune.attachToParameters (state, oscId ("_tune"));

@@ -14,6 +14,8 @@
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One plucked-string oscillator: power, AMP Env, velocity, the string knobs,
 // decay with its modulation slots, octave, pitch readouts, Tune and Fine.
@@ -59,8 +61,8 @@ public:
     juce::DrawableComposite background;
     juce::Rectangle<float> box, middleBox, leftBox, rightBox;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment, ampEnvAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> velocityAttachment, decayAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment, ampEnvAttachment;
+    std::unique_ptr<VxSliderAttachment> velocityAttachment, decayAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlkOscUnitPanel)

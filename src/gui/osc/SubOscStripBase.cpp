@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/osc/OscUnitControls.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -61,7 +62,7 @@ void SubOscStripBase::attachParameters (juce::AudioProcessorValueTreeState& stat
 {
     attachments.clear();
     if (state.getParameter ("synth_sub_wave") != nullptr)
-        attachments.push_back (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_sub_wave", waveButton));
+        attachments.push_back (std::make_unique<VxButtonAttachment> (state, "synth_sub_wave", waveButton));
     waveButton.setParameterId ("synth_sub_wave");
     octaveSelector.attachToParameter (state, "synth_sub_oct");
     masterSelector.attachToParameter (state, "synth_sub_master");

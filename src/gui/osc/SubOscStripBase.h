@@ -7,6 +7,7 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/OscOctButton2.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The sub-oscillator strip that several oscillator modes show: title, a
 // tri/rect waveform button, an octave selector and a master selector, all
@@ -46,7 +47,7 @@ public:
     OscOctButton2 octaveSelector, masterSelector;
     juce::DrawablePath bodyPath, outlinePath;
     juce::DrawableComposite background;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> attachments;
+    std::vector<std::unique_ptr<VxButtonAttachment>> attachments;
 
 protected:
     void setLabelFonts (double titleSize, const juce::String& titleFace, double captionSize);

@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/osc/OscUnitControls.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ void Torvin_2VcoPanel::attachParameters (juce::AudioProcessorValueTreeState& sta
     sub.attachParameters (state);
     syncAttachment.reset();
     if (state.getParameter ("synth_oscsync") != nullptr)
-        syncAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "synth_oscsync", syncButton);
+        syncAttachment = std::make_unique<VxButtonAttachment> (state, "synth_oscsync", syncButton);
     syncButton.setParameterId ("synth_oscsync");
 }
 

@@ -4,6 +4,7 @@
 #include "gui/laf/VxCLAF_PanelButton.h"
 #include "gui/osc/TwoOscSubPanel.h"
 #include "gui/osc/TwoOscUnitPanel.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The 2OSC + SUB mode: two oscillators, the sync switch and the sub strip.
 class Torvin_2VcoPanel : public VxGuiBase
@@ -25,7 +26,7 @@ public:
     MappableButton syncButton;
     TwoOscSubPanel sub;
     juce::Label syncCaption;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;
+    std::unique_ptr<VxButtonAttachment> syncAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_2VcoPanel)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 namespace
 {
@@ -117,7 +119,7 @@ void Torvin_ModOscPanel::themeChoiceButton (MappableButton& b)
 
 void Torvin_ModOscPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    using BA = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using BA = VxButtonAttachment;
     units[0].attachParameters (state);
     units[1].attachParameters (state);
     sub.attachParameters (state);
@@ -129,7 +131,7 @@ void Torvin_ModOscPanel::attachParameters (juce::AudioProcessorValueTreeState& s
 
     modeAttachment.reset();
     if (state.getParameter ("synth_modosc_mode") != nullptr)
-        modeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "synth_modosc_mode", modeBox);
+        modeAttachment = std::make_unique<VxComboBoxAttachment> (state, "synth_modosc_mode", modeBox);
     modeBox.setParameterId ("synth_modosc_mode");
 
     for (auto [button, id] : { std::pair { &syncMode, "synth_modosc_syncmode" }, std::pair { &fmOption, "synth_modosc_fmopt" } })

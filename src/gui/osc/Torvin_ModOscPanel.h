@@ -9,6 +9,8 @@
 #include "gui/osc/ModOscSubPanel.h"
 #include "gui/osc/ModOscUnitPanel.h"
 #include "gui/toolkit/VxComboBox.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // The Mod OSC mode: two oscillator strips, the interaction mode of
 // oscillator 1 on oscillator 2 with its mode-dependent controls, and the sub
@@ -44,8 +46,8 @@ public:
     juce::Path separators;
     juce::DrawablePath separatorDrawable;
     juce::dsp::LookupTableTransform<float> pitchTable;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
-    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<VxComboBoxAttachment> modeAttachment;
+    std::vector<std::unique_ptr<VxButtonAttachment>> buttonAttachments;
 
 private:
     void setUpChoiceButton (MappableButton& b, const juce::String& text);

@@ -1,6 +1,7 @@
 #include "gui/osc/Torvin_OscillatorMainPanel.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 namespace
 {
@@ -93,7 +94,7 @@ void Torvin_OscillatorMainPanel::attachParameters (juce::AudioProcessorValueTree
 
     modeAttachment.reset();
     if (state.getParameter ("oscmode") != nullptr)
-        modeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, "oscmode", modeBox);
+        modeAttachment = std::make_unique<VxComboBoxAttachment> (state, "oscmode", modeBox);
     modeBox.setParameterId ("oscmode");
     showSelectedOscType();
     if (onOscillatorTypeChanged)

@@ -10,6 +10,7 @@
 #include "gui/osc/Torvin_PlkOscPanel.h"
 #include "gui/osc/VecOscPanelSlot.h"
 #include "gui/toolkit/VxComboBox.h"
+#include "gui/toolkit/VxComboBoxAttachment.h"
 
 // The OSCILLATOR section: title band with "Menu" and the "oscmode" selector,
 // and below it the panel of the selected oscillator mode.
@@ -52,7 +53,7 @@ public:
     VecOscPanelSlot vecOscSlot;
     Torvin_PlkOscPanel pluckPanel;
     juce::TextButton menuButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> modeAttachment;
+    std::unique_ptr<VxComboBoxAttachment> modeAttachment;
 
     // Reset of the Vec OSC mode's controls, supplied with the Vec OSC panel.
     std::function<void()> resetVecOscControls;

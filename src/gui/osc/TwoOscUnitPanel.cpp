@@ -2,6 +2,8 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/osc/OscUnitControls.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -59,7 +61,7 @@ void TwoOscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& stat
 
     phaseAttachment.reset();
     if (state.getParameter (id ("_phpos")) != nullptr)
-        phaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id ("_phpos"), phase);
+        phaseAttachment = std::make_unique<VxSliderAttachment> (state, id ("_phpos"), phase);
     phase.setParameterId (id ("_phpos"));
     phase.textFromValueFunction = [] (double v) { return C::phaseText (v); };
 
@@ -67,7 +69,7 @@ void TwoOscUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& stat
 
     powerAttachment.reset();
     if (state.getParameter (id ("_onoff")) != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id ("_onoff"), power);
+        powerAttachment = std::make_unique<VxButtonAttachment> (state, id ("_onoff"), power);
     power.setParameterId (id ("_onoff"));
     power.onClick = [this] { updateEnabledState(); };
 

@@ -12,6 +12,8 @@
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One oscillator of the 2OSC + SUB mode: header with power, title and phase,
 // octave, pitch readouts, Tune, Fine, PW and the saw/pulse balance.
@@ -48,8 +50,8 @@ public:
     FxKnob phase;
     TwoOscWavePanel wave;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TwoOscUnitPanel)

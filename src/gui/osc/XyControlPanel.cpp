@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -101,7 +102,7 @@ void XyControlPanel::attachParameters (juce::AudioProcessorValueTreeState& state
     const auto rangeId = "synth_pdosc" + n + "_yrange";
     multiplierAttachment.reset();
     if (state.getParameter (rangeId) != nullptr)
-        multiplierAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, rangeId, multiplier);
+        multiplierAttachment = std::make_unique<VxSliderAttachment> (state, rangeId, multiplier);
     multiplier.setParameterId (rangeId);
     multiplier.textFromValueFunction = [] (double v) { return multiplierText (v); };
     multiplierSlots.attachToParameters (state, rangeId);

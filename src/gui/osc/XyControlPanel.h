@@ -8,6 +8,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxModulatableKnob.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The phase-shape editor of a PD OSC unit: pad, X and Y knobs and the y-axis
 // multiplier with its slots. Pad and knobs follow each other; every change
@@ -45,7 +46,7 @@ public:
     juce::Path framePath;
     juce::DrawablePath frameFill, frameOutline;
     juce::DrawableComposite frame;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> multiplierAttachment;
+    std::unique_ptr<VxSliderAttachment> multiplierAttachment;
 
 private:
     void reportShape (float x, float y);

@@ -1,4 +1,5 @@
 #include "gui/toolkit/ChoiceButtonBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 ChoiceButtonBase::ChoiceButtonBase (int buttonCount, bool midiLearnButtons)
 {
@@ -50,9 +51,9 @@ void ChoiceButtonBase::joinEdges (bool asColumn)
 
 void ChoiceButtonBase::bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> next;
+    std::unique_ptr<VxSliderAttachment> next;
     if (state.getParameter (parameterId) != nullptr)
-        next = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, hiddenSlider);
+        next = std::make_unique<VxSliderAttachment> (state, parameterId, hiddenSlider);
     attachment = std::move (next);
 
     for (auto* b : buttons)

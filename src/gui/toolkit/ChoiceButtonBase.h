@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // A row or column of joined radio buttons that selects the value 0 .. N - 1 of
 // one stepped parameter through a hidden slider. A click writes the
@@ -29,7 +30,7 @@ public:
     juce::Slider hiddenSlider;
     juce::OwnedArray<juce::TextButton> buttons;
     juce::StringArray labels;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 protected:
     // Radio group 1000, toggling on click, "index" i, text and look.

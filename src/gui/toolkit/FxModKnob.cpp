@@ -5,6 +5,7 @@
 #include "gui/toolkit/ModSourceMenu.h"
 #include "gui/toolkit/VxMidiLearnLauncher.h"
 #include "gui/toolkit/VxModSlotOwner.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -103,8 +104,8 @@ void FxModKnob::attachToParameters (juce::AudioProcessorValueTreeState& state, c
 {
     depthAttachment.reset();
     sourceAttachment.reset();
-    depthAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, depthId, amountKnob);
-    sourceAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, sourceId, sourceSelector);
+    depthAttachment = std::make_unique<VxSliderAttachment> (state, depthId, amountKnob);
+    sourceAttachment = std::make_unique<VxSliderAttachment> (state, sourceId, sourceSelector);
 
     for (int g = 0; g < 6; ++g)
         groupColours[g] = juce::Colour (palette->getEntry (1052 + g));

@@ -6,6 +6,7 @@
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/laf/VxCLAF_ModKnob.h"
 #include "gui/toolkit/ModSourceNames.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One modulation slot: a small knob that sets the slot's depth and shows the
 // chosen source's one-character label in its group colour. The source comes
@@ -88,7 +89,7 @@ public:
     juce::Colour backgroundColour { 0xff000000 };
     juce::Colour labelBackground { 0xff252525 };
     juce::Colour groupColours[6];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment, sourceAttachment;
+    std::unique_ptr<VxSliderAttachment> depthAttachment, sourceAttachment;
     juce::Value displayRefresh, switchChange;
     juce::String slotLabels[ModSourceNames::numSources];
 

@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_DispFlatButton.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // A row of Count flat radio buttons that set an index 0 .. Count - 1 of one
 // parameter through a hidden slider. A click sets the parameter; a change of
@@ -52,7 +53,7 @@ public:
     {
         attachment.reset();
         if (state.getParameter (id) != nullptr)
-            attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, indexSlider);
+            attachment = std::make_unique<VxSliderAttachment> (state, id, indexSlider);
         for (auto& b : buttons)
             b.setParameterId (id);
         selectedIndex = juce::jlimit (0, buttonCount - 1, (int) indexSlider.getValue());
@@ -63,7 +64,7 @@ public:
     int selectedIndex = 0;
     juce::Slider indexSlider;
     MappableButton buttons[(size_t) Count];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 protected:
     // Radio buttons with connected inner edges, each reporting its index;

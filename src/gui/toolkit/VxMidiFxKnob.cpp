@@ -1,6 +1,7 @@
 #include "gui/toolkit/VxMidiFxKnob.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 VxMidiFxKnob::VxMidiFxKnob()
 {
@@ -27,7 +28,7 @@ void VxMidiFxKnob::attachToParameter (juce::AudioProcessorValueTreeState& state,
 {
     attachment.reset();
     if (state.getParameter (id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+        attachment = std::make_unique<VxSliderAttachment> (state, id, knob);
     knob.setParameterId (id);
 }
 

@@ -3,6 +3,7 @@
 #include "gui/laf/VxCLAF_MidiFxKnob.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxMidiFxPanelBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The knob of the MIDI-effect units: one FxKnob filling the component, drawn
 // by the shared MIDI-effect knob look. Built on the unit panel base, but none
@@ -23,7 +24,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_MidiFxKnob> knobLook;
     FxKnob knob;
     juce::Colour backgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 private:
     juce::Rectangle<int> knobBounds;

@@ -1,4 +1,5 @@
 #include "gui/toolkit/VxMidiFxNumbBox.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 VxMidiFxNumbBox::VxMidiFxNumbBox (const juce::String& name) : boxName (name)
 {
@@ -32,7 +33,7 @@ void VxMidiFxNumbBox::attachToParameter (juce::AudioProcessorValueTreeState& sta
 {
     attachment.reset();
     if (state.getParameter (id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+        attachment = std::make_unique<VxSliderAttachment> (state, id, knob);
     knob.setParameterId (id);
 }
 

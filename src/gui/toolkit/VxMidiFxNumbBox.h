@@ -6,6 +6,7 @@
 #include "gui/laf/VxCLAF_RackFxNumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // A small number box of the MIDI-effect units: an FxKnob dragged like a knob
 // that shows its value through its look, on a painted background.
@@ -31,7 +32,7 @@ public:
     bool compactLayout = true;
     juce::String boxName;
     juce::Colour backgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 private:
     juce::Rectangle<int> knobBounds;

@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/EditorServices.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void VxModulatableKnob::attachToParameters (juce::AudioProcessorValueTreeState& 
 {
     mainKnob.setParameterId (id);
     mainAttachment.reset();
-    mainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, mainKnob);
+    mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
 
     for (int n = 1; n <= juce::jmin (slotCount, 3); ++n)
         slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));

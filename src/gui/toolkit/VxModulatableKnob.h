@@ -13,6 +13,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/FxModKnob.h"
 #include "gui/toolkit/VxModSlotOwner.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The control of a modulatable parameter: a main knob (or horizontal slider)
 // bound to the parameter and two or three modulation slots, whose depths the
@@ -63,7 +64,7 @@ public:
     FxModKnob slots[3];
     juce::Colour backgroundColour { 0xff202020 };
     double velocityOffset = 0.033;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mainAttachment;
+    std::unique_ptr<VxSliderAttachment> mainAttachment;
 
 private:
     void setupMainKnob();

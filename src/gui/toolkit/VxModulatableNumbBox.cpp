@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxMidiFxNumbBox.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 VxModulatableNumbBox::VxModulatableNumbBox (const juce::String& n, float widthFactor, bool showSlots)
     : boxWidthFactor (widthFactor), name (n)
@@ -36,7 +37,7 @@ void VxModulatableNumbBox::attachToParameters (juce::AudioProcessorValueTreeStat
 {
     mainAttachment.reset();
     if (state.getParameter (id) != nullptr)
-        mainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, mainKnob);
+        mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
     mainKnob.setParameterId (id);
     for (int n = 1; n <= 2; ++n)
         slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));

@@ -8,6 +8,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/FxModKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // A captioned number box with the two modulation slots of its parameter in a
 // column beside it (the slots may be left unseen; they are bound regardless).
@@ -41,7 +42,7 @@ public:
     float boxWidthFactor;
     juce::String name;
     juce::Colour backgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mainAttachment;
+    std::unique_ptr<VxSliderAttachment> mainAttachment;
 
 private:
     juce::Rectangle<int> captionBounds, boxBounds, slotBounds[2];

@@ -4,6 +4,8 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxModulatableNumbBox.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 namespace
 {
@@ -91,7 +93,7 @@ void VxModulatableNumbBox2::attachToParameters (juce::AudioProcessorValueTreeSta
 {
     mainAttachment.reset();
     if (state.getParameter (id) != nullptr)
-        mainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, mainKnob);
+        mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
     mainKnob.setParameterId (id);
     for (int n = 1; n <= 2; ++n)
         slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
@@ -100,7 +102,7 @@ void VxModulatableNumbBox2::attachToParameters (juce::AudioProcessorValueTreeSta
     {
         curveAttachment.reset();
         if (state.getParameter (id + "_exp") != nullptr)
-            curveAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id + "_exp",
+            curveAttachment = std::make_unique<VxButtonAttachment> (state, id + "_exp",
                                                                                                       *curveButton);
     }
 }

@@ -10,6 +10,8 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/FxModKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The number box of the audio-effect units with its two modulation slots,
 // side by side or stacked, and an optional curve button that switches a
@@ -49,8 +51,8 @@ public:
     bool hasCurveButton = false;
     juce::String name;
     juce::Colour backgroundColour { 0xff202020 };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mainAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> curveAttachment;
+    std::unique_ptr<VxSliderAttachment> mainAttachment;
+    std::unique_ptr<VxButtonAttachment> curveAttachment;
 
 private:
     void setupNumbBox2Knob();

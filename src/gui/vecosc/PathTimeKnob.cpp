@@ -1,6 +1,7 @@
 #include "gui/vecosc/PathTimeKnob.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 PathTimeKnob::PathTimeKnob()
 {
@@ -76,12 +77,12 @@ void PathTimeKnob::attachParameters (juce::AudioProcessorValueTreeState& state, 
     timeKnob.setName ({});
     timeAttachment.reset();
     if (state.getParameter (id) != nullptr)
-        timeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, timeKnob);
+        timeAttachment = std::make_unique<VxSliderAttachment> (state, id, timeKnob);
     timeKnob.setParameterId (id);
     slots.attachToParameters (state, id);
     multiplierAttachment.reset();
     if (state.getParameter (id + "mul") != nullptr)
-        multiplierAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id + "mul", multiplierKnob);
+        multiplierAttachment = std::make_unique<VxSliderAttachment> (state, id + "mul", multiplierKnob);
     multiplierKnob.setParameterId (id + "mul");
     timeKnob.textFromValueFunction = [this] (double v) { return juce::String (timeMs (timeTable, v)) + " ms"; };
     multiplierKnob.textFromValueFunction = [] (double v) { return "x " + juce::String (multiplier (v)); };

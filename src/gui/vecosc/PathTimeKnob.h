@@ -7,6 +7,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The global path time: time and multiplier number boxes and the time's two
 // modulation slots.
@@ -32,7 +33,7 @@ public:
     FxKnob timeKnob, multiplierKnob;
     VxPairOfModKnobs slots;
     juce::dsp::LookupTableTransform<double> timeTable;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> timeAttachment, multiplierAttachment;
+    std::unique_ptr<VxSliderAttachment> timeAttachment, multiplierAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PathTimeKnob)

@@ -1,6 +1,7 @@
 #include "gui/vecosc/PathTimeKnob2.h"
 
 #include "gui/vecosc/PathTimeKnob.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 PathTimeKnob2::PathTimeKnob2()
 {
@@ -42,11 +43,11 @@ void PathTimeKnob2::attachParameters (juce::AudioProcessorValueTreeState& state,
     timeKnob.setName ({});
     timeAttachment.reset();
     if (state.getParameter (timeId) != nullptr)
-        timeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, timeId, timeKnob);
+        timeAttachment = std::make_unique<VxSliderAttachment> (state, timeId, timeKnob);
     timeKnob.setParameterId (timeId);
     multiplierAttachment.reset();
     if (state.getParameter (mulId) != nullptr)
-        multiplierAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, mulId, multiplierKnob);
+        multiplierAttachment = std::make_unique<VxSliderAttachment> (state, mulId, multiplierKnob);
     multiplierKnob.setParameterId (mulId);
     timeKnob.textFromValueFunction = [this] (double v) { return juce::String (PathTimeKnob::timeMs (timeTable, v)) + "ms"; };
     multiplierKnob.textFromValueFunction = [] (double v) { return "x" + juce::String (PathTimeKnob::multiplier (v)); };

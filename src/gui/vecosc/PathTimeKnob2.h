@@ -7,6 +7,7 @@
 #include "gui/laf/VxCLAF_VecXyNumbBox.h"
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // One path segment's time: the segment's name ("0-1" .. "4-0"), its time and
 // its multiplier.
@@ -26,7 +27,7 @@ public:
     juce::Label segmentLabel;
     FxKnob timeKnob, multiplierKnob;
     juce::dsp::LookupTableTransform<double> timeTable;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> timeAttachment, multiplierAttachment;
+    std::unique_ptr<VxSliderAttachment> timeAttachment, multiplierAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PathTimeKnob2)

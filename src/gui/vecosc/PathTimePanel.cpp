@@ -1,4 +1,5 @@
 #include "gui/vecosc/PathTimePanel.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 PathTimePanel::PathTimePanel()
 {
@@ -41,7 +42,7 @@ void PathTimePanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     switchAttachment.reset();
     if (state.getParameter ("vec_path_tindiv") != nullptr)
-        switchAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "vec_path_tindiv", indivSwitch);
+        switchAttachment = std::make_unique<VxButtonAttachment> (state, "vec_path_tindiv", indivSwitch);
     global.attachParameters (state, "vec_path_gtime");
     for (int i = 0; i < 5; ++i)
         segments[i].attachParameters (state, "vec_path_itime", i);

@@ -7,6 +7,7 @@
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vecosc/PathTimeKnob.h"
 #include "gui/vecosc/PathTimeKnob2.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // How long the mixing point takes along the path: one global time, or with
 // "Indiv" on, one time per segment.
@@ -31,7 +32,7 @@ public:
     juce::TextButton indivSwitch { "Indiv" };
     PathTimeKnob global;
     PathTimeKnob2 segments[5];
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> switchAttachment;
+    std::unique_ptr<VxButtonAttachment> switchAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PathTimePanel)

@@ -1,4 +1,6 @@
 #include "gui/vecosc/PhasePanel.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 PhasePanel::PhasePanel()
 {
@@ -48,7 +50,7 @@ void PhasePanel::attachParameters (juce::AudioProcessorValueTreeState& state, in
     const auto prefix = "vec_osc" + juce::String (unit + 1);
     phaseAttachment.reset();
     if (state.getParameter (prefix + "_ph") != nullptr)
-        phaseAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, prefix + "_ph", phaseBox);
+        phaseAttachment = std::make_unique<VxSliderAttachment> (state, prefix + "_ph", phaseBox);
     phaseBox.setParameterId (prefix + "_ph");
     phaseBox.textFromValueFunction = [] (double v) { return phaseText (v); };
 
@@ -60,7 +62,7 @@ void PhasePanel::attachParameters (juce::AudioProcessorValueTreeState& state, in
         linkButton.onClick = [this] { followLink(); };
         linkAttachment.reset();
         if (state.getParameter (prefix + "_phlink") != nullptr)
-            linkAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, prefix + "_phlink", linkButton);
+            linkAttachment = std::make_unique<VxButtonAttachment> (state, prefix + "_phlink", linkButton);
         linkButton.setParameterId (prefix + "_phlink");
         applyColourTheme();
         followLink();

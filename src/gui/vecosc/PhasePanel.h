@@ -8,6 +8,8 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The start phase of one vector oscillator; units 2 to 4 can link theirs to
 // oscillator 1, which hides the phase box.
@@ -31,8 +33,8 @@ public:
     juce::Label label;
     FxKnob phaseBox;
     MappableButton linkButton;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linkAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment;
+    std::unique_ptr<VxButtonAttachment> linkAttachment;
 
 private:
     void followLink();

@@ -1,6 +1,7 @@
 #include "gui/vecosc/RotKnob.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 RotKnob::RotKnob (bool speed) : isSpeed (speed)
 {
@@ -52,7 +53,7 @@ void RotKnob::attachParameters (juce::AudioProcessorValueTreeState& state, const
     knob.setName ({});
     attachment.reset();
     if (state.getParameter (id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+        attachment = std::make_unique<VxSliderAttachment> (state, id, knob);
     knob.setParameterId (id);
     slots.attachToParameters (state, id);
     if (isSpeed)

@@ -7,6 +7,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The rotary speed or width: a number box with its two modulation slots.
 class RotKnob : public VxGuiBase
@@ -28,7 +29,7 @@ public:
     const bool isSpeed;
     FxKnob knob;
     VxPairOfModKnobs slots;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotKnob)

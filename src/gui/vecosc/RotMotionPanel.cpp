@@ -1,6 +1,8 @@
 #include "gui/vecosc/RotMotionPanel.h"
 
 #include <cmath>
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 RotMotionPanel::RotMotionPanel()
 {
@@ -87,12 +89,12 @@ void RotMotionPanel::attachParameters (juce::AudioProcessorValueTreeState& state
     auto sliderAttachment = [&state] (const char* id, juce::Slider& s)
     {
         return state.getParameter (id) != nullptr
-                   ? std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, s)
+                   ? std::make_unique<VxSliderAttachment> (state, id, s)
                    : nullptr;
     };
     powerAttachment.reset();
     if (state.getParameter ("vec_rotm_onoff") != nullptr)
-        powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "vec_rotm_onoff", powerSwitch);
+        powerAttachment = std::make_unique<VxButtonAttachment> (state, "vec_rotm_onoff", powerSwitch);
     powerSwitch.setParameterId ("vec_rotm_onoff");
 
     phaseAttachment = sliderAttachment ("vec_rotm_ph", phase);

@@ -11,6 +11,8 @@
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vecosc/RotKnob.h"
 #include "gui/vecosc/RotDirButton.h"
+#include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // Rotary motion of the vector mixing point: on/off, direction, start phase,
 // speed with its multiplier, and width.
@@ -41,8 +43,8 @@ public:
     FxKnob speedMultiplier;
     RotKnob width { false };
     FxKnob phase;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment, multiplierAttachment;
+    std::unique_ptr<VxButtonAttachment> powerAttachment;
+    std::unique_ptr<VxSliderAttachment> phaseAttachment, multiplierAttachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotMotionPanel)

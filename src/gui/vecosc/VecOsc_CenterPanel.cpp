@@ -1,4 +1,5 @@
 #include "gui/vecosc/VecOsc_CenterPanel.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
@@ -82,7 +83,7 @@ void VecOsc_CenterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
         const auto id = "vec_osc" + juce::String (i + 1) + "_solo";
         soloAttachments[i].reset();
         if (state.getParameter (id) != nullptr)
-            soloAttachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, soloButtons[i]);
+            soloAttachments[i] = std::make_unique<VxButtonAttachment> (state, id, soloButtons[i]);
     }
     controlModeChanged();
     pathModeChanged();

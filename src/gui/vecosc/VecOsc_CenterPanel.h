@@ -12,6 +12,7 @@
 #include "gui/vecosc/VecOsc_XyKnob.h"
 #include "gui/vecosc/VecOsc_XyPanel.h"
 #include "gui/vecosc/VecPathModeButton.h"
+#include "gui/toolkit/VxButtonAttachment.h"
 
 // The middle of the Vec OSC page: how the mixing point of the four vector
 // oscillators is set (XY pad and X/Y boxes, or the five-point path with its
@@ -51,7 +52,7 @@ public:
     int soloIndex = -1;
     bool blinkPhase = false;
     juce::DrawablePath backgroundFill, backgroundOutline;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> soloAttachments[4];
+    std::unique_ptr<VxButtonAttachment> soloAttachments[4];
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_CenterPanel)

@@ -3,6 +3,7 @@
 #include "gui/vecosc/VecOsc_CenterPanel.h"
 
 #include <cmath>
+#include "gui/toolkit/VxSliderAttachment.h"
 
 VecOsc_XyKnob::VecOsc_XyKnob()
 {
@@ -50,7 +51,7 @@ void VecOsc_XyKnob::attachToParameter (juce::AudioProcessorValueTreeState& state
     knob.setName (name);
     attachment.reset();
     if (state.getParameter (id) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, knob);
+        attachment = std::make_unique<VxSliderAttachment> (state, id, knob);
     knob.setParameterId (id);
     slots.attachToParameters (state, id);
     knob.textFromValueFunction = [] (double v) { return valueText (v); };

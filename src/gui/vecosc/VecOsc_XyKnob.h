@@ -6,6 +6,7 @@
 #include "gui/toolkit/FxKnob.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxPairOfModKnobs.h"
+#include "gui/toolkit/VxSliderAttachment.h"
 
 // The X or the Y number box of the vector mixing point with its two
 // modulation slots.
@@ -26,7 +27,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_VecXyNumbBox> look;
     FxKnob knob;
     VxPairOfModKnobs slots;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<VxSliderAttachment> attachment;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_XyKnob)

@@ -1,4 +1,4 @@
-#include "ParameterFrame.h"
+#include "gui/toolkit/ParameterFrame.h"
 
 #include <algorithm>
 
@@ -36,10 +36,20 @@ void ParameterFrame::markPending (Client& client) noexcept
     client.pending.store (true, std::memory_order_release);
 
     if (! scheduled.exchange (true, std::memory_order_acq_rel))
-        triggerAsyncUpdate();
+    {
+        if (waker.isValid())
+            waker.wake();
+        else
+            triggerAsyncUpdate();
+    }
 }
 
 void ParameterFrame::handleAsyncUpdate()
+{
+    woken();
+}
+
+void ParameterFrame::woken()
 {
     const auto sinceLast = juce::Time::getMillisecondCounter() - lastPassMs;
 

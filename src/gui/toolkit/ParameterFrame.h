@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "platform/MessageThreadWaker.h"
+
 #include <atomic>
 #include <vector>
 
@@ -31,8 +33,8 @@ public:
     void add (Client& client);
     void remove (Client& client);
 
-    // Any thread: the client's next pass is due; no lock, no allocation
-    // beyond the one wake of the message thread per frame.
+    // Any thread, the audio thread included: the client's next pass is due;
+    // no lock, no allocation, one wake of the message thread per frame.
     void markPending (Client& client) noexcept;
 
     // Message thread: the passes run so far.
@@ -40,9 +42,14 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void woken();
     void timerCallback() override;
     void runPass();
 
+    // Posting a message would allocate on the audio thread: the message
+    // thread is woken through a descriptor of its own (a posted update only
+    // where the system gave none).
+    MessageThreadWaker waker { [this] { woken(); } };
     std::vector<Client*> clients;
     std::atomic<bool> scheduled { false };
     juce::uint32 lastPassMs = 0;

@@ -4,6 +4,7 @@
 #include "gui/arp/ArpValueTexts.h"
 #include "gui/arp/VxMidiFX_ArpSeq.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -351,7 +352,7 @@ void ArpUnitPanel::restoreFromTree (const juce::ValueTree& tree, int sourceUnit)
         layerSelector.restoreFromTree (tree);
         source = unitIndex + 1;
     }
-    const auto P = "fx_arpunit" + juce::String (source);
+    const auto P = ParameterIds::arpUnit (source, "");
 
     pitchSlider.restoreFromTree (tree, source);
     grid.restoreFromUnitState (tree, source);

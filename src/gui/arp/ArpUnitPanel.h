@@ -21,6 +21,7 @@
 #include "gui/toolkit/MappableButton.h"
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "params/ParameterIds.h"
 
 class MidiFxArpData;
 
@@ -56,7 +57,7 @@ public:
     void stepArpPreset (bool next);
 
     int stepCount() const;
-    juce::String prefix() const { return "fx_arpunit" + juce::String (unitIndex + 1); }
+    juce::String prefix() const { return ParameterIds::arpUnit (unitIndex + 1, ""); }
 
     const int unitIndex;
     juce::SharedResourcePointer<VxCLAF_ArpCtrlLabel> labelLook;

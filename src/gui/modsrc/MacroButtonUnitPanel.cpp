@@ -1,6 +1,7 @@
 #include "gui/modsrc/MacroButtonUnitPanel.h"
 
 #include "gui/modsrc/MacroUnitLayout.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ MacroButtonUnitPanel::~MacroButtonUnitPanel()
 
 void MacroButtonUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    const auto id = "macro" + juce::String (unitIndex + 1);
+    const auto id = ParameterIds::macro (unitIndex + 1);
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;

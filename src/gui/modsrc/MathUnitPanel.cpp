@@ -1,5 +1,7 @@
 #include "gui/modsrc/MathUnitPanel.h"
 
+#include "params/ParameterIds.h"
+
 namespace
 {
 constexpr int accentEntry = 1069;
@@ -86,7 +88,7 @@ void MathUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     attachments.clear();
     for (int k = 1; k <= 2; ++k)
     {
-        const auto id = "math" + juce::String (unitIndex + 1) + "_src" + juce::String (k);
+        const auto id = ParameterIds::math (unitIndex + 1, "_src") + juce::String (k);
         if (state.getParameter (id) == nullptr)
             continue;
         auto& menu = getSourceMenu (k);

@@ -2,6 +2,7 @@
 
 #include "gui/modsrc/ModulatorValueTexts.h"
 #include "gui/toolkit/ColourSteps.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
     buttonAttachments.clear();
     menuAttachments.clear();
     using APVTS = juce::AudioProcessorValueTreeState;
-    const juce::String prefix = "lfo" + juce::String (unitIndex + 1);
+    const auto prefix = ParameterIds::lfo (unitIndex + 1, "");
 
     auto bindButton = [&] (MappableButton& b, const char* suffix)
     {

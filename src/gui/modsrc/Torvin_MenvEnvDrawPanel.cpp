@@ -2,6 +2,7 @@
 
 #include "gui/toolkit/ColourSteps.h"
 #include "models/StepSeqData.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -50,7 +51,7 @@ Torvin_MenvEnvDrawPanel::~Torvin_MenvEnvDrawPanel()
 void Torvin_MenvEnvDrawPanel::attachSustainParameter (juce::AudioProcessorValueTreeState& state)
 {
     sustainAttachment.reset();
-    const auto id = "stepseqmenv" + juce::String (unitIndex + 1) + "_sustainpos";
+    const auto id = ParameterIds::stepSequencer (unitIndex + 1, "_sustainpos");
     if (state.getParameter (id) != nullptr)
         sustainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, sustainSlider);
 }

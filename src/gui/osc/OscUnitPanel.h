@@ -12,6 +12,7 @@
 #include "gui/toolkit/VxComboBox.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "params/ParameterIds.h"
 
 // One oscillator strip of the 3OSC mode: power, title, phase, waveform,
 // octave, pitch readouts, Tune, Fine, the pulse-width bar and the unison block.
@@ -32,7 +33,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     const int index;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

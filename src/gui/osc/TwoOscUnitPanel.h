@@ -12,6 +12,7 @@
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxModulatableKnob.h"
+#include "params/ParameterIds.h"
 
 // One oscillator of the 2OSC + SUB mode: header with power, title and phase,
 // octave, pitch readouts, Tune, Fine, PW and the saw/pulse balance.
@@ -31,7 +32,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     const int index;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

@@ -4,6 +4,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxModulatableNumbBox.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -94,7 +95,7 @@ void VxModulatableNumbBox2::attachToParameters (juce::AudioProcessorValueTreeSta
         mainAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, id, mainKnob);
     mainKnob.setParameterId (id);
     for (int n = 1; n <= 2; ++n)
-        slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
+        slots[n - 1].attachToParameters (state, ParameterIds::modSource (id, n), ParameterIds::modDepth (id, n));
 
     if (hasCurveButton && curveButton != nullptr)
     {

@@ -1,8 +1,8 @@
 // The host parameter rows. The listed rows, one entry per row in row order:
 // index, id, display name, start, end, interval (0 = continuous), default,
 // and how many times the row stands on the stepped list. Below them the
-// repeated families (filters, envelopes, modulators, arpeggiator units),
-// one field table each, written for every unit of the family.
+// repeated families (oscillators, filters, envelopes, modulators,
+// arpeggiator units), one field table each, written for every unit.
 
 #include "params/ParameterTable.h"
 
@@ -42,86 +42,6 @@ const ParameterTable::Row ParameterTable::rows[] = {
     { 26, "synth_mastervol", "Synth Master Vol", 0.0f, 1.0f, 0.0f, 0.5f, 0 },
     { 27, "synth_masterlim", "Synth Master Limit", 0.0f, 1.0f, 1.0f, 0.0f, 1 },
     { 28, "envdispmode", "Env Disp Mode", 0.0f, 2.0f, 1.0f, 0.0f, 1 },
-    { 29, "synth_osc1_onoff", "Synth Osc1 OnOff", 0.0f, 1.0f, 1.0f, 1.0f, 1 },
-    { 30, "synth_osc1_wave", "Synth Osc1 Wave", 0.0f, 3.0f, 1.0f, 0.0f, 1 },
-    { 31, "synth_osc1_wave2", "Synth Osc1 Wave2", 0.0f, 2.0f, 1.0f, 0.0f, 1 },
-    { 32, "synth_osc1_oct", "Synth Osc1 Oct", 0.0f, 4.0f, 1.0f, 2.0f, 1 },
-    { 33, "synth_osc1_unison", "Synth Osc1 Unison", 0.0f, 3.0f, 1.0f, 0.0f, 1 },
-    { 34, "synth_osc1_tune", "Synth Osc1 Tune", -12.0f, 12.0f, 1.0f, 0.0f, 1 },
-    { 35, "synth_osc1_tune_modsrc1", "Synth Osc1 Tune ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 36, "synth_osc1_tune_modsrc2", "Synth Osc1 Tune ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 37, "synth_osc1_tune_moddep1", "Synth Osc1 Tune ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 38, "synth_osc1_tune_moddep2", "Synth Osc1 Tune ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 39, "synth_osc1_fine", "Synth Osc1 Fine", -1.0f, 1.0f, 0.01f, 0.0f, 0 },
-    { 40, "synth_osc1_fine_modsrc1", "Synth Osc1 Fine ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 41, "synth_osc1_fine_modsrc2", "Synth Osc1 Fine ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 42, "synth_osc1_fine_moddep1", "Synth Osc1 Fine ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 43, "synth_osc1_fine_moddep2", "Synth Osc1 Fine ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 44, "synth_osc1_pw", "Synth Osc1 PW", 0.0f, 1.0f, 0.0f, 0.5f, 0 },
-    { 45, "synth_osc1_pw_modsrc1", "Synth Osc1 PW ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 46, "synth_osc1_pw_modsrc2", "Synth Osc1 PW ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 47, "synth_osc1_pw_moddep1", "Synth Osc1 PW ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 48, "synth_osc1_pw_moddep2", "Synth Osc1 PW ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 49, "synth_osc1_detune", "Synth Osc1 Detune", 0.0f, 1.0f, 0.0f, 0.5f, 0 },
-    { 50, "synth_osc1_detune_modsrc1", "Synth Osc1 Detune ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 51, "synth_osc1_detune_modsrc2", "Synth Osc1 Detune ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 52, "synth_osc1_detune_moddep1", "Synth Osc1 Detune ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 53, "synth_osc1_detune_moddep2", "Synth Osc1 Detune ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 54, "synth_osc1_wid", "Synth Osc1 Width", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
-    { 55, "synth_osc1_wid_modsrc1", "Synth Osc1 Width ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 56, "synth_osc1_wid_modsrc2", "Synth Osc1 Width ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 57, "synth_osc1_wid_moddep1", "Synth Osc1 Width ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 58, "synth_osc1_wid_moddep2", "Synth Osc1 Width ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 59, "synth_osc1_wmorph", "Synth Osc1 W-Morph", 0.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 60, "synth_osc1_wmorph_modsrc1", "Synth Osc1 W-Morph ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 61, "synth_osc1_wmorph_modsrc2", "Synth Osc1 W-Morph ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 62, "synth_osc1_wmorph_moddep1", "Synth Osc1 W-Morph ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 63, "synth_osc1_wmorph_moddep2", "Synth Osc1 W-Morph ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 64, "synth_osc1_edge", "Synth Osc1 Edge", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
-    { 65, "synth_osc1_edge_modsrc1", "Synth Osc1 Edge ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 66, "synth_osc1_edge_modsrc2", "Synth Osc1 Edge ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 67, "synth_osc1_edge_moddep1", "Synth Osc1 Edge ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 68, "synth_osc1_edge_moddep2", "Synth Osc1 Edge ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 69, "synth_osc2_onoff", "Synth Osc2 OnOff", 0.0f, 1.0f, 1.0f, 1.0f, 1 },
-    { 70, "synth_osc2_wave", "Synth Osc2 Wave", 0.0f, 3.0f, 1.0f, 1.0f, 1 },
-    { 71, "synth_osc2_wave2", "Synth Osc2 Wave2", 0.0f, 2.0f, 1.0f, 0.0f, 1 },
-    { 72, "synth_osc2_oct", "Synth Osc2 Oct", 0.0f, 4.0f, 1.0f, 2.0f, 1 },
-    { 73, "synth_osc2_unison", "Synth Osc2 Unison", 0.0f, 3.0f, 1.0f, 0.0f, 1 },
-    { 74, "synth_osc2_tune", "Synth Osc2 Tune", -12.0f, 12.0f, 1.0f, 0.0f, 1 },
-    { 75, "synth_osc2_tune_modsrc1", "Synth Osc2 Tune ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 76, "synth_osc2_tune_modsrc2", "Synth Osc2 Tune ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 77, "synth_osc2_tune_moddep1", "Synth Osc2 Tune ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 78, "synth_osc2_tune_moddep2", "Synth Osc2 Tune ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 79, "synth_osc2_fine", "Synth Osc2 Fine", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 80, "synth_osc2_fine_modsrc1", "Synth Osc2 Fine ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 81, "synth_osc2_fine_modsrc2", "Synth Osc2 Fine ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 82, "synth_osc2_fine_moddep1", "Synth Osc2 Fine ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 83, "synth_osc2_fine_moddep2", "Synth Osc2 Fine ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 84, "synth_osc2_pw", "Synth Osc2 PW", 0.0f, 1.0f, 0.0f, 0.5f, 0 },
-    { 85, "synth_osc2_pw_modsrc1", "Synth Osc2 PW ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 86, "synth_osc2_pw_modsrc2", "Synth Osc2 PW ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 87, "synth_osc2_pw_moddep1", "Synth Osc2 PW ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 88, "synth_osc2_pw_moddep2", "Synth Osc2 PW ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 89, "synth_osc2_detune", "Synth Osc2 Detune", 0.0f, 1.0f, 0.0f, 0.5f, 0 },
-    { 90, "synth_osc2_detune_modsrc1", "Synth Osc2 Detune ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 91, "synth_osc2_detune_modsrc2", "Synth Osc2 Detune ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 92, "synth_osc2_detune_moddep1", "Synth Osc2 Detune ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 93, "synth_osc2_detune_moddep2", "Synth Osc2 Detune ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 94, "synth_osc2_wid", "Synth Osc2 Width", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
-    { 95, "synth_osc2_wid_modsrc1", "Synth Osc2 Width ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 96, "synth_osc2_wid_modsrc2", "Synth Osc2 Width ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 97, "synth_osc2_wid_moddep1", "Synth Osc2 Width ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 98, "synth_osc2_wid_moddep2", "Synth Osc2 Width ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 99, "synth_osc2_wmorph", "Synth Osc2 W-Morph", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
-    { 100, "synth_osc2_wmorph_modsrc1", "Synth Osc2 W-Morph ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 101, "synth_osc2_wmorph_modsrc2", "Synth Osc2 W-Morph ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 102, "synth_osc2_wmorph_moddep1", "Synth Osc2 W-Morph ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 103, "synth_osc2_wmorph_moddep2", "Synth Osc2 W-Morph ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 104, "synth_osc2_edge", "Synth Osc2 Edge", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
-    { 105, "synth_osc2_edge_modsrc1", "Synth Osc2 Edge ModS1", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 106, "synth_osc2_edge_modsrc2", "Synth Osc2 Edge ModS2", 0.0f, 23.0f, 1.0f, 0.0f, 1 },
-    { 107, "synth_osc2_edge_moddep1", "Synth Osc2 Edge ModD1", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
-    { 108, "synth_osc2_edge_moddep2", "Synth Osc2 Edge ModD2", -1.0f, 1.0f, 0.0f, 0.0f, 0 },
     { 109, "synth_osc3_onoff", "Synth Osc3 OnOff", 0.0f, 1.0f, 1.0f, 0.0f, 1 },
     { 110, "synth_osc3_wave", "Synth Osc3 Wave", 0.0f, 3.0f, 1.0f, 2.0f, 1 },
     { 111, "synth_osc3_oct", "Synth Osc3 Oct", 0.0f, 4.0f, 1.0f, 2.0f, 1 },
@@ -1348,19 +1268,11 @@ struct FamilyField
     int slotSteppedCount = 1;
 };
 
-// A unit's own default or name for one of its family's fields.
-struct UnitDefault
+// A unit's own version of one of its family's fields (same suffix).
+struct UnitField
 {
     int unit;
-    const char* suffix;
-    float value;
-};
-
-struct UnitName
-{
-    int unit;
-    const char* suffix;
-    const char* name;
+    FamilyField field;
 };
 
 // A family's units stand one after the other from firstRow on, each with
@@ -1372,8 +1284,7 @@ struct Family
     juce::String (*id) (int unit, const char* suffix);
     juce::String (*label) (int unit);
     std::vector<FamilyField> fields;
-    std::vector<UnitDefault> defaults;
-    std::vector<UnitName> names;
+    std::vector<UnitField> unitFields;
 };
 
 juce::String numberLabel (int unit) { return juce::String (unit); }
@@ -1382,6 +1293,28 @@ juce::String envelopeLabel (int unit) { return unit == 0 ? juce::String ("AmpEnv
 std::vector<Family> makeFamilies()
 {
     std::vector<Family> families;
+
+    // The first two oscillators (the third has fewer fields).
+    families.push_back ({ 29, { 1, 2 }, ParameterIds::oscillator, numberLabel,
+        {
+            { "_onoff", "Synth Osc# OnOff", 0.0f, 1.0f, 1.0f, 1.0f, 1 },
+            { "_wave", "Synth Osc# Wave", 0.0f, 3.0f, 1.0f, 0.0f, 1 },
+            { "_wave2", "Synth Osc# Wave2", 0.0f, 2.0f, 1.0f, 0.0f, 1 },
+            { "_oct", "Synth Osc# Oct", 0.0f, 4.0f, 1.0f, 2.0f, 1 },
+            { "_unison", "Synth Osc# Unison", 0.0f, 3.0f, 1.0f, 0.0f, 1 },
+            { "_tune", "Synth Osc# Tune", -12.0f, 12.0f, 1.0f, 0.0f, 1, 2 },
+            { "_fine", "Synth Osc# Fine", -1.0f, 1.0f, 0.01f, 0.0f, 0, 2 },
+            { "_pw", "Synth Osc# PW", 0.0f, 1.0f, 0.0f, 0.5f, 0, 2 },
+            { "_detune", "Synth Osc# Detune", 0.0f, 1.0f, 0.0f, 0.5f, 0, 2 },
+            { "_wid", "Synth Osc# Width", 0.0f, 1.0f, 0.0f, 1.0f, 0, 2 },
+            { "_wmorph", "Synth Osc# W-Morph", 0.0f, 1.0f, 0.0f, 0.0f, 0, 2 },
+            { "_edge", "Synth Osc# Edge", 0.0f, 1.0f, 0.0f, 1.0f, 0, 2 },
+        },
+        {
+            { 2, { "_wave", "Synth Osc# Wave", 0.0f, 3.0f, 1.0f, 1.0f, 1 } },
+            { 2, { "_fine", "Synth Osc# Fine", -1.0f, 1.0f, 0.0f, 0.0f, 0, 2 } },
+            { 2, { "_wmorph", "Synth Osc# W-Morph", 0.0f, 1.0f, 0.0f, 1.0f, 0, 2 } },
+        } });
 
     // The two voice filters.
     families.push_back ({ 218, { 1, 2 }, ParameterIds::filter, numberLabel,
@@ -1399,8 +1332,10 @@ std::vector<Family> makeFamilies()
             { "_osc3in", "Synth Filt# Osc3In", 0.0f, 1.0f, 1.0f, 1.0f, 1 },
             { "_noizin", "Synth Filt# NoizIn", 0.0f, 1.0f, 1.0f, 1.0f, 1 },
         },
-        { { 2, "_type", 0.0f }, { 2, "_cf", 0.0f } },
-        {} });
+        {
+            { 2, { "_type", "Synth Filt# Type", 0.0f, 3.0f, 1.0f, 0.0f, 1 } },
+            { 2, { "_cf", "Synth Filt# CF", 0.0f, 1.0f, 0.0f, 0.0f, 0, 3 } },
+        } });
 
     // The amp envelope (unit 0) and the three mod envelopes.
     families.push_back ({ 270, { 0, 1, 2, 3 }, ParameterIds::envelope, envelopeLabel,
@@ -1413,8 +1348,14 @@ std::vector<Family> makeFamilies()
             { "_sus", "Synth # Sus", 0.0f, 1.0f, 0.0f, 1.0f, 0, 2 },
             { "_rel", "Synth # Rel", 0.0f, 1.0f, 0.0f, 0.2f, 0, 2 },
         },
-        { { 1, "_dec", 0.35f }, { 1, "_sus", 0.35f }, { 2, "_dec", 0.35f }, { 2, "_sus", 0.35f }, { 3, "_dec", 0.35f }, { 3, "_sus", 0.35f } },
-        {} });
+        {
+            { 1, { "_dec", "Synth # Dec", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+            { 1, { "_sus", "Synth # Sus", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+            { 2, { "_dec", "Synth # Dec", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+            { 2, { "_sus", "Synth # Sus", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+            { 3, { "_dec", "Synth # Dec", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+            { 3, { "_sus", "Synth # Sus", 0.0f, 1.0f, 0.0f, 0.35f, 0, 2 } },
+        } });
 
     // The LFOs.
     families.push_back ({ 363, { 1, 2 }, ParameterIds::lfo, numberLabel,
@@ -1436,7 +1377,6 @@ std::vector<Family> makeFamilies()
             { "_fade", "LFO# FadeIn", 0.0f, 1.0f, 0.0f, 0.0f, 0 },
             { "_lev", "LFO# Level", 0.0f, 1.0f, 0.0f, 1.0f, 0 },
         },
-        {},
         {} });
 
     // The step sequencers.
@@ -1461,8 +1401,10 @@ std::vector<Family> makeFamilies()
             { "_smth", "SSEQMENV# Smooth", 0.0f, 1.0f, 0.0f, 0.0f, 0 },
             { "_stepval", "SSEQMENV# StepVal", 0.0f, 1.0f, 0.0f, 0.5f, 0, 0, 32 },
         },
-        { { 2, "_onoff", 0.0f }, { 3, "_onoff", 0.0f } },
-        {} });
+        {
+            { 2, { "_onoff", "SSEQMENV# OnOff", 0.0f, 1.0f, 1.0f, 0.0f, 1 } },
+            { 3, { "_onoff", "SSEQMENV# OnOff", 0.0f, 1.0f, 1.0f, 0.0f, 1 } },
+        } });
 
     // The math units.
     families.push_back ({ 556, { 1, 2 }, ParameterIds::math, numberLabel,
@@ -1471,7 +1413,6 @@ std::vector<Family> makeFamilies()
             { "_src", "Math# Source", 0.0f, 21.0f, 1.0f, 0.0f, 1, 0, 2 },
             { "_op", "Math# Operation", 0.0f, 2.0f, 1.0f, 0.0f, 1 },
         },
-        {},
         {} });
 
     // The arpeggiator units.
@@ -1503,15 +1444,16 @@ std::vector<Family> makeFamilies()
             { "_stepprob", "FX ArpUnit# Step Prob", 0.0f, 1.0f, 0.0f, 1.0f, 0, 0, 32 },
             { "_stepoct", "FX ArpUnit# Step Oct", 0.0f, 4.0f, 1.0f, 2.0f, 1, 0, 32 },
         },
-        { { 2, "_onoff", 0.0f } },
-        { { 2, "_spd", "ArpUnit# Speed" } } });
+        {
+            { 2, { "_onoff", "ArpUnit# OnOff", 0.0f, 1.0f, 1.0f, 0.0f, 1 } },
+            { 2, { "_spd", "ArpUnit# Speed", 0.0f, 29.0f, 1.0f, 7.0f, 1 } },
+        } });
 
     // The arpeggiator units' step mod rows.
     families.push_back ({ 1915, { 1, 2 }, ParameterIds::arpUnit, numberLabel,
         {
             { "_stepmod", "FX ArpUnit# StepMod", 0.0f, 1.0f, 0.0f, 0.0f, 0, 0, 32 },
         },
-        {},
         {} });
 
     // The pluck oscillators.
@@ -1524,26 +1466,17 @@ std::vector<Family> makeFamilies()
             { "_body", "Pluck OSC# Body", 0.0f, 1.0f, 0.0f, 0.5f, 0, 2 },
             { "_dec", "Pluck OSC# Dec", 0.0f, 1.0f, 0.0f, 0.5f, 0, 2 },
         },
-        {},
         {} });
 
     return families;
 }
 
-float unitDefault (const Family& family, int unit, const FamilyField& field)
+const FamilyField& fieldOfUnit (const Family& family, int unit, const FamilyField& field)
 {
-    for (const auto& d : family.defaults)
-        if (d.unit == unit && std::strcmp (d.suffix, field.suffix) == 0)
-            return d.value;
-    return field.defaultValue;
-}
-
-const char* unitName (const Family& family, int unit, const FamilyField& field)
-{
-    for (const auto& n : family.names)
-        if (n.unit == unit && std::strcmp (n.suffix, field.suffix) == 0)
-            return n.name;
-    return field.name;
+    for (const auto& own : family.unitFields)
+        if (own.unit == unit && std::strcmp (own.field.suffix, field.suffix) == 0)
+            return own.field;
+    return field;
 }
 } // namespace
 
@@ -1557,10 +1490,10 @@ void ParameterTable::forEachFamilyRow (const std::function<void (int, const Fami
 
         for (const int unit : family.units)
         {
-            for (const auto& field : family.fields)
+            for (const auto& tableField : family.fields)
             {
-                const auto name = juce::String (unitName (family, unit, field)).replaceFirstOccurrenceOf ("#", family.label (unit));
-                const auto defaultValue = unitDefault (family, unit, field);
+                const auto& field = fieldOfUnit (family, unit, tableField);
+                const auto name = juce::String (field.name).replaceFirstOccurrenceOf ("#", family.label (unit));
 
                 for (int k = 1; k <= juce::jmax (1, field.count); ++k)
                 {
@@ -1568,7 +1501,7 @@ void ParameterTable::forEachFamilyRow (const std::function<void (int, const Fami
                     const auto id = family.id (unit, field.suffix) + number;
                     const auto rowName = name + number;
 
-                    write (row++, { id, rowName, field.start, field.end, field.interval, defaultValue, field.steppedCount });
+                    write (row++, { id, rowName, field.start, field.end, field.interval, field.defaultValue, field.steppedCount });
                     for (int s = 1; s <= field.slots; ++s)
                         write (row++, { ParameterIds::modSource (id, s), rowName + " ModS" + juce::String (s),
                                         0.0f, 23.0f, 1.0f, 0.0f, field.slotSteppedCount });

@@ -1,9 +1,6 @@
 #include "models/EnvData.h"
 
-namespace
-{
-    const char* const envelopeNames[] = { "ampenv", "modenv1", "modenv2", "modenv3" };
-}
+#include "params/ParameterIds.h"
 
 EnvData::EnvData() = default;
 EnvData::~EnvData() = default;
@@ -14,16 +11,16 @@ void EnvData::initialise()
 
     for (int e = 0; e < numEnvelopes; ++e)
     {
-        const juce::String prefix = juce::String ("synth_") + envelopeNames[e];
+        const auto id = [e] (const char* suffix) { return ParameterIds::envelope (e, suffix); };
         auto& env = envelopes[e];
 
-        rows.push_back (ModelField::modulated (prefix + "_atk", env.attack, 0, e));
-        rows.push_back (ModelField::modulated (prefix + "_dec", env.decay, 1, e));
-        rows.push_back (ModelField::modulated (prefix + "_sus", env.sustain, 2, e));
-        rows.push_back (ModelField::modulated (prefix + "_rel", env.release, 3, e));
-        rows.push_back (ModelField::number (prefix + "_vel", env.velocity));
-        rows.push_back (ModelField::number (prefix + "_ashape", env.attackShape));
-        rows.push_back (ModelField::number (prefix + "_drshape", env.decayReleaseShape));
+        rows.push_back (ModelField::modulated (id ("_atk"), env.attack, 0, e));
+        rows.push_back (ModelField::modulated (id ("_dec"), env.decay, 1, e));
+        rows.push_back (ModelField::modulated (id ("_sus"), env.sustain, 2, e));
+        rows.push_back (ModelField::modulated (id ("_rel"), env.release, 3, e));
+        rows.push_back (ModelField::number (id ("_vel"), env.velocity));
+        rows.push_back (ModelField::number (id ("_ashape"), env.attackShape));
+        rows.push_back (ModelField::number (id ("_drshape"), env.decayReleaseShape));
     }
 
     bindFields (std::move (rows));

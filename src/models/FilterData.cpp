@@ -1,5 +1,7 @@
 #include "models/FilterData.h"
 
+#include "params/ParameterIds.h"
+
 FilterData::FilterData()
 {
     parallelBalance.value = 0.5f;
@@ -15,31 +17,31 @@ void FilterData::initialise()
 
     for (int slot = 0; slot < 2; ++slot)
     {
-        const juce::String prefix = "synth_filter" + juce::String (slot + 1);
+        const auto id = [slot] (const char* suffix) { return ParameterIds::filter (slot + 1, suffix); };
         auto& f = filters[slot];
         auto& cutoff = f.cutoff;
 
-        rows.push_back (ModelField::custom (prefix + "_type", storeType, slot));
-        rows.push_back (ModelField::choice (prefix + "_pole", f.pole));
-        rows.push_back (ModelField::number (prefix + "_cf", cutoff.value));
+        rows.push_back (ModelField::custom (id ("_type"), storeType, slot));
+        rows.push_back (ModelField::choice (id ("_pole"), f.pole));
+        rows.push_back (ModelField::number (id ("_cf"), cutoff.value));
 
         // The cutoff has three slots: its sources, then its depths.
         for (int s = 0; s < FilterCutoffParam::numSlots; ++s)
-            rows.push_back (ModelField::choice (prefix + "_cf_modsrc" + juce::String (s + 1), cutoff.sources[s]).updatingFlags (0, slot));
+            rows.push_back (ModelField::choice (ParameterIds::modSource (id ("_cf"), s + 1), cutoff.sources[s]).updatingFlags (0, slot));
 
         for (int s = 0; s < FilterCutoffParam::numSlots; ++s)
-            rows.push_back (ModelField::number (prefix + "_cf_moddep" + juce::String (s + 1), cutoff.depths[s]).updatingFlags (0, slot));
+            rows.push_back (ModelField::number (ParameterIds::modDepth (id ("_cf"), s + 1), cutoff.depths[s]).updatingFlags (0, slot));
 
         rows.insert (rows.end(), {
-            ModelField::modulated (prefix + "_reso", f.resonance, 1, slot),
-            ModelField::modulated (prefix + "_modenv", f.envDepth, 2, slot),
-            ModelField::number (prefix + "_key", f.keyTrack),
-            ModelField::number (prefix + "_drive", f.drive),
-            ModelField::toggle (prefix + "_osc1in", f.osc1In),
-            ModelField::toggle (prefix + "_osc2in", f.osc2In),
-            ModelField::toggle (prefix + "_osc3in", f.osc3In),
-            ModelField::toggle (prefix + "_noizin", f.noiseIn),
-            ModelField::choice (prefix + "_envsrc", f.envSource)
+            ModelField::modulated (id ("_reso"), f.resonance, 1, slot),
+            ModelField::modulated (id ("_modenv"), f.envDepth, 2, slot),
+            ModelField::number (id ("_key"), f.keyTrack),
+            ModelField::number (id ("_drive"), f.drive),
+            ModelField::toggle (id ("_osc1in"), f.osc1In),
+            ModelField::toggle (id ("_osc2in"), f.osc2In),
+            ModelField::toggle (id ("_osc3in"), f.osc3In),
+            ModelField::toggle (id ("_noizin"), f.noiseIn),
+            ModelField::choice (id ("_envsrc"), f.envSource)
         });
     }
 

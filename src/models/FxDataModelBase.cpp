@@ -1,5 +1,7 @@
 #include "models/FxDataModelBase.h"
 
+#include "params/ParameterIds.h"
+
 #include <cmath>
 #include <limits>
 
@@ -152,10 +154,10 @@ void FxDataModelBase::writeModSlots (const juce::String& id, int32_t source1, in
     if (! moduleState.isValid())
         return;
 
-    moduleState.setProperty (id + "_modsrc1", (int) source1, nullptr);
-    moduleState.setProperty (id + "_moddep1", (double) depth1, nullptr);
-    moduleState.setProperty (id + "_modsrc2", (int) source2, nullptr);
-    moduleState.setProperty (id + "_moddep2", (double) depth2, nullptr);
+    moduleState.setProperty (ParameterIds::modSource (id, 1), (int) source1, nullptr);
+    moduleState.setProperty (ParameterIds::modDepth (id, 1), (double) depth1, nullptr);
+    moduleState.setProperty (ParameterIds::modSource (id, 2), (int) source2, nullptr);
+    moduleState.setProperty (ParameterIds::modDepth (id, 2), (double) depth2, nullptr);
 }
 
 juce::String FxDataModelBase::slotId (const juce::String& id, int slot)

@@ -1,6 +1,7 @@
 #include "models/LfoData.h"
 
 #include "models/VxDataModelBase.h"
+#include "params/ParameterIds.h"
 
 void LfoData::initialise()
 {
@@ -8,26 +9,26 @@ void LfoData::initialise()
 
     for (int n = 0; n < numUnits; ++n)
     {
-        const juce::String prefix = "lfo" + juce::String (n + 1);
+        const auto id = [n] (const char* suffix) { return ParameterIds::lfo (n + 1, suffix); };
         auto& u = units[n];
 
         rows.insert (rows.end(), {
-            ModelField::toggle (prefix + "_onoff", u.enabled),
-            ModelField::choice (prefix + "_trig", u.triggerMode),
-            ModelField::toggle (prefix + "_bipolar", u.bipolar),
-            ModelField::toggle (prefix + "_oneshot", u.oneShot),
-            ModelField::choice (prefix + "_wave", u.wave),
-            ModelField::choice (prefix + "_sync", u.sync),
-            ModelField::toggle (prefix + "_inv", u.invert),
-            ModelField::toggle (prefix + "_squ", u.square),
-            ModelField::toggle (prefix + "_sat", u.saturate),
-            ModelField::number (prefix + "_rate", u.rate),
-            ModelField::number (prefix + "_ph", u.phase),
-            ModelField::number (prefix + "_offset", u.offset),
-            ModelField::number (prefix + "_fade", u.fade),
-            ModelField::number (prefix + "_lev", u.level),
-            ModelField::number (prefix + "_delay", u.delay),
-            ModelField::toggle (prefix + "_retrig", u.retrigger)
+            ModelField::toggle (id ("_onoff"), u.enabled),
+            ModelField::choice (id ("_trig"), u.triggerMode),
+            ModelField::toggle (id ("_bipolar"), u.bipolar),
+            ModelField::toggle (id ("_oneshot"), u.oneShot),
+            ModelField::choice (id ("_wave"), u.wave),
+            ModelField::choice (id ("_sync"), u.sync),
+            ModelField::toggle (id ("_inv"), u.invert),
+            ModelField::toggle (id ("_squ"), u.square),
+            ModelField::toggle (id ("_sat"), u.saturate),
+            ModelField::number (id ("_rate"), u.rate),
+            ModelField::number (id ("_ph"), u.phase),
+            ModelField::number (id ("_offset"), u.offset),
+            ModelField::number (id ("_fade"), u.fade),
+            ModelField::number (id ("_lev"), u.level),
+            ModelField::number (id ("_delay"), u.delay),
+            ModelField::toggle (id ("_retrig"), u.retrigger)
         });
     }
 

@@ -1,5 +1,7 @@
 #include "models/MacroData.h"
 
+#include "params/ParameterIds.h"
+
 MacroData::MacroData() = default;
 MacroData::~MacroData() = default;
 
@@ -8,7 +10,7 @@ void MacroData::initialise()
     std::vector<ModelField> rows;
 
     for (int n = 0; n < numMacros; ++n)
-        rows.push_back (ModelField::number ("macro" + juce::String (n + 1), macroValues[n]));
+        rows.push_back (ModelField::number (ParameterIds::macro (n + 1), macroValues[n]));
 
     bindFields (std::move (rows));
 }

@@ -1,5 +1,7 @@
 #include "models/MathData.h"
 
+#include "params/ParameterIds.h"
+
 MathData::MathData() = default;
 MathData::~MathData() = default;
 
@@ -9,13 +11,13 @@ void MathData::initialise()
 
     for (int unit = 0; unit < 2; ++unit)
     {
-        const juce::String prefix = "math" + juce::String (unit + 1);
+        const auto id = [unit] (const char* suffix) { return ParameterIds::math (unit + 1, suffix); };
         auto& u = mathUnits[unit];
 
-        rows.push_back (ModelField::listed (prefix + "_onoff"));   // accepted, changes nothing
-        rows.push_back (ModelField::choice (prefix + "_src1", u.source1).updatingFlags (0, unit));
-        rows.push_back (ModelField::choice (prefix + "_src2", u.source2).updatingFlags (0, unit));
-        rows.push_back (ModelField::choice (prefix + "_op", u.operation));
+        rows.push_back (ModelField::listed (id ("_onoff")));   // accepted, changes nothing
+        rows.push_back (ModelField::choice (id ("_src1"), u.source1).updatingFlags (0, unit));
+        rows.push_back (ModelField::choice (id ("_src2"), u.source2).updatingFlags (0, unit));
+        rows.push_back (ModelField::choice (id ("_op"), u.operation));
     }
 
     bindFields (std::move (rows));

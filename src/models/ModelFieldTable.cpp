@@ -1,5 +1,7 @@
 #include "models/ModelFieldTable.h"
 
+#include "params/ParameterIds.h"
+
 #include <algorithm>
 
 void ModelFieldTable::build (std::vector<ModelField> newRows)
@@ -73,10 +75,10 @@ juce::String ModelFieldTable::slotId (const juce::String& id, ModelField::Part p
 {
     switch (part)
     {
-        case ModelField::Part::source1: return id + "_modsrc1";
-        case ModelField::Part::source2: return id + "_modsrc2";
-        case ModelField::Part::depth1:  return id + "_moddep1";
-        case ModelField::Part::depth2:  return id + "_moddep2";
+        case ModelField::Part::source1: return ParameterIds::modSource (id, 1);
+        case ModelField::Part::source2: return ParameterIds::modSource (id, 2);
+        case ModelField::Part::depth1:  return ParameterIds::modDepth (id, 1);
+        case ModelField::Part::depth2:  return ParameterIds::modDepth (id, 2);
         case ModelField::Part::value:   break;
     }
 

@@ -1,6 +1,7 @@
 #include "models/OscData.h"
 
 #include "models/StateText.h"
+#include "params/ParameterIds.h"
 
 #include <array>
 #include <cstring>
@@ -65,34 +66,34 @@ void OscData::initialise()
     for (int unit = 0; unit < 3; ++unit)
     {
         const juce::String num (unit + 1);
-        const juce::String osc = "synth_osc" + num;
-        const juce::String plk = "plk_osc" + num;
+        const auto osc = [unit] (const char* suffix) { return ParameterIds::oscillator (unit + 1, suffix); };
+        const auto plk = [unit] (const char* suffix) { return ParameterIds::pluck (unit + 1, suffix); };
         auto& u = units[unit];
 
         rows.insert (rows.end(), {
-            ModelField::number (osc + "_wave", u.wave),
-            ModelField::modulated (osc + "_tune", u.tune, 0, unit),
-            ModelField::modulated (osc + "_fine", u.fine, 1, unit),
-            ModelField::number (osc + "_oct", u.octave).mapped (1.0f, -2.0f),
-            ModelField::toggle (osc + "_onoff", u.enabled),
-            ModelField::modulated (osc + "_pw", u.pulseWidth, 2, unit).mirroredTo (u.displayShape),
-            ModelField::custom (osc + "_unison", storeUnison, unit),
-            ModelField::modulated (osc + "_detune", u.detune, 3, unit),
-            ModelField::modulated (osc + "_wid", u.width, 4, unit),
-            ModelField::modulated (osc + "_wmorph", u.waveMorph, 5, unit),
-            ModelField::modulated (osc + "_edge", u.edge, 6, unit).mirroredTo (u.displayEdge),
-            ModelField::number (osc + "_wave2", u.wave2).mirroredTo (u.displayShape),
-            ModelField::custom (osc + "_phpos", storePhaseStart, unit),
-            ModelField::number (osc + "_tunerng", u.tuneRange),
+            ModelField::number (osc ("_wave"), u.wave),
+            ModelField::modulated (osc ("_tune"), u.tune, 0, unit),
+            ModelField::modulated (osc ("_fine"), u.fine, 1, unit),
+            ModelField::number (osc ("_oct"), u.octave).mapped (1.0f, -2.0f),
+            ModelField::toggle (osc ("_onoff"), u.enabled),
+            ModelField::modulated (osc ("_pw"), u.pulseWidth, 2, unit).mirroredTo (u.displayShape),
+            ModelField::custom (osc ("_unison"), storeUnison, unit),
+            ModelField::modulated (osc ("_detune"), u.detune, 3, unit),
+            ModelField::modulated (osc ("_wid"), u.width, 4, unit),
+            ModelField::modulated (osc ("_wmorph"), u.waveMorph, 5, unit),
+            ModelField::modulated (osc ("_edge"), u.edge, 6, unit).mirroredTo (u.displayEdge),
+            ModelField::number (osc ("_wave2"), u.wave2).mirroredTo (u.displayShape),
+            ModelField::custom (osc ("_phpos"), storePhaseStart, unit),
+            ModelField::number (osc ("_tunerng"), u.tuneRange),
             ModelField::modulated ("synth_pdosc_x" + num, u.pdX, 7, unit),
             ModelField::modulated ("synth_pdosc_y" + num, u.pdY, 8, unit),
             ModelField::modulated ("synth_pdosc" + num + "_yrange", u.pdYRange, 9, unit),
-            ModelField::toggle (plk + "_aenv", u.pluckAmpEnv),
-            ModelField::modulated (plk + "_treble", u.pluckTreble, 10, unit),
-            ModelField::modulated (plk + "_pos", u.pluckPosition, 11, unit),
-            ModelField::modulated (plk + "_body", u.pluckBody, 12, unit),
-            ModelField::modulated (plk + "_dec", u.pluckDecay, 13, unit),
-            ModelField::number (plk + "_vel", u.pluckVelocity)
+            ModelField::toggle (plk ("_aenv"), u.pluckAmpEnv),
+            ModelField::modulated (plk ("_treble"), u.pluckTreble, 10, unit),
+            ModelField::modulated (plk ("_pos"), u.pluckPosition, 11, unit),
+            ModelField::modulated (plk ("_body"), u.pluckBody, 12, unit),
+            ModelField::modulated (plk ("_dec"), u.pluckDecay, 13, unit),
+            ModelField::number (plk ("_vel"), u.pluckVelocity)
         });
     }
 

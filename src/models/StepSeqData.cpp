@@ -1,6 +1,7 @@
 #include "models/StepSeqData.h"
 
 #include "models/StateText.h"
+#include "params/ParameterIds.h"
 
 #include <cstring>
 
@@ -13,34 +14,34 @@ void StepSeqData::initialise()
 
     for (int n = 0; n < 3; ++n)
     {
-        const juce::String prefix = "stepseqmenv" + juce::String (n + 1);
+        const auto id = [n] (const char* suffix) { return ParameterIds::stepSequencer (n + 1, suffix); };
         auto& u = units[n];
 
         rows.insert (rows.end(), {
-            ModelField::toggle (prefix + "_onoff", u.enabled),
-            ModelField::listed (prefix + "_mode"),   // the mode belongs to the global model
-            ModelField::choice (prefix + "_trig", u.triggerMode),
-            ModelField::toggle (prefix + "_bipolar", u.bipolar),
-            ModelField::toggle (prefix + "_oneshot", u.oneShot),
-            ModelField::choice (prefix + "_dir", u.direction),
-            ModelField::choice (prefix + "_sync", u.sync),
-            ModelField::choice (prefix + "_strt", u.startStep),
-            ModelField::choice (prefix + "_end", u.endStep),
-            ModelField::number (prefix + "_rate", u.rate),
-            ModelField::number (prefix + "_gate", u.gate),
-            ModelField::number (prefix + "_shuffle", u.shuffle),
-            ModelField::number (prefix + "_delay", u.delay),
-            ModelField::number (prefix + "_fade", u.fade),
-            ModelField::number (prefix + "_smth", u.smooth)
+            ModelField::toggle (id ("_onoff"), u.enabled),
+            ModelField::listed (id ("_mode")),   // the mode belongs to the global model
+            ModelField::choice (id ("_trig"), u.triggerMode),
+            ModelField::toggle (id ("_bipolar"), u.bipolar),
+            ModelField::toggle (id ("_oneshot"), u.oneShot),
+            ModelField::choice (id ("_dir"), u.direction),
+            ModelField::choice (id ("_sync"), u.sync),
+            ModelField::choice (id ("_strt"), u.startStep),
+            ModelField::choice (id ("_end"), u.endStep),
+            ModelField::number (id ("_rate"), u.rate),
+            ModelField::number (id ("_gate"), u.gate),
+            ModelField::number (id ("_shuffle"), u.shuffle),
+            ModelField::number (id ("_delay"), u.delay),
+            ModelField::number (id ("_fade"), u.fade),
+            ModelField::number (id ("_smth"), u.smooth)
         });
 
         for (int s = 0; s < StepSeqUnitParams::numSteps; ++s)
-            rows.push_back (ModelField::number (prefix + "_stepval" + juce::String (s + 1), u.stepValues[s]));
+            rows.push_back (ModelField::number (ParameterIds::stepValue (n + 1, s + 1), u.stepValues[s]));
 
         rows.insert (rows.end(), {
-            ModelField::toggle (prefix + "_sustainonoff", u.sustainOn),
-            ModelField::number (prefix + "_sustainpos", u.sustainPos),
-            ModelField::toggle (prefix + "_retrig", u.retrigger)
+            ModelField::toggle (id ("_sustainonoff"), u.sustainOn),
+            ModelField::number (id ("_sustainpos"), u.sustainPos),
+            ModelField::toggle (id ("_retrig"), u.retrigger)
         });
     }
 

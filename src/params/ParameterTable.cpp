@@ -1,10 +1,11 @@
 #include "params/ParameterTable.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
-// Id -> row over the generated row list; identical for every table.
+// Id -> row over the built rows; identical for every table.
 using IdIndex = std::unordered_map<juce::String, int>;
 
 const IdIndex& sharedIdIndex (const juce::StringArray& ids)
@@ -53,24 +54,49 @@ void ParameterTable::fillFromRows()
     setKind (1126, 1911, AudioFX);
     setKind (22, 27, Global);
 
-    steppedIndexes.ensureStorageAllocated (1050);
+    // A row stands on the stepped list as often as its count says, the list
+    // in row order.
+    std::vector<int> steppedCounts ((size_t) numRows, 0);
 
-    for (const auto& r : rows)
+    for (int i = 0; i < numListedRows; ++i)
     {
+        const auto& r = rows[i];
         jassert (isValidRow (r.index));
         if (! isValidRow (r.index))
             continue;
 
-        parameterIds.set (r.index, juce::String (juce::CharPointer_UTF8 (r.id)));
-        parameterNames.set (r.index, juce::String (juce::CharPointer_UTF8 (r.name)));
-        ranges.set (r.index, juce::NormalisableRange<float> (r.start, r.end, r.interval));
-        defaultValues.set (r.index, r.defaultValue);
-
-        for (int n = 0; n < r.steppedCount; ++n)
-            steppedIndexes.add (r.index);
-        if (r.steppedCount > 0)
-            steppedFlags.set ((size_t) r.index);
+        setRow (r.index, juce::String (juce::CharPointer_UTF8 (r.id)), juce::String (juce::CharPointer_UTF8 (r.name)),
+                r.start, r.end, r.interval, r.defaultValue);
+        steppedCounts[(size_t) r.index] = r.steppedCount;
     }
+
+    forEachFamilyRow ([this, &steppedCounts] (int row, const FamilyRow& r)
+    {
+        jassert (isValidRow (row) && parameterIds[row].isEmpty());
+        if (! isValidRow (row))
+            return;
+
+        setRow (row, r.id, r.name, r.start, r.end, r.interval, r.defaultValue);
+        steppedCounts[(size_t) row] = r.steppedCount;
+    });
+
+    steppedIndexes.ensureStorageAllocated (1050);
+    for (int row = 0; row < numRows; ++row)
+    {
+        for (int n = 0; n < steppedCounts[(size_t) row]; ++n)
+            steppedIndexes.add (row);
+        if (steppedCounts[(size_t) row] > 0)
+            steppedFlags.set ((size_t) row);
+    }
+}
+
+void ParameterTable::setRow (int row, const juce::String& id, const juce::String& name, float start, float end,
+                             float interval, float defaultValue)
+{
+    parameterIds.set (row, id);
+    parameterNames.set (row, name);
+    ranges.set (row, juce::NormalisableRange<float> (start, end, interval));
+    defaultValues.set (row, defaultValue);
 }
 
 const ParameterTable& ParameterTable::prototype()

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <bitset>
+#include <functional>
 
 // Host parameter group of a catalogue row.
 enum ParameterKind
@@ -55,7 +56,7 @@ public:
     bool isAutomatable (int row) const;
 
 private:
-    // One row as the generated row list stores it. steppedCount is how many
+    // One row as the row list stores it. steppedCount is how many
     // times the row stands on steppedIndexes (0, 1, or 2 for rows the build
     // writes twice).
     struct Row
@@ -70,12 +71,30 @@ private:
         int steppedCount;
     };
 
-    // The generated row list, numRows entries in row order.
-    static const Row rows[numRows];
+    // The listed rows in row order; the families' rows are not among them.
+    static const Row rows[];
+    static const int numListedRows;
+
+    // A row of a repeated family, built from its field table.
+    struct FamilyRow
+    {
+        juce::String id;
+        juce::String name;
+        float start;
+        float end;
+        float interval;
+        float defaultValue;
+        int steppedCount;
+    };
+
+    // Calls write (row, values) for every row of the repeated families.
+    static void forEachFamilyRow (const std::function<void (int, const FamilyRow&)>& write);
 
     static bool isValidRow (int row) noexcept { return row >= 0 && row < numRows; }
     static const ParameterTable& prototype();
     void fillFromRows();
+    void setRow (int row, const juce::String& id, const juce::String& name, float start, float end, float interval,
+                 float defaultValue);
 
     std::bitset<numRows> steppedFlags;
     std::bitset<numRows> nonAutomatableFlags;

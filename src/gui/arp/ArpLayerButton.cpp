@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxButtonAttachment.h"
+#include "params/ParameterIds.h"
 
 ArpLayerButton::ArpLayerButton (int unit) : ChoiceButtonBase (2, true), unitIndex (unit)
 {
@@ -48,7 +49,7 @@ void ArpLayerButton::attachParameters (juce::AudioProcessorValueTreeState& state
     toggleAttachments.clear();
     for (int i = 0; i < 2; ++i)
     {
-        const auto id = "fx_arpunit" + juce::String (i + 1) + "_onoff";
+        const auto id = ParameterIds::arpUnit (i + 1, "_onoff");
         if (state.getParameter (id) != nullptr)
             toggleAttachments.add (new VxButtonAttachment (state, id, onOff[i]));
         onOff[i].setParameterId (id);
@@ -59,7 +60,7 @@ void ArpLayerButton::restoreFromTree (const juce::ValueTree& tree)
 {
     for (int i = 0; i < 2; ++i)
     {
-        const juce::Identifier id ("fx_arpunit" + juce::String (i + 1) + "_onoff");
+        const juce::Identifier id (ParameterIds::arpUnit (i + 1, "_onoff"));
         if (tree.hasProperty (id))
             onOff[i].setToggleState (tree.getProperty (id).toString().getDoubleValue() > 0.5, juce::sendNotificationSync);
     }

@@ -7,6 +7,7 @@
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -354,7 +355,7 @@ void ArpUnitPanel::restoreFromTree (const juce::ValueTree& tree, int sourceUnit)
         layerSelector.restoreFromTree (tree);
         source = unitIndex + 1;
     }
-    const auto P = "fx_arpunit" + juce::String (source);
+    const auto P = ParameterIds::arpUnit (source, "");
 
     pitchSlider.restoreFromTree (tree, source);
     grid.restoreFromUnitState (tree, source);

@@ -24,6 +24,7 @@
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 class MidiFxArpData;
 
@@ -59,7 +60,7 @@ public:
     void stepArpPreset (bool next);
 
     int stepCount() const;
-    juce::String prefix() const { return "fx_arpunit" + juce::String (unitIndex + 1); }
+    juce::String prefix() const { return ParameterIds::arpUnit (unitIndex + 1, ""); }
 
     const int unitIndex;
     juce::SharedResourcePointer<VxCLAF_ArpCtrlLabel> labelLook;

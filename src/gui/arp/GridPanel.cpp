@@ -1,6 +1,7 @@
 #include "gui/arp/GridPanel.h"
 
 #include "engine/midifx/models/MidiFxArpData.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void GridPanel::refreshFromTree()
 
 void GridPanel::restoreFromUnitState (const juce::ValueTree& tree, int unitNumber)
 {
-    const auto prefix = "fx_arpunit" + juce::String (unitNumber) + "_mode2note";
+    const auto prefix = ParameterIds::arpUnit (unitNumber, "_mode2note");
     for (int i = 0; i < numSteps; ++i)
     {
         auto& cell = cells[(size_t) i];

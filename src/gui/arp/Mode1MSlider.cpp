@@ -1,6 +1,7 @@
 #include "gui/arp/Mode1MSlider.h"
 
 #include "gui/arp/ArpColours.h"
+#include "params/ParameterIds.h"
 
 Mode1MSlider::Mode1MSlider (int unit) : ArpMSlider (unit, false)
 {
@@ -36,7 +37,7 @@ void Mode1MSlider::applyColourTheme()
 
 void Mode1MSlider::restoreFromTree (const juce::ValueTree& tree, int sourceUnit)
 {
-    ArpMSlider::restoreFromTree (tree, "fx_arpunit" + juce::String (sourceUnit) + "_pitch", 12.0f);
+    ArpMSlider::restoreFromTree (tree, ParameterIds::arpUnit (sourceUnit, "_pitch"), 12.0f);
 }
 
 void Mode1MSlider::paint (juce::Graphics& g)

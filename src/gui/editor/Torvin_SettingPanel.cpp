@@ -5,6 +5,7 @@
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxButtonAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -178,7 +179,7 @@ void Torvin_SettingPanel::attachParameters (juce::AudioProcessorValueTreeState& 
             attachments.add (new VxButtonAttachment (state, id, *button));
 
     for (int i = 0; i < 3; ++i)
-        tuneRangeButtons[i].attachToParameter (state, "synth_osc" + juce::String (i + 1) + "_tunerng");
+        tuneRangeButtons[i].attachToParameter (state, ParameterIds::oscillator (i + 1, "_tunerng"));
 
     refreshModSourceLabels();
 

@@ -1,6 +1,7 @@
 #include "gui/envelope/EnvUnitPanel.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,7 +100,7 @@ EnvUnitPanel::~EnvUnitPanel()
 
 juce::String EnvUnitPanel::parameterId (const juce::String& suffix) const
 {
-    return (unitIndex == 0 ? juce::String ("synth_ampenv") : "synth_modenv" + juce::String (unitIndex)) + suffix;
+    return ParameterIds::envelope (unitIndex, suffix.toRawUTF8());
 }
 
 juce::String EnvUnitPanel::formatTime (float t)

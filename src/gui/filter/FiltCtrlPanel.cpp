@@ -2,6 +2,7 @@
 
 #include "gui/filter/Torvin_FilterPanel.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 #include <cmath>
 #include "gui/toolkit/VxSliderAttachment.h"
@@ -92,20 +93,20 @@ juce::String FiltCtrlPanel::numberBoxText (double v)
 
 void FiltCtrlPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    const auto prefix = "synth_filter" + juce::String (unitNumber());
+    const int unit = unitNumber();
 
-    cutoff.attachToParameters (state, prefix + "_cf");
+    cutoff.attachToParameters (state, ParameterIds::filter (unit, "_cf"));
     cutoff.mainKnob.onValueChange = [this] { notifyPoleRule(); };
     cutoff.mainKnob.textFromValueFunction = [this] (double v) { return cutoffText (v); };
 
-    reso.attachToParameters (state, prefix + "_reso");
+    reso.attachToParameters (state, ParameterIds::filter (unit, "_reso"));
     reso.mainKnob.onValueChange = [this] { notifyPoleRule(); };
     reso.mainKnob.textFromValueFunction = [] (double v) { return resoText (v); };
 
     attachments.clear();
     for (auto [box, suffix] : { std::pair<FxKnob*, const char*> { &drive, "_drive" }, { &key, "_key" } })
     {
-        const auto id = prefix + suffix;
+        const auto id = ParameterIds::filter (unit, suffix);
         if (state.getParameter (id) != nullptr)
             attachments.push_back (std::make_unique<VxSliderAttachment> (state, id, *box));
         box->setParameterId (id);

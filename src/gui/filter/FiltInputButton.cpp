@@ -4,6 +4,7 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/ColourSteps.h"
 #include "gui/toolkit/VxButtonAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -54,7 +55,7 @@ void FiltInputButton::attachParameters (juce::AudioProcessorValueTreeState& stat
 
     for (int i = 0; i < 4; ++i)
     {
-        const auto id = "synth_filter" + juce::String (unitIndex + 1) + suffixes[i];
+        const auto id = ParameterIds::filter (unitIndex + 1, suffixes[i]);
         if (state.getParameter (id) != nullptr)
             attachments.push_back (std::make_unique<VxButtonAttachment> (state, id, buttons[i]));
         buttons[i].setParameterId (id);

@@ -3,6 +3,7 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/SectionTitleImage.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -106,8 +107,8 @@ void Torvin_FilterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
     units[0].attachParameters (state);
     units[1].attachParameters (state);
 
-    envDepthKnobs[0].attachToParameters (state, "synth_filter1_modenv");
-    envDepthKnobs[1].attachToParameters (state, "synth_filter2_modenv");
+    envDepthKnobs[0].attachToParameters (state, ParameterIds::filter (1, "_modenv"));
+    envDepthKnobs[1].attachToParameters (state, ParameterIds::filter (2, "_modenv"));
     for (auto& knob : envDepthKnobs)
         knob.mainKnob.textFromValueFunction = [] (double v) { return bipolarPercentText (v); };
 
@@ -125,16 +126,15 @@ void Torvin_FilterPanel::attachParameters (juce::AudioProcessorValueTreeState& s
     poleAttachments.clear();
     for (int u = 0; u < 2; ++u)
     {
-        const auto n = juce::String (u + 1);
-        typeSelectors[u].attachToParameter (state, "synth_filter" + n + "_type", u);
-        const auto poleId = "synth_filter" + n + "_pole";
+        typeSelectors[u].attachToParameter (state, ParameterIds::filter (u + 1, "_type"), u);
+        const auto poleId = ParameterIds::filter (u + 1, "_pole");
         if (state.getParameter (poleId) != nullptr)
             poleAttachments.push_back (std::make_unique<VxComboBoxAttachment> (state, poleId, poleBoxes[u]));
         poleBoxes[u].setParameterId (poleId);
     }
 
-    envSourceSelectors[0].attachToParameter (state, "synth_filter1_envsrc", 0);
-    envSourceSelectors[1].attachToParameter (state, "synth_filter2_envsrc", 1);
+    envSourceSelectors[0].attachToParameter (state, ParameterIds::filter (1, "_envsrc"), 0);
+    envSourceSelectors[1].attachToParameter (state, ParameterIds::filter (2, "_envsrc"), 1);
 
     startTimer (afterAttachTimerId, 500);
 

@@ -4,6 +4,7 @@
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxModulatableNumbBox2.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -105,8 +106,8 @@ void VxRackFx_PanelHelpers::restoreModControlFromTree (const juce::ValueTree& tr
     box.setControlValue (0, number (key));
     for (int i = 1; i <= 2; ++i)
     {
-        box.setControlValue (i, number (key + "_moddep" + juce::String (i)));
-        box.setControlValue (i + 2, number (key + "_modsrc" + juce::String (i)));
+        box.setControlValue (i, number (ParameterIds::modDepth (key, i)));
+        box.setControlValue (i + 2, number (ParameterIds::modSource (key, i)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/fxrack/VxRackFx_DelayPanel.h"
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 using Helpers = VxRackFx_PanelHelpers;
 
@@ -192,8 +193,8 @@ void VxRackFx_ReverbPanel::loadUnitState (const juce::ValueTree& state)
     for (int n = 1; n <= 2; ++n)
     {
         auto& slot = decayPair.slots[n - 1];
-        slot.setDepth (number (decayId + "_moddep" + juce::String (n)));
-        slot.setSource (number (decayId + "_modsrc" + juce::String (n)));
+        slot.setDepth (number (ParameterIds::modDepth (decayId, n)));
+        slot.setSource (number (ParameterIds::modSource (decayId, n)));
         slot.updateSourceDisplay();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/modsrc/MacroUnitLayout.h"
 #include "gui/toolkit/VxButtonAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -36,7 +37,7 @@ MacroButtonUnitPanel::~MacroButtonUnitPanel()
 
 void MacroButtonUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    const auto id = "macro" + juce::String (unitIndex + 1);
+    const auto id = ParameterIds::macro (unitIndex + 1);
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;

@@ -1,6 +1,7 @@
 #include "gui/modsrc/MacroKnobUnitPanel.h"
 
 #include "gui/modsrc/MacroUnitLayout.h"
+#include "params/ParameterIds.h"
 
 #include <cmath>
 #include "gui/toolkit/VxSliderAttachment.h"
@@ -56,7 +57,7 @@ juce::String MacroKnobUnitPanel::valueText (double value)
 
 void MacroKnobUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    const auto id = "macro" + juce::String (unitIndex + 1);
+    const auto id = ParameterIds::macro (unitIndex + 1);
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;

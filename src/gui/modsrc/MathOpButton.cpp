@@ -1,6 +1,8 @@
 #include "gui/modsrc/MathOpButton.h"
 #include "gui/toolkit/VxSliderAttachment.h"
 
+#include "params/ParameterIds.h"
+
 namespace
 {
 constexpr const char* texts[] = { "x", "+", "-" };
@@ -64,7 +66,7 @@ void MathOpButton::applyColourTheme()
 
 void MathOpButton::attachParameters (juce::AudioProcessorValueTreeState& state, int unitIndex)
 {
-    const auto id = "math" + juce::String (unitIndex + 1) + "_op";
+    const auto id = ParameterIds::math (unitIndex + 1, "_op");
     attachment.reset();
     if (state.getParameter (id) == nullptr)
         return;

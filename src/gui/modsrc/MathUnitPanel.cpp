@@ -1,6 +1,8 @@
 #include "gui/modsrc/MathUnitPanel.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
 
+#include "params/ParameterIds.h"
+
 namespace
 {
 constexpr int accentEntry = 1069;
@@ -87,7 +89,7 @@ void MathUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
     attachments.clear();
     for (int k = 1; k <= 2; ++k)
     {
-        const auto id = "math" + juce::String (unitIndex + 1) + "_src" + juce::String (k);
+        const auto id = ParameterIds::math (unitIndex + 1, "_src") + juce::String (k);
         if (state.getParameter (id) == nullptr)
             continue;
         auto& menu = getSourceMenu (k);

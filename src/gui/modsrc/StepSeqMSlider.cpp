@@ -1,6 +1,8 @@
 #include "gui/modsrc/StepSeqMSlider.h"
 #include "gui/toolkit/VxSliderAttachment.h"
 
+#include "params/ParameterIds.h"
+
 StepSeqMSlider::StepSeqMSlider (int unit) : unitIndex (unit)
 {
     const auto yellow = palette->getFixedColour (1068), dark = palette->getFixedColour (1070);
@@ -34,11 +36,12 @@ StepSeqMSlider::~StepSeqMSlider()
 void StepSeqMSlider::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
     attachments.clear();
-    const auto prefix = "stepseqmenv" + juce::String (unitIndex + 1) + "_stepval";
     for (int i = 0; i < stepCount; ++i)
-        if (state.getParameter (prefix + juce::String (i + 1)) != nullptr)
-            attachments.push_back (std::make_unique<VxSliderAttachment> (
-                state, prefix + juce::String (i + 1), steps[(size_t) i]));
+    {
+        const auto id = ParameterIds::stepValue (unitIndex + 1, i + 1);
+        if (state.getParameter (id) != nullptr)
+            attachments.push_back (std::make_unique<VxSliderAttachment> (state, id, steps[(size_t) i]));
+    }
 }
 
 void StepSeqMSlider::resized()

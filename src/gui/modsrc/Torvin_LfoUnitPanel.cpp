@@ -5,6 +5,7 @@
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -183,7 +184,7 @@ void Torvin_LfoUnitPanel::attachParameters (juce::AudioProcessorValueTreeState& 
     sliderAttachments.clear();
     buttonAttachments.clear();
     menuAttachments.clear();
-    const juce::String prefix = "lfo" + juce::String (unitIndex + 1);
+    const auto prefix = ParameterIds::lfo (unitIndex + 1, "");
 
     auto bindButton = [&] (MappableButton& b, const char* suffix)
     {

@@ -3,6 +3,7 @@
 #include "gui/toolkit/ColourSteps.h"
 #include "models/StepSeqData.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ Torvin_MenvEnvDrawPanel::~Torvin_MenvEnvDrawPanel()
 void Torvin_MenvEnvDrawPanel::attachSustainParameter (juce::AudioProcessorValueTreeState& state)
 {
     sustainAttachment.reset();
-    const auto id = "stepseqmenv" + juce::String (unitIndex + 1) + "_sustainpos";
+    const auto id = ParameterIds::stepSequencer (unitIndex + 1, "_sustainpos");
     if (state.getParameter (id) != nullptr)
         sustainAttachment = std::make_unique<VxSliderAttachment> (state, id, sustainSlider);
 }

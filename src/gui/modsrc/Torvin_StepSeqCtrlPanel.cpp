@@ -9,6 +9,7 @@
 #include "gui/toolkit/ColourSteps.h"
 #include "platform/FolderOpener.h"
 #include "platform/FolderWalk.h"
+#include "params/ParameterIds.h"
 
 #include <cmath>
 #include "gui/toolkit/VxButtonAttachment.h"
@@ -247,7 +248,7 @@ void Torvin_StepSeqCtrlPanel::attachParameters (juce::AudioProcessorValueTreeSta
     sliderAttachments.clear();
     buttonAttachments.clear();
     menuAttachments.clear();
-    const auto prefix = "stepseqmenv" + juce::String (unitIndex + 1);
+    const auto prefix = ParameterIds::stepSequencer (unitIndex + 1, "");
 
     dirSelector.attachParameter (state, prefix + "_dir");
     modeSelector.attachParameter (state, prefix + "_mode");

@@ -1,6 +1,7 @@
 #include "gui/modsrc/Torvin_StepSeqUnitPanel.h"
 
 #include "gui/toolkit/ColourSteps.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ void Torvin_StepSeqUnitPanel::attachParameters (juce::AudioProcessorValueTreeSta
     stepEditor.attachParameters (state);
     controlPanel.attachParameters (state);
     envelopeEditor.attachSustainParameter (state);
-    const auto prefix = "stepseqmenv" + juce::String (unitIndex + 1);
+    const auto prefix = ParameterIds::stepSequencer (unitIndex + 1, "");
     rangeAttachment.reset();
     if (state.getParameter (prefix + "_strt") != nullptr && state.getParameter (prefix + "_end") != nullptr)
         rangeAttachment = std::make_unique<TwoValueSliderAttachment> (state, prefix + "_strt", prefix + "_end", rangeSlider);

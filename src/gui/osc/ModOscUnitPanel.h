@@ -14,6 +14,7 @@
 #include "gui/toolkit/VxModulatableKnob.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 // One oscillator of the Mod OSC mode: power, title, phase, second waveform,
 // its graph, octave, pitch labels and the Tune, Fine, PW and Edge knobs.
@@ -34,7 +35,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::SharedResourcePointer<VxCLAF_NumbBox> numbLook;

@@ -15,6 +15,7 @@
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxComboBoxAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 // One oscillator strip of the 3OSC mode: power, title, phase, waveform,
 // octave, pitch readouts, Tune, Fine, the pulse-width bar and the unison block.
@@ -35,7 +36,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     const int index;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

@@ -14,6 +14,7 @@
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 // One phase-distortion oscillator: header with power, title and phase,
 // octave, pitch readouts, Tune, Fine and the phase-shape editor.
@@ -33,7 +34,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     juce::SharedResourcePointer<VxCLAF_Base> baseLook;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

@@ -16,6 +16,7 @@
 #include "gui/toolkit/VxPairOfModKnobs.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 // One plucked-string oscillator: power, AMP Env, velocity, the string knobs,
 // decay with its modulation slots, octave, pitch readouts, Tune and Fine.
@@ -35,8 +36,8 @@ public:
     void setValuePopupEnabled (bool) override {}
     void rebuildBackground();
 
-    juce::String oscId (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
-    juce::String plkId (const char* suffix) const { return "plk_osc" + juce::String (index + 1) + suffix; }
+    juce::String oscId (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
+    juce::String plkId (const char* suffix) const { return ParameterIds::pluck (index + 1, suffix); }
 
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
     juce::SharedResourcePointer<VxCLAF_OnOffButton> onOffLook;

@@ -14,6 +14,7 @@
 #include "gui/toolkit/VxModulatableKnob.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 // One oscillator of the 2OSC + SUB mode: header with power, title and phase,
 // octave, pitch readouts, Tune, Fine, PW and the saw/pulse balance.
@@ -33,7 +34,7 @@ public:
     void setValuePopupEnabled (bool on) override;
     void rebuildBackground();
 
-    juce::String id (const char* suffix) const { return "synth_osc" + juce::String (index + 1) + suffix; }
+    juce::String id (const char* suffix) const { return ParameterIds::oscillator (index + 1, suffix); }
 
     const int index;
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;

@@ -1,6 +1,7 @@
 #include "gui/osc/TwoOscWavePanel.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 TwoOscWavePanel::TwoOscWavePanel (int oscillatorIndex) : index (oscillatorIndex)
 {
@@ -27,7 +28,7 @@ juce::String TwoOscWavePanel::balanceText (double v)
 
 void TwoOscWavePanel::attachParameters (juce::AudioProcessorValueTreeState& state, int number)
 {
-    knob.attachToParameters (state, "synth_osc" + juce::String (number) + "_wmorph");
+    knob.attachToParameters (state, ParameterIds::oscillator (number, "_wmorph"));
     VxStyleProperties::writeNumber (knob.mainKnob, "popupfontsize", 0.51);
     knob.mainKnob.textFromValueFunction = [] (double v) { return balanceText (v); };
 }

@@ -3,6 +3,7 @@
 #include "gui/toolkit/EditorServices.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ void VxModulatableKnob::attachToParameters (juce::AudioProcessorValueTreeState& 
     mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
 
     for (int n = 1; n <= juce::jmin (slotCount, 3); ++n)
-        slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
+        slots[n - 1].attachToParameters (state, ParameterIds::modSource (id, n), ParameterIds::modDepth (id, n));
 }
 
 void VxModulatableKnob::initialise (float value)

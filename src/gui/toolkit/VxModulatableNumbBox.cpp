@@ -3,6 +3,7 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/VxMidiFxNumbBox.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 VxModulatableNumbBox::VxModulatableNumbBox (const juce::String& n, float widthFactor, bool showSlots)
     : boxWidthFactor (widthFactor), name (n)
@@ -40,7 +41,7 @@ void VxModulatableNumbBox::attachToParameters (juce::AudioProcessorValueTreeStat
         mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
     mainKnob.setParameterId (id);
     for (int n = 1; n <= 2; ++n)
-        slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
+        slots[n - 1].attachToParameters (state, ParameterIds::modSource (id, n), ParameterIds::modDepth (id, n));
 }
 
 void VxModulatableNumbBox::setBackgroundColour (juce::Colour colour)

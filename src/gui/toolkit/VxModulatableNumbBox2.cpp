@@ -6,6 +6,7 @@
 #include "gui/toolkit/VxModulatableNumbBox.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 #include "gui/toolkit/VxSliderAttachment.h"
+#include "params/ParameterIds.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ void VxModulatableNumbBox2::attachToParameters (juce::AudioProcessorValueTreeSta
         mainAttachment = std::make_unique<VxSliderAttachment> (state, id, mainKnob);
     mainKnob.setParameterId (id);
     for (int n = 1; n <= 2; ++n)
-        slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
+        slots[n - 1].attachToParameters (state, ParameterIds::modSource (id, n), ParameterIds::modDepth (id, n));
 
     if (hasCurveButton && curveButton != nullptr)
     {

@@ -1,6 +1,7 @@
 #include "gui/toolkit/VxPairOfModKnobs.h"
 
 #include "gui/laf/VxStyleProperties.h"
+#include "params/ParameterIds.h"
 
 VxPairOfModKnobs::VxPairOfModKnobs()
 {
@@ -18,7 +19,7 @@ void VxPairOfModKnobs::attachToParameters (juce::AudioProcessorValueTreeState& s
 {
     parameterId = id;
     for (int n = 1; n <= 2; ++n)
-        slots[n - 1].attachToParameters (state, id + "_modsrc" + juce::String (n), id + "_moddep" + juce::String (n));
+        slots[n - 1].attachToParameters (state, ParameterIds::modSource (id, n), ParameterIds::modDepth (id, n));
 }
 
 void VxPairOfModKnobs::setBackgroundColour (juce::Colour colour)

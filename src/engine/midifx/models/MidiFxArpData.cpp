@@ -1,12 +1,14 @@
 #include "engine/midifx/models/MidiFxArpData.h"
 
+#include "params/ParameterIds.h"
+
 namespace
 {
     constexpr int numSteps = MidiFxArpUnitRecord::numSteps;
 
     juce::String unitPrefix (int unitNumber)
     {
-        return "fx_arpunit" + juce::String (unitNumber);
+        return ParameterIds::arpUnit (unitNumber, "");
     }
 
     // The integer value of a stored "note" property is above 0. Values that are

@@ -288,16 +288,8 @@ void VxRackFx_MainPanel::handleRackMenuResult (int id)
             return;
         case minimiseAllItemId:
         case maximiseAllItemId:
-            if (content == nullptr)
-                return;
-            for (auto* unit : content->plugged)
-                unit->minimiseButton.setToggleState (id == minimiseAllItemId, juce::dontSendNotification);
-            if (! content->plugged.isEmpty())
-            {
-                storeScrollPosition();
-                resized();
-            }
-            content->storeUnitOrder();
+            if (content != nullptr)
+                content->setAllMinimised (id == minimiseAllItemId);
             return;
         default:
             if (juce::isPositiveAndBelow (id - firstPresetItemId, presetFiles.size()))

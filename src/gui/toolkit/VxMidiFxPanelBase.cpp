@@ -355,7 +355,7 @@ void VxMidiFxPanelBase::handleUnitMenuResult (int id)
 void VxMidiFxPanelBase::deleteUnit()
 {
     if (auto* content = findRackContent())
-        content->removeUnit (isAudioRack ? rackType : unitId);
+        content->removeUnit (rackId());
     initialiseUnit();
 }
 
@@ -409,7 +409,7 @@ bool VxMidiFxPanelBase::isInDragHandle (juce::Point<float> p) const
 
 juce::String VxMidiFxPanelBase::ownDragId() const
 {
-    return "midifx" + juce::String (isAudioRack ? rackType : unitId);
+    return "midifx" + juce::String (rackId());
 }
 
 void VxMidiFxPanelBase::startUnitDrag (const juce::MouseEvent& e)
@@ -477,7 +477,7 @@ void VxMidiFxPanelBase::itemDropped (const SourceDetails& details)
     {
         int from = -1;
         for (int i = 0; i < units.size(); ++i)
-            if (units[i] != nullptr && (isAudioRack ? units[i]->rackType : units[i]->unitId) == n)
+            if (units[i] != nullptr && units[i]->rackId() == n)
                 from = i;
         const int to = units.indexOf (this);
         if (from >= 0 && to >= 0)

@@ -84,6 +84,8 @@ public:
     void startUnitDrag (const juce::MouseEvent& e);
     bool isInDragHandle (juce::Point<float> position) const;
     juce::String ownDragId() const;
+    // The unit's id in its rack: the audio rack type or the MIDI unit kind.
+    int rackId() const noexcept { return isAudioRack ? rackType : unitId; }
     VxRackContentHost* findRackContent (juce::Component** contentComponent = nullptr) const;
     // Lets the main panel keep its scroll position and lay out again, or,
     // without one, lets the content panel lay out its units.

@@ -1,10 +1,11 @@
 #include "gui/fxrack/VxRackFX_RackContentPanel.h"
 
+#include "core/InputFileReader.h"
+#include "core/PluginStateFormat.h"
 #include "dsp/kernels/LeadingInteger.h"
 #include "engine/fx/host/FxRackOrder.h"
 #include "engine/fx/host/FxTypeTable.h"
 #include "engine/fx/models/FxModels.h"
-#include "gui/fxrack/VxRackFx_MainPanel.h"
 #include "gui/fxrack/VxRackFx_UnitPanelFactory.h"
 
 namespace
@@ -149,11 +150,7 @@ void VxRackFX_RackContentPanel::loadRackPreset (const juce::ValueTree& preset)
     rebuildFromStoredOrder();
 }
 
-//==============================================================================
-void VxRackFX_RackContentPanel::handleSaveChoice (int choice)
+std::unique_ptr<juce::XmlElement> VxRackFX_RackContentPanel::readPresetXml (const juce::File& file) const
 {
-    if (choice != 0 && choice != 1)
-        return;
-    if (auto* main = findParentComponentOfClass<VxRackFx_MainPanel>())
-        main->answerSaveChoice (choice);
+    return InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
 }

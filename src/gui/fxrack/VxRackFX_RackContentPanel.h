@@ -24,12 +24,12 @@ public:
                                juce::TimeSliceThread* scopeThread, juce::ValueTree rackTree);
     ~VxRackFX_RackContentPanel() override;
 
-    void handleSaveChoice (int choice) override;
 
     void storeUnitOrder() override;
-    void loadRackPreset (const juce::ValueTree& preset);
+    void loadRackPreset (const juce::ValueTree& preset) override;
 
     // VxRackContentHost
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file) const override;
     bool holdsAudioUnits() const override { return true; }
 
     // The order text of the plugged row ("FxChain:" and one token per unit).

@@ -1,10 +1,11 @@
 #include "gui/midifx/VxMidiFX_RackContentPanel.h"
 
+#include "core/InputFileReader.h"
+#include "core/PluginStateFormat.h"
 #include "dsp/kernels/LeadingInteger.h"
 #include "engine/midifx/models/MidiFxModels.h"
 #include "gui/arp/VxMidiFX_ArpSeq.h"
 #include "gui/midifx/VxMidiFX_EmptyUnitPanel.h"
-#include "gui/midifx/VxMidiFX_MainPanel.h"
 #include "gui/midifx/VxMidiFx_UnitPanelFactory.h"
 #include "gui/midifxunits/VxMidiFX_Scaler.h"
 #include "gui/midifxunits/VxMidiFX_Velo.h"
@@ -198,11 +199,7 @@ void VxMidiFX_RackContentPanel::storeScaleLabel (const juce::String&, bool)
         midiFxTree.setProperty ("midifx_scalelabel", units[scalerKind]->titleLabel.getText(), nullptr);
 }
 
-//==============================================================================
-void VxMidiFX_RackContentPanel::handleSaveChoice (int choice)
+std::unique_ptr<juce::XmlElement> VxMidiFX_RackContentPanel::readPresetXml (const juce::File& file) const
 {
-    if (choice != 0 && choice != 1)
-        return;
-    if (auto* main = findParentComponentOfClass<VxMidiFX_MainPanel>())
-        main->answerSaveChoice (choice);
+    return InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
 }

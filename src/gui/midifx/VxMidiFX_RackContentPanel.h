@@ -24,16 +24,16 @@ public:
     ~VxMidiFX_RackContentPanel() override;
 
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
-    void handleSaveChoice (int choice) override;
 
     void minimiseAllUnits() { setAllMinimised (true); }
     void maximiseAllUnits() { setAllMinimised (false); }
     void storeUnitOrder() override;
     void refreshFromState();
-    void loadRackPreset (const juce::ValueTree& preset);
+    void loadRackPreset (const juce::ValueTree& preset) override;
     void storeScaleLabel (const juce::String& name, bool unused) override;
 
     // VxRackContentHost
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file) const override;
     bool holdsAudioUnits() const override { return false; }
 
     // The chain-order text of the plugged row ("MIDIFX:" and one token per

@@ -1,5 +1,6 @@
 #include "gui/toolkit/RackContentBase.h"
 
+#include "gui/toolkit/RackMainPanelBase.h"
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 #include "gui/toolkit/VxRackMainHost.h"
 
@@ -244,4 +245,12 @@ void RackContentBase::applyColourTheme()
         unit->applyColourTheme();
     }
     repaint();
+}
+
+void RackContentBase::handleSaveChoice (int choice)
+{
+    if (choice != 0 && choice != 1)
+        return;
+    if (auto* main = findParentComponentOfClass<RackMainPanelBase>())
+        main->answerSaveChoice (choice);
 }

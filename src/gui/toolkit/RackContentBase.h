@@ -37,6 +37,8 @@ public:
     void resized() override {}
     void mouseDown (const juce::MouseEvent&) override {}
     void applyColourTheme() override;
+    // The overwrite dialog's answer goes to the rack page above.
+    void handleSaveChoice (int choice) override;
 
     // Lays the row out in an area of that size (its position is not used);
     // returns the width the row needs.
@@ -49,6 +51,8 @@ public:
     void swapUnits (int idA, int idB);
     void setAllMinimised (bool minimised);
     void rebuildFromStoredOrder();
+    // Replaces the rack by the content of a rack preset.
+    virtual void loadRackPreset (const juce::ValueTree& preset) = 0;
 
     // VxRackContentHost
     juce::Array<VxMidiFxPanelBase*>& getPluggedUnits() override { return plugged; }

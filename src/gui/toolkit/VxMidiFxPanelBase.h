@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_FxUnitLabel.h"
 #include "gui/laf/VxCLAF_SvgButton.h"
 #include "gui/toolkit/MappableButton.h"
+#include "gui/toolkit/RackPresetFlow.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "platform/FolderOpener.h"
 
@@ -145,8 +146,10 @@ public:
     // A completed save name that exists, waiting for the overwrite answer.
     juce::File pendingOverwrite;
     FolderOpener folderOpener;
+    RackPresetFlow presetFlow;
 
 private:
+    RackPresetFlow::Hooks makePresetHooks();
     void setupPowerButton();
     void setupMinimiseButton();
     void setupMenuButton();

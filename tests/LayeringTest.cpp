@@ -204,6 +204,48 @@ TEST (Layering, EnginesDoNotIncludeEachOthersFolders)
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
 
+// Includes a folder may not make, whatever their layer. Each entry names a
+// folder under the source root and the project headers its files may not
+// include.
+struct ForbiddenIncludes
+{
+    const char* folder;
+    std::vector<const char*> headers;
+};
+
+const std::vector<ForbiddenIncludes> forbiddenIncludes {
+    // gui/toolkit, preset files: rack and unit presets are read through the
+    // rack content host, their messages shown through EditorServices.
+    { "gui/toolkit", { "core/InputFileReader.h", "core/PluginStateFormat.h", "core/XmlInputGuard.h",
+                       "gui/presets/VxMeessageWndw.h" } },
+};
+
+TEST (Layering, FoldersIncludeNoneOfTheirForbiddenHeaders)
+{
+    const juce::File root (TORVIN_SOURCE_DIR);
+    juce::StringArray found;
+    for (const auto& rule : forbiddenIncludes)
+    {
+        const auto folder = root.getChildFile (rule.folder);
+        ASSERT_TRUE (folder.isDirectory()) << rule.folder;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.h;*.cpp", juce::File::findFiles))
+        {
+            juce::StringArray lines;
+            entry.getFile().readLines (lines);
+            for (const auto& line : lines)
+            {
+                const auto text = line.trimStart();
+                if (! (text.startsWith ("#") && text.contains ("include")))
+                    continue;
+                for (const auto* header : rule.headers)
+                    if (text.contains ("\"" + juce::String (header) + "\""))
+                        found.add (entry.getFile().getRelativePathFrom (root) + " -> " + header);
+            }
+        }
+    }
+    EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
+}
+
 // The DSP layer builds on the framework's core, audio and DSP modules only.
 TEST (Layering, DspLayerUsesNoGuiOrPluginModules)
 {

@@ -3,6 +3,7 @@
 #include "core/PresetFileHandler.h"
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/Torvin_MainPanel.h"
+#include "gui/presets/VxMeessageWndw.h"
 #include "gui/presets/VxMessageWindow.h"
 #include "gui/presets/VxOverWritePresetWndw2.h"
 #include "gui/presets/VxSaveAsWndw.h"
@@ -618,6 +619,18 @@ void TorvinAudioProcessorEditor::showSettingsNotSavedMessage()
 void TorvinAudioProcessorEditor::showFolderPermissionMessage()
 {
     showMessage (PresetFileHandler::permissionTitle, PresetFileHandler::permissionMessage, 0.21f);
+}
+
+void TorvinAudioProcessorEditor::showCallOutMessage (const juce::String& text, juce::Colour background,
+                                                     juce::Colour textColour, int width, int height,
+                                                     juce::Component& target)
+{
+    auto message = std::make_unique<VxMeessageWndw> (text, background, textColour);
+    message->setSize (width, height);
+    const auto area = getLocalArea (&target, target.getLocalBounds());
+    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, this);
+    box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
+    box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
 }
 
 void TorvinAudioProcessorEditor::closeMessageWindow()

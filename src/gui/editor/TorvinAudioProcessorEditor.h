@@ -119,6 +119,8 @@ public:
     void showLoadFailure (const juce::String& failure);
     void loadPresetByIndex (int id);
     void showFolderPermissionMessage() override;
+    void showCallOutMessage (const juce::String& text, juce::Colour background, juce::Colour textColour, int width,
+                             int height, juce::Component& target) override;
     // "Settings not saved." over the whole editor, after a failed settings write.
     void showSettingsNotSavedMessage();
     void closeMessageWindow();

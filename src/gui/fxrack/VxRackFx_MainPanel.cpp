@@ -1,18 +1,25 @@
 #include "gui/fxrack/VxRackFx_MainPanel.h"
 
-#include "core/InputFileReader.h"
-#include "core/PluginStateFormat.h"
-
-#include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
-#include "gui/toolkit/RackPresetFiles.h"
+
+namespace
+{
+RackMainPanelBase::PresetRules presetRules()
+{
+    RackMainPanelBase::PresetRules rules { VxRackFx_MainPanel::presetExtension, {}, false };
+    rules.scan.subfolderTypes = juce::File::findDirectories;
+    rules.scan.subfolderFileTypes = juce::File::findFiles | juce::File::ignoreHiddenFiles;
+    return rules;
+}
+} // namespace
 
 VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& state, juce::UndoManager* undoManager,
                                         FxRackOrder& rackOrder, FxModels& models, ScopeData* scopeData,
                                         juce::TimeSliceThread* scopeThread, juce::ValueTree rackTree)
-    : stateTree (rackTree)
+    : RackMainPanelBase (rackTree, presetRules(),
+                         { "audiofx_lock", "If lock is active, all plugged audio effects will ignore any main preset change",
+                           "byp_audiofx", "Audio FX Bypass switch" })
 {
     setupHeaderButton (menuButton);
     VxStyleProperties::writeText (menuButton, "svgname", "menu");
@@ -20,36 +27,9 @@ VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& stat
     menuButton.setTooltip ("Audio FX rack menu");
     menuButton.onClick = [this] { showRackMenu (&menuButton); };
 
-    for (auto* b : { &lockButton, &bypassButton })
-    {
-        setupHeaderButton (*b);
-        b->setLookAndFeel (&lockLook.get());
-        b->setClickingTogglesState (true);
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff414141));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdddddd));
-        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-    }
-    lockButton.setTooltip ("If lock is active, all plugged audio effects will ignore any main preset change");
-    VxStyleProperties::writeNumber (lockButton, "reduce", 0.13);
-    lockButton.setToggleState (isLocked(), juce::dontSendNotification);
-    lockButton.onClick = [this]
-    {
-        if (stateTree.isValid())
-            stateTree.setProperty ("audiofx_lock", lockButton.getToggleState() ? 1 : 0, nullptr);
-    };
-
-    bypassButton.setTooltip ("Audio FX Bypass switch");
-    VxStyleProperties::writeNumber (bypassButton, "reduce", 0.01);
-    if (state.getParameter ("byp_audiofx") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "byp_audiofx",
-                                                                                                   bypassButton);
-    bypassButton.onStateChange = [this] { updateViewportEnablement(); };
-
-    addAndMakeVisible (viewport);
-    viewport.getHorizontalScrollBar().addListener (this);
-    viewport.setScrollBarsShown (false, true, false, false);
-    viewport.getHorizontalScrollBar().setAutoHide (false);
-    viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
+    setupHeaderButton (lockButton);
+    setupHeaderButton (bypassButton);
+    setupLockBypassAndViewport (state, lockLook.get());
 
     content = std::make_unique<VxRackFX_RackContentPanel> (state, undoManager, rackOrder, models, scopeData, scopeThread, stateTree);
     viewport.setViewedComponent (content.get(), false);
@@ -59,14 +39,23 @@ VxRackFx_MainPanel::VxRackFx_MainPanel (juce::AudioProcessorValueTreeState& stat
 VxRackFx_MainPanel::~VxRackFx_MainPanel()
 {
     storeScrollPosition();
-    stopTimer (0);
-    viewport.getHorizontalScrollBar().removeListener (this);
-    chooser.reset();
-    bypassAttachment.reset();
-    viewport.setViewedComponent (nullptr, false);
+    releaseRackPage();
     content.reset();
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
         b->setLookAndFeel (nullptr);
+}
+
+juce::String VxRackFx_MainPanel::readFolderSetting (bool& haveEditor) const
+{
+    auto* services = findEditorServices();
+    haveEditor = services != nullptr;
+    return services != nullptr ? services->getAudioFxPresetFolder() : juce::String();
+}
+
+void VxRackFx_MainPanel::writeFolderSetting (const juce::String& folder)
+{
+    if (auto* services = findEditorServices())
+        services->setAudioFxPresetFolder (folder);
 }
 
 void VxRackFx_MainPanel::setupHeaderButton (juce::TextButton& button)
@@ -74,11 +63,6 @@ void VxRackFx_MainPanel::setupHeaderButton (juce::TextButton& button)
     addAndMakeVisible (button);
     button.setLookAndFeel (&menuLook.get());
     button.setColour (juce::TextButton::buttonColourId, themeColour (29));
-}
-
-void VxRackFx_MainPanel::updateViewportEnablement()
-{
-    viewport.setEnabled (! bypassButton.getToggleState());
 }
 
 //==============================================================================
@@ -163,19 +147,6 @@ void VxRackFx_MainPanel::storeScrollPosition()
         stateTree.setProperty ("viewposfactorx", x, nullptr);
 }
 
-void VxRackFx_MainPanel::scrollBarMoved (juce::ScrollBar*, double)
-{
-    startTimer (0, 300);
-}
-
-void VxRackFx_MainPanel::timerCallback (int timerId)
-{
-    if (timerId != 0)
-        return;
-    stopTimer (0);
-    storeScrollPosition();
-}
-
 void VxRackFx_MainPanel::itemDragMove (const SourceDetails& details)
 {
     viewport.autoScroll (details.localPosition.x, details.localPosition.y, juce::jmax (10, (int) (0.08 * getWidth())),
@@ -183,12 +154,6 @@ void VxRackFx_MainPanel::itemDragMove (const SourceDetails& details)
 }
 
 //==============================================================================
-void VxRackFx_MainPanel::clearRackUnlessLocked()
-{
-    if (! isLocked() && content != nullptr)
-        content->removeAllUnits();
-}
-
 void VxRackFx_MainPanel::refreshFromState()
 {
     rebuildRack();
@@ -206,203 +171,9 @@ void VxRackFx_MainPanel::rebuildRack()
 }
 
 //==============================================================================
-void VxRackFx_MainPanel::showRackMenu (juce::Button* button)
-{
-    auto* services = findEditorServices();
-    if (services == nullptr)
-        return;
-    auto& editor = services->getEditorComponent();
-    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
-        return;
-
-    juce::PopupMenu menu;
-    buildRackMenu (menu);
-    menu.showMenuAsync (RackPresetFiles::rackMenuOptions (editor, button),
-                        [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (int result)
-                        {
-                            if (safeThis != nullptr && result > 0)
-                                safeThis->handleRackMenuResult (result);
-                        });
-    if (button != nullptr)
-        button->setState (juce::Button::buttonNormal);
-}
-
-void VxRackFx_MainPanel::buildRackMenu (juce::PopupMenu& menu)
-{
-    if (auto* services = findEditorServices())
-        presetFolder = services->getAudioFxPresetFolder();
-
-    if (presetFolder.isNotEmpty())
-    {
-        juce::PopupMenu presets;
-        scanPresetFolder (presets, presetFolder);
-        menu.addSubMenu ("Preset", presets, true);
-    }
-    RackPresetFiles::addRackMenuItems (menu, { saveItemId, saveAsItemId, openFolderItemId, setFolderItemId,
-                                               deleteAllItemId, minimiseAllItemId, maximiseAllItemId });
-}
-
-void VxRackFx_MainPanel::scanPresetFolder (juce::PopupMenu& menu, const juce::String& folderText)
-{
-    RackPresetFiles::ScanRules rules;
-    rules.subfolderTypes = juce::File::findDirectories;
-    rules.subfolderFileTypes = juce::File::findFiles | juce::File::ignoreHiddenFiles;
-    RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
-                                 [this] (const juce::String& path) { return path == currentPresetPath; });
-}
-
-void VxRackFx_MainPanel::handleRackMenuResult (int id)
-{
-    switch (id)
-    {
-        case saveItemId:
-            if (currentPresetPath.isNotEmpty() && presetFiles.contains (currentPresetPath))
-            {
-                pendingOverwrite = juce::File();
-                if (content != nullptr)
-                    content->showOverwriteDialog (&menuButton);
-            }
-            else
-            {
-                saveRackPresetAs (saveAsItemId);
-            }
-            return;
-        case saveAsItemId: saveRackPresetAs (saveAsItemId); return;
-        case openFolderItemId:
-            if (presetFolder.isEmpty() || ! folderOpener.open (presetFolder))
-                showPresetFolderNotFound();
-            return;
-        case setFolderItemId:
-            RackPresetFiles::launchFolderChooser (chooser, presetExtension,
-                                                  [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (
-                                                      const juce::Array<juce::File>& chosen)
-                                                  {
-                                                      if (safeThis != nullptr)
-                                                          safeThis->onPresetFolderChosen (chosen);
-                                                  });
-            return;
-        case deleteAllItemId:
-            if (content != nullptr)
-                content->removeAllUnits();
-            currentPresetPath.clear();
-            return;
-        case minimiseAllItemId:
-        case maximiseAllItemId:
-            if (content == nullptr)
-                return;
-            for (auto* unit : content->plugged)
-                unit->minimiseButton.setToggleState (id == minimiseAllItemId, juce::dontSendNotification);
-            if (! content->plugged.isEmpty())
-            {
-                storeScrollPosition();
-                resized();
-            }
-            content->storeUnitOrder();
-            return;
-        default:
-            if (juce::isPositiveAndBelow (id - firstPresetItemId, presetFiles.size()))
-                loadRackPresetFile (id - firstPresetItemId);
-            return;
-    }
-}
-
-//==============================================================================
-void VxRackFx_MainPanel::loadRackPresetFile (int index)
-{
-    if (! juce::isPositiveAndBelow (index, presetFiles.size()) || content == nullptr)
-        return;
-    const juce::File file (presetFiles[index]);
-    if (! file.exists())
-        return;
-
-    // A file that does not parse completely never becomes the current preset.
-    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
-    if (xml == nullptr)
-    {
-        showMessage ("Preset file could not be read");
-        return;
-    }
-    currentPresetPath = file.getFullPathName();
-    content->loadRackPreset (juce::ValueTree::fromXml (*xml));
-}
-
-void VxRackFx_MainPanel::saveRackPresetAs (int mode)
-{
-    if (mode == saveItemId && currentPresetPath.isNotEmpty())
-    {
-        const juce::File file (currentPresetPath);
-        if (! file.getParentDirectory().isDirectory())
-        {
-            showFolderPermissionMessage();
-            return;
-        }
-        writeRackPreset (file);
-        return;
-    }
-
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-    {
-        showPresetFolderNotFound();
-        return;
-    }
-
-    auto onChosen = [safeThis = juce::Component::SafePointer<VxRackFx_MainPanel> (this)] (const juce::File& chosen)
-    {
-        if (safeThis != nullptr)
-            safeThis->onSaveFileChosen (chosen);
-    };
-    RackPresetFiles::launchSaveChooser (chooser, presetFolder, presetExtension, std::move (onChosen));
-}
-
 juce::File VxRackFx_MainPanel::finalPresetFile (const juce::File& chosen)
 {
     return RackPresetFiles::completedFile (chosen, presetExtension);
-}
-
-void VxRackFx_MainPanel::onSaveFileChosen (const juce::File& chosen)
-{
-    if (chosen == juce::File())
-        return;
-    if (! chosen.getParentDirectory().isDirectory())
-    {
-        showFolderPermissionMessage();
-        return;
-    }
-    const auto target = finalPresetFile (chosen);
-    if (target == juce::File() || target.isDirectory())
-    {
-        showMessage ("Not a valid preset name");
-        return;
-    }
-    if (target.exists())
-    {
-        pendingOverwrite = target;
-        if (overwriteQuestion)
-            overwriteQuestion (target);
-        else if (content != nullptr)
-            content->showOverwriteDialog (&menuButton);
-        return;
-    }
-    writeRackPreset (target);
-}
-
-void VxRackFx_MainPanel::answerSaveChoice (int choice)
-{
-    const auto pending = pendingOverwrite;
-    pendingOverwrite = juce::File();
-
-    if (pending != juce::File())
-    {
-        if (choice == 0)
-            writeRackPreset (pending);
-        else if (choice == 1)
-            saveRackPresetAs (saveAsItemId);
-        return;
-    }
-    if (choice == 0)
-        saveRackPresetAs (saveItemId);
-    else if (choice == 1)
-        saveRackPresetAs (saveAsItemId);
 }
 
 std::unique_ptr<juce::XmlElement> VxRackFx_MainPanel::createRackPresetXml (const juce::String& name)
@@ -427,64 +198,4 @@ std::unique_ptr<juce::XmlElement> VxRackFx_MainPanel::createRackPresetXml (const
         ordered->addChildElement (child);
     }
     return ordered;
-}
-
-bool VxRackFx_MainPanel::writeRackPreset (const juce::File& file)
-{
-    auto xml = createRackPresetXml (file.getFileNameWithoutExtension());
-    const bool ok = xml != nullptr && RackPresetFiles::writeReplacing (*xml, file);
-    if (! ok)
-    {
-        showMessage ("Preset could not be saved");
-        return false;
-    }
-    currentPresetPath = file.getFullPathName();
-    return true;
-}
-
-void VxRackFx_MainPanel::onPresetFolderChosen (const juce::Array<juce::File>& chosen)
-{
-    if (chosen.isEmpty() || chosen.getFirst() == juce::File())
-        return;
-    setPresetFolder (chosen.getFirst().getFullPathName());
-}
-
-void VxRackFx_MainPanel::setPresetFolder (const juce::String& folder)
-{
-    presetFolder = folder;
-    if (auto* services = findEditorServices())
-        services->setAudioFxPresetFolder (folder);
-}
-
-//==============================================================================
-void VxRackFx_MainPanel::showPresetFolderNotFound()
-{
-    showMessage ("Preset folder not found");
-}
-
-void VxRackFx_MainPanel::showMessage (const juce::String& text)
-{
-    if (messageSink)
-    {
-        messageSink (text);
-        return;
-    }
-    auto* services = findEditorServices();
-    if (services == nullptr)
-        return;
-    auto& editor = services->getEditorComponent();
-    auto message = std::make_unique<VxMeessageWndw> (text, juce::Colour (0xff303030), juce::Colour (0xffdddddd));
-    message->setSize ((int) (0.25 * editor.getHeight()), (int) (0.07 * editor.getHeight()));
-    const auto area = editor.getLocalArea (&menuButton, menuButton.getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, &editor);
-    box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
-    box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
-}
-
-void VxRackFx_MainPanel::showFolderPermissionMessage()
-{
-    if (messageSink)
-        messageSink ("Folder permission denied.");
-    else if (auto* services = findEditorServices())
-        services->showFolderPermissionMessage();
 }

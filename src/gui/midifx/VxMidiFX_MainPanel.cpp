@@ -1,11 +1,8 @@
 #include "gui/midifx/VxMidiFX_MainPanel.h"
 
-#include "core/InputFileReader.h"
-#include "core/PluginStateFormat.h"
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/presets/VxMeessageWndw.h"
 #include "gui/toolkit/EditorServices.h"
-#include "gui/toolkit/RackPresetFiles.h"
 
 namespace
 {
@@ -13,6 +10,13 @@ juce::Colour halved (juce::Colour c)
 {
     return juce::Colour ((juce::uint8) (int) (c.getRed() * 0.5f), (juce::uint8) (int) (c.getGreen() * 0.5f),
                          (juce::uint8) (int) (c.getBlue() * 0.5f), c.getAlpha());
+}
+
+RackPresetFiles::ScanRules midiScanRules()
+{
+    RackPresetFiles::ScanRules rules;
+    rules.ignoreCase = false;
+    return rules;
 }
 
 juce::Colour towardWhite (juce::Colour c, float keep)
@@ -24,49 +28,22 @@ juce::Colour towardWhite (juce::Colour c, float keep)
 
 VxMidiFX_MainPanel::VxMidiFX_MainPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& models,
                                         juce::ValueTree midiFxTree, const VxMidiFxUnitContext& context)
-    : stateTree (midiFxTree)
+    : RackMainPanelBase (midiFxTree, { presetExtension, midiScanRules(), true },
+                         { "midifx_lock", "If lock is active, all plugged midi effects will ignore any main preset change",
+                           "byp_midifx", "Midi FX Bypass switch" })
 {
     setupRackHeaderButton (menuButton, "Menu");
     menuButton.onClick = [this] { showRackMenu (&menuButton); };
 
-    for (auto* b : { &lockButton, &bypassButton })
-    {
-        setupRackHeaderButton (*b, b == &lockButton ? "Lock" : "Bypass");
-        b->setLookAndFeel (&lockLook.get());
-        b->setClickingTogglesState (true);
-        b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff414141));
-        b->setColour (juce::TextButton::textColourOnId, juce::Colour (0xffdddddd));
-        b->setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffdddddd));
-    }
-    lockButton.setTooltip ("If lock is active, all plugged midi effects will ignore any main preset change");
-    VxStyleProperties::writeNumber (lockButton, "reduce", 0.13);
-    lockButton.setToggleState (isLocked(), juce::dontSendNotification);
-    lockButton.onClick = [this]
-    {
-        if (stateTree.isValid())
-            stateTree.setProperty ("midifx_lock", lockButton.getToggleState() ? 1 : 0, nullptr);
-    };
-
-    bypassButton.setTooltip ("Midi FX Bypass switch");
-    VxStyleProperties::writeNumber (bypassButton, "reduce", 0.01);
-    if (state.getParameter ("byp_midifx") != nullptr)
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, "byp_midifx",
-                                                                                                   bypassButton);
-    // Also follows automation of "byp_midifx", which reaches the button
-    // through its attachment.
-    bypassButton.onStateChange = [this] { updateViewportEnablement(); };
-
-    addAndMakeVisible (viewport);
-    viewport.getHorizontalScrollBar().addListener (this);
+    setupRackHeaderButton (lockButton, "Lock");
+    setupRackHeaderButton (bypassButton, "Bypass");
+    setupLockBypassAndViewport (state, lockLook.get());
 
     content = std::make_unique<VxMidiFX_RackContentPanel> (state, models, stateTree, context);
     viewport.setViewedComponent (content.get(), false);
 
-    viewport.setScrollBarsShown (false, true, false, false);
     auto& bar = viewport.getHorizontalScrollBar();
-    bar.setAutoHide (false);
     bar.setLookAndFeel (&baseLook.get());
-    bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xffcccccc));
     bar.setColour (juce::ScrollBar::backgroundColourId, towardWhite (palette->getColour (29, 0), 0.89285713f));
     bar.addMouseListener (this, true);
     updateViewportEnablement();
@@ -75,14 +52,10 @@ VxMidiFX_MainPanel::VxMidiFX_MainPanel (juce::AudioProcessorValueTreeState& stat
 VxMidiFX_MainPanel::~VxMidiFX_MainPanel()
 {
     storeScrollPosition();
-    stopTimer (0);
     auto& bar = viewport.getHorizontalScrollBar();
     bar.removeMouseListener (this);
-    bar.removeListener (this);
     bar.setLookAndFeel (nullptr);
-    chooser.reset();
-    bypassAttachment.reset();
-    viewport.setViewedComponent (nullptr, false);
+    releaseRackPage();
     content.reset();
     for (auto* b : { &menuButton, &lockButton, &bypassButton })
         b->setLookAndFeel (nullptr);
@@ -99,16 +72,6 @@ void VxMidiFX_MainPanel::setupRackHeaderButton (juce::TextButton& button, const 
     button.setColour (juce::TextButton::buttonColourId, themeColour (29));
     button.setColour (juce::TextButton::textColourOffId, towardWhite (c, 0.33333334f));
     button.setColour (juce::TextButton::textColourOnId, halved (c));
-}
-
-void VxMidiFX_MainPanel::updateViewportEnablement()
-{
-    viewport.setEnabled (! bypassButton.getToggleState());
-}
-
-bool VxMidiFX_MainPanel::isLocked() const
-{
-    return stateTree.isValid() && stateTree.getProperty ("midifx_lock").toString().getIntValue() > 0;
 }
 
 //==============================================================================
@@ -198,19 +161,6 @@ void VxMidiFX_MainPanel::restoreScrollPosition()
     viewport.setViewPosition ((int) (content->getWidth() * safe), 0);
 }
 
-void VxMidiFX_MainPanel::scrollBarMoved (juce::ScrollBar*, double)
-{
-    startTimer (0, 300);
-}
-
-void VxMidiFX_MainPanel::timerCallback (int timerId)
-{
-    if (timerId != 0)
-        return;
-    stopTimer (0);
-    storeScrollPosition();
-}
-
 void VxMidiFX_MainPanel::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (wheel.deltaX == 0.0f && wheel.deltaY == 0.0f)
@@ -232,12 +182,6 @@ void VxMidiFX_MainPanel::itemDragMove (const SourceDetails& details)
 }
 
 //==============================================================================
-void VxMidiFX_MainPanel::clearRackUnlessLocked()
-{
-    if (! isLocked() && content != nullptr)
-        content->removeAllUnits();
-}
-
 void VxMidiFX_MainPanel::refreshAfterPresetLoad()
 {
     if (content == nullptr)
@@ -266,224 +210,22 @@ void VxMidiFX_MainPanel::refreshAfterInit()
 }
 
 //==============================================================================
-juce::String VxMidiFX_MainPanel::settingsPresetFolder (bool& haveEditor) const
+juce::String VxMidiFX_MainPanel::readFolderSetting (bool& haveEditor) const
 {
     auto* services = findEditorServices();
     haveEditor = services != nullptr;
     return services != nullptr ? services->getMidiFxPresetFolder() : juce::String();
 }
 
-void VxMidiFX_MainPanel::showRackMenu (juce::Button* button)
+void VxMidiFX_MainPanel::writeFolderSetting (const juce::String& folder)
 {
-    auto* services = findEditorServices();
-    if (services == nullptr)
-        return;
-    auto& editor = services->getEditorComponent();
-    if (editor.getWidth() <= 0 || editor.getHeight() <= 0)
-        return;
-
-    juce::PopupMenu menu;
-    buildRackMenu (menu);
-    menu.showMenuAsync (RackPresetFiles::rackMenuOptions (editor, button),
-                        [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (int result)
-                        {
-                            if (safeThis != nullptr && result > 0)
-                                safeThis->handleRackMenuResult (result);
-                        });
-    if (button != nullptr)
-        button->setState (juce::Button::buttonNormal);
-}
-
-void VxMidiFX_MainPanel::buildRackMenu (juce::PopupMenu& menu)
-{
-    bool haveEditor = false;
-    const auto folder = settingsPresetFolder (haveEditor);
-    if (haveEditor)
-        presetFolder = folder;
-
-    if (folder.isNotEmpty())
-    {
-        juce::PopupMenu presets;
-        scanPresetFolder (presets, folder);
-        menu.addSubMenu ("Preset", presets, true);
-    }
-    RackPresetFiles::addRackMenuItems (menu, { saveItemId, saveAsItemId, openFolderItemId, setFolderItemId,
-                                               deleteAllItemId, minimiseAllItemId, maximiseAllItemId });
-}
-
-void VxMidiFX_MainPanel::scanPresetFolder (juce::PopupMenu& menu, const juce::String& folderText)
-{
-    RackPresetFiles::ScanRules rules;
-    rules.ignoreCase = false;
-    RackPresetFiles::scanFolder (menu, folderText, presetExtension, rules, firstPresetItemId, presetFiles,
-                                 [this] (const juce::String& path) { return path == currentPresetPath; });
-}
-
-void VxMidiFX_MainPanel::handleRackMenuResult (int id)
-{
-    switch (id)
-    {
-        case saveItemId:
-            if (currentPresetPath.isNotEmpty() && presetFiles.contains (currentPresetPath))
-            {
-                pendingOverwrite = juce::File();
-                if (overwriteQuestion)
-                    overwriteQuestion (juce::File (currentPresetPath));
-                else if (content != nullptr)
-                    content->showOverwriteDialog (&menuButton);
-            }
-            else
-            {
-                saveRackPresetAs (saveAsItemId);
-            }
-            return;
-        case saveAsItemId: saveRackPresetAs (saveAsItemId); return;
-        case openFolderItemId:
-        {
-            bool haveEditor = false;
-            const auto folder = settingsPresetFolder (haveEditor);
-            // Only an existing directory, started with the path as its own argument.
-            if (folder.isEmpty() || ! folderOpener.open (folder))
-                showPresetFolderNotFound();
-            return;
-        }
-        case setFolderItemId:
-            RackPresetFiles::launchFolderChooser (chooser, presetExtension,
-                                                  [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (
-                                                      const juce::Array<juce::File>& chosen)
-                                                  {
-                                                      if (safeThis != nullptr)
-                                                          safeThis->onPresetFolderChosen (chosen);
-                                                  });
-            return;
-        case deleteAllItemId:
-            if (content != nullptr)
-                content->removeAllUnits();
-            currentPresetPath.clear();
-            return;
-        case minimiseAllItemId:
-            if (content != nullptr)
-                content->minimiseAllUnits();
-            return;
-        case maximiseAllItemId:
-            if (content != nullptr)
-                content->maximiseAllUnits();
-            return;
-        default:
-            if (juce::isPositiveAndBelow (id - firstPresetItemId, presetFiles.size()))
-                loadRackPresetFile (id - firstPresetItemId);
-            return;
-    }
-}
-
-//==============================================================================
-void VxMidiFX_MainPanel::loadRackPresetFile (int index)
-{
-    if (! juce::isPositiveAndBelow (index, presetFiles.size()) || content == nullptr)
-        return;
-    const juce::File file (presetFiles[index]);
-    if (! file.exists())
-        return;
-
-    // A file that does not parse completely never becomes the current preset.
-    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
-    if (xml == nullptr)
-    {
-        showMessage ("Preset file could not be read");
-        return;
-    }
-    currentPresetPath = file.getFullPathName();
-    content->loadRackPreset (juce::ValueTree::fromXml (*xml));
-}
-
-void VxMidiFX_MainPanel::saveRackPresetAs (int code)
-{
-    bool haveEditor = false;
-    if (lastSaveFolder.isNotEmpty())
-        presetFolder = lastSaveFolder;
-    else
-    {
-        const auto folder = settingsPresetFolder (haveEditor);
-        if (haveEditor)
-            presetFolder = folder;
-    }
-
-    if (code == saveItemId && currentPresetPath.isNotEmpty())
-    {
-        const juce::File file (currentPresetPath);
-        if (! file.getParentDirectory().hasWriteAccess())
-        {
-            showFolderPermissionMessage();
-            return;
-        }
-        writeRackPreset (file);
-        return;
-    }
-
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-    {
-        showPresetFolderNotFound();
-        return;
-    }
-
-    auto onChosen = [safeThis = juce::Component::SafePointer<VxMidiFX_MainPanel> (this)] (const juce::File& chosen)
-    {
-        if (safeThis != nullptr)
-            safeThis->onSaveFileChosen (chosen);
-    };
-    RackPresetFiles::launchSaveChooser (chooser, presetFolder, presetExtension, std::move (onChosen));
+    if (auto* services = findEditorServices())
+        services->setMidiFxPresetFolder (folder);
 }
 
 juce::File VxMidiFX_MainPanel::finalPresetFile (const juce::File& chosen)
 {
     return RackPresetFiles::completedFile (chosen, presetExtension);
-}
-
-void VxMidiFX_MainPanel::onSaveFileChosen (const juce::File& chosen)
-{
-    if (chosen == juce::File())
-        return;
-    if (! chosen.getParentDirectory().isDirectory() || ! chosen.getParentDirectory().hasWriteAccess())
-    {
-        showFolderPermissionMessage();
-        return;
-    }
-    const auto target = finalPresetFile (chosen);
-    if (target == juce::File() || target.isDirectory())
-    {
-        showMessage ("Not a valid preset name");
-        return;
-    }
-    if (target.exists())
-    {
-        pendingOverwrite = target;
-        if (overwriteQuestion)
-            overwriteQuestion (target);
-        else if (content != nullptr)
-            content->showOverwriteDialog (&menuButton);
-        return;
-    }
-    if (writeRackPreset (target))
-        lastSaveFolder = target.getParentDirectory().getFullPathName();
-}
-
-void VxMidiFX_MainPanel::answerSaveChoice (int choice)
-{
-    const auto pending = pendingOverwrite;
-    pendingOverwrite = juce::File();
-
-    if (pending != juce::File())
-    {
-        if (choice == 0 && writeRackPreset (pending))
-            lastSaveFolder = pending.getParentDirectory().getFullPathName();
-        else if (choice == 1)
-            saveRackPresetAs (saveAsItemId);
-        return;
-    }
-    if (choice == 0)
-        saveRackPresetAs (saveItemId);
-    else if (choice == 1)
-        saveRackPresetAs (saveAsItemId);
 }
 
 std::unique_ptr<juce::XmlElement> VxMidiFX_MainPanel::createRackPresetXml (const juce::String& name)
@@ -504,34 +246,7 @@ std::unique_ptr<juce::XmlElement> VxMidiFX_MainPanel::createRackPresetXml (const
     return xml;
 }
 
-bool VxMidiFX_MainPanel::writeRackPreset (const juce::File& file)
-{
-    auto xml = createRackPresetXml (file.getFileNameWithoutExtension());
-    const bool ok = xml != nullptr && RackPresetFiles::writeReplacing (*xml, file);
-    if (! ok)
-    {
-        showMessage ("Preset could not be saved");
-        return false;
-    }
-    currentPresetPath = file.getFullPathName();
-    return true;
-}
-
-void VxMidiFX_MainPanel::onPresetFolderChosen (const juce::Array<juce::File>& chosen)
-{
-    if (chosen.isEmpty() || chosen.getFirst() == juce::File())
-        return;
-    presetFolder = chosen.getFirst().getFullPathName();
-    if (auto* services = findEditorServices())
-        services->setMidiFxPresetFolder (presetFolder);
-}
-
 //==============================================================================
-void VxMidiFX_MainPanel::showPresetFolderNotFound()
-{
-    showMessage ("Preset folder not found");
-}
-
 void VxMidiFX_MainPanel::showMessage (const juce::String& text)
 {
     if (messageSink)
@@ -548,12 +263,4 @@ void VxMidiFX_MainPanel::showMessage (const juce::String& text)
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), menuButton.getBounds(), this);
     box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
     box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
-}
-
-void VxMidiFX_MainPanel::showFolderPermissionMessage()
-{
-    if (messageSink)
-        messageSink ("Folder permission denied.");
-    else if (auto* services = findEditorServices())
-        services->showFolderPermissionMessage();
 }

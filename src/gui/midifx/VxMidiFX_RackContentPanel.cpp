@@ -1,20 +1,31 @@
 #include "gui/midifx/VxMidiFX_RackContentPanel.h"
 
+#include "core/InputFileReader.h"
+#include "core/PluginStateFormat.h"
 #include "dsp/kernels/LeadingInteger.h"
 #include "engine/midifx/models/MidiFxModels.h"
 #include "gui/arp/VxMidiFX_ArpSeq.h"
 #include "gui/midifx/VxMidiFX_EmptyUnitPanel.h"
-#include "gui/midifx/VxMidiFX_MainPanel.h"
 #include "gui/midifx/VxMidiFx_UnitPanelFactory.h"
 #include "gui/midifxunits/VxMidiFX_Scaler.h"
 #include "gui/midifxunits/VxMidiFX_Velo.h"
-#include "gui/toolkit/RackUnitRow.h"
 
 namespace
 {
 constexpr int scalerKind = 3;
 constexpr int veloKind = 4;
 constexpr int arpKind = 7;
+
+// The MIDI rack's row is computed in float, its units stand two pixels below
+// the slots, and a swap partner that is not plugged stands for the first unit.
+RackContentBase::RowRules midiRowRules()
+{
+    RackContentBase::RowRules rules;
+    rules.unitTopInset = 2;
+    rules.singlePrecision = true;
+    rules.unpluggedSwapsWithFirst = true;
+    return rules;
+}
 } // namespace
 
 const juce::StringArray& VxMidiFX_RackContentPanel::typeNames()
@@ -31,7 +42,7 @@ const juce::StringArray& VxMidiFX_RackContentPanel::typeNames()
 
 VxMidiFX_RackContentPanel::VxMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& models,
                                                       juce::ValueTree tree, const VxMidiFxUnitContext& context)
-    : midiFxTree (tree), scaleTree (context.scaleTree), undo (context.undoManager)
+    : RackContentBase (midiRowRules()), midiFxTree (tree), scaleTree (context.scaleTree), undo (context.undoManager)
 {
     for (int kind = 0; kind < numKinds; ++kind)
     {
@@ -40,7 +51,7 @@ VxMidiFX_RackContentPanel::VxMidiFX_RackContentPanel (juce::AudioProcessorValueT
             unit = std::make_unique<VxMidiFX_EmptyUnitPanel> (kind, state);
         unit->unitId = kind;
         unit->isAudioRack = false;
-        units.add (unit.release());
+        addUnitPanel (*units.add (unit.release()));
     }
 
     if (midiFxTree.isValid())
@@ -77,150 +88,6 @@ juce::Array<int> VxMidiFX_RackContentPanel::pluggedKinds() const
     for (auto* unit : plugged)
         kinds.add (unit->unitId);
     return kinds;
-}
-
-//==============================================================================
-void VxMidiFX_RackContentPanel::recreateSlots()
-{
-    slots.clear();
-    for (int i = 0; i <= plugged.size(); ++i)
-    {
-        auto* slot = slots.add (new AddFxComp (i));
-        slot->themeIndex = themeIndex;
-        addAndMakeVisible (slot);
-        slot->repaint();
-    }
-}
-
-void VxMidiFX_RackContentPanel::relayout()
-{
-    if (! RackUnitRow::relayoutThroughHost (*this))
-        layoutRow (lastArea);
-}
-
-int VxMidiFX_RackContentPanel::layoutRow (juce::Rectangle<int> area)
-{
-    lastArea = area;
-    itemRects.clearQuick();
-
-    const auto h = (float) area.getHeight();
-    const auto w = (float) area.getWidth();
-    const int gap = juce::jmax (2, (int) (h * 0.03f));
-    const int innerHeight = juce::jmax (0, area.getHeight() - 2 * gap);
-    const int slotWidth = juce::jmax (0, (int) (h * 0.047f));
-
-    int x = gap;
-    for (int i = 0; i <= plugged.size(); ++i)
-    {
-        if (i > 0)
-        {
-            auto* unit = plugged[i - 1];
-            const float f = unit->minimiseButton.getToggleState() ? minimisedWidthFactor : (float) unit->widthFactor;
-            const int unitWidth = juce::jmax (0, (int) (h * f));
-            itemRects.add ({ x, gap + 2, unitWidth, juce::jmax (0, innerHeight - 2) });
-            x += unitWidth + gap;
-        }
-        itemRects.add ({ x, gap, slotWidth, innerHeight });
-        x += slotWidth + gap;
-    }
-
-    for (int i = 0; i < slots.size() && 2 * i < itemRects.size(); ++i)
-        slots[i]->setBounds (itemRects[2 * i]);
-    for (int i = 0; i < plugged.size(); ++i)
-        plugged[i]->setBounds (itemRects[2 * i + 1]);
-
-    const int tail = juce::jmax (5, (int) (w * 0.015f));
-    return itemRects.isEmpty() ? tail : itemRects.getLast().getRight() + tail;
-}
-
-//==============================================================================
-void VxMidiFX_RackContentPanel::insertUnit (int kind, int slotIndex)
-{
-    auto* unit = getUnit (kind);
-    if (unit == nullptr || plugged.contains (unit))
-    {
-        storeUnitOrder();
-        return;
-    }
-    plugged.insert (juce::jlimit (0, plugged.size(), slotIndex), unit);
-    addAndMakeVisible (unit);
-    recreateSlots();
-    relayout();
-    storeUnitOrder();
-}
-
-void VxMidiFX_RackContentPanel::removeUnit (int kind)
-{
-    int position = -1;
-    for (int i = 0; i < plugged.size() && position < 0; ++i)
-        if (plugged[i]->unitId == kind)
-            position = i;
-    if (position < 0)
-    {
-        storeUnitOrder();
-        return;
-    }
-    RackUnitRow::unplug (*this, *plugged[position]);
-    plugged.remove (position);
-    recreateSlots();
-    relayout();
-    storeUnitOrder();
-}
-
-void VxMidiFX_RackContentPanel::removeAllUnits()
-{
-    if (plugged.isEmpty())
-    {
-        storeUnitOrder();
-        return;
-    }
-    for (auto* unit : plugged)
-        RackUnitRow::unplug (*this, *unit);
-    plugged.clear();
-    recreateSlots();
-    relayout();
-    storeUnitOrder();
-}
-
-void VxMidiFX_RackContentPanel::swapUnits (int kindA, int kindB)
-{
-    if (plugged.size() < 2)
-    {
-        storeUnitOrder();
-        return;
-    }
-    auto positionOf = [this] (int kind)
-    {
-        for (int i = 0; i < plugged.size(); ++i)
-            if (plugged[i]->unitId == kind)
-                return i;
-        return 0;
-    };
-    plugged.swap (positionOf (kindA), positionOf (kindB));
-    relayout();
-    storeUnitOrder();
-}
-
-void VxMidiFX_RackContentPanel::minimiseAllUnits()
-{
-    if (! plugged.isEmpty())
-    {
-        for (auto* unit : plugged)
-            unit->minimiseButton.setToggleState (true, juce::dontSendNotification);
-        relayout();
-    }
-    storeUnitOrder();
-}
-
-void VxMidiFX_RackContentPanel::maximiseAllUnits()
-{
-    if (! plugged.isEmpty())
-    {
-        for (auto* unit : plugged)
-            unit->minimiseButton.setToggleState (false, juce::dontSendNotification);
-        relayout();
-    }
-    storeUnitOrder();
 }
 
 //==============================================================================
@@ -289,47 +156,9 @@ juce::Array<std::pair<int, bool>> VxMidiFX_RackContentPanel::parseOrderTokens (c
     return result;
 }
 
-void VxMidiFX_RackContentPanel::unplugAllKeepingButtons()
+juce::String VxMidiFX_RackContentPanel::readStoredOrder() const
 {
-    for (auto* unit : plugged)
-        removeChildComponent (unit);
-    plugged.clear();
-}
-
-void VxMidiFX_RackContentPanel::rebuildFromStoredOrder()
-{
-    const auto text = midiFxTree.isValid() ? midiFxTree.getProperty ("midifx_order").toString() : juce::String();
-
-    if (text.isNotEmpty())
-    {
-        unplugAllKeepingButtons();
-        slots.clear();
-        for (const auto& [kind, minimised] : parseOrderTokens (text))
-        {
-            auto* unit = getUnit (kind);
-            plugged.add (unit);
-            addAndMakeVisible (unit);
-            unit->minimiseButton.setToggleState (minimised, juce::dontSendNotification);
-        }
-        recreateSlots();
-        relayout();
-    }
-    else if (! plugged.isEmpty())
-    {
-        unplugAllKeepingButtons();
-        recreateSlots();
-        relayout();
-    }
-
-    if (slots.isEmpty())
-    {
-        auto* slot = slots.add (new AddFxComp (0));
-        slot->themeIndex = themeIndex;
-        addAndMakeVisible (slot);
-        slot->repaint();
-    }
-
-    storeUnitOrder();
+    return midiFxTree.isValid() ? midiFxTree.getProperty ("midifx_order").toString() : juce::String();
 }
 
 void VxMidiFX_RackContentPanel::refreshFromState()
@@ -352,7 +181,7 @@ void VxMidiFX_RackContentPanel::loadRackPreset (const juce::ValueTree& preset)
     const juce::ScopedLock sl (panelLock);
     if (! plugged.isEmpty())
     {
-        unplugAllKeepingButtons();
+        unplugKeepingButtons();
         recreateSlots();
         relayout();
     }
@@ -360,13 +189,7 @@ void VxMidiFX_RackContentPanel::loadRackPreset (const juce::ValueTree& preset)
     if (midiFxTree.isValid())
         midiFxTree.setProperty ("midifx_order", preset.getProperty ("midifx_order"), nullptr);
 
-    const auto& names = typeNames();
-    for (const auto& child : preset)
-    {
-        const int index = names.indexOf (child.getType().toString());
-        if (index >= 0)
-            units[index]->loadUnitState (child);
-    }
+    loadUnitStates (preset, typeNames());
     rebuildFromStoredOrder();
 }
 
@@ -376,26 +199,7 @@ void VxMidiFX_RackContentPanel::storeScaleLabel (const juce::String&, bool)
         midiFxTree.setProperty ("midifx_scalelabel", units[scalerKind]->titleLabel.getText(), nullptr);
 }
 
-//==============================================================================
-void VxMidiFX_RackContentPanel::applyColourTheme()
+std::unique_ptr<juce::XmlElement> VxMidiFX_RackContentPanel::readPresetXml (const juce::File& file) const
 {
-    for (auto* slot : slots)
-    {
-        slot->themeIndex = themeIndex;
-        slot->repaint();
-    }
-    for (auto* unit : units)
-    {
-        unit->themeIndex = themeIndex;
-        unit->applyColourTheme();
-    }
-    repaint();
-}
-
-void VxMidiFX_RackContentPanel::handleSaveChoice (int choice)
-{
-    if (choice != 0 && choice != 1)
-        return;
-    if (auto* main = findParentComponentOfClass<VxMidiFX_MainPanel>())
-        main->answerSaveChoice (choice);
+    return InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
 }

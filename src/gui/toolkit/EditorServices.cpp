@@ -18,3 +18,4 @@ juce::Value& EditorServices::getHighlightedSourceValue() noexcept
 bool EditorServices::isModSourceBipolar (const juce::String&) const { return false; }
 int EditorServices::getModPanelPosition() const { return 0; }
 void EditorServices::showBottomModPanel (int) {}
+void EditorServices::showCallOutMessage (const juce::String&, juce::Colour, juce::Colour, int, int, juce::Component&) {}

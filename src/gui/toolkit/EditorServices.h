@@ -61,6 +61,12 @@ public:
     // "Folder permission denied." over the whole editor.
     virtual void showFolderPermissionMessage() = 0;
 
+    // A short message of that size and those colours in a call-out box that
+    // points at the target, inside the editor. The default shows nothing,
+    // as without an editor.
+    virtual void showCallOutMessage (const juce::String& text, juce::Colour background, juce::Colour textColour,
+                                     int width, int height, juce::Component& target);
+
     // Preset files, for the preset browser. The defaults do nothing, as
     // without an editor.
     // Hands a preset file to the processor's load and refreshes the panels

@@ -89,22 +89,23 @@ juce::String RackPresetFiles::completedName (const juce::String& typed, const ju
     return name;
 }
 
-juce::File RackPresetFiles::completedFile (const juce::File& chosen, const juce::String& extension)
+juce::File RackPresetFiles::completedFile (const juce::File& chosen, const juce::String& extension, bool ignoreCase)
 {
     if (chosen == juce::File())
         return {};
-    const auto name = completedName (chosen.getFileName(), extension, false);
+    const auto name = completedName (chosen.getFileName(), extension, ignoreCase);
     if (name.dropLastCharacters (extension.length()).trim().isEmpty())
         return {};
     return chosen.getParentDirectory().getChildFile (name);
 }
 
 void RackPresetFiles::launchSaveChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& folder,
-                                         const juce::String& extension,
+                                         const juce::String& extension, bool foldersToo,
                                          std::function<void (const juce::File&)> onChosen)
 {
     chooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (folder), "*" + extension, true);
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode,
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode
+                              | (foldersToo ? juce::FileBrowserComponent::canSelectDirectories : 0),
                           [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
                           {
                               if (! fc.getResults().isEmpty())

@@ -51,13 +51,15 @@ public:
 
     // The file a save dialog answer lands in: the completed name in the
     // chosen folder; none for an empty name.
-    static juce::File completedFile (const juce::File& chosen, const juce::String& extension);
+    static juce::File completedFile (const juce::File& chosen, const juce::String& extension, bool ignoreCase = false);
 
     // Opens the save dialog in the folder. It gives no overwrite warning:
     // the name is completed first and the question is asked about the file
-    // that will really be written. onChosen gets the named file.
+    // that will really be written. onChosen gets the named file; with
+    // foldersToo a folder may be picked as well.
     static void launchSaveChooser (std::unique_ptr<juce::FileChooser>& chooser, const juce::String& folder,
-                                   const juce::String& extension, std::function<void (const juce::File&)> onChosen);
+                                   const juce::String& extension, bool foldersToo,
+                                   std::function<void (const juce::File&)> onChosen);
 
     // Opens the preset folder chooser; onChosen gets its results, empty when
     // it was dismissed.

@@ -1,10 +1,7 @@
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
-#include "core/InputFileReader.h"
-#include "core/PluginStateFormat.h"
-#include "gui/laf/VxCLAF_Base.h"
 #include "gui/laf/VxStyleProperties.h"
-#include "gui/presets/VxMeessageWndw.h"
+#include "gui/toolkit/EditorServices.h"
 #include "gui/toolkit/RackPresetFiles.h"
 #include "gui/toolkit/VxRackContentHost.h"
 #include "gui/toolkit/VxRackMainHost.h"
@@ -24,6 +21,8 @@ juce::PopupMenu::Options menuOptions (juce::Component& reference, juce::Componen
 } // namespace
 
 VxMidiFxPanelBase::VxMidiFxPanelBase()
+    : presetFlow ({ true, false, true }, makePresetHooks(), currentPresetFile, pendingOverwrite, presetChooser,
+                  presetExtension)
 {
     for (int i = 0; i < 10; ++i)
         midiDragIds.add ("midifx" + juce::String (i));
@@ -327,10 +326,8 @@ void VxMidiFxPanelBase::handleUnitMenuResult (int id)
         case copyArpToSecondItemId: copyArpUnit (true); return;
         case copyArpToFirstItemId: copyArpUnit (false); return;
         case saveItemId:
-            if (presetFiles.contains (currentPresetFile) && currentPresetFile.isNotEmpty())
-                showOverwriteDialog (&menuButton);
-            else
-                saveUnitPreset (saveAsItemId);
+            presetFlow.saveFromMenu (presetFiles, [this] (bool overCurrent)
+                                     { saveUnitPreset (overCurrent ? saveItemId : saveAsItemId); });
             return;
         case saveAsItemId: saveUnitPreset (saveAsItemId); return;
         case openFolderItemId:
@@ -355,7 +352,7 @@ void VxMidiFxPanelBase::handleUnitMenuResult (int id)
 void VxMidiFxPanelBase::deleteUnit()
 {
     if (auto* content = findRackContent())
-        content->removeUnit (isAudioRack ? rackType : unitId);
+        content->removeUnit (rackId());
     initialiseUnit();
 }
 
@@ -409,7 +406,7 @@ bool VxMidiFxPanelBase::isInDragHandle (juce::Point<float> p) const
 
 juce::String VxMidiFxPanelBase::ownDragId() const
 {
-    return "midifx" + juce::String (isAudioRack ? rackType : unitId);
+    return "midifx" + juce::String (rackId());
 }
 
 void VxMidiFxPanelBase::startUnitDrag (const juce::MouseEvent& e)
@@ -477,7 +474,7 @@ void VxMidiFxPanelBase::itemDropped (const SourceDetails& details)
     {
         int from = -1;
         for (int i = 0; i < units.size(); ++i)
-            if (units[i] != nullptr && (isAudioRack ? units[i]->rackType : units[i]->unitId) == n)
+            if (units[i] != nullptr && units[i]->rackId() == n)
                 from = i;
         const int to = units.indexOf (this);
         if (from >= 0 && to >= 0)
@@ -532,20 +529,12 @@ void VxMidiFxPanelBase::scanUnitPresets (juce::PopupMenu& menu, const juce::Stri
 
 void VxMidiFxPanelBase::loadUnitPreset (int index)
 {
-    if (! juce::isPositiveAndBelow (index, presetFiles.size()))
+    if (! juce::isPositiveAndBelow (index, presetFiles.size()) || presetFiles[index].isEmpty())
         return;
-    const auto path = presetFiles[index];
-    if (path.isEmpty())
-        return;
-    const juce::File file (path);
-    if (file.isDirectory())
-        return;
-
-    // Only a file that passes the guard and parses becomes the current preset.
-    auto xml = InputFileReader::readXml (file, nullptr, PluginStateFormat::maxStateTextBytes);
+    const juce::File file (presetFiles[index]);
+    auto xml = presetFlow.read (file);
     if (xml == nullptr)
         return;
-    currentPresetFile = path;
 
     loadUnitState (juce::ValueTree::fromXml (*xml));
     titleLabel.setText (file.getFileNameWithoutExtension(), juce::dontSendNotification);
@@ -586,23 +575,26 @@ void VxMidiFxPanelBase::stepUnitPreset (bool next, const juce::String& currentFi
     }
 }
 
+RackPresetFlow::Hooks VxMidiFxPanelBase::makePresetHooks()
+{
+    RackPresetFlow::Hooks hooks;
+    hooks.createXml = [this] (const juce::String& name) { return getUnitState (name); };
+    hooks.readXml = [this] (const juce::File& file) -> std::unique_ptr<juce::XmlElement>
+    {
+        auto* content = findRackContent();
+        return content != nullptr ? content->readPresetXml (file) : nullptr;
+    };
+    hooks.askOverwrite = [this] (const juce::File&) { showOverwriteDialog (&menuButton); };
+    hooks.folderNotFound = [this] { showFolderNotFound(); };
+    hooks.permissionDenied = [this] { showFolderPermissionMessage(); };
+    hooks.writeFailed = [this] { showFolderPermissionMessage(); };
+    return hooks;
+}
+
 void VxMidiFxPanelBase::handleSaveChoice (int choice)
 {
-    const auto pending = pendingOverwrite;
-    pendingOverwrite = juce::File();
-    if (pending != juce::File())
-    {
-        if (choice == 0)
-            writeUnitPresetFile (pending);
-        else if (choice == 1)
-            saveUnitPreset (saveAsItemId);
-        return;
-    }
-
-    if (choice == 0)
-        saveUnitPreset (saveItemId);
-    else if (choice == 1)
-        saveUnitPreset (saveAsItemId);
+    presetFlow.answerSaveChoice (choice, [this] (bool overCurrent)
+                                 { saveUnitPreset (overCurrent ? saveItemId : saveAsItemId); });
 }
 
 bool VxMidiFxPanelBase::writeUnitPreset (juce::XmlElement& xml, const juce::File& file)
@@ -614,78 +606,24 @@ bool VxMidiFxPanelBase::writeUnitPreset (juce::XmlElement& xml, const juce::File
 
 bool VxMidiFxPanelBase::writeUnitPresetFile (const juce::File& file)
 {
-    auto xml = getUnitState (file.getFileNameWithoutExtension());
-    if (xml == nullptr || ! writeUnitPreset (*xml, file))
-    {
-        showFolderPermissionMessage();
-        return false;
-    }
-    return true;
+    return presetFlow.write (file);
 }
 
 void VxMidiFxPanelBase::saveUnitPreset (int action)
 {
-    if (action == saveItemId && currentPresetFile.isNotEmpty())
-    {
-        const juce::File file (currentPresetFile);
-        if (! file.getParentDirectory().hasWriteAccess())
-        {
-            showFolderPermissionMessage();
-            return;
-        }
-        writeUnitPresetFile (file);
-        return;
-    }
-
-    if (presetFolder.isEmpty() || ! juce::File (presetFolder).isDirectory())
-    {
-        showFolderNotFound();
-        return;
-    }
-
-    presetChooser = std::make_unique<juce::FileChooser> ("save preset as...", juce::File (presetFolder),
-                                                         "*" + presetExtension, true);
-    presetChooser->launchAsync (juce::FileBrowserComponent::saveMode
-                                    | juce::FileBrowserComponent::canSelectDirectories,
-                                [this] (const juce::FileChooser& chooser) { onUnitPresetSaveChosen (chooser); });
+    presetFlow.save (action == saveItemId, presetFolder);
 }
 
 void VxMidiFxPanelBase::onUnitPresetSaveChosen (const juce::FileChooser& chooser)
 {
     const auto results = chooser.getResults();
-    if (results.isEmpty())
-        return;
-    saveUnitPresetAs (results.getFirst());
+    if (! results.isEmpty())
+        saveUnitPresetAs (results.getFirst());
 }
 
 void VxMidiFxPanelBase::saveUnitPresetAs (const juce::File& chosen)
 {
-    if (chosen == juce::File() || chosen.isDirectory())
-        return;
-
-    const auto folder = chosen.getParentDirectory();
-    if (! folder.hasWriteAccess())
-    {
-        showFolderPermissionMessage();
-        return;
-    }
-
-    // Only the last path component is the user's name; it is made a legal
-    // file name and placed directly in the chosen folder.
-    const auto name = RackPresetFiles::completedName (chosen.getFileName(), presetExtension, true);
-    const auto target = folder.getChildFile (name);
-    if (target.getParentDirectory() != folder || target.getFileNameWithoutExtension().trim().isEmpty()
-        || target.isDirectory())
-        return;
-
-    // The overwrite question is about the completed name.
-    if (target.existsAsFile())
-    {
-        pendingOverwrite = target;
-        showOverwriteDialog (&menuButton);
-        return;
-    }
-    writeUnitPresetFile (target);
+    presetFlow.onSaveFileChosen (chosen);
 }
 
 void VxMidiFxPanelBase::onUnitPresetFolderChosen (const juce::FileChooser& chooser)
@@ -712,19 +650,13 @@ void VxMidiFxPanelBase::setUnitPresetFolder (const juce::String& folder)
 
 void VxMidiFxPanelBase::showFolderNotFound()
 {
-    auto* services = findEditorServices();
-    if (services == nullptr)
-        return;
-
-    auto& editor = services->getEditorComponent();
-    auto message = std::make_unique<VxMeessageWndw> ("Preset folder not found",
-                                                     juce::Colour (palette->getEntry (1074)),
-                                                     juce::Colour (palette->getEntry (1075)));
-    message->setSize ((int) ((float) editor.getWidth() * 0.19f), (int) ((float) editor.getWidth() * 0.1f));
-    const auto area = editor.getLocalArea (this, getLocalBounds());
-    auto& box = juce::CallOutBox::launchAsynchronously (std::move (message), area, &editor);
-    box.setColour (VxCLAF_Base::callOutFillColourId, juce::Colour (0xff303030));
-    box.setColour (VxCLAF_Base::callOutOutlineColourId, juce::Colour (0xffaaaaaa));
+    if (auto* services = findEditorServices())
+    {
+        const int w = services->getEditorComponent().getWidth();
+        services->showCallOutMessage ("Preset folder not found", juce::Colour (palette->getEntry (1074)),
+                                      juce::Colour (palette->getEntry (1075)),
+                                      (int) ((float) w * 0.19f), (int) ((float) w * 0.1f), *this);
+    }
 }
 
 void VxMidiFxPanelBase::showFolderPermissionMessage()

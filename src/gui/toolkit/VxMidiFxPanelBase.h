@@ -5,6 +5,7 @@
 #include "gui/laf/VxCLAF_FxUnitLabel.h"
 #include "gui/laf/VxCLAF_SvgButton.h"
 #include "gui/toolkit/MappableButton.h"
+#include "gui/toolkit/RackPresetFlow.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "platform/FolderOpener.h"
 
@@ -84,6 +85,8 @@ public:
     void startUnitDrag (const juce::MouseEvent& e);
     bool isInDragHandle (juce::Point<float> position) const;
     juce::String ownDragId() const;
+    // The unit's id in its rack: the audio rack type or the MIDI unit kind.
+    int rackId() const noexcept { return isAudioRack ? rackType : unitId; }
     VxRackContentHost* findRackContent (juce::Component** contentComponent = nullptr) const;
     // Lets the main panel keep its scroll position and lay out again, or,
     // without one, lets the content panel lay out its units.
@@ -143,8 +146,10 @@ public:
     // A completed save name that exists, waiting for the overwrite answer.
     juce::File pendingOverwrite;
     FolderOpener folderOpener;
+    RackPresetFlow presetFlow;
 
 private:
+    RackPresetFlow::Hooks makePresetHooks();
     void setupPowerButton();
     void setupMinimiseButton();
     void setupMenuButton();

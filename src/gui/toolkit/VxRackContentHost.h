@@ -20,6 +20,8 @@ public:
     virtual void removeUnit (int unitIdOrRackType) = 0;
     virtual void layoutUnits (juce::Rectangle<int> bounds) = 0;
     virtual void storeUnitOrder() = 0;
+    // The checked read of a rack or unit preset file; nullptr when refused.
+    virtual std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file) const = 0;
     virtual void storeScaleLabel (const juce::String& name, bool unused)
     {
         juce::ignoreUnused (name, unused);

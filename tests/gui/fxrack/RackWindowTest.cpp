@@ -132,10 +132,10 @@ TEST_F (AudioFxRackOnDesktop, InsertMenuDragReorderScopeAndClose)
 
     // The insert menu plugs a unit where its slot is.
     ASSERT_EQ (content().getNumPlugged(), 0);
-    insertThroughMenu (*content().slots[0], "Reverb", "Reverb");
+    insertThroughMenu (*content().getSlot (0), "Reverb", "Reverb");
     ASSERT_EQ (content().getNumPlugged(), 1);
     EXPECT_EQ (content().getRackTypeAt (0), 32);
-    insertThroughMenu (*content().slots[1], "Nonlinear", "Clipper");
+    insertThroughMenu (*content().getSlot (1), "Nonlinear", "Clipper");
     ASSERT_EQ (content().getNumPlugged(), 2);
     EXPECT_EQ (playedOrder(), (std::vector<int> { 32, 27 }));
 
@@ -165,7 +165,7 @@ TEST_F (AudioFxRackOnDesktop, InsertMenuDragReorderScopeAndClose)
     EXPECT_EQ (playedOrder(), (std::vector<int> { 27, 32 }));
 
     // The oscilloscope shows the output of a held note, and keeps moving.
-    insertThroughMenu (*content().slots[2], "Util", "Oscillo");
+    insertThroughMenu (*content().getSlot (2), "Util", "Oscillo");
     auto* scopePanel = dynamic_cast<VxRackFx_OscilloPanel*> (content().getUnit (34));
     ASSERT_NE (scopePanel, nullptr);
     ASSERT_TRUE (pumpUntil ([&] { return scopePanel->scope->isShowing() && scopePanel->scope->isActive(); }, 10000));

@@ -183,7 +183,7 @@ TEST_F (RackContent, InsertSlotMenuDisablesPluggedTypesAndPlugsAtItsPlace)
 {
     content().insertUnit (10, 0);
     content().insertUnit (11, 1);
-    auto* first = content().slots[0];
+    auto* first = content().getSlot (0);
     first->readPluggedTypes();
     juce::PopupMenu menu;
     first->buildInsertMenu (menu);

@@ -204,6 +204,23 @@ TEST_F (MidiFxRackPresets, FailedWriteKeepsTheOldFileAndSaysSo)
     EXPECT_NE (panel->currentPresetPath, target.getFullPathName());
 }
 
+// "Save" over a preset whose folder has gone meanwhile is refused as a folder
+// that cannot be written, before anything is tried.
+TEST_F (MidiFxRackPresets, SaveIntoAFolderThatIsGoneSaysPermissionDenied)
+{
+    const auto sub = folder.getChildFile ("Gone");
+    ASSERT_TRUE (sub.createDirectory());
+    const auto file = sub.getChildFile ("Lost.torvinmfx");
+    content().insertUnit (0, 0);
+    ASSERT_TRUE (panel->writeRackPreset (file));
+    ASSERT_TRUE (sub.deleteRecursively());
+
+    messages.clear();
+    panel->saveRackPresetAs (VxMidiFX_MainPanel::saveItemId);
+    EXPECT_EQ (messages.joinIntoString ("|"), "Folder permission denied.");
+    EXPECT_FALSE (sub.exists());
+}
+
 TEST_F (MidiFxRackPresets, CancelledFolderChooserKeepsTheFolder)
 {
     const auto before = panel->presetFolder;

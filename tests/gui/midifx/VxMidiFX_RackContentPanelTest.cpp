@@ -150,7 +150,7 @@ TEST_F (MidiFxRack, InsertMenuEnablesOnlyUnpluggedUnits)
 {
     std::array<bool, 8> plugged {};
     plugged[2] = plugged[7] = true;
-    auto menu = content().slots[0]->buildInsertMenu (plugged);
+    auto menu = content().getSlot (0)->buildInsertMenu (plugged);
     juce::PopupMenu::MenuItemIterator it (menu);
     int kind = 0;
     while (it.next())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InputFileReader.h"
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 #include "gui/toolkit/VxRackContentHost.h"
 #include "gui/toolkit/VxRackMainHost.h"
@@ -79,6 +80,10 @@ struct TestRackContent : public juce::Component,
     void layoutUnits (juce::Rectangle<int>) override { ++layouts; }
     void storeUnitOrder() override { ++orderStores; }
     void storeScaleLabel (const juce::String& name, bool) override { scaleLabel = name; }
+    std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file) const override
+    {
+        return InputFileReader::readXml (file);
+    }
 
     bool audioRack;
     juce::Array<VxMidiFxPanelBase*> units;

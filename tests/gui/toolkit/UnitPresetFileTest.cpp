@@ -55,6 +55,27 @@ TEST_F (UnitPresetFiles, OverwriteIsAskedAboutTheCompletedName)
     EXPECT_TRUE (existing.loadFileAsString().contains ("amount=\"0.75\""));
 }
 
+// A question left unanswered does not decide a later one: "Save" over the
+// current preset, confirmed, writes that preset and not the file the earlier
+// question was about.
+TEST_F (UnitPresetFiles, OverwriteAnswerIsAboutTheLatestQuestion)
+{
+    const auto other = folder.getChildFile ("Major.torvinscale");
+    const auto current = folder.getChildFile ("Minor.torvinscale");
+    ASSERT_TRUE (other.replaceWithText ("keep"));
+    ASSERT_TRUE (current.replaceWithText ("old"));
+    unit.saveUnitPresetAs (folder.getChildFile ("Major"));
+    ASSERT_EQ (unit.pendingOverwrite, other);
+
+    unit.currentPresetFile = current.getFullPathName();
+    ASSERT_GE (listed (current), 0);
+    unit.amount = 0.5;
+    unit.handleUnitMenuResult (VxMidiFxPanelBase::saveItemId);
+    unit.handleSaveChoice (0);
+    EXPECT_EQ (other.loadFileAsString(), "keep");
+    EXPECT_TRUE (current.loadFileAsString().contains ("amount=\"0.5\""));
+}
+
 TEST_F (UnitPresetFiles, SaveReplacesTheFileOnlyWhenTheNewOneIsWritten)
 {
     const auto file = folder.getChildFile ("Minor.torvinscale");

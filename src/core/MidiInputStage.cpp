@@ -5,6 +5,7 @@
 #include "models/SynthGlobalData.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 
 MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGlobalData& global, Timers timersToStart)
@@ -13,7 +14,9 @@ MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGl
     noteEvents.ensureStorageAllocated (512);
     heldNotes.ensureStorageAllocated (256);
     nextOfKey.resize ((size_t) maxLinkedNotes);
-    takenKeys.resize ((size_t) numNoteIds);
+    static_assert (std::is_trivial_v<TakenKeys>);
+    takenKeyMemory.allocate (sizeof (TakenKeys) * (size_t) numNoteIds);
+    takenKeys = reinterpret_cast<TakenKeys*> (takenKeyMemory.get());
 }
 
 void MidiInputStage::pushPitchWheel (float value) { pitchBendQueue.push (juce::jlimit (0.0f, 16383.0f, value)); }
@@ -136,7 +139,7 @@ void MidiInputStage::numberNoteEvents()
     if (++blockStamp == 0)
     {
         // After 2^32 blocks: no stale mark may look current.
-        std::fill (takenKeys.begin(), takenKeys.end(), TakenKeys {});
+        std::fill (takenKeys, takenKeys + numNoteIds, TakenKeys {});
         blockStamp = 1;
     }
 

@@ -9,6 +9,7 @@
 #include "core/ControllerQueue.h"
 #include "core/EditorBridge.h"
 #include "core/WheelQueue.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 
@@ -79,11 +80,12 @@ private:
         bool struck = false;
     };
 
-    // The keys whose note-offs carried an id in this block, by id.
+    // The keys whose note-offs carried an id in this block, by id. All zero
+    // bytes are an empty entry.
     struct TakenKeys
     {
-        uint32_t stamp = 0;  // the block the bits belong to
-        uint64_t bits[2] {};
+        uint32_t stamp;      // the block the bits belong to
+        uint64_t bits[2];
     };
 
     static bool isKey (int key) noexcept { return juce::isPositiveAndBelow (key, numKeys); }
@@ -104,7 +106,9 @@ private:
 
     std::array<KeyChain, numKeys> keyChains;
     std::vector<int> nextOfKey;         // next tracked note of the same key, or -1
-    std::vector<TakenKeys> takenKeys;
+    // Zeroed, and resident only for the ids that come to be marked.
+    vxdsp::ZeroedMemory takenKeyMemory;
+    TakenKeys* takenKeys = nullptr;
     uint32_t blockStamp = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiInputStage)

@@ -20,7 +20,7 @@ juce::ValueTree makeCurvePoint (double x, double y)
 } // namespace
 
 VxParamBase::VxParamBase (juce::AudioProcessor& processor)
-    : parameters (processor, &undoManager, "TORVIN", (parameterTable.build(), createParameterLayout()))
+    : parameters (processor, &undoManager, "TORVIN", createParameterLayout())
 {
     undoManager.clearUndoHistory();
 

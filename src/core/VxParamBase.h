@@ -49,7 +49,8 @@ private:
     juce::MessageManager::Lock destructionLock;
 
 public:
-    ParameterTable parameterTable;
+    // The catalogue, built once and shared by every instance.
+    const ParameterTable& parameterTable = ParameterTable::shared();
     // Declared before the parameter state, which keeps its address.
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState parameters;

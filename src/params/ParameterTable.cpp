@@ -110,6 +110,11 @@ const ParameterTable& ParameterTable::prototype()
     return table;
 }
 
+const ParameterTable& ParameterTable::shared()
+{
+    return prototype();
+}
+
 void ParameterTable::build()
 {
     // Copies share the prototype's string storage, so a build costs a handful

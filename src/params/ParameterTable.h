@@ -32,6 +32,10 @@ public:
     // second call rebuilds the same contents.
     void build();
 
+    // The table built from the row list once, for every instance; thread-safe
+    // to get and to read.
+    static const ParameterTable& shared();
+
     juce::StringArray parameterIds;
     juce::StringArray parameterNames;
     juce::Array<juce::NormalisableRange<float>> ranges;

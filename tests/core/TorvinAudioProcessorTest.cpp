@@ -68,6 +68,22 @@ TEST_F (Processor, IdentityAndPrograms)
     EXPECT_EQ (processor->getParameters().size(), 2239);
 }
 
+// The parameter catalogue is built once for the process: a further instance
+// reads the same table (no copy of its 2239 rows per instance), and the table
+// it reads is the full one.
+TEST_F (Processor, InstancesShareOneParameterCatalogue)
+{
+    TorvinAudioProcessor other;
+    EXPECT_EQ (&other.parameterTable, &processor->parameterTable);
+    EXPECT_EQ (&processor->parameterTable, &ParameterTable::shared());
+
+    ParameterTable built;
+    built.build();
+    EXPECT_EQ (processor->parameterTable.parameterIds, built.parameterIds);
+    EXPECT_EQ (processor->parameterTable.defaultValues, built.defaultValues);
+    EXPECT_EQ (processor->parameterTable.steppedIndexes, built.steppedIndexes);
+}
+
 TEST_F (Processor, OnlyStereoOutputLayoutsAreAccepted)
 {
     struct Case { juce::AudioChannelSet input, output; bool accepted; };

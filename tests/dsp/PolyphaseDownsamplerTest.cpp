@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dsp/ResidentPages.h"
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -138,5 +140,29 @@ TEST (PolyphaseDownsampler, SideBySideMatchesOneByOneBitForBit)
                     << "block " << b << ", lane " << j;
             }
         }
+    }
+}
+
+// A prepared downsampler's high-rate buffer stays unmapped until its engine
+// writes it (an oscillator mode not in use costs no resident memory), and
+// reads as zero.
+TEST (PolyphaseDownsampler, PreparedBufferIsResidentOnlyOnceWritten)
+{
+    for (const int stages : { 1, 2 })
+    {
+        SCOPED_TRACE (testing::Message() << stages << " stages");
+        vxdsp::PolyphaseDownsampler d;
+        d.prepare (stages, 512);
+        const auto count = (size_t) d.getFactor() * 512;
+        const float* high = d.getHighRateBuffer();
+
+        EXPECT_EQ (residentPages (high, count * sizeof (float)), 0u);
+        d.getHighRateBuffer()[0] = 1.0f;
+        EXPECT_EQ (residentPages (high, count * sizeof (float)), 1u);
+
+        // (A page only read maps the system's shared zero page, which the
+        // kernel counts as present: these reads come last.)
+        for (size_t i = 1; i < count; ++i)
+            ASSERT_EQ (high[i], 0.0f);
     }
 }

@@ -2,31 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <vector>
-
-namespace
-{
-// Pages of [data, data + bytes) that are resident, from the kernel.
-size_t residentPages (const char* data, size_t bytes)
-{
-    const auto page = (size_t) sysconf (_SC_PAGESIZE);
-    const auto start = reinterpret_cast<std::uintptr_t> (data) & ~(std::uintptr_t) (page - 1);
-    const auto end = reinterpret_cast<std::uintptr_t> (data) + bytes;
-    std::vector<unsigned char> flags ((end - start + page - 1) / page);
-
-    if (mincore (reinterpret_cast<void*> (start), end - start, flags.data()) != 0)
-        return (size_t) -1;
-
-    size_t n = 0;
-    for (auto f : flags)
-        n += (f & 1);
-    return n;
-}
-} // namespace
+#include "dsp/ResidentPages.h"
 
 // Blocks of the small (allocator) and the large (system) kind: laid out as
 // the framework lays them out, inside the memory, zeroed, and zeroed again when a block
@@ -54,7 +30,7 @@ TEST (ZeroedMemory, GivesZeroedAlignedChannelsEveryTime)
                 // As the framework lays a block out: the first channel
                 // aligned, the others following it.
                 EXPECT_EQ (data, block.getChannelPointer (0) + ch * c.samples);
-                EXPECT_GE ((const char*) data, memory.get() + c.channels * sizeof (float*));
+                EXPECT_GE ((const char*) data, memory.get());
                 EXPECT_LE ((const char*) (data + c.samples), memory.get() + memory.getSize());
 
                 for (size_t i = 0; i < c.samples; ++i)
@@ -67,27 +43,38 @@ TEST (ZeroedMemory, GivesZeroedAlignedChannelsEveryTime)
     }
 }
 
-// A large block costs resident memory only where it is written, also when it
-// replaces one that was written and freed (the allocator would hand back used,
-// resident memory and clear it).
-TEST (ZeroedMemory, LargeBlocksAreResidentOnlyWhereWritten)
+// A block of a page or more costs resident memory only where it is written
+// (the list of channel pointers lives apart), also when it replaces one that
+// was written and freed (the allocator would hand back used, resident memory
+// and clear it).
+TEST (ZeroedMemory, BlocksOfAPageOrMoreAreResidentOnlyWhereWritten)
 {
-    constexpr size_t samples = 1 << 20;
     const auto page = (size_t) sysconf (_SC_PAGESIZE);
-    vxdsp::ZeroedMemory memory;
+    // A delay line, and the work buffer of an oscillator mode at a block size of 512.
+    const size_t sampleCases[] = { (size_t) 1 << 20, 512 };
 
-    for (int round = 0; round < 3; ++round)
+    for (const auto samples : sampleCases)
     {
-        SCOPED_TRACE (testing::Message() << "round " << round);
-        auto block = memory.allocateBlock (2, samples);
-        // The list of channel pointers at the start.
-        EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 1u);
+        vxdsp::ZeroedMemory memory;
 
-        block.getChannelPointer (1)[samples / 2] = 1.0f;
-        EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 2u);
+        for (int round = 0; round < 3; ++round)
+        {
+            SCOPED_TRACE (testing::Message() << samples << " samples, round " << round);
+            auto block = memory.allocateBlock (4, samples);
+            EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 0u);
 
-        // Written all over, as a line in use is, before the next round.
-        block.fill (0.25f);
-        EXPECT_GE (residentPages (memory.get(), memory.getSize()), 2 * samples * sizeof (float) / page);
+            block.getChannelPointer (3)[samples / 2] = 1.0f;
+            EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 1u);
+
+            // Written all over, as a buffer in use is, before the next round.
+            block.fill (0.25f);
+            EXPECT_GE (residentPages (memory.get(), memory.getSize()), 4 * samples * sizeof (float) / page);
+        }
     }
+
+    vxdsp::ZeroedMemory floats;
+    const float* data = floats.allocateFloats (page);
+    EXPECT_EQ (residentPages (floats.get(), floats.getSize()), 0u);
+    for (size_t i = 0; i < page; ++i)
+        ASSERT_EQ (data[i], 0.0f);
 }

@@ -14,10 +14,11 @@ using torvine2e::Format;
 
 namespace
 {
-// Below what an instance took before its large tables and buffers were shared
-// or left unmapped (36 MB for VST2, 43 MB for VST3, whose wrapper adds its
+// Below what an instance took before the work buffers of the oscillator modes
+// and effects not in use were left unmapped and the parameter catalogue was
+// shared (16.5 MB for VST2, 23.4 MB for VST3, whose wrapper adds its
 // MIDI-controller parameters), with room for the allocator.
-double budgetBytes (Format f) { return f == Format::vst3 ? 27.0e6 : 20.0e6; }
+double budgetBytes (Format f) { return f == Format::vst3 ? 20.0e6 : 13.0e6; }
 constexpr int furtherInstances = 3;
 
 // Resident set of this process in bytes, with freed heap given back first.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace
@@ -110,6 +111,24 @@ TEST (ParameterTableConstruction, TablesAreIndependentAndRebuildIsIdempotent)
     EXPECT_EQ (a.defaultValues, b.defaultValues);
     EXPECT_EQ (a.steppedIndexes, b.steppedIndexes);
     EXPECT_EQ (a.kinds, b.kinds);
+}
+
+// Threads that ask for the shared table at once all get the one table, built.
+TEST (ParameterTableConstruction, SharedTableIsOneTableForEveryThread)
+{
+    const ParameterTable* seen[4] {};
+    std::vector<std::thread> threads;
+    for (auto& s : seen)
+        threads.emplace_back ([&s] { s = &ParameterTable::shared(); });
+    for (auto& t : threads)
+        t.join();
+
+    for (const auto* s : seen)
+    {
+        ASSERT_EQ (s, seen[0]);
+        EXPECT_EQ (s->parameterIds.size(), N);
+        EXPECT_EQ (s->indexOf ("oscmode"), 0);
+    }
 }
 
 TEST (ParameterTableIds, DistinctLowerCaseAndLastRow)

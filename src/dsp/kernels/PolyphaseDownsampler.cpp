@@ -222,7 +222,8 @@ void PolyphaseDownsampler::prepare (int newNumStages, int maxBlockSize)
 {
     numStages = juce::jlimit (1, maxStages, newNumStages);
     maxBlock = juce::jmax (1, maxBlockSize);
-    stages.assign ((size_t) numStages, Stage {});
+    stages.clear();
+    stages.resize ((size_t) numStages);
 
     for (int n = 0; n < numStages; ++n)
     {
@@ -238,10 +239,10 @@ void PolyphaseDownsampler::prepare (int newNumStages, int maxBlockSize)
             stage.coefficients.push_back (structure.delayedPath.getObjectPointer (i)->coefficients[0]);
 
         stage.state.assign (stage.coefficients.size(), 0.0f);
-        stage.buffer.assign ((size_t) maxBlock << (n + 1), 0.0f);
+        // Zeroed, and resident only once the engine that owns it renders.
+        stage.bufferSize = (size_t) maxBlock << (n + 1);
+        stage.buffer.allocateFloats (stage.bufferSize);
     }
-
-    reset();
 }
 
 void PolyphaseDownsampler::reset() noexcept
@@ -249,7 +250,7 @@ void PolyphaseDownsampler::reset() noexcept
     for (auto& stage : stages)
     {
         std::fill (stage.state.begin(), stage.state.end(), 0.0f);
-        std::fill (stage.buffer.begin(), stage.buffer.end(), 0.0f);
+        std::fill (stage.data(), stage.data() + stage.bufferSize, 0.0f);
         stage.delay = 0.0f;
     }
 }
@@ -324,8 +325,8 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
             {
                 stageA[j] = &a[j]->stages[(size_t) s];
                 stageB[j] = b[j] != nullptr ? &b[j]->stages[(size_t) s] : nullptr;
-                targetA[j] = s > 0 ? a[j]->stages[(size_t) s - 1].buffer.data() : outA[j];
-                targetB[j] = b[j] != nullptr ? (s > 0 ? b[j]->stages[(size_t) s - 1].buffer.data() : outB[j]) : nullptr;
+                targetA[j] = s > 0 ? a[j]->stages[(size_t) s - 1].data() : outA[j];
+                targetB[j] = b[j] != nullptr ? (s > 0 ? b[j]->stages[(size_t) s - 1].data() : outB[j]) : nullptr;
             }
             processStagePairs (stageA, stageB, targetA, targetB, numPairs, n << s);
         }
@@ -360,8 +361,8 @@ void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, 
     {
         const Stage& other = b[j] != nullptr ? *b[j] : *a[j];
         loadLanes (lanes[j], *a[j], other);
-        inA[j] = a[j]->buffer.data();
-        inB[j] = other.buffer.data();
+        inA[j] = a[j]->data();
+        inB[j] = other.data();
     }
 
     if (shape == Shape::oneOne)
@@ -393,7 +394,7 @@ bool PolyphaseDownsampler::processTwoStagesPair (PolyphaseDownsampler* a, Polyph
     loadLanes (top, topA, topB);
     loadLanes (bottom, bottomA, bottomB);
 
-    runTwoStagesPairAs<Shape::twoOne, Shape::twoTwo> (top, bottom, topA.buffer.data(), topB.buffer.data(), outA, outB,
+    runTwoStagesPairAs<Shape::twoOne, Shape::twoTwo> (top, bottom, topA.data(), topB.data(), outA, outB,
                                                       numSamples);
 
     storeLanes (top, topA, b != nullptr ? &topB : nullptr);
@@ -408,7 +409,7 @@ void PolyphaseDownsampler::Stage::processDown (float* out, size_t numSamples) no
     const auto numCoefficients = (int) coefficients.size();
     const int delayedStages = numCoefficients / 2;
     const int directStages = numCoefficients - delayedStages;
-    const float* in = buffer.data();
+    const float* in = data();
     float d = delay;
 
     for (size_t i = 0; i < numSamples; ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <vector>
@@ -28,7 +30,7 @@ public:
 
     // The high-rate samples to be filtered down: room for getFactor() x
     // maxBlockSize samples.
-    float* getHighRateBuffer() noexcept { return stages.empty() ? nullptr : stages.back().buffer.data(); }
+    float* getHighRateBuffer() noexcept { return stages.empty() ? nullptr : stages.back().data(); }
 
     // Filters the first numSamples x getFactor() high-rate samples down into
     // numSamples samples of out (numSamples clamped to the prepared size).
@@ -45,8 +47,11 @@ private:
     {
         std::vector<float> coefficients;    // direct path, then the delayed path without its delay
         std::vector<float> state;
-        std::vector<float> buffer;          // this stage's input: twice its output rate
+        ZeroedMemory buffer;                // this stage's input: twice its output rate
+        size_t bufferSize = 0;
         float delay = 0.0f;
+
+        float* data() const noexcept { return reinterpret_cast<float*> (buffer.get()); }
 
         // One channel, one all-pass at a time: for stage designs the lane
         // kernels do not take.

@@ -15,8 +15,8 @@ namespace vxdsp
 {
 namespace
 {
-// Below this the allocator's own zeroed memory is used.
-constexpr size_t mappedMinimum = 32 * 1024;
+// Below a page the allocator's own zeroed memory is used.
+constexpr size_t mappedMinimum = 4096;
 } // namespace
 
 ZeroedMemory::~ZeroedMemory()
@@ -27,7 +27,8 @@ ZeroedMemory::~ZeroedMemory()
 ZeroedMemory::ZeroedMemory (ZeroedMemory&& other) noexcept
     : data (std::exchange (other.data, nullptr)),
       size (std::exchange (other.size, 0)),
-      mapped (std::exchange (other.mapped, false))
+      mapped (std::exchange (other.mapped, false)),
+      channelList (std::move (other.channelList))
 {
 }
 
@@ -39,6 +40,7 @@ ZeroedMemory& ZeroedMemory::operator= (ZeroedMemory&& other) noexcept
         data = std::exchange (other.data, nullptr);
         size = std::exchange (other.size, 0);
         mapped = std::exchange (other.mapped, false);
+        channelList = std::move (other.channelList);
     }
     return *this;
 }
@@ -86,26 +88,33 @@ void ZeroedMemory::free() noexcept
     data = nullptr;
     size = 0;
     mapped = false;
+    channelList.free();
+}
+
+float* ZeroedMemory::allocateFloats (size_t count)
+{
+    allocate (sizeof (float) * count);
+    return reinterpret_cast<float*> (data);
 }
 
 juce::dsp::AudioBlock<float> ZeroedMemory::allocateBlock (size_t numChannels, size_t numSamples)
 {
-    // The framework's alignment for the channels of a block of floats.
+    // The framework's alignment for the channels of a block of floats; the
+    // mapped memory starts on a page.
    #if JUCE_USE_SIMD
     constexpr size_t alignment = sizeof (juce::dsp::SIMDRegister<float>);
    #else
     constexpr size_t alignment = sizeof (float);
    #endif
-    const size_t listBytes = sizeof (float*) * numChannels;
 
-    allocate (listBytes + alignment - 1 + sizeof (float) * numSamples * numChannels);
+    allocate (alignment - 1 + sizeof (float) * numSamples * numChannels);
+    channelList.malloc (juce::jmax ((size_t) 1, numChannels));
 
-    auto** channels = reinterpret_cast<float**> (data);
-    auto* first = juce::snapPointerToAlignment (reinterpret_cast<float*> (data + listBytes), alignment);
+    auto* first = juce::snapPointerToAlignment (reinterpret_cast<float*> (data), alignment);
 
     for (size_t ch = 0; ch < numChannels; ++ch)
-        channels[ch] = first + ch * numSamples;
+        channelList[ch] = first + ch * numSamples;
 
-    return juce::dsp::AudioBlock<float> (channels, numChannels, numSamples);
+    return juce::dsp::AudioBlock<float> (channelList.get(), numChannels, numSamples);
 }
 } // namespace vxdsp

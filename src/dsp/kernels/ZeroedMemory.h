@@ -7,10 +7,11 @@
 namespace vxdsp
 {
 
-// Zero-filled memory for large buffers that many patches never write (delay
-// lines, user wavetable levels): large blocks come straight from the system,
-// which maps in only the pages that come to be written, so an unused buffer
-// costs no resident memory however often it is allocated again.
+// Zero-filled memory for buffers that many patches never write (delay lines,
+// user wavetable levels, the work buffers of oscillator modes not in use):
+// blocks of a page or more come straight from the system, which maps in only
+// the pages that come to be written, so an unused buffer costs no resident
+// memory however often it is allocated again.
 class ZeroedMemory
 {
 public:
@@ -26,14 +27,19 @@ public:
     char* get() const noexcept { return data; }
     size_t getSize() const noexcept { return size; }
 
-    // Replaces the memory by a zeroed block of floats laid out as the
-    // framework's AudioBlock (HeapBlock&, ...) lays one out.
+    // Replaces the memory by `count` zeroed floats.
+    float* allocateFloats (size_t count);
+
+    // Replaces the memory by a zeroed block of floats, its channels one after
+    // the other as in the framework's AudioBlock (HeapBlock&, ...); the list
+    // of channel pointers lives apart, so that it maps in no sample page.
     juce::dsp::AudioBlock<float> allocateBlock (size_t numChannels, size_t numSamples);
 
 private:
     char* data = nullptr;
     size_t size = 0;
     bool mapped = false;
+    juce::HeapBlock<float*> channelList;
 
     JUCE_DECLARE_NON_COPYABLE (ZeroedMemory)
 };

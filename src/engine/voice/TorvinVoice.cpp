@@ -12,19 +12,13 @@
 #include "platform/MtsEspClient.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
 constexpr int legatoMode = 2;
 constexpr int pluckMode = 5;
 
-juce::dsp::AudioBlock<float> allocateBlock (juce::HeapBlock<char>& storage, int channels, int samples)
-{
-    storage.free();
-    juce::dsp::AudioBlock<float> block (storage, (size_t) channels, (size_t) samples);
-    block.clear();
-    return block;
-}
 
 } // namespace
 
@@ -69,15 +63,23 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     const int n = juce::jmax (1, (int) spec.maximumBlockSize);
 
-    phaseBlock = allocateBlock (phaseStorage, 8, n);
-    oscBlock = allocateBlock (oscStorage, 10, n);
-    modBlock = allocateBlock (modStorage, numModChannels, n);
-    outputBlock = allocateBlock (outputStorage, 4, n);
-    noiseWorkBlock = allocateBlock (noiseStorage, 4, n);
-    incrementBlock = allocateBlock (incrementStorage, 8, n);
-    vibratoLfoBlock = allocateBlock (vibratoStorage, 1, n);
-    gainBlock = allocateBlock (gainStorage, 2, n);
-    panBlock = allocateBlock (panStorage, 2, n);
+    // All of the voice's blocks in one zeroed allocation, each a run of its
+    // channels: the pages of channels that the oscillator mode leaves alone
+    // are never mapped in.
+    const int counts[] = { 8, 10, numModChannels, 4, 4, 8, 1, 2, 2 };
+    juce::dsp::AudioBlock<float>* blocks[] = { &phaseBlock, &oscBlock, &modBlock, &outputBlock, &noiseWorkBlock,
+                                               &incrementBlock, &vibratoLfoBlock, &gainBlock, &panBlock };
+    int total = 0;
+    for (const int c : counts)
+        total += c;
+
+    const auto all = blockStorage.allocateBlock ((size_t) total, (size_t) n);
+    int first = 0;
+    for (size_t b = 0; b < std::size (blocks); ++b)
+    {
+        *blocks[b] = all.getSubsetChannelBlock ((size_t) first, (size_t) counts[b]);
+        first += counts[b];
+    }
 
     const float current = aftertouchSmoother.getTargetValue();
     aftertouchSmoother.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001)));

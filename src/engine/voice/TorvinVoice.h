@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/voice/VoiceDcBlocker.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/env/VoiceEnvelopeBank.h"
@@ -190,8 +191,7 @@ private:
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     WavetableLevelReader vecLevelReaders[numWavetableSlots];
 
-    juce::HeapBlock<char> phaseStorage, oscStorage, modStorage, outputStorage, noiseStorage, incrementStorage,
-        vibratoStorage, gainStorage, panStorage;
+    vxdsp::ZeroedMemory blockStorage;
     juce::dsp::AudioBlock<float> phaseBlock, oscBlock, modBlock, outputBlock, noiseWorkBlock, incrementBlock,
         vibratoLfoBlock, gainBlock, panBlock;
     float sourceBlock[7] {};

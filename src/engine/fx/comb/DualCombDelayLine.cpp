@@ -6,9 +6,9 @@ void DualCombDelayLine::prepare (double rate)
 {
     sampleRate = juce::jmax (1000.0f, rate > 0.0 && std::isfinite (rate) ? (float) rate : 44100.0f);
     length = (int) (longestDelay * sampleRate);
-    storage.calloc ((size_t) (2 * (length + 1)));
-    ring[0] = storage.get();
-    ring[1] = storage.get() + length + 1;
+    ring[0] = storage.allocateFloats ((size_t) (2 * (length + 1)));
+    ring[1] = ring[0] + length + 1;
+    written = false;
 
     for (int c = 0; c < 2; ++c)
     {
@@ -24,8 +24,9 @@ void DualCombDelayLine::prepare (double rate)
 
 void DualCombDelayLine::clear() noexcept
 {
-    if (storage != nullptr)
-        juce::FloatVectorOperations::clear (storage.get(), 2 * (length + 1));
+    if (written && ring[0] != nullptr)
+        juce::FloatVectorOperations::clear (ring[0], 2 * (length + 1));
+    written = false;
     state[0] = state[1] = 0.0f;
 }
 
@@ -60,6 +61,7 @@ void DualCombDelayLine::write (int channel, float x) noexcept
     channel &= 1;
     int& p = writePos[channel];
     ring[channel][p] = x;
+    written = true;
     if (++p >= length)
         p = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // A two-channel delay line of up to 0.9 s read before it is written, at a
@@ -11,10 +13,11 @@ class DualCombDelayLine
 public:
     static constexpr float longestDelay = 0.9f;
 
-    // Rate floored at 1000 Hz; rings of (int) (0.9 x rate) samples, cleared,
-    // write positions at the end slot. Not for the audio thread.
+    // Rate floored at 1000 Hz; rings of (int) (0.9 x rate) samples, zeroed
+    // (mapped in only where written), write positions at the end slot. Not
+    // for the audio thread.
     void prepare (double sampleRate);
-    // Zeroes the rings and the interpolation states.
+    // Zeroes the rings (when written since) and the interpolation states.
     void clear() noexcept;
 
     // The sample written `seconds` ago (fractionally interpolated).
@@ -28,7 +31,8 @@ public:
 private:
     float sampleRate = 44100.0f;
     int length = 0;
-    juce::HeapBlock<float> storage;
+    vxdsp::ZeroedMemory storage;
+    bool written = false;
     float* ring[2] { nullptr, nullptr };
     int writePos[2] {};
     float state[2] {};

@@ -45,8 +45,7 @@ void SlotOversampler::prepare (int maxBlockSize)
     downCoefficients();
 
     maxBlock = juce::jmax (1, maxBlockSize);
-    upBuffer.setSize (maxUpLanes, 2 * maxBlock);
-    upBuffer.clear();
+    upBlock = upMemory.allocateBlock ((size_t) maxUpLanes, (size_t) (2 * maxBlock));
 
     for (auto& s : upStates)
         std::fill (std::begin (s), std::end (s), 0.0f);
@@ -68,10 +67,10 @@ int SlotOversampler::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::
     int count = 0;
 
     for (int c = 0; c < channels; ++c)
-        lanes[count++] = { audio.getChannelPointer ((size_t) c), upBuffer.getWritePointer (c), upStates[c] };
+        lanes[count++] = { audio.getChannelPointer ((size_t) c), upBlock.getChannelPointer ((size_t) c), upStates[c] };
 
     if (cutoff != nullptr && n > 0)
-        lanes[count++] = { cutoff, upBuffer.getWritePointer (2), upStates[2] };
+        lanes[count++] = { cutoff, upBlock.getChannelPointer (2), upStates[2] };
 
     return count;
 }
@@ -85,7 +84,7 @@ void SlotOversampler::finishUp() noexcept
 
 juce::dsp::AudioBlock<float> SlotOversampler::getUpAudio (int n) noexcept
 {
-    return juce::dsp::AudioBlock<float> (upBuffer).getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) (2 * n));
+    return upBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) (2 * n));
 }
 
 int SlotOversampler::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce::dsp::AudioBlock<float>& audio,
@@ -94,7 +93,7 @@ int SlotOversampler::addDownLanes (vxdsp::HalfBandLanes::Lane* lanes, const juce
     const int channels = juce::jlimit (0, juce::jmin (2, (int) audio.getNumChannels()), channelsToUse);
 
     for (int c = 0; c < channels; ++c)
-        lanes[c] = { upBuffer.getReadPointer (c), audio.getChannelPointer ((size_t) c), downStates[c] };
+        lanes[c] = { upBlock.getChannelPointer ((size_t) c), audio.getChannelPointer ((size_t) c), downStates[c] };
 
     return channels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/kernels/HalfBandLanes.h"
+#include "dsp/kernels/ZeroedMemory.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -19,6 +20,7 @@ public:
     static const vxdsp::HalfBandLanes::Coefficients& downCoefficients();
 
     // Buffers for blocks of up to maxBlockSize samples; every state cleared.
+    // Not for the audio thread.
     void prepare (int maxBlockSize);
     bool isPrepared() const noexcept { return maxBlock > 0; }
     // Clears the audio's states (the cutoff's go on).
@@ -33,7 +35,7 @@ public:
     void finishUp() noexcept;
     // Two channels of 2 n up-sampled audio samples, and the up-sampled cutoff.
     juce::dsp::AudioBlock<float> getUpAudio (int n) noexcept;
-    float* getUpCutoff() noexcept { return upBuffer.getWritePointer (2); }
+    float* getUpCutoff() noexcept { return upBlock.getChannelPointer (2); }
 
     // Lanes that bring the up-sampled audio down into the first `channels`
     // channels of `audio`.
@@ -54,7 +56,9 @@ public:
     void finishDown() noexcept;
 
 private:
-    juce::AudioBuffer<float> upBuffer;
+    // Zeroed, and resident only once the slot over-samples.
+    vxdsp::ZeroedMemory upMemory;
+    juce::dsp::AudioBlock<float> upBlock;
     float upStates[maxUpLanes][vxdsp::HalfBandLanes::maxStages] {};
     float downStates[maxDownLanes][vxdsp::HalfBandLanes::maxStages + 1] {};
     int maxBlock = 0;

@@ -36,9 +36,8 @@ void VxMod_MpeEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     refreshInterval = juce::jmax (1, (int) (spec.sampleRate * 0.3));
     phasor.prepare (spec.sampleRate);
     const int capacity = juce::jmax (1, (int) spec.maximumBlockSize);
-    scratchStorage.free();
-    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 2, (size_t) capacity);
-    scratch.clear();
+    // Zeroed, and resident only once the unit runs as an envelope.
+    scratch = scratchStorage.allocateBlock (2, (size_t) capacity);
     smoother.setup (juce::jmax (spec.sampleRate, 1000.0), 100.0f);
     fadeGain.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.001)));
     updateRate();
@@ -109,12 +108,14 @@ void VxMod_MpeEngine::refreshTable() noexcept
     // While the editor or the state reader replaces the table the copy is
     // skipped; a later refresh takes it.
     int32_t copied = copiedVersion;
-    if (! stepSeqData->tryCopyEnvelopeTable (unitIndex, copyBuffer.data(), copied))
+    // A copy that is skipped leaves the table as it was.
+    static_assert (std::tuple_size_v<decltype (StepSeqUnitParams::envelopeTable)> == tableSize);
+    if (! stepSeqData->tryCopyEnvelopeTable (unitIndex, table.data(), copied))
         return;
 
     copiedVersion = copied;
     for (int i = 0; i < tableSize; ++i)
-        table[(size_t) i] = std::isfinite (copyBuffer[(size_t) i]) ? copyBuffer[(size_t) i] : 0.0f;
+        table[(size_t) i] = std::isfinite (table[(size_t) i]) ? table[(size_t) i] : 0.0f;
     table[tableSize] = table[0];
 }
 

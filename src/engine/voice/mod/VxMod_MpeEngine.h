@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
@@ -50,7 +51,6 @@ private:
 
     vxdsp::LfoPhasor phasor;
     std::array<float, tableSize + 1> table {};
-    std::array<float, tableSize> copyBuffer {};
     int32_t copiedVersion = -1;
     int refreshInterval = 1000;
     int refreshCounter = 0;
@@ -64,7 +64,7 @@ private:
     bool sustainReached = false;
     bool released = false;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
-    juce::HeapBlock<char> scratchStorage;
+    vxdsp::ZeroedMemory scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     vxdsp::StereoOnePoleSmoother smoother;
     StepSeqData* stepSeqData;

@@ -49,14 +49,13 @@ void PdOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     for (auto& d : phaseDownsampler)
         d.prepare (stages, (int) spec.maximumBlockSize);
-    auto highRate = juce::dsp::AudioBlock<float> (highRateMemory, 3, (size_t) factor * spec.maximumBlockSize);
-    highRate.clear();
+    // Zeroed, and resident only once this mode renders.
+    auto highRate = highRateMemory.allocateBlock (5, (size_t) factor * spec.maximumBlockSize);
     highRateScratch = highRate.getSubsetChannelBlock (0, 2);
     highRateVibrato = highRate.getSubsetChannelBlock (2, 1);
 
     inverseFactor = 1.0f / (float) factor;
-    shapeBlock = juce::dsp::AudioBlock<float> (shapeMemory, 2, (size_t) factor * spec.maximumBlockSize);
-    shapeBlock.clear();
+    shapeBlock = highRate.getSubsetChannelBlock (3, 2);
 
     const juce::dsp::ProcessSpec coreSpec { (double) sampleRate, spec.maximumBlockSize, spec.numChannels };
     for (auto& c : core)

@@ -4,6 +4,7 @@
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/kernels/PolyphaseDownsampler.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/kernels/SineLfoFill.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
@@ -97,12 +98,11 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> shapeY[numOscillators];
     OscPitchCore core[numOscillators];
     OscData* oscData = nullptr;
-    juce::HeapBlock<char> shapeMemory;
     juce::dsp::AudioBlock<float> shapeBlock;
     // Each oscillator renders its bent phases straight into its downsampler's
     // high-rate buffer; increments and vibrato are high-rate work space.
     vxdsp::PolyphaseDownsampler phaseDownsampler[numOscillators];
-    juce::HeapBlock<char> highRateMemory;
+    vxdsp::ZeroedMemory highRateMemory;   // also holds the shape block
     juce::dsp::AudioBlock<float> highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
 };

@@ -59,8 +59,9 @@ void PluckOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     prepareGainBlocks (spec.maximumBlockSize);
 
-    idleLines.assign (2 * ((size_t) spec.maximumBlockSize + 2), 0.0f);
-    idleData.assign ((size_t) spec.maximumBlockSize, 0.0f);
+    idleLineSize = (size_t) spec.maximumBlockSize + 2;
+    idleDataSize = (size_t) spec.maximumBlockSize;
+    idleMemory.allocateFloats (2 * idleLineSize + idleDataSize);
 }
 
 int PluckOscEngine::keyFor (const SynthGlobalData& globalData, float note, int h) const noexcept
@@ -324,16 +325,17 @@ void PluckOscEngine::runChainAlone() noexcept
     float* string = chainData;
     const auto ns = (size_t) chainLength;
 
-    if (positionFilter.beginBlock() && resonator.beginBlock() && ns <= idleData.size())
+    if (positionFilter.beginBlock() && resonator.beginBlock() && ns <= idleDataSize)
     {
         // Beside a silent partner: all zero, on lines of its own.
-        const int lineSize = (int) idleLines.size() / 2;
+        auto* idleLines = reinterpret_cast<float*> (idleMemory.get());
+        const int lineSize = (int) idleLineSize;
         PluckStringPair::String idle {};
-        idle.position.delay = { idleLines.data(), lineSize, lineSize - 2, 0, 0.0f };
-        idle.loop.delay = { idleLines.data() + lineSize, lineSize, lineSize - 2, 0, 0.0f };
+        idle.position.delay = { idleLines, lineSize, lineSize - 2, 0, 0.0f };
+        idle.loop.delay = { idleLines + lineSize, lineSize, lineSize - 2, 0, 0.0f };
 
         auto chain = chainState();
-        PluckStringPair::run (chain, string, idle, idleData.data(), chainLength);
+        PluckStringPair::run (chain, string, idle, idleLines + 2 * lineSize, chainLength);
         keepChainState (chain);
     }
     else

@@ -6,6 +6,7 @@
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/kernels/TptOnePole.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/voice/osc/PluckStringPair.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
@@ -133,5 +134,8 @@ private:
     float* chainData = nullptr;   // channel 0 of the block between beginBlock() and finishBlock()
     int chainLength = 0;
     bool chainDone = false;       // finishBlock() has nothing to add
-    std::vector<float> idleLines, idleData;   // a lone string's silent partner in the pair kernel
+    // A lone string's silent partner in the pair kernel: its two lines, then
+    // its samples; resident only once the strings play.
+    vxdsp::ZeroedMemory idleMemory;
+    size_t idleLineSize = 0, idleDataSize = 0;
 };

@@ -117,8 +117,8 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         mixWeights[k].reset (weightRamp);
         mixWeights[k].setCurrentAndTargetValue (mixWeights[k].getTargetValue());
     }
-    auto highRate = Block (highRateMemory, 2, 2 * (size_t) spec.maximumBlockSize);
-    highRate.clear();
+    // Zeroed, and resident only once this mode renders.
+    auto highRate = highRateMemory.allocateBlock (2, 2 * (size_t) spec.maximumBlockSize);
     highRateScratch = highRate.getSubsetChannelBlock (0, 1);
     highRateVibrato = highRate.getSubsetChannelBlock (1, 1);
 
@@ -130,10 +130,8 @@ void VecOscEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     inverseFactor = 0.5f;
 
-    workBlock = Block (workMemory, 1, 2 * (size_t) spec.maximumBlockSize);
-    pairBlock = Block (pairMemory, 8, (size_t) spec.maximumBlockSize);
-    workBlock.clear();
-    pairBlock.clear();
+    workBlock = workMemory.allocateBlock (1, 2 * (size_t) spec.maximumBlockSize);
+    pairBlock = pairMemory.allocateBlock (8, (size_t) spec.maximumBlockSize);
 
     const juce::dsp::ProcessSpec coreSpec { rate, spec.maximumBlockSize, spec.numChannels };
     for (auto& c : cores)

@@ -6,6 +6,7 @@
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/kernels/SineLfoFill.h"
 #include "dsp/kernels/PolyphaseDownsampler.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/WavetableLevelReader.h"
@@ -133,14 +134,14 @@ private:
     const Block* currentModBlock = nullptr;
     const Block* currentNoteSources = nullptr;
 
-    juce::HeapBlock<char> workMemory, pairMemory;
+    vxdsp::ZeroedMemory workMemory, pairMemory;
     Block workBlock, pairBlock;
     vxdsp::StereoOnePoleSmoother unitOutputSmoothers[numUnits];
     // Each unit turns increments into phases and then its wave in place in
     // its downsampler's high-rate buffer; the vibrato and the pitch cores'
     // scratch are high-rate work space.
     vxdsp::PolyphaseDownsampler unitDownsamplers[numUnits];
-    juce::HeapBlock<char> highRateMemory;
+    vxdsp::ZeroedMemory highRateMemory;
     Block highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/FxUnitRig.h"
+#include "engine/fx/comb/DualCombDelayLine.h"
 #include "engine/fx/comb/VxRackFx_DualCombEngine.h"
 #include "engine/fx/models/FxDualCombData.h"
 
@@ -142,3 +143,37 @@ TEST (VxRackFx_DualCombEngineTest, ExtremeSettingsStayFiniteAndBounded)
     }
 }
 } // namespace
+
+// The rings start zeroed and a clear skips rings never written since; once
+// written, a clear zeroes them again.
+TEST (VxRackFx_DualCombEngineTest, LineClearsWhatWasWritten)
+{
+    DualCombDelayLine line;
+    line.prepare (48000.0);
+    const auto length = (size_t) line.getLength();
+    ASSERT_GT (length, 0u);
+
+    auto probe = [&line] (int channel)
+    {
+        float peak = 0.0f;
+        for (float t = 0.0001f; t < 0.89f; t += 0.0113f)
+            peak = std::max (peak, std::abs (line.read (channel, t)));
+        return peak;
+    };
+
+    line.clear();
+    EXPECT_EQ (probe (0), 0.0f);
+    EXPECT_EQ (probe (1), 0.0f);
+
+    for (int i = 0; i < 48000; ++i)
+    {
+        line.write (0, 0.5f);
+        line.write (1, -0.5f);
+    }
+    EXPECT_GT (probe (0), 0.1f);
+    EXPECT_GT (probe (1), 0.1f);
+
+    line.clear();
+    EXPECT_EQ (probe (0), 0.0f);
+    EXPECT_EQ (probe (1), 0.0f);
+}

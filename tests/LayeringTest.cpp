@@ -276,15 +276,9 @@ bool isPresetWindow (const juce::String& path)
     return path.startsWith ("gui/presets/");
 }
 
-// Still to be mended elsewhere; each must still exist, so the list shrinks.
-const std::vector<const char*> pendingPresetWindowIncludes {
-    "gui/toolkit/VxMidiFxPanelBase.cpp -> gui/presets/VxMeessageWndw.h",
-};
-
 TEST (Layering, ToolkitAndLooksIncludeNoPresetWindow)
 {
-    const auto found = unlisted (IncludeGraph (juce::File (TORVIN_SOURCE_DIR)).chains (isEditorFree, isPresetWindow),
-                                 pendingPresetWindowIncludes);
+    const auto found = unlisted (IncludeGraph (juce::File (TORVIN_SOURCE_DIR)).chains (isEditorFree, isPresetWindow), {});
     EXPECT_TRUE (found.isEmpty()) << found.joinIntoString ("\n");
 }
 

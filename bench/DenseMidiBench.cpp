@@ -4,9 +4,12 @@
 
 #include "core/TorvinAudioProcessor.h"
 
+#include <chrono>
+
 namespace
 {
 constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
 
 // Note-ons and note-offs over every key, most keys struck several times while
 // they are down; a fixed seed keeps the block the same from run to run.
@@ -53,7 +56,62 @@ void denseMidiBlock (benchmark::State& state)
 
     state.counters["note_events"] = (double) input.getNoteEvents().size();
 }
+
+// The whole block of a prepared processor: input, MIDI-effect chain, note
+// output and voices. With units, every unit but the arpeggiator is plugged
+// and switched on.
+void denseMidiWholeBlock (benchmark::State& state, bool withUnits)
+{
+    const int numEvents = (int) state.range (0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TorvinAudioProcessor processor;
+    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor.timerCallback (TorvinAudioProcessor::timerReady);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    if (withUnits)
+    {
+        const auto set = [&processor] (const char* id, float value)
+        {
+            processor.setParameterValue (processor.parameterTable.indexOf (id), value);
+        };
+
+        processor.midiFxOrder = "MIDIFX:10 20 30 40 50 60 70";
+        processor.midiFxHost.valueChanged (processor.midiFxOrder);
+        for (const auto* id : { "fx_oct_onoff", "fx_tp_onoff", "fx_harm_onoff", "fx_scale_onoff", "fx_vel_onoff",
+                                "fx_chance_onoff", "fx_necho_onoff" })
+            set (id, 1.0f);
+        set ("fx_oct", 1.0f);
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    const auto hostMidi = denseBlock (numEvents);
+    juce::MidiBuffer midi;
+    midi.ensureSize ((size_t) hostMidi.data.size());
+    processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        // The processor empties the host's buffer; refilled outside the timing.
+        midi.data.clearQuick();
+        midi.data.addArray (hostMidi.data);
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (buffer, midi);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        state.SetIterationTime (took.count());
+    }
+
+    state.counters["note_events"] = (double) processor.getMidiInput().getNoteEvents().size();
+}
 } // namespace
 
 // Argument: MIDI events in the block.
-BENCHMARK (denseMidiBlock)->ArgName ("events")->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK (denseMidiBlock)->ArgName ("events")->Arg (1000)->Arg (4000)->Arg (10000)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (denseMidiWholeBlock, defaultPatch, false)
+    ->ArgName ("events")->Arg (1000)->Arg (4000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (denseMidiWholeBlock, midiEffectUnits, true)
+    ->ArgName ("events")->Arg (1000)->Arg (4000)->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond);

@@ -34,6 +34,7 @@ void MidiInputStage::addEditorWheels (juce::MidiBuffer& midi, int channel)
 void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::MidiBuffer& out, int n)
 {
     bool queued = false;
+    const MidiBlockWriter::Scope scope (outWriter, out);
 
     for (const auto metadata : hostMidi)
     {
@@ -78,7 +79,7 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         else if (message.isPitchWheel())
         {
             const int w = message.getPitchWheelValue();
-            out.addEvent (juce::MidiMessage::pitchWheel (msgChannel, w), p);
+            outWriter.add (juce::MidiMessage::pitchWheel (msgChannel, w), p);
             pitchWheelDisplayValue.store (w);
             pitchWheelDisplayPending.store (true);
         }
@@ -103,26 +104,26 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
                 {
                     modWheelDisplayValue.store (d);
                     modWheelDisplayPending.store (true);
-                    out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, 1, d), p);
+                    outWriter.add (juce::MidiMessage::controllerEvent (msgChannel, 1, d), p);
                 }
             }
             else
             {
-                out.addEvent (juce::MidiMessage::controllerEvent (msgChannel, c, d), p);
+                outWriter.add (juce::MidiMessage::controllerEvent (msgChannel, c, d), p);
             }
 
             if (c == 64)
-                out.addEvent (message, p);
+                outWriter.add (message, p);
         }
         else if (message.isChannelPressure())
         {
             if (synthGlobalData.modSourceOverride1.load() == 0)
-                out.addEvent (message, p);
+                outWriter.add (message, p);
         }
         else if (message.isAftertouch())
         {
             if (synthGlobalData.modSourceOverride1.load() == 0)
-                out.addEvent (message, p);
+                outWriter.add (message, p);
         }
     }
 

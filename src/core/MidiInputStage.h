@@ -10,6 +10,7 @@
 #include "core/EditorBridge.h"
 #include "core/WheelQueue.h"
 #include "dsp/kernels/ZeroedMemory.h"
+#include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 
@@ -101,6 +102,7 @@ private:
     MidiFxNoteEventList noteEvents;
     MidiFxHeldKeyList heldNotes;
     NoteOutputTracker noteOutputTracker;
+    MidiBlockWriter outWriter;
     ControllerQueue controllerQueue;
     WheelQueue pitchBendQueue, modWheelQueue;
 

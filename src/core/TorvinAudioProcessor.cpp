@@ -666,19 +666,24 @@ void TorvinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         juce::AudioBuffer<float> piece (channels, buffer.getNumChannels(), start, length);
 
         pieceMidi.clear();
-        for (const auto metadata : midiMessages)
         {
-            const int position = juce::jlimit (0, held - 1, metadata.samplePosition);
-            if (position >= start && position < start + length)
-                pieceMidi.addEvent (metadata.data, metadata.numBytes, position - start);
+            const MidiBlockWriter::Scope copying (midiCopier, pieceMidi);
+            for (const auto metadata : midiMessages)
+            {
+                const int position = juce::jlimit (0, held - 1, metadata.samplePosition);
+                if (position >= start && position < start + length)
+                    midiCopier.add (metadata.data, metadata.numBytes, position - start);
+            }
         }
 
         processPiece (piece, pieceMidi, start);
-        pieceMidiOut.addEvents (pieceMidi, 0, -1, start);
+        const MidiBlockWriter::Scope copying (midiCopier, pieceMidiOut);
+        midiCopier.addEvents (pieceMidi, 0, -1, start);
     }
 
     midiMessages.clear();
-    midiMessages.addEvents (pieceMidiOut, 0, -1, 0);
+    const MidiBlockWriter::Scope copying (midiCopier, midiMessages);
+    midiCopier.addEvents (pieceMidiOut, 0, -1, 0);
 }
 
 void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages, int offset)
@@ -801,7 +806,10 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
 
     midiMessages.clear();
     if (synthGlobalData.midiOutEnabled.load())
-        midiMessages.addEvents (blockMidi, 0, n, 0);
+    {
+        const MidiBlockWriter::Scope copying (midiCopier, midiMessages);
+        midiCopier.addEvents (blockMidi, 0, n, 0);
+    }
 
     if (midiInput.hasNoNotes() && ! midiFxHost.isArpHoldingNotes()
         && ! midiFxHost.isNoteEchoWaiting())

@@ -291,6 +291,8 @@ private:
     juce::MidiBuffer blockMidi;
     // A longer host block's MIDI: one piece's share, and what goes back to the host.
     juce::MidiBuffer pieceMidi, pieceMidiOut;
+    // Copies between the block's buffers in one pass each.
+    MidiBlockWriter midiCopier;
     MidiFxEchoReleaseList timedScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvinAudioProcessor)

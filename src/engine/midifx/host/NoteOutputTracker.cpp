@@ -1,5 +1,6 @@
 #include "engine/midifx/host/NoteOutputTracker.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -20,10 +21,12 @@ juce::uint8 velocityByte (float velocity) noexcept
 }
 } // namespace
 
-NoteOutputTracker::NoteOutputTracker()
+NoteOutputTracker::NoteOutputTracker() : writer (1024)
 {
     trackedNotes.ensureStorageAllocated (256);
-    endedNotes.ensureStorageAllocated (256);
+    keptNotes.reserve (1024);
+    byId.reserve (1024);
+    links.reserve (1024);
 }
 
 void NoteOutputTracker::addNoteOn (juce::MidiBuffer& midi, int ch, int note, float velocity, int samplePosition)
@@ -36,6 +39,18 @@ void NoteOutputTracker::addNoteOff (juce::MidiBuffer& midi, int ch, int note, in
 {
     const juce::uint8 data[3] = { statusFor (0x80, ch), (juce::uint8) (note & 0x7f), 0 };
     midi.addEvent (data, 3, samplePosition);
+}
+
+void NoteOutputTracker::addNoteOn (MidiBlockWriter& midi, int ch, int note, float velocity, int samplePosition)
+{
+    const juce::uint8 data[3] = { statusFor (0x90, ch), (juce::uint8) (note & 0x7f), velocityByte (velocity) };
+    midi.add (data, 3, samplePosition);
+}
+
+void NoteOutputTracker::addNoteOff (MidiBlockWriter& midi, int ch, int note, int samplePosition)
+{
+    const juce::uint8 data[3] = { statusFor (0x80, ch), (juce::uint8) (note & 0x7f), 0 };
+    midi.add (data, 3, samplePosition);
 }
 
 void NoteOutputTracker::reset() noexcept
@@ -52,63 +67,195 @@ int NoteOutputTracker::nextNoteId() noexcept
 
 void NoteOutputTracker::removeNoteId (int noteId) noexcept
 {
-    for (int i = trackedNotes.size(); --i >= 0;)
-        if (trackedNotes.getReference (i).noteId == noteId)
-            trackedNotes.remove (i);
+    removeWhere ([noteId] (const TrackedNote& tracked) { return tracked.noteId == noteId; });
 }
 
 void NoteOutputTracker::removeReleased() noexcept
 {
-    // Backwards, so that only notes already checked are shifted down.
-    for (int i = trackedNotes.size(); --i >= 0;)
-        if (trackedNotes.getReference (i).released)
-            trackedNotes.remove (i);
+    removeWhere ([] (const TrackedNote& tracked) { return tracked.released; });
+}
+
+template <typename Predicate>
+void NoteOutputTracker::removeWhere (Predicate shouldRemove) noexcept
+{
+    // The array's own removal would hand back storage (a new allocation) and
+    // copy every note; the kept notes go through storage of the tracker's own.
+    keptNotes.clear();
+    for (const auto& tracked : trackedNotes)
+        if (! shouldRemove (tracked))
+            keptNotes.push_back (tracked);
+
+    if ((int) keptNotes.size() == trackedNotes.size())
+        return;
+
+    trackedNotes.clearQuick();
+    trackedNotes.addArray (keptNotes.data(), (int) keptNotes.size());
 }
 
 void NoteOutputTracker::endAllNotes (juce::MidiBuffer& midi, int samplePosition)
 {
-    for (const auto& tracked : trackedNotes)
-        if (tracked.sounding && ! tracked.released)
-            addNoteOff (midi, channel, tracked.mappedNote, samplePosition);
+    {
+        const MidiBlockWriter::Scope scope (writer, midi);
+        for (const auto& tracked : trackedNotes)
+            if (tracked.sounding && ! tracked.released)
+                addNoteOff (writer, channel, tracked.mappedNote, samplePosition);
+    }
 
     reset();
 }
 
-void NoteOutputTracker::endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition)
+void NoteOutputTracker::beginRender()
 {
+    const int count = trackedNotes.size();
+
+    byId.resize ((size_t) count);
+    for (int t = 0; t < count; ++t)
+        byId[(size_t) t] = { trackedNotes.getReference (t).noteId, t };
+    if (! std::is_sorted (byId.begin(), byId.end()))
+        std::sort (byId.begin(), byId.end());
+
+    links.assign ((size_t) count, Links {});
+    keyLists.first.fill (-1);
+    keyLists.last.fill (-1);
+    noteLists.first.fill (-1);
+    noteLists.last.fill (-1);
+    endedBits = {};
+    endedOthers.clearQuick();
+
+    for (int t = 0; t < count; ++t)
+    {
+        auto& tracked = trackedNotes.getReference (t);
+        // Notes started in earlier blocks may end anywhere in this one.
+        tracked.onPos = 0;
+        if (tracked.sounding && ! tracked.released)
+            link (t);
+    }
+}
+
+std::pair<const std::pair<int, int>*, const std::pair<int, int>*> NoteOutputTracker::notesWithId (int noteId) const noexcept
+{
+    const auto* begin = byId.data();
+    const auto* end = begin + byId.size();
+    const auto* from = std::lower_bound (begin, end, std::pair<int, int> { noteId, -1 });
+    const auto* to = from;
+    while (to != end && to->first == noteId)
+        ++to;
+    return { from, to };
+}
+
+void NoteOutputTracker::link (int t) noexcept
+{
+    // Kept in tracked order: walk back from the end to the note before.
+    auto& l = links[(size_t) t];
+    const auto& tracked = trackedNotes.getReference (t);
+    l.linked = true;
+
+    const int key = listOf (tracked.note);
+    int before = keyLists.last[(size_t) key];
+    while (before > t)
+        before = links[(size_t) before].previousOfKey;
+    l.previousOfKey = before;
+    l.nextOfKey = before >= 0 ? links[(size_t) before].nextOfKey : keyLists.first[(size_t) key];
+    (before >= 0 ? links[(size_t) before].nextOfKey : keyLists.first[(size_t) key]) = t;
+    (l.nextOfKey >= 0 ? links[(size_t) l.nextOfKey].previousOfKey : keyLists.last[(size_t) key]) = t;
+
+    const int note = listOf (tracked.mappedNote);
+    before = noteLists.last[(size_t) note];
+    while (before > t)
+        before = links[(size_t) before].previousOfNote;
+    l.previousOfNote = before;
+    l.nextOfNote = before >= 0 ? links[(size_t) before].nextOfNote : noteLists.first[(size_t) note];
+    (before >= 0 ? links[(size_t) before].nextOfNote : noteLists.first[(size_t) note]) = t;
+    (l.nextOfNote >= 0 ? links[(size_t) l.nextOfNote].previousOfNote : noteLists.last[(size_t) note]) = t;
+}
+
+void NoteOutputTracker::unlink (int t) noexcept
+{
+    auto& l = links[(size_t) t];
+    if (! l.linked)
+        return;
+
+    const auto& tracked = trackedNotes.getReference (t);
+    const int key = listOf (tracked.note);
+    (l.previousOfKey >= 0 ? links[(size_t) l.previousOfKey].nextOfKey : keyLists.first[(size_t) key]) = l.nextOfKey;
+    (l.nextOfKey >= 0 ? links[(size_t) l.nextOfKey].previousOfKey : keyLists.last[(size_t) key]) = l.previousOfKey;
+
+    const int note = listOf (tracked.mappedNote);
+    (l.previousOfNote >= 0 ? links[(size_t) l.previousOfNote].nextOfNote : noteLists.first[(size_t) note]) = l.nextOfNote;
+    (l.nextOfNote >= 0 ? links[(size_t) l.nextOfNote].previousOfNote : noteLists.last[(size_t) note]) = l.previousOfNote;
+
+    l = Links {};
+}
+
+void NoteOutputTracker::setMappedNote (int t, int note) noexcept
+{
+    auto& tracked = trackedNotes.getReference (t);
+    if (tracked.mappedNote == note)
+        return;
+
+    const bool linked = links[(size_t) t].linked;
+    if (linked)
+        unlink (t);
+    tracked.mappedNote = note;
+    if (linked)
+        link (t);
+}
+
+bool NoteOutputTracker::hasEnded (int note) const noexcept
+{
+    if (juce::isPositiveAndBelow (note, 128))
+        return (endedBits[(size_t) note >> 6] >> (note & 63) & 1) != 0;
+    return endedOthers.contains (note);
+}
+
+void NoteOutputTracker::markEnded (int note)
+{
+    if (juce::isPositiveAndBelow (note, 128))
+        endedBits[(size_t) note >> 6] |= (uint64_t) 1 << (note & 63);
+    else
+        endedOthers.add (note);
+}
+
+void NoteOutputTracker::endNote (int t, int samplePosition)
+{
+    auto& tracked = trackedNotes.getReference (t);
+
     if (tracked.sounding)
     {
         // Never ahead of its own note-on in the block.
-        addNoteOff (midi, channel, tracked.mappedNote, juce::jmax (samplePosition, (int) tracked.onPos));
-        endedNotes.add (tracked.mappedNote);
+        addNoteOff (writer, channel, tracked.mappedNote, juce::jmax (samplePosition, (int) tracked.onPos));
+        markEnded (tracked.mappedNote);
     }
 
+    unlink (t);
     tracked.released = true;
 }
 
-void NoteOutputTracker::renderNoteOff (juce::MidiBuffer& midi, const MidiFxNoteEvent& event, int pos)
+void NoteOutputTracker::renderNoteOff (const MidiFxNoteEvent& event, int pos)
 {
     // The note-off carries the id of its own note-on once numbered.
-    for (auto& tracked : trackedNotes)
+    const auto [from, to] = notesWithId (event.id);
+    for (auto* it = from; it != to; ++it)
     {
-        if (tracked.note == event.keyNote && tracked.noteId == event.id && ! tracked.released)
+        const auto& tracked = trackedNotes.getReference (it->second);
+        if (tracked.note == event.keyNote && ! tracked.released)
         {
-            endNote (midi, tracked, pos);
+            endNote (it->second, pos);
             return;
         }
     }
 
     // Without a known id: every sounding note of the key.
-    for (auto& tracked : trackedNotes)
+    for (int t = keyLists.first[(size_t) listOf (event.keyNote)]; t >= 0;)
     {
-        if (tracked.note != event.keyNote || tracked.released || ! tracked.sounding)
-            continue;
+        const int next = links[(size_t) t].nextOfKey;
+        const auto& tracked = trackedNotes.getReference (t);
 
         // A key struck again before its note-off keeps its new entry.
-        if (endedNotes.contains (tracked.mappedNote))
-            continue;
+        if (tracked.note == event.keyNote && ! hasEnded (tracked.mappedNote))
+            endNote (t, pos);
 
-        endNote (midi, tracked, pos);
+        t = next;
     }
 }
 
@@ -117,65 +264,70 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
     if (numSamples < 1)
         return;
 
-    endedNotes.clearQuick();
+    const MidiBlockWriter::Scope scope (writer, midi);
+    beginRender();
     const auto lastSample = numSamples - 1;
 
-    // Notes started in earlier blocks may end anywhere in this one.
-    for (auto& tracked : trackedNotes)
-        tracked.onPos = 0;
-
+    // Released notes leave their lists at once and the array at the end.
     for (auto& event : events)
     {
         auto pos = juce::jlimit (0, lastSample, event.samplePosition);
 
         if (! event.isNoteOn)
         {
-            renderNoteOff (midi, event, pos);
-            removeReleased();
+            renderNoteOff (event, pos);
             continue;
         }
 
         if (event.outputNote < 0)
             continue;
 
+        const auto [from, to] = notesWithId (event.id);
+
         if (event.velocity > 0.0f)
         {
             if (event.outputNote != event.keyNote)
-                for (auto& tracked : trackedNotes)
-                    if (tracked.noteId == event.id)
-                        tracked.mappedNote = event.outputNote;
+                for (auto* it = from; it != to; ++it)
+                    setMappedNote (it->second, event.outputNote);
 
             // Another note already sounds on this output note: end it first. A
             // note-on later in the list has not sounded yet and is left alone.
-            for (auto& tracked : trackedNotes)
+            for (int t = noteLists.first[(size_t) listOf (event.outputNote)]; t >= 0; t = links[(size_t) t].nextOfNote)
             {
-                if (tracked.mappedNote == event.outputNote && tracked.noteId != event.id && tracked.sounding
-                    && ! tracked.released)
+                const auto& tracked = trackedNotes.getReference (t);
+                if (tracked.mappedNote == event.outputNote && tracked.noteId != event.id)
                 {
-                    endNote (midi, tracked, juce::jlimit (0, lastSample, pos - 10));
+                    endNote (t, juce::jlimit (0, lastSample, pos - 10));
                     pos += 10;
                     break;
                 }
             }
 
             const auto onAt = juce::jmin (pos, lastSample);
-            addNoteOn (midi, channel, event.outputNote, event.velocity, onAt);
+            addNoteOn (writer, channel, event.outputNote, event.velocity, onAt);
 
-            for (auto& tracked : trackedNotes)
+            for (auto* it = from; it != to; ++it)
             {
-                if (tracked.noteId == event.id && ! tracked.released)
+                auto& tracked = trackedNotes.getReference (it->second);
+                if (tracked.released)
+                    continue;
+
+                if (! tracked.sounding)
                 {
                     tracked.sounding = true;
-                    tracked.onPos = onAt;
+                    link (it->second);
                 }
+                tracked.onPos = onAt;
             }
         }
         else
         {
             // A note that a unit dropped: nothing sounds, nothing to end later.
-            for (auto& tracked : trackedNotes)
-                if (tracked.noteId == event.id)
-                    tracked.released = true;
+            for (auto* it = from; it != to; ++it)
+            {
+                unlink (it->second);
+                trackedNotes.getReference (it->second).released = true;
+            }
         }
     }
 

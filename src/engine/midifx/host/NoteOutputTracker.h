@@ -2,8 +2,14 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "models/TrackedNote.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 // Turns the block's played notes into MIDI and remembers which output note
 // each key started, so that the key's note-off reaches that note whatever the
@@ -33,17 +39,54 @@ public:
     // velocity 0..1 becomes the nearest byte, ties to even.
     static void addNoteOn (juce::MidiBuffer& midi, int channel, int note, float velocity, int samplePosition);
     static void addNoteOff (juce::MidiBuffer& midi, int channel, int note, int samplePosition);
+    static void addNoteOn (MidiBlockWriter& midi, int channel, int note, float velocity, int samplePosition);
+    static void addNoteOff (MidiBlockWriter& midi, int channel, int note, int samplePosition);
 
     int channel = 1;
     int idCounter = 0;  // the last id given out
     juce::Array<TrackedNote, juce::DummyCriticalSection, 256> trackedNotes;
 
 private:
-    void removeReleased() noexcept;
-    void renderNoteOff (juce::MidiBuffer& midi, const MidiFxNoteEvent& event, int pos);
-    void endNote (juce::MidiBuffer& midi, TrackedNote& tracked, int samplePosition);
+    // Notes of one list, by key (the played or the output note); 128 holds
+    // every number outside 0..127.
+    static constexpr int numLists = 129;
+    static int listOf (int note) noexcept { return juce::isPositiveAndBelow (note, 128) ? note : 128; }
 
-    juce::Array<int, juce::DummyCriticalSection, 256> endedNotes;
+    // Links of a tracked note while a block renders: the notes that sound and
+    // are not released, per key and per output note, in tracked order.
+    struct Links
+    {
+        int previousOfKey = -1, nextOfKey = -1;
+        int previousOfNote = -1, nextOfNote = -1;
+        bool linked = false;
+    };
+
+    struct ListEnds
+    {
+        std::array<int, numLists> first, last;
+    };
+
+    void removeReleased() noexcept;
+    template <typename Predicate>
+    void removeWhere (Predicate shouldRemove) noexcept;
+    void beginRender();
+    std::pair<const std::pair<int, int>*, const std::pair<int, int>*> notesWithId (int noteId) const noexcept;
+    void link (int index) noexcept;
+    void unlink (int index) noexcept;
+    void setMappedNote (int index, int note) noexcept;
+    void renderNoteOff (const MidiFxNoteEvent& event, int pos);
+    void endNote (int index, int samplePosition);
+    bool hasEnded (int note) const noexcept;
+    void markEnded (int note);
+
+    MidiBlockWriter writer;
+    std::vector<TrackedNote> keptNotes;
+    std::vector<std::pair<int, int>> byId;  // (note id, tracked index), sorted
+    std::vector<Links> links;
+    ListEnds keyLists {}, noteLists {};
+    // Output notes ended in the block: 0..127 as bits, others listed.
+    std::array<uint64_t, 2> endedBits {};
+    juce::Array<int, juce::DummyCriticalSection, 16> endedOthers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteOutputTracker)
 };

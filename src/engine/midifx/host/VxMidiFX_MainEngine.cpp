@@ -137,8 +137,9 @@ bool VxMidiFX_MainEngine::isArpActive() const noexcept
 
 void VxMidiFX_MainEngine::endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition)
 {
+    const MidiBlockWriter::Scope scope (writer, midi);
     for (const auto& sounding : notes)
-        NoteOutputTracker::addNoteOff (midi, midiChannel, sounding.note, samplePosition);
+        NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, samplePosition);
 
     notes.clear();
 }
@@ -181,8 +182,9 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         clearBlockLists();
         reset();
 
+        const MidiBlockWriter::Scope scope (writer, blockMidi);
         for (int note = 0; note < 128; ++note)
-            NoteOutputTracker::addNoteOff (blockMidi, midiChannel, note, last);
+            NoteOutputTracker::addNoteOff (writer, midiChannel, note, last);
 
         return;
     }
@@ -195,6 +197,8 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
             units[(size_t) kind]->processNotes (blockMidi, tracker, noteEvents, heldKeys, arpNotes, harmonyNotes,
                                                 echoNotes, samplesPerBeatIn, midiChannel, numSamples);
 
+    const MidiBlockWriter::Scope scope (writer, blockMidi);
+
     // A played note on the pitch of a sounding harmony note replaces it.
     for (auto& event : noteEvents)
     {
@@ -205,7 +209,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         {
             if (it->note == event.outputNote)
             {
-                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, it->onPos);
+                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, it->onPos);
                 it = soundingHarmonyNotes.erase (it);
                 event.samplePosition += 10;
             }
@@ -229,7 +233,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
                 if (it->noteId == off.noteId)
                 {
                     const auto pos = juce::jmax (clampToBlock (off.samplePos, numSamples), it->onPos);
-                    NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                    NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
                     releasedArpNotes.push_back ({ it->noteId, pos, it->note });
                     it = soundingArpNotes.erase (it);
                 }
@@ -246,7 +250,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
                 continue;
 
             const auto onPos = clampToBlock (on.samplePos, numSamples);
-            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, on.note, on.velocity, onPos);
+            NoteOutputTracker::addNoteOn (writer, midiChannel, on.note, on.velocity, onPos);
 
             bool ended = false;
             const auto lo = juce::jlimit (0, juce::jmax (numSamples - 2, 1), on.samplePos + 1);
@@ -257,7 +261,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
                     continue;
 
                 const auto pos = juce::jmax (onPos, juce::jmin (juce::jmax (off.samplePos, lo), last));
-                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, on.note, pos);
+                NoteOutputTracker::addNoteOff (writer, midiChannel, on.note, pos);
                 ended = true;
             }
 
@@ -269,7 +273,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
     {
         for (const auto& s : soundingArpNotes)
         {
-            NoteOutputTracker::addNoteOff (blockMidi, midiChannel, s.note, last);
+            NoteOutputTracker::addNoteOff (writer, midiChannel, s.note, last);
             releasedArpNotes.push_back ({ s.noteId, last, s.note });
         }
 
@@ -290,7 +294,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
             if (it->note == added.note)
             {
                 const auto pos = juce::jmax (clampToBlock (added.samplePos - 10, numSamples), it->onPos);
-                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
                 it = soundingHarmonyNotes.erase (it);
                 added.samplePos += 10;
             }
@@ -303,7 +307,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
         {
             const auto pos = juce::jmin (added.samplePos, last);
-            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, added.note, added.velocity, pos);
+            NoteOutputTracker::addNoteOn (writer, midiChannel, added.note, added.velocity, pos);
             soundingHarmonyNotes.push_back ({ added.noteId, added.note, pos });
         }
     }
@@ -318,7 +322,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
         {
             const auto pos = juce::jmin (added.samplePos, last);
-            NoteOutputTracker::addNoteOn (blockMidi, midiChannel, added.note, added.velocity, pos);
+            NoteOutputTracker::addNoteOn (writer, midiChannel, added.note, added.velocity, pos);
             soundingEchoNotes.push_back ({ added.noteId, added.note, pos });
         }
     }
@@ -338,6 +342,7 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
 
     // Harmony notes end with their played note. This runs before the timed
     // units, because a running arpeggiator consumes the note events.
+    writer.begin (blockMidi);
     for (const auto& event : noteEvents)
     {
         if (event.isNoteOn)
@@ -348,7 +353,7 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
             if (it->noteId == event.id)
             {
                 const auto pos = juce::jmax (clampToBlock (event.samplePosition, numSamples), it->onPos);
-                NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
                 it = soundingHarmonyNotes.erase (it);
             }
             else
@@ -357,11 +362,13 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
             }
         }
     }
+    writer.finish();
 
     // Echo repeats end as the note echo asks, also when a running arpeggiator
     // empties the request list afterwards.
     auto endEchoRepeats = [&]
     {
+        const MidiBlockWriter::Scope scope (writer, blockMidi);
         for (const auto& release : echoReleases)
         {
             for (auto it = soundingEchoNotes.begin(); it != soundingEchoNotes.end();)
@@ -369,7 +376,7 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
                 if (it->noteId == release.second)
                 {
                     const auto pos = juce::jmax (clampToBlock (release.first - 1, numSamples), it->onPos);
-                    NoteOutputTracker::addNoteOff (blockMidi, midiChannel, it->note, pos);
+                    NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
                     it = soundingEchoNotes.erase (it);
                 }
                 else

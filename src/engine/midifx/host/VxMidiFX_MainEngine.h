@@ -6,6 +6,7 @@
 
 #include "engine/midifx/arp/VxMidiFX_ArpEngineHandler.h"
 #include "engine/midifx/echo/VxMidiFX_NoteEchoEngine.h"
+#include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 #include "engine/midifx/pitch/VxMidiFX_HarmonizerEngine.h"
@@ -128,7 +129,7 @@ public:
 private:
     void resetUnits();
     void clearBlockLists() noexcept;
-    static void endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
+    void endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
 
     MidiFxArpData* arpData;
     std::array<VxMidiFxProcBase*, numUnitKinds> units {};
@@ -144,6 +145,8 @@ private:
     AddedNoteList harmonyNotes, echoNotes;
     ReleasedNoteList releasedArpNotes;
     std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes, soundingEchoNotes;
+    // The host's own notes of a pass, added to the block's MIDI at its end.
+    MidiBlockWriter writer;
 
     double sampleRate = 44100.0;
     float tempo = 120.0f;

@@ -3,7 +3,10 @@
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/models/MidiFxScaleData.h"
 
-VxMidiFX_ScalerEngine::VxMidiFX_ScalerEngine (MidiFxScaleData* d) : data (d) {}
+VxMidiFX_ScalerEngine::VxMidiFX_ScalerEngine (MidiFxScaleData* d) : data (d)
+{
+    soundingNotes.reserve (256);
+}
 
 int VxMidiFX_ScalerEngine::quantiseNote (int n, int r, const Table& t, bool rootShift) noexcept
 {
@@ -43,6 +46,12 @@ void VxMidiFX_ScalerEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker& 
     const bool shift = data->rootShift.load();
     const auto count = noteEvents.size();
 
+    // Only a note that already sounds; one of this block has not started yet.
+    soundingNotes.clear();
+    for (int t = 0; t < tracker.trackedNotes.size(); ++t)
+        if (tracker.trackedNotes.getReference (t).sounding)
+            soundingNotes.push_back (t);
+
     for (int i = 0; i < count; ++i)
     {
         auto event = noteEvents.getReference (i);
@@ -55,10 +64,10 @@ void VxMidiFX_ScalerEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker& 
 
         if (event.outputNote >= 0)
         {
-            for (const auto& tracked : tracker.trackedNotes)
+            for (const auto t : soundingNotes)
             {
-                // Only a note that already sounds; one of this block has not started yet.
-                if (tracked.mappedNote != event.outputNote || tracked.noteId == event.id || ! tracked.sounding)
+                const auto& tracked = tracker.trackedNotes.getReference (t);
+                if (tracked.mappedNote != event.outputNote || tracked.noteId == event.id)
                     continue;
 
                 MidiFxNoteEvent off;

@@ -3,6 +3,7 @@
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 
 #include <array>
+#include <vector>
 
 class MidiFxScaleData;
 
@@ -32,5 +33,6 @@ private:
     MidiFxScaleData* data;
     int rootInUse = 0;
     Table receiveBuffer { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+    std::vector<int> soundingNotes;  // tracked notes that already sound, by index
     Table activeTable { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
 };

@@ -140,6 +140,19 @@ TEST (NoteOutputTrackerTest, KeyStruckAgainKeepsItsNewNote)
     EXPECT_TRUE (tracker.trackedNotes.isEmpty());
 }
 
+TEST (NoteOutputTrackerTest, NoteOffWithoutIdEndsEverySoundingNoteOfTheKeyForGood)
+{
+    NoteOutputTracker tracker;
+    MidiFxNoteEventList on { noteOn (-1, 0, 60, 1.0f), noteOn (-1, 5, 60, 1.0f, 64) };
+    track (tracker, on);
+    render (tracker, on);
+
+    EXPECT_EQ (render (tracker, { noteOff (-1, 10, 60) }),
+               (std::vector<SentMessage> { { 10, 0x80, 60, 0 }, { 10, 0x80, 64, 0 } }));
+    EXPECT_TRUE (tracker.trackedNotes.isEmpty()) << "both notes ended in one pass";
+    EXPECT_TRUE (render (tracker, { noteOff (-1, 0, 60) }).empty()) << "an ended note never ends again";
+}
+
 TEST (NoteOutputTrackerTest, DroppedNoteSendsNothingThenOrLater)
 {
     NoteOutputTracker tracker;

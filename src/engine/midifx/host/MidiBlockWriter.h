@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+// Collects the MIDI events of one pass over a block and adds them to a buffer
+// at once. The buffer ends exactly as if each event had been added with
+// addEvent in turn: by sample position, events at one position in the order
+// they were added, after those the buffer already held. Adding one event
+// after another would search the buffer from its start every time.
+class MidiBlockWriter
+{
+public:
+    // Room for this many events before the storage grows (not on the audio thread).
+    explicit MidiBlockWriter (int eventsToReserve = 1024);
+
+    // Collects for this buffer until finish(). Nothing else may add to the
+    // buffer meanwhile.
+    void begin (juce::MidiBuffer& destination) noexcept;
+    void add (const void* data, int maxBytes, int samplePosition);
+    void add (const juce::MidiMessage& message, int samplePosition)
+    {
+        add (message.getRawData(), message.getRawDataSize(), samplePosition);
+    }
+    // The events of another buffer in [startSample, startSample + numSamples)
+    // (to its end for a negative count), moved by sampleDeltaToAdd.
+    void addEvents (const juce::MidiBuffer& other, int startSample, int numSamples, int sampleDeltaToAdd);
+    // Adds the collected events to the buffer and stops collecting.
+    void finish();
+
+    bool isCollecting() const noexcept { return destination != nullptr; }
+
+    // Collects for a buffer while in scope.
+    class Scope
+    {
+    public:
+        Scope (MidiBlockWriter& w, juce::MidiBuffer& buffer) noexcept : writer (w) { writer.begin (buffer); }
+        ~Scope() { writer.finish(); }
+
+    private:
+        MidiBlockWriter& writer;
+        JUCE_DECLARE_NON_COPYABLE (Scope)
+    };
+
+private:
+    // A message of at most three bytes; longer ones go to the buffer directly.
+    struct Entry
+    {
+        int position;
+        juce::uint8 size;
+        juce::uint8 bytes[3];
+    };
+
+    void sortEntries();
+    void mergeInto (juce::MidiBuffer& buffer);
+
+    juce::MidiBuffer* destination = nullptr;
+    std::vector<Entry> entries, scratch;
+    juce::Array<juce::uint8> moved;  // the buffer's own events while merging
+
+    JUCE_DECLARE_NON_COPYABLE (MidiBlockWriter)
+};

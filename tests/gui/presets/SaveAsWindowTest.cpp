@@ -113,7 +113,13 @@ struct SaveAsInWindow : public ::testing::Test
             return nullptr;
         replaceText (form()->nameEditor, name);
         click (form()->saveButton);
-        return pumpUntil ([this] { return fileDialog() != nullptr; }) ? fileDialog() : nullptr;
+        if (! pumpUntil ([this] { return fileDialog() != nullptr; }))
+            return nullptr;
+        // A user takes longer to pick a name than any browser refresh the
+        // editor scheduled when it opened the dialog: that refresh runs first.
+        if (! pumpUntil ([this] { return ! editor->isTimerRunning (TorvinAudioProcessorEditor::browserRefreshTimer); }))
+            return nullptr;
+        return fileDialog();
     }
 
     // Types `typed` as the dialog's file name (unless it is null) and presses its "Save".
@@ -185,7 +191,6 @@ TEST_F (SaveAsInWindow, TheBrowserRereadsTheFolderAfterTheWrite)
     auto* dialog = openFileDialog ("Glass");
     ASSERT_NE (dialog, nullptr);
     EXPECT_EQ (dialog->getRoot(), folder);
-    deliverPending(); // the dialog is up and idle before the user saves
     saveInDialog (*dialog, nullptr);
     ASSERT_TRUE (folder.getChildFile ("Glass.torvin").existsAsFile());
     EXPECT_TRUE (pumpUntil ([this] { return listedNames().contains ("Glass"); }));

@@ -103,6 +103,7 @@ bench: build
 	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	bash scripts/with-display bash scripts/bench-idle $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	bash scripts/with-display bash scripts/bench-editor-automation $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
+	bash scripts/with-display bash scripts/bench-editor-idle $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	bash scripts/with-display bash scripts/bench-host $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	exit $$rc
 

@@ -3,8 +3,14 @@
 // instance does; optionally with its editor open in a window and silent blocks
 // processed in real time. Prints one tab-separated line:
 //   label  seconds-pumped  cpu-seconds (user + system, every thread of the process)
+// With --firstpaint it times the editor's opening instead:
+//   label  first-paint-ms  last-change-ms
+// both from just before the editor is asked for: the first paint is the first
+// picture of the window that is not a single colour, the last change the
+// last time its pixels changed before the settle time ran out.
 
 #include "OfflineHost.h"
+#include "PaintWatch.h"
 #include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
@@ -30,6 +36,7 @@ struct Options
     int settleMs = 3000;
     bool editor = false;
     bool audio = false;
+    bool firstPaint = false;
     int automateRounds = 0;         // rounds of setting every parameter from another thread
     juce::StringPairArray settings; // parameter id or name -> value in its own units
     juce::String fxOrder;           // TORVIN's audio-effect rack order text
@@ -44,6 +51,8 @@ void printUsage()
         "  --seconds S          measured message-loop time (default 20)\n"
         "  --settle MS          message-loop time before measuring (default 3000)\n"
         "  --editor             open the plug-in's editor in a window\n"
+        "  --firstpaint         instead of idling: time the editor from being asked for to its\n"
+        "                       first paint and to its pixels' last change within the settle time\n"
         "  --audio              process silent blocks in real time on a thread of their own\n"
         "  --set ID=VALUE       set a parameter (in its own units) before the editor opens\n"
         "  --fxorder TEXT       TORVIN only: audio-effect rack order, e.g. \"FxChain:340\"\n"
@@ -62,9 +71,9 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         if (arg == "--help" || arg == "-h")
             return "help";
 
-        if (arg == "--editor" || arg == "--audio")
+        if (arg == "--editor" || arg == "--audio" || arg == "--firstpaint")
         {
-            (arg == "--editor" ? o.editor : o.audio) = true;
+            (arg == "--editor" ? o.editor : arg == "--audio" ? o.audio : o.firstPaint) = true;
             continue;
         }
 
@@ -112,6 +121,11 @@ juce::String parseArguments (int argc, char** argv, Options& o)
     if (o.audio && o.automateRounds > 0)
         return "--automate processes blocks of its own: leave out --audio";
 
+    if (o.firstPaint && o.automateRounds > 0)
+        return "--firstpaint and --automate are two measurements: choose one";
+
+    o.editor = o.editor || o.firstPaint;
+
     return {};
 }
 
@@ -129,12 +143,12 @@ double processCpuSeconds()
     return seconds (usage.ru_utime) + seconds (usage.ru_stime);
 }
 
-// Puts the order text into the state's audio-effect rack tree. The plug-in's
-// XML chunk may sit inside a host wrapper (a VST2 bank): the wrapper stays,
-// with its big-endian sizes of the whole and of the chunk adjusted.
-bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce::String& error)
+// Puts the order text into a state's audio-effect rack tree. The plug-in's
+// XML chunk may sit inside a host wrapper: a VST2 bank (whose big-endian sizes
+// of the whole and of the chunk are adjusted) or the VST3 host's state (the
+// component's state in base64 inside an XML state of its own).
+bool withFxOrder (const juce::MemoryBlock& state, const juce::String& order, juce::MemoryBlock& changed)
 {
-    const auto state = host.getState();
     const auto* bytes = static_cast<const char*> (state.getData());
     const auto size = (int) state.getSize();
     int offset = 0;
@@ -142,20 +156,34 @@ bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce:
         ++offset;
 
     auto xml = offset + 8 <= size ? juce::AudioProcessor::getXmlFromBinary (bytes + offset, size - offset) : nullptr;
-    if (xml == nullptr || ! xml->hasTagName ("TORVIN"))
+    if (xml == nullptr)
+        return false;
+
+    if (xml->hasTagName ("VST3PluginState"))
     {
-        error = "--fxorder: the state holds no TORVIN state";
+        auto* component = xml->getChildByName ("IComponent");
+        juce::MemoryBlock inner, innerChanged;
+        if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText())
+            || ! withFxOrder (inner, order, innerChanged))
+            return false;
+        component->deleteAllTextElements();
+        component->addTextElement (innerChanged.toBase64Encoding());
+    }
+    else if (xml->hasTagName ("TORVIN"))
+    {
+        auto* rack = xml->getChildByName ("fxrack_master");
+        if (rack == nullptr)
+            rack = xml->createNewChildElement ("fxrack_master");
+        rack->setAttribute ("fx_order", order);
+    }
+    else
+    {
         return false;
     }
 
-    auto* rack = xml->getChildByName ("fxrack_master");
-    if (rack == nullptr)
-        rack = xml->createNewChildElement ("fxrack_master");
-    rack->setAttribute ("fx_order", order);
-
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
-    juce::MemoryBlock changed (bytes, (size_t) offset);
+    changed = juce::MemoryBlock (bytes, (size_t) offset);
     changed.append (chunk.getData(), chunk.getSize());
 
     if (offset >= 8)
@@ -171,7 +199,17 @@ bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce:
         adjust (4);          // the wrapper's size after its first 8 bytes
         adjust (offset - 4); // the chunk's size, right before it
     }
+    return true;
+}
 
+bool setFxOrder (torvinhost::OfflineHost& host, const juce::String& order, juce::String& error)
+{
+    juce::MemoryBlock changed;
+    if (! withFxOrder (host.getState(), order, changed))
+    {
+        error = "--fxorder: the state holds no TORVIN state";
+        return false;
+    }
     host.setState (changed);
     return true;
 }
@@ -244,18 +282,40 @@ int run (const Options& o)
     if (o.audio)
         audio = std::make_unique<SilentAudio> (plugin, o.rate, o.block);
 
+    const auto label = o.label.isNotEmpty() ? o.label : host.getIdentity().name;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<PaintWatch> watch;
     if (o.editor)
     {
+        const auto asked = PaintWatch::Clock::now();
         editor.reset (plugin.createEditorIfNeeded());
         if (editor == nullptr)
             return fail ("the plug-in gave no editor");
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        if (o.firstPaint)
+            watch = std::make_unique<PaintWatch> ((unsigned long) (juce::pointer_sized_uint) editor->getPeer()->getNativeHandle(),
+                                                  asked);
         editor->setVisible (true);
     }
 
     // Start-up work (settings, first timers) is over before the measurement.
     torvinhost::OfflineHost::pumpMessages (o.settleMs);
+
+    if (watch != nullptr)
+    {
+        watch->stop();
+        editor.reset();
+        audio.reset();
+        plugin.releaseResources();
+
+        if (watch->firstPaintMs() < 0.0)
+            return fail ("the editor's window showed no picture within " + juce::String (o.settleMs) + " ms ("
+                         + juce::String (watch->capturedFrames()) + " frames read" + (watch->getError().empty() ? juce::String() : ": " + juce::String (watch->getError())) + ")");
+
+        std::cout << label << '\t' << juce::String (watch->firstPaintMs(), 1) << '\t'
+                  << juce::String (watch->lastChangeMs(), 1) << std::endl;
+        return 0;
+    }
 
     const auto before = processCpuSeconds();
     auto seconds = o.seconds;
@@ -301,7 +361,6 @@ int run (const Options& o)
     audio.reset();
     plugin.releaseResources();
 
-    const auto label = o.label.isNotEmpty() ? o.label : host.getIdentity().name;
     std::cout << label << '\t' << juce::String (seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
     return 0;
 }

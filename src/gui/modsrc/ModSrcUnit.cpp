@@ -176,6 +176,8 @@ void ModSrcUnit::timerCallback (int timerId)
             queryPolarity();
             break;
         case firstDrawTimer:
+            // Waits until the tile is on screen, then draws once.
+            stopTimer (firstDrawTimer);
             if (firstDrawPending)
             {
                 firstDrawPending = valueChanged = false;

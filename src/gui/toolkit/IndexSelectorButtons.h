@@ -41,6 +41,8 @@ public:
 
     void timerCallback (int) override
     {
+        // One tick after the last change of the value.
+        stopTimer (0);
         const int v = (int) indexSlider.getValue();
         if (v != selectedIndex && juce::isPositiveAndBelow (v, buttonCount))
         {

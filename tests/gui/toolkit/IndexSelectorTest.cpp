@@ -110,9 +110,12 @@ TEST_F (SelectorInEditor, ClicksAndAutomationKeepParameterAndButtonsInStep)
     EXPECT_FLOAT_EQ (value ("synth_osc1_oct"), 0.0f);
 
     setValue ("synth_osc1_oct", 1.0f);
+    EXPECT_TRUE (five.isTimerRunning (0));
     five.timerCallback (0);
     EXPECT_TRUE (five.buttons[1].getToggleState());
     EXPECT_EQ (five.selectedIndex, 1);
+    // The tick that lit the button is the last one until the value moves again.
+    EXPECT_FALSE (five.isTimerRunning (0));
 
     // A right click opens MIDI learn for the parameter and leaves the selection.
     five.buttons[4].mouseDown (pressOn (five.buttons[4], rightButton()));

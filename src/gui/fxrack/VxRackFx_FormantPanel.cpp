@@ -28,6 +28,16 @@ VxRackFx_FormantPanel::VxRackFx_FormantPanel (FxFormantData* modelIn)
     registerNumbBox (smoothBox, "fx_formant_smth", floorPercentToText, false, 0.5f);
     registerNumbBox (dryWetBox, "fx_formant_dw", VxRackFx_PanelHelpers::dryWetToText, false, 1.0f);
     registerNumbBox (gainBox, "fx_formant_gain", gainToText, false, 0.0f);
+}
+
+void VxRackFx_FormantPanel::pollWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (0);
+        return;
+    }
+    timerCallback (0);
     startTimer (0, 50);
 }
 

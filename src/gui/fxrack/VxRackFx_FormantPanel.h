@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/ShowingWatch.h"
+
 #include "gui/fxrack/CharButton.h"
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
 
@@ -35,6 +37,11 @@ public:
 
 private:
     FxFormantData* formant;
+
+    // The engine's vowel is polled while the unit can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { pollWhileShown (shown); } };
+
+    void pollWhileShown (bool shown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxRackFx_FormantPanel)
 };

@@ -15,6 +15,16 @@ PdOscDisp::PdOscDisp (OscData* data) : oscData (data)
     addAndMakeVisible (curve);
     curve.setInterceptsMouseClicks (false, false);
     panelColour = themeColour (3).getARGB();
+}
+
+void PdOscDisp::pollWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (pollTimer);
+        return;
+    }
+    timerCallback (pollTimer);
     startTimer (pollTimer, 40);
 }
 

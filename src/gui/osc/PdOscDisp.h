@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/ShowingWatch.h"
+
 #include "gui/osc/PdOscDispBg.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "models/OscData.h"
@@ -37,5 +39,10 @@ public:
     OscData* oscData;
 
 private:
+    // The published shapes are polled while the display can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { pollWhileShown (shown); } };
+
+    void pollWhileShown (bool shown);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdOscDisp)
 };

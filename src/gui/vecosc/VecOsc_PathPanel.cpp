@@ -30,10 +30,20 @@ VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData* synth, OscData* osc) : synt
         points[i]->setIndex (i);
     }
 
-    startTimer (2, 40);
     // The stored points are read once, 300 ms on, on a one-shot timer that
     // dies with the panel.
     startTimer (3, 300);
+}
+
+void VecOsc_PathPanel::pollWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (2);
+        return;
+    }
+    timerCallback (2);
+    startTimer (2, 40);
 }
 
 VecOsc_PathPanel::~VecOsc_PathPanel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/ShowingWatch.h"
+
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/vecosc/VecPathPoint.h"
 #include "models/OscData.h"
@@ -56,6 +58,11 @@ public:
 
 private:
     std::array<VectorTracePoint, OscData::vectorTraceCapacity> batch {};
+
+    // The voices' trail is polled while the panel can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { pollWhileShown (shown); } };
+
+    void pollWhileShown (bool shown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_PathPanel)
 };

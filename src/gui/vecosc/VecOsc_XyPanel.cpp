@@ -14,6 +14,16 @@ VecOsc_XyPanel::VecOsc_XyPanel (OscData* oscData) : data (oscData)
     point.setMouseCursor (juce::MouseCursor::NoCursor);
     point.normalisedPosition = { 0.5f, 0.5f };
     setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void VecOsc_XyPanel::pollWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (2);
+        return;
+    }
+    timerCallback (2);
     startTimer (2, 40);
 }
 

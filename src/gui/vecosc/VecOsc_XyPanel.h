@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/toolkit/ShowingWatch.h"
+
 #include "gui/osc/XyControlPoint.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "models/OscData.h"
@@ -49,6 +51,11 @@ private:
 
     juce::ComponentDragger dragger;
     std::array<VectorTracePoint, OscData::vectorTraceCapacity> batch {};
+
+    // The voices' trail is polled while the pad can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { pollWhileShown (shown); } };
+
+    void pollWhileShown (bool shown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VecOsc_XyPanel)
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+// Tells its owner when the owner becomes shown or hidden: shown while the
+// owner and every parent are visible (on screen or painted off it), hidden
+// when any of them is not. Follows the parents' changes as they happen, so
+// polls for a display can run only while it can be seen.
+class ShowingWatch : private juce::ComponentMovementWatcher
+{
+public:
+    ShowingWatch (juce::Component& owner, std::function<void (bool shown)> onChange);
+
+    bool isShown() const noexcept { return shown; }
+
+private:
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    void componentMovedOrResized (bool, bool) override {}
+    void componentPeerChanged() override {}
+    void componentVisibilityChanged() override {}
+    void componentVisibilityChanged (juce::Component&) override;
+
+    static bool isShownInTree (const juce::Component& c);
+
+    juce::Component& owner;
+    std::function<void (bool)> callback;
+    bool shown = false;
+};

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/fx/models/FxFormantData.h"
+#include "gui/fxrack/VxRackFx_FormantPanel.h"
+#include "gui/osc/PdOscDisp.h"
+#include "gui/toolkit/ShowingWatch.h"
+#include "models/OscData.h"
+
+#include <vector>
+
+// Shown while the watched component and all its parents are visible; every
+// change, the parents' included, is told once.
+TEST (ShowingWatch, FollowsTheVisibilityOfEveryParent)
+{
+    juce::Component outer, inner, watched;
+    std::vector<bool> told;
+    ShowingWatch watch (watched, [&] (bool shown) { told.push_back (shown); });
+    EXPECT_FALSE (watch.isShown());
+
+    outer.setVisible (true);
+    outer.addAndMakeVisible (inner);
+    inner.addAndMakeVisible (watched);
+    EXPECT_TRUE (watch.isShown());
+
+    inner.setVisible (false);
+    EXPECT_FALSE (watch.isShown());
+    outer.setVisible (false);
+    inner.setVisible (true); // the outer one still hides it
+    EXPECT_FALSE (watch.isShown());
+    outer.setVisible (true);
+    EXPECT_TRUE (watch.isShown());
+
+    // Moved under a hidden parent, then out of every parent.
+    juce::Component hidden;
+    hidden.addChildComponent (watched);
+    EXPECT_FALSE (watch.isShown());
+    hidden.removeChildComponent (&watched);
+    EXPECT_TRUE (watch.isShown());
+
+    EXPECT_EQ (told, (std::vector<bool> { true, false, true, false, true }));
+}
+
+// Displays that poll what the engine publishes poll only while they can be
+// seen; shown again, they take what came in the meantime at once.
+TEST (ShowingWatch, DisplaysPollOnlyWhileShown)
+{
+    juce::Component page;
+    page.setVisible (true);
+
+    OscData oscData;
+    PdOscDisp pd (&oscData);
+    page.addAndMakeVisible (pd);
+    EXPECT_TRUE (pd.isTimerRunning (PdOscDisp::pollTimer));
+    page.setVisible (false);
+    EXPECT_FALSE (pd.isTimerRunning (PdOscDisp::pollTimer));
+
+    oscData.units[0].pdDisplayX.store (0.25f);
+    oscData.pdDisplayChanged.store (true);
+    page.setVisible (true);
+    EXPECT_TRUE (pd.isTimerRunning (PdOscDisp::pollTimer));
+    EXPECT_FALSE (oscData.pdDisplayChanged.load());
+    EXPECT_FLOAT_EQ (pd.shapes[0].x, 0.25f);
+    page.removeChildComponent (&pd);
+
+    FxFormantData formant;
+    VxRackFx_FormantPanel unit (&formant);
+    EXPECT_FALSE (unit.isTimerRunning (0));
+    page.addAndMakeVisible (unit);
+    EXPECT_TRUE (unit.isTimerRunning (0));
+    unit.setVisible (false);
+    EXPECT_FALSE (unit.isTimerRunning (0));
+}

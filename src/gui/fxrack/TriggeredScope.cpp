@@ -57,11 +57,14 @@ juce::Image TriggeredScope::getBackgroundCopy() const
 
 int TriggeredScope::useTimeSlice()
 {
-    renderPending();
-    return 10;
+    if (renderPending())
+        quietSlices = 0;
+    else if (quietSlices < quietAfterLooks)
+        ++quietSlices;
+    return quietSlices < quietAfterLooks ? busyIntervalMs : quietIntervalMs;
 }
 
-void TriggeredScope::renderPending()
+bool TriggeredScope::renderPending()
 {
     if (data.takeArrival())
         data.drainFifos();
@@ -72,18 +75,19 @@ void TriggeredScope::renderPending()
     if (! changed)
     {
         if (version == renderedVersion)
-            return;
+            return false;
 
         // New pixels of a flat signal draw what the image already shows.
         const juce::ScopedLock dl (data.getLock());
         if (renderedFlat && data.isFlat() && data.getFlatPixel() == renderedFlatPixel)
         {
             renderedVersion = version;
-            return;
+            return false;
         }
     }
 
     renderImage();
+    return true;
 }
 
 int TriggeredScope::findTriggerPoint (int imageWidth) const
@@ -252,7 +256,10 @@ void TriggeredScope::updateActiveState()
     if (active)
     {
         if (! isTimerRunning (repaintTimerId))
-            startTimer (repaintTimerId, 20);
+        {
+            quietTicks = 0;
+            startTimer (repaintTimerId, repaintIntervalMs);
+        }
         if (! thread.isThreadRunning())
             thread.startThread (juce::Thread::Priority::background);
     }
@@ -270,8 +277,20 @@ void TriggeredScope::updateActiveState()
 
 void TriggeredScope::timerCallback (int timerID)
 {
-    if (timerID == repaintTimerId && needsRepaint.load())
+    if (timerID != repaintTimerId)
+        return;
+
+    if (needsRepaint.load())
+    {
         repaint();
+        if (quietTicks >= quietAfterLooks)
+            startTimer (repaintTimerId, repaintIntervalMs);
+        quietTicks = 0;
+    }
+    else if (quietTicks < quietAfterLooks && ++quietTicks == quietAfterLooks)
+    {
+        startTimer (repaintTimerId, quietIntervalMs);
+    }
 }
 
 void TriggeredScope::valueChanged (juce::Value&)

@@ -59,8 +59,11 @@ public:
     juce::Image getBackgroundCopy() const;
 
     // One slice of the scope thread: folds waiting samples and renders when
-    // the picture changed. Callable directly where no thread runs it.
-    void renderPending();
+    // the picture changed; true when it rendered. Callable directly where no
+    // thread runs it.
+    bool renderPending();
+    // The slice and the wait until the next one, in milliseconds.
+    int useTimeSlice() override;
     void renderImage();
     int findTriggerPoint (int imageWidth) const;
 
@@ -68,7 +71,6 @@ public:
     void resized() override;
 
 private:
-    int useTimeSlice() override;
     void timerCallback (int timerID) override;
     void valueChanged (juce::Value&) override;
     void visibilityChanged() override { updateActiveState(); }
@@ -89,6 +91,9 @@ private:
     float displayScale = 1.0f;
     int colourScheme = 0;
     std::atomic<bool> needsRepaint { true };
+    // After a while with nothing new the thread and the repaint timer look less often.
+    static constexpr int busyIntervalMs = 10, repaintIntervalMs = 20, quietIntervalMs = 40, quietAfterLooks = 10;
+    int quietSlices = 0, quietTicks = 0;
     std::atomic<bool> drawTrace { true }; // the scope and its parents are enabled
     bool active = false;
     bool countedActive = false;

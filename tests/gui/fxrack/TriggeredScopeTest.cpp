@@ -222,3 +222,21 @@ TEST (TriggeredScopeTest, TheThreadRunsWhileAnyDisplayShows)
     EXPECT_EQ (data.activeViews.load(), 0);
 }
 } // namespace
+
+// With nothing new to draw the thread looks less often; an image to draw
+// brings the quick pace back at once.
+TEST (TriggeredScopeTest, QuietInputIsLookedAtLessOften)
+{
+    ScopeImageRig rig;
+    auto& client = rig.scope;
+    push (rig.data, sine (4 * 600, 160.0f));
+    EXPECT_EQ (client.useTimeSlice(), 10);
+
+    std::vector<int> intervals;
+    for (int i = 0; i < 12; ++i)
+        intervals.push_back (client.useTimeSlice());
+    EXPECT_EQ (intervals, (std::vector<int> { 10, 10, 10, 10, 10, 10, 10, 10, 10, 40, 40, 40 }));
+
+    push (rig.data, sine (4 * 600, 100.0f));
+    EXPECT_EQ (client.useTimeSlice(), 10);
+}

@@ -48,7 +48,12 @@ public:
     int visibleSteps = 16;
     float defaultValue = 0.0f;
     juce::Array<juce::Rectangle<int>> stepRects;
-    juce::Slider sliders[numSteps];
+    // A step's bar, which never shows a text box.
+    struct StepBar : juce::Slider
+    {
+        StepBar() : juce::Slider (LinearBarVertical, NoTextBox) {}
+    };
+    StepBar sliders[numSteps];
     juce::Slider* current = nullptr;
     int dragHitHeight = 0, pointerOffset = 2, dragLeft = 0, dragRight = 0;
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;

@@ -2,7 +2,7 @@
 
 #include "gui/toolkit/VxMidiLearnLauncher.h"
 
-FxKnob::FxKnob() = default;
+FxKnob::FxKnob (TextEntryBoxPosition textBox) : VxSlider (textBox) {}
 
 FxKnob::~FxKnob()
 {

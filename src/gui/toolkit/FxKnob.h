@@ -10,7 +10,7 @@ class FxKnob : public VxSlider,
                public juce::Value::Listener
 {
 public:
-    FxKnob();
+    explicit FxKnob (TextEntryBoxPosition textBox = TextBoxLeft);
     ~FxKnob() override;
 
     void mouseDown (const juce::MouseEvent& e) override;

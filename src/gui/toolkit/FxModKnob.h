@@ -25,6 +25,7 @@ public:
     class PopupSlider : public juce::Slider
     {
     public:
+        PopupSlider() : juce::Slider (RotaryHorizontalVerticalDrag, NoTextBox) {}
         void mouseDown (const juce::MouseEvent& e) override;
         double snapValue (double attemptedValue, juce::Slider::DragMode dragMode) override;
     };
@@ -85,7 +86,7 @@ public:
     int themeIndex = 0;
     double velocityOffset = 0.033;
     PopupSlider amountKnob;
-    juce::Slider sourceSelector;
+    juce::Slider sourceSelector { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
     juce::Colour backgroundColour { 0xff000000 };
     juce::Colour labelBackground { 0xff252525 };
     juce::Colour groupColours[6];

@@ -60,7 +60,7 @@ public:
     juce::Label label;
     juce::Rectangle<int> knobArea;
     juce::Array<juce::Rectangle<int>> slotAreas;
-    FxKnob mainKnob;
+    FxKnob mainKnob { juce::Slider::NoTextBox };
     FxModKnob slots[3];
     juce::Colour backgroundColour { 0xff202020 };
     double velocityOffset = 0.033;

@@ -43,7 +43,7 @@ public:
     juce::SharedResourcePointer<VxCLAF_FtypeButton> curveButtonLook;
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> dryWetCurves;
     juce::Label caption;
-    FxKnob mainKnob;
+    FxKnob mainKnob { juce::Slider::NoTextBox };
     FxModKnob slots[2];
     std::unique_ptr<juce::TextButton> curveButton;
     float boxWidthFactor;

@@ -4,10 +4,11 @@
 
 // A slider that ignores the right mouse button: a right press neither moves
 // the value nor opens the slider's own menu, a right drag changes nothing.
+// One that never shows a text box can say so up front, so none is made.
 class VxSlider : public juce::Slider
 {
 public:
-    VxSlider() = default;
+    explicit VxSlider (TextEntryBoxPosition textBox = TextBoxLeft) : juce::Slider (LinearHorizontal, textBox) {}
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

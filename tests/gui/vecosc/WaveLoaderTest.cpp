@@ -38,8 +38,8 @@ struct WaveLoaderTest : public torvin_test::ProcessorStateFixture
 
     void waitForListing()
     {
-        for (int i = 0; i < 200 && loader->directoryList.isStillLoading(); ++i)
-            torvin_test::deliverPending();
+        // The scan runs on the loader's own thread: wait for it to finish.
+        ASSERT_TRUE (torvin_test::pumpUntil ([this] { return ! loader->directoryList.isStillLoading(); }, 10000));
         torvin_test::deliverPending();
     }
 

@@ -20,7 +20,6 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
 {
     backgroundComponent.fillColour = 0xff787878;
     backgroundComponent.setOpaque (true);
-    backgroundComponent.setBufferedToImage (true);
 
     presetInfoTree = torvin.presetInfoTree;
 

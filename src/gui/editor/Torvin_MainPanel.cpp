@@ -17,7 +17,6 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
 {
     background.fillColour = themeColour (0).getARGB();
     background.setOpaque (true);
-    background.setBufferedToImage (true);
 
     addAndMakeVisible (backgroundLayer);
     backgroundLayer.toBack();

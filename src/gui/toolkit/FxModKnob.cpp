@@ -21,9 +21,14 @@ juce::Colour lightened (juce::Colour c)
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
-constexpr const char* defaultLabels[ModSourceNames::numSources] = {
-    "P", "M", "C", "V", "K", "A", "R", "1", "2", "S", "1", "2", "3", "1", "2", "3", "4", "1", "2", "1", "2", "3", "4",
-};
+// One set of label strings for every knob: copies share them.
+const juce::String (&defaultLabels())[ModSourceNames::numSources]
+{
+    static const juce::String labels[ModSourceNames::numSources] = {
+        "P", "M", "C", "V", "K", "A", "R", "1", "2", "S", "1", "2", "3", "1", "2", "3", "4", "1", "2", "1", "2", "3", "4",
+    };
+    return labels;
+}
 } // namespace
 
 //==============================================================================
@@ -47,7 +52,7 @@ double FxModKnob::PopupSlider::snapValue (double attemptedValue, juce::Slider::D
 FxModKnob::FxModKnob()
 {
     for (int i = 0; i < ModSourceNames::numSources; ++i)
-        slotLabels[i] = defaultLabels[i];
+        slotLabels[i] = defaultLabels()[i];
 
     setupAmountKnob();
 
@@ -264,8 +269,8 @@ void FxModKnob::updateSwitchableLabels()
         return raw != nullptr && raw->load() > 0.5f;
     };
 
-    slotLabels[2] = switchOn ("settings_modsrc1") ? "1" : "C";
-    slotLabels[1] = switchOn ("settings_modsrc2") ? "2" : "M";
+    slotLabels[2] = defaultLabels()[switchOn ("settings_modsrc1") ? 7 : 2];
+    slotLabels[1] = defaultLabels()[switchOn ("settings_modsrc2") ? 8 : 1];
 
     const int s = currentSource();
     if (s == 2 || s == 3)

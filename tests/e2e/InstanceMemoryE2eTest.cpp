@@ -16,9 +16,11 @@ namespace
 {
 // Below what an instance took before the work buffers of the oscillator modes
 // and effects not in use were left unmapped and the parameter catalogue was
-// shared (16.5 MB for VST2, 23.4 MB for VST3, whose wrapper adds its
-// MIDI-controller parameters), with room for the allocator.
-double budgetBytes (Format f) { return f == Format::vst3 ? 20.0e6 : 13.0e6; }
+// shared (16.5 MB for VST2, 23.4 MB for VST3), and before the VST3 controller
+// kept its parameters and MIDI-controller parameters in flat tables (17.2 MB
+// for VST3, 13.4 MB since, of which this host's own view of the 4320 VST3
+// parameters takes about 3.2 MB), with room for the allocator.
+double budgetBytes (Format f) { return f == Format::vst3 ? 15.0e6 : 12.0e6; }
 constexpr int furtherInstances = 3;
 
 // Resident set of this process in bytes, with freed heap given back first.

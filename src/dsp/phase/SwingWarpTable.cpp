@@ -6,9 +6,10 @@ namespace vxdsp
 {
 
 SwingWarpTable::SwingWarpTable()
-    : table (512, true)
+    : table (tablePoints, true)
 {
-    points.insertMultiple (0, 0.0f, numPoints);
+    // Every build assigns the same number of points: no room beyond them.
+    table.entries.minimiseStorageOverheads();
 }
 
 void SwingWarpTable::setSwing (float newSwing)
@@ -27,7 +28,7 @@ void SwingWarpTable::setSwing()
     // divides by zero; a swing that is not a number keeps time straight.
     const float s = std::isnan (swing) ? 1.0f : juce::jlimit (0.001f, 1.999f, swing);
     const int pairs = numSteps / 2;
-    auto* out = points.getRawDataPointer();
+    float out[tablePoints];
 
     for (int i = 0; i < numPoints; ++i)
     {
@@ -42,7 +43,7 @@ void SwingWarpTable::setSwing()
         out[i] = (w + base) / (float) numSteps;
     }
 
-    table.assign (points);
+    table.assign (out, numPoints);
 }
 
 void SwingWarpTable::warpBlock (const juce::dsp::AudioBlock<float>& block, int numSamples) const noexcept

@@ -26,7 +26,8 @@ public:
 
     const InterpolatedTable& getTable() const noexcept { return table; }
 
-    const int numPoints = 512;
+    static constexpr int tablePoints = 512;
+    const int numPoints = tablePoints;
     const int numSteps = 16;
     float swing = 1.0f;
 
@@ -36,6 +37,5 @@ private:
     const float middleLevel = 1.0f;
     const float endLevel = 2.0f;
     InterpolatedTable table;
-    juce::Array<float> points;
 };
 } // namespace vxdsp

@@ -18,6 +18,22 @@ int wrapStep (int step) noexcept
 {
     return ((step % 32) + 32) % 32;
 }
+
+// The shuffle knob's curve: built once and shared by every engine.
+const juce::dsp::LookupTableTransform<float>& shuffleTable()
+{
+    static const juce::dsp::LookupTableTransform<float> table (
+        [] (float x)
+        {
+            if (x < 0.0f)
+                return 0.3f * std::pow (x + 1.0f, 2.5f) + 0.2f;
+            if (x > 0.0f)
+                return 0.3f * std::pow (x, 2.5f) + 0.5f;
+            return 0.5f;
+        },
+        -1.0f, 1.0f, 128);
+    return table;
+}
 } // namespace
 
 void Torvin_StepSeqEngine::OffsetList::fillInOrder() noexcept
@@ -41,16 +57,8 @@ Torvin_StepSeqEngine::Torvin_StepSeqEngine (StepSeqData& data, SynthGlobalData& 
 
 void Torvin_StepSeqEngine::updateShape()
 {
-    shuffleTable.initialise (
-        [] (float x)
-        {
-            if (x < 0.0f)
-                return 0.3f * std::pow (x + 1.0f, 2.5f) + 0.2f;
-            if (x > 0.0f)
-                return 0.3f * std::pow (x, 2.5f) + 0.5f;
-            return 0.5f;
-        },
-        -1.0f, 1.0f, 128);
+    // The shuffle curve is fixed and shared; only its first use builds it.
+    shuffleTable();
 }
 
 float Torvin_StepSeqEngine::swingFor (float knob) const noexcept
@@ -58,7 +66,7 @@ float Torvin_StepSeqEngine::swingFor (float knob) const noexcept
     if (knob == 0.5f || ! std::isfinite (knob))
         return 1.0f;
 
-    const float m = shuffleTable.processSample (juce::jlimit (-1.0f, 1.0f, 2.0f * knob - 1.0f));
+    const float m = shuffleTable().processSample (juce::jlimit (-1.0f, 1.0f, 2.0f * knob - 1.0f));
     return m == 0.5f ? 1.0f : m * 1.5f + 0.3f;
 }
 

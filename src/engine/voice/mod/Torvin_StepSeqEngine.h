@@ -69,7 +69,6 @@ private:
     int stepCounter = 0;
     int lastClockPosition = -1;
     int currentStep = -1;
-    juce::dsp::LookupTableTransform<float> shuffleTable;
     vxdsp::SwingWarpTable swingTable;
     vxdsp::StereoOnePoleSmoother smoother;
     OffsetList forwardList, backwardList;

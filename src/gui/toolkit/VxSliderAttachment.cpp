@@ -1,5 +1,7 @@
 #include "VxSliderAttachment.h"
 
+#include <memory>
+
 VxSliderAttachment::VxSliderAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
                                         juce::Slider& s)
     : slider (s)
@@ -22,24 +24,27 @@ VxSliderAttachment::VxSliderAttachment (juce::AudioProcessorValueTreeState& stat
     slider.setDoubleClickReturnValue (true, param->convertFrom0to1 (param->getDefaultValue()));
 
     // The slider's own range start and end with the parameter's mapping between them.
-    auto range = param->getNormalisableRange();
-    auto from0To1 = [range] (double start, double end, double normalised) mutable
+    // The three mappings share one copy of the parameter's range (each call sets
+    // its ends first), so the slider's range holds no copies of its own.
+    const auto& range = param->getNormalisableRange();
+    auto shared = std::make_shared<juce::NormalisableRange<float>> (range);
+    auto from0To1 = [shared] (double start, double end, double normalised)
     {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertFrom0to1 ((float) normalised);
+        shared->start = (float) start;
+        shared->end = (float) end;
+        return (double) shared->convertFrom0to1 ((float) normalised);
     };
-    auto to0To1 = [range] (double start, double end, double mapped) mutable
+    auto to0To1 = [shared] (double start, double end, double mapped)
     {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertTo0to1 ((float) mapped);
+        shared->start = (float) start;
+        shared->end = (float) end;
+        return (double) shared->convertTo0to1 ((float) mapped);
     };
-    auto snap = [range] (double start, double end, double mapped) mutable
+    auto snap = [shared] (double start, double end, double mapped)
     {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.snapToLegalValue ((float) mapped);
+        shared->start = (float) start;
+        shared->end = (float) end;
+        return (double) shared->snapToLegalValue ((float) mapped);
     };
 
     juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0To1),

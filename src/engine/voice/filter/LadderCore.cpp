@@ -27,14 +27,42 @@ namespace
     constexpr float modeCompensation[LadderCore::numModes] = { 0, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0 };
 
     constexpr float inputClip = 3.0f;
+
+    const vxdsp::SaturationTable& sharedInputSaturation()
+    {
+        static const vxdsp::SaturationTable table = []
+        {
+            vxdsp::SaturationTable t;
+            t.initialise ([] (float x) { return softSaturate (x, 0.18f); }, -5.0f, 5.0f, 256);
+            return t;
+        }();
+        return table;
+    }
+
+    const vxdsp::SaturationTable& sharedFeedbackSaturation()
+    {
+        static const vxdsp::SaturationTable table = []
+        {
+            vxdsp::SaturationTable t;
+            t.initialise ([] (float x) { return softSaturate (x, 0.21f); }, -10.0f, 10.0f, 256);
+            return t;
+        }();
+        return table;
+    }
+
+    const juce::dsp::LookupTableTransform<float>& sharedDamping()
+    {
+        static const juce::dsp::LookupTableTransform<float> table ([] (float x) { return std::pow (1.0f - x, 0.38f); },
+                                                                   0.0f, 1.0f, 128);
+        return table;
+    }
 }
 
 LadderCore::LadderCore()
+    : inputSaturation (sharedInputSaturation()),
+      feedbackSaturation (sharedFeedbackSaturation()),
+      damping (sharedDamping())
 {
-    inputSaturation.initialise ([] (float x) { return softSaturate (x, 0.18f); }, -5.0f, 5.0f, 256);
-    feedbackSaturation.initialise ([] (float x) { return softSaturate (x, 0.21f); }, -10.0f, 10.0f, 256);
-    damping.initialise ([] (float x) { return std::pow (1.0f - x, 0.38f); }, 0.0f, 1.0f, 128);
-
     setDrive (1.2f);
     cutoff = 200.0f;
     cutoffScaler = (float) (-juce::MathConstants<double>::twoPi / 8000.0);

@@ -108,12 +108,14 @@ private:
     float a1 = 0.00001f;
     float resonance = 0.0f;
     float b0 = 0.0f, b1 = 0.0f;
-    vxdsp::SaturationTable inputSaturation, feedbackSaturation;
+    // Fixed curves, shared by every core.
+    const vxdsp::SaturationTable& inputSaturation;
+    const vxdsp::SaturationTable& feedbackSaturation;
     float cutoff = 200.0f;
     float cutoffScaler = (float) (-juce::MathConstants<double>::twoPi / 8000.0);
     int mode = -1;
     float dcPole = 1.0f;
-    juce::dsp::LookupTableTransform<float> damping;
+    const juce::dsp::LookupTableTransform<float>& damping;
 
     JUCE_DECLARE_NON_COPYABLE (LadderCore)
 };

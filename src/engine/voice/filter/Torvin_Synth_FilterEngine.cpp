@@ -8,11 +8,34 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace
 {
 // The signed S-curve of SharedCurveTables that shapes the envelope amount.
 constexpr int envAmountCurve = 5;
+
+// The cutoff curve up to `top`, built once for each top frequency (one per
+// sample rate in use) and shared by every engine; looked up when preparing,
+// never while processing.
+const juce::dsp::LookupTableTransform<float>& sharedCutoffTable (float top)
+{
+    static std::mutex lock;
+    static std::map<float, std::unique_ptr<juce::dsp::LookupTableTransform<float>>> tables;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    auto& table = tables[top];
+
+    if (table == nullptr)
+    {
+        table = std::make_unique<juce::dsp::LookupTableTransform<float>>();
+        table->initialise ([top] (float x) { return Torvin_Synth_FilterEngine::lowestCutoffHz * std::pow (top / Torvin_Synth_FilterEngine::lowestCutoffHz, x); }, 0.0f, 1.0f, 512);
+    }
+
+    return *table;
+}
 } // namespace
 
 Torvin_Synth_FilterEngine::Torvin_Synth_FilterEngine (FilterData* filterDataToUse, SynthGlobalData* globalDataToUse,
@@ -29,8 +52,7 @@ Torvin_Synth_FilterEngine::~Torvin_Synth_FilterEngine() = default;
 
 void Torvin_Synth_FilterEngine::rebuildCutoffTable()
 {
-    const float top = maxCutoffHz;
-    cutoffTable.initialise ([top] (float x) { return lowestCutoffHz * std::pow (top / lowestCutoffHz, x); }, 0.0f, 1.0f, 512);
+    cutoffTable = &sharedCutoffTable (maxCutoffHz);
 }
 
 void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -140,7 +162,7 @@ bool Torvin_Synth_FilterEngine::modeForTypeAndPole (int type, int pole, int& mod
 
 float Torvin_Synth_FilterEngine::cutoffHzFor (float normalised) const noexcept
 {
-    return juce::jlimit (lowestCutoffHz, highestCutoffHz, cutoffTable.processSample (normalised));
+    return juce::jlimit (lowestCutoffHz, highestCutoffHz, cutoffTable->processSample (normalised));
 }
 
 int Torvin_Synth_FilterEngine::getEnvelopeSource() const noexcept

@@ -146,7 +146,8 @@ private:
     SynthGlobalData* globalData;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
-    juce::dsp::LookupTableTransform<float> cutoffTable;
+    // Shared by every engine with the same top frequency.
+    const juce::dsp::LookupTableTransform<float>* cutoffTable = nullptr;
     float maxCutoffHz = highestCutoffHz;
 
     JUCE_DECLARE_NON_COPYABLE (Torvin_Synth_FilterEngine)

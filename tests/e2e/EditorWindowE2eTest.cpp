@@ -163,7 +163,7 @@ TEST_P (EditorWindowE2e, OpensAndClosesTwiceAndKeepsRendering)
     juce::MidiMessageSequence midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
     midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0.3);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
     const auto out = host->render (midi, 0.5);
     EXPECT_TRUE (torvine2e::allFiniteBelow (out, 1.0f));
     EXPECT_TRUE (torvine2e::hasSignal (out));

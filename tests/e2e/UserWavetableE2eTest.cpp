@@ -99,7 +99,7 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
 {
     auto host = torvine2e::loadFresh (Format::vst3);
     ASSERT_NE (host, nullptr);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (Format::vst3));
 
     // Oscillator 1 alone: the top-left corner of the mixing square.
     juce::String error;
@@ -113,7 +113,7 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
                                             { e.setAttribute ("wtable1", tableText (makeTable (square == 1))); });
         ASSERT_GT (state.getSize(), 0u);
         host->setState (state);
-        torvinhost::OfflineHost::pumpMessages (50);
+        torvine2e::deliverPending();
         ratios[square] = thirdHarmonicRatio (*host);
     }
     EXPECT_LT (ratios[0], 0.05) << "sine";
@@ -123,7 +123,7 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
     auto fresh = torvine2e::loadFresh (Format::vst3);
     ASSERT_NE (fresh, nullptr);
     fresh->setState (host->getState());
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (Format::vst3));
     EXPECT_NEAR (thirdHarmonicRatio (*fresh), ratios[1], 0.02) << "the square comes back in a fresh instance";
 }
 } // namespace

@@ -254,11 +254,11 @@ TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
     main().setValuePopupEnabled (true);
     deliverPending();
 
-    // Past the time the save delay would have fired.
+    ASSERT_TRUE (page.isTimerRunning (Torvin_SettingPanel::authorSaveTimer));
     closeWindow();
-    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - closedAt > 350; }, 10000);
+    // What the closed window had posted is delivered without it.
+    EXPECT_TRUE (deliverPending());
 
     // A new window opens on the same processor and shows the current values.
     editor = processor->createEditorIfNeeded();

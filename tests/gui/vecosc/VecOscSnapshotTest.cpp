@@ -104,9 +104,8 @@ TEST_F (VecOscSnapshots, WaveBrowser)
     panel.attachParameters (state());
     WaveLoader browser (0, settings, &panel.waveStrips[0]);
     browser.setSize (600, 330);
-    for (int i = 0; i < 200 && browser.directoryList.isStillLoading(); ++i)
-        torvin_test::deliverPending();
-    torvin_test::deliverPending();
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return ! browser.directoryList.isStillLoading(); }, 10000));
+    ASSERT_TRUE (torvin_test::deliverPending());
     browser.highlightedFile = saw;
     browser.updateFileInfo();
 

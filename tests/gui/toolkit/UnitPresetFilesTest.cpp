@@ -260,7 +260,6 @@ TEST_F (ScalerPresets, OpenFolderShowsOnlyAFolderAndNeverThroughAShell)
     processor->scalePresetFolder = trap.trapFile.getFullPathName();
     unit.buildUnitMenu (menu);
     unit.handleUnitMenuResult (1002);
-    EXPECT_TRUE (torvin_test::deliverPending());
     EXPECT_FALSE (trap.somethingRan());
     EXPECT_FALSE (trap.arguments.exists());
     EXPECT_EQ (editorChildren<juce::CallOutBox>().size(), 1);

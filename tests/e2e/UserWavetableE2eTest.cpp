@@ -80,7 +80,7 @@ double goertzel (const float* x, int n, double hz)
 }
 
 // Third harmonic over the fundamental of a held note: about 0 for a sine,
-// 1/3 for a square.
+// 1/3 for a square; -1 when the note does not sound.
 double thirdHarmonicRatio (torvinhost::OfflineHost& host)
 {
     juce::MidiMessageSequence midi;
@@ -91,7 +91,8 @@ double thirdHarmonicRatio (torvinhost::OfflineHost& host)
         return -1.0;
     const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
     const double h1 = goertzel (audio.getReadPointer (0) + start, n, f0);
-    EXPECT_GT (h1, 1.0e-3) << "the note sounds";
+    if (h1 <= 1.0e-3)
+        return -1.0;
     return goertzel (audio.getReadPointer (0) + start, n, 3.0 * f0) / juce::jmax (h1, 1.0e-12);
 }
 
@@ -113,9 +114,16 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
                                             { e.setAttribute ("wtable1", tableText (makeTable (square == 1))); });
         ASSERT_GT (state.getSize(), 0u);
         host->setState (state);
-        torvine2e::deliverPending();
-        ratios[square] = thirdHarmonicRatio (*host);
+        // The plug-in builds a state's tables on its own message thread; a
+        // note plays the loaded one once it is built.
+        const bool played = torvine2e::pumpUntil ([&]
+        {
+            ratios[square] = thirdHarmonicRatio (*host);
+            return square == 1 ? ratios[square] > 0.2 : (ratios[square] >= 0.0 && ratios[square] < 0.05);
+        }, 60000);
+        EXPECT_TRUE (played) << "table " << square << ": " << ratios[square];
     }
+    EXPECT_GE (ratios[0], 0.0) << "sine";
     EXPECT_LT (ratios[0], 0.05) << "sine";
     EXPECT_GT (ratios[1], 0.2) << "square";
     EXPECT_LT (ratios[1], 0.45) << "square";

@@ -115,11 +115,15 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
         ASSERT_GT (state.getSize(), 0u);
         host->setState (state);
         // The plug-in builds a state's tables on its own message thread; a
-        // note plays the loaded one once it is built.
+        // note plays the loaded one once it is built, and plays it the same
+        // way again (a render the hand-over fell into does not).
+        double previous = -2.0;
         const bool played = torvine2e::pumpUntil ([&]
         {
             ratios[square] = thirdHarmonicRatio (*host);
-            return square == 1 ? ratios[square] > 0.2 : (ratios[square] >= 0.0 && ratios[square] < 0.05);
+            const bool same = std::abs (ratios[square] - previous) < 1.0e-3;
+            previous = ratios[square];
+            return same && (square == 1 ? ratios[square] > 0.2 : (ratios[square] >= 0.0 && ratios[square] < 0.05));
         }, 60000);
         EXPECT_TRUE (played) << "table " << square << ": " << ratios[square];
     }

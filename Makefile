@@ -44,14 +44,14 @@ build-clang: deps
 	cmake --build $(CLANG_BUILD_DIR) -j $(JOBS) --target Torvin
 
 test: build
-	bash scripts/with-display ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600 --repeat until-pass:2
+	bash scripts/with-display ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
 # The address sanitizer run forces the baseline SSE2 voice lanes (`make test`
 # takes the wide ones where the processor has them).
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DTORVIN_SANITIZE=ON -DTORVIN_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 TORVIN_SIMD=sse2 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200 --repeat until-pass:2 \
+	ASAN_OPTIONS=detect_leaks=1 TORVIN_SIMD=sse2 bash scripts/with-display ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1200 \
 	    -E '^torvin_gui_tests\.WaveLoaderWindowTest$$'
 
 # Optimised with debug info: the sanitizer slows the signal tests down enough already.
@@ -59,13 +59,12 @@ test-asan: deps
 # closes again before the slowed-down test finds it (it runs in `make test`).
 # The thread sanitizer run also leaves out the clicks into the hosted editor's
 # window, which it slows down past the window's timing (they run in `make test`
-# and `make test-asan`). It gives a failing test two more runs: under it the
-# arpeggiator's unit copy sometimes loses its notes (not yet understood).
+# and `make test-asan`).
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVIN_SANITIZE_THREAD=ON -DTORVIN_BUILD_BENCH=OFF
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS)
 	TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$(abspath tests/tsan.supp)" \
-	    bash scripts/with-display ctest --test-dir $(TSAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1800 --repeat until-pass:3 \
+	    bash scripts/with-display ctest --test-dir $(TSAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1800 \
 	        -E '^(torvin_gui_tests\.WaveLoaderWindowTest|torvin_e2e_tests\.EditorWindowE2e)$$'
 
 demo: build

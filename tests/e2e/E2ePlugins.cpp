@@ -72,6 +72,19 @@ bool pumpUntil (const std::function<bool()>& done, int ms)
     return true;
 }
 
+bool pumpUntilReady (Format f)
+{
+    // The instances of a format share one timer queue, which ends their
+    // start-up times in the order they began: once a probe loaded after all
+    // of them sounds a note, each of them sounds too.
+    auto probe = loadFresh (f);
+    if (probe == nullptr)
+        return false;
+    juce::MidiMessageSequence note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
+    return pumpUntil ([&] { return hasSignal (probe->render (note, 0.02)); }, 60000);
+}
+
 bool hasSignal (const juce::AudioBuffer<float>& buffer)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

@@ -12,7 +12,6 @@ namespace torvine2e
 
 constexpr double testRate = 48000.0;
 constexpr int testBlock = 512;
-constexpr int readyWaitMs = 2100;
 
 enum class Format { vst3, vst2 };
 
@@ -33,6 +32,11 @@ void deliverPending();
 
 // Runs the message loop until `done` holds or `ms` pass; returns whether it held.
 bool pumpUntil (const std::function<bool()>& done, int ms = 10000);
+
+// Runs the message loop until every instance of the format loaded so far has
+// passed the plug-in's start-up time (silent until then); false when that
+// does not happen within a minute.
+bool pumpUntilReady (Format f);
 
 // Whether any sample of the buffer is not zero.
 bool hasSignal (const juce::AudioBuffer<float>& buffer);

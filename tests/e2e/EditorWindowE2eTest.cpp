@@ -5,14 +5,15 @@
 #include "E2ePlugins.h"
 #include "XPointer.h"
 #include "params/ParameterTable.h"
+#include "../support/EditorClickPoints.h"
 
 #include <cmath>
 
 using torvine2e::Format;
+namespace points = torvin_test::editor_points;
 
 namespace
 {
-constexpr int designWidth = 1204, designHeight = 750;
 // Generous: a loaded machine can take seconds to map a window or deliver a click.
 constexpr int settleMs = 15000;
 
@@ -80,19 +81,19 @@ protected:
     }
 
     // A point of the design-size layout on the screen.
-    juce::Point<int> onScreen (int x, int y) const
+    juce::Point<int> onScreen (points::Point p) const
     {
         const auto origin = editor->getScreenPosition();
-        return { origin.x + juce::roundToInt ((float) x * (float) editor->getWidth() / (float) designWidth),
-                 origin.y + juce::roundToInt ((float) y * (float) editor->getHeight() / (float) designHeight) };
+        return { origin.x + juce::roundToInt ((float) p.x * (float) editor->getWidth() / (float) points::designWidth),
+                 origin.y + juce::roundToInt ((float) p.y * (float) editor->getHeight() / (float) points::designHeight) };
     }
 
     // Clicks once nothing lies over the point, then waits until `done`
     // holds; false when it does not.
     template <typename Condition>
-    bool click (int x, int y, Condition&& done)
+    bool click (points::Point at, Condition&& done)
     {
-        const auto p = onScreen (x, y);
+        const auto p = onScreen (at);
         if (! waitFor ([&] { return xpointer::reaches (window(), p.x, p.y); }))
             return false;
         xpointer::moveTo (p.x, p.y);
@@ -102,9 +103,9 @@ protected:
     }
 
     template <typename Condition>
-    bool drag (int x, int y, int dy, Condition&& done)
+    bool drag (points::Point at, int dy, Condition&& done)
     {
-        const auto p = onScreen (x, y);
+        const auto p = onScreen (at);
         if (! waitFor ([&] { return xpointer::reaches (window(), p.x, p.y); }))
             return false;
         xpointer::moveTo (p.x, p.y);
@@ -163,7 +164,7 @@ TEST_P (EditorWindowE2e, OpensAndClosesTwiceAndKeepsRendering)
     juce::MidiMessageSequence midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0.0);
     midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0.3);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
     const auto out = host->render (midi, 0.5);
     EXPECT_TRUE (torvine2e::allFiniteBelow (out, 1.0f));
     EXPECT_TRUE (torvine2e::hasSignal (out));
@@ -176,18 +177,18 @@ TEST_P (EditorWindowE2e, ClicksAndDragsReachTheControls)
 
     // Page selector: SETTINGS (the page changes with the value), then the
     // OSC2 "+/- 36" range and the Velocity mono/poly switch.
-    ASSERT_TRUE (click (45, 646, [&] { return value ("bottomwndw_sel") == 1.0f; })) << value ("bottomwndw_sel");
-    EXPECT_TRUE (click (674, 636, [&] { return std::abs (value ("synth_osc2_tunerng") - 2.0f / 3.0f) <= 1.0e-4f; }))
+    ASSERT_TRUE (click (points::settingsPage, [&] { return value ("bottomwndw_sel") == 1.0f; })) << value ("bottomwndw_sel");
+    EXPECT_TRUE (click (points::osc2Range36, [&] { return std::abs (value ("synth_osc2_tunerng") - 2.0f / 3.0f) <= 1.0e-4f; }))
         << value ("synth_osc2_tunerng");
-    EXPECT_TRUE (click (318, 601, [&] { return value ("settings_modsrcmpstate4") == 0.0f; })) << value ("settings_modsrcmpstate4");
+    EXPECT_TRUE (click (points::velocityMonoPoly, [&] { return value ("settings_modsrcmpstate4") == 0.0f; })) << value ("settings_modsrcmpstate4");
 
     // Back to the keyboard page: drag the master knob up, then click Limit
     // (once the knob's value bubble, a window of its own, has left it free).
-    ASSERT_TRUE (click (45, 553, [&] { return value ("bottomwndw_sel") == 0.0f; })) << value ("bottomwndw_sel");
+    ASSERT_TRUE (click (points::keyboardPage, [&] { return value ("bottomwndw_sel") == 0.0f; })) << value ("bottomwndw_sel");
     const float volume = value ("synth_mastervol");
-    EXPECT_TRUE (drag (684, 533, -40, [&] { return value ("synth_mastervol") > volume + 0.05f; }))
+    EXPECT_TRUE (drag (points::masterVolume, -40, [&] { return value ("synth_mastervol") > volume + 0.05f; }))
         << volume << " -> " << value ("synth_mastervol");
-    EXPECT_TRUE (click (611, 525, [&] { return value ("synth_masterlim") == 1.0f; })) << value ("synth_masterlim");
+    EXPECT_TRUE (click (points::masterLimit, [&] { return value ("synth_masterlim") == 1.0f; })) << value ("synth_masterlim");
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, EditorWindowE2e, ::testing::Values (Format::vst3, Format::vst2), torvine2e::FormatName());

@@ -163,7 +163,7 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
     ASSERT_NE (host, nullptr);
     auto& plugin = *host->getInstance();
     plugin.prepareToPlay (torvine2e::testRate, 256);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (torvine2e::Format::vst3));
 
     torvinhost::HeldNoteTimer::Settings settings;
     settings.numKeys = 4;
@@ -225,7 +225,7 @@ TEST (HeldNoteTimer, StrikesDyingKeysAgainAndReportsTheTimedLevel)
         EXPECT_TRUE (host->setParameter ("oscmode", 5.0, error)) << error;
         auto& plugin = *host->getInstance();
         plugin.prepareToPlay (torvine2e::testRate, 256);
-        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+        EXPECT_TRUE (torvine2e::pumpUntilReady (torvine2e::Format::vst3));
 
         torvinhost::HeldNoteTimer::Settings settings;
         settings.numKeys = 4;

@@ -177,7 +177,7 @@ TEST_P (HostLockE2e, StateCallsCompleteWhileTheMessageThreadWaitsForTheHostLock)
     auto host = torvine2e::loadFresh (GetParam());
     ASSERT_NE (host, nullptr);
     auto& instance = *host->getInstance();
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
 
     const auto initial = rawState (instance, GetParam());
     juce::String error;

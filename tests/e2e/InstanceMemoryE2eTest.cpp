@@ -40,8 +40,9 @@ double residentBytes()
 class InstanceMemoryE2e : public ::testing::TestWithParam<Format>
 {
 protected:
-    // Loads and prepares `count` instances, lets them become ready and plays
-    // a chord of 20 keys through each; false when one stays silent.
+    // Loads and prepares `count` instances and plays a chord of 20 keys
+    // through each once it has passed its start-up time; false when one stays
+    // silent.
     bool addInstances (int count)
     {
         const auto first = hosts.size();
@@ -55,20 +56,16 @@ protected:
             hosts.push_back (std::move (host));
         }
 
-        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+        juce::MidiMessageSequence chord;
+        for (int k = 0; k < 20; ++k)
+        {
+            chord.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * k, (juce::uint8) 100), 0.0);
+            chord.addEvent (juce::MidiMessage::noteOff (1, 36 + 2 * k), 0.2);
+        }
 
         for (auto i = first; i < hosts.size(); ++i)
-        {
-            juce::MidiMessageSequence chord;
-            for (int k = 0; k < 20; ++k)
-            {
-                chord.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * k, (juce::uint8) 100), 0.0);
-                chord.addEvent (juce::MidiMessage::noteOff (1, 36 + 2 * k), 0.2);
-            }
-
-            if (! torvine2e::hasSignal (hosts[i]->render (chord, 0.3)))
+            if (! torvine2e::pumpUntil ([&] { return torvine2e::hasSignal (hosts[i]->render (chord, 0.3)); }, 60000))
                 return false;
-        }
 
         return true;
     }

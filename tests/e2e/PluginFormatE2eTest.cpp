@@ -26,7 +26,13 @@ public:
                 readyHosts()[f] = std::move (host);
         }
 
-        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+        for (auto f : { Format::vst3, Format::vst2 })
+        {
+            if (readyHosts()[f] != nullptr)
+            {
+                EXPECT_TRUE (torvine2e::pumpUntilReady (f)) << f;
+            }
+        }
     }
 
     static void TearDownTestSuite()
@@ -201,7 +207,7 @@ TEST_P (PluginFormatE2e, FirstChordAfterARestoreSounds)
     auto fresh = torvine2e::loadFresh (GetParam());
     ASSERT_NE (fresh, nullptr);
     fresh->setState (chunk);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
 
     juce::MidiMessageSequence chord;
     torvinhost::addChord (chord, { 48, 60, 64, 67 }, 0.0, 0.4, 100);
@@ -292,7 +298,7 @@ TEST_P (PluginFormatE2e, BlockLongerThanAnnouncedPlaysAsInAnnouncedBlocks)
         ASSERT_NE (longBlocks.back(), nullptr);
         ASSERT_NE (announcedBlocks.back(), nullptr);
     }
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
 
     for (size_t i = 0; i < std::size (cases); ++i)
     {

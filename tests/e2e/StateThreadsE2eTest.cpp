@@ -31,7 +31,7 @@ TEST_P (StateThreadsE2e, RenderStateLoadsAndInstanceChurnRunSideBySide)
 {
     auto host = torvine2e::loadFresh (GetParam());
     ASSERT_NE (host, nullptr);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (GetParam()));
 
     // Two states that differ in a parameter and in the preset name's tree.
     juce::String error;
@@ -102,11 +102,11 @@ TEST_P (StateThreadsE2e, RenderStateLoadsAndInstanceChurnRunSideBySide)
         if (other == nullptr)
             break;
         other->setState (states[instances % 2]);
-        torvinhost::OfflineHost::pumpMessages (10);
+        torvine2e::deliverPending();
         other->getState();
         other.reset();
         ++instances;
-        torvinhost::OfflineHost::pumpMessages (5);
+        torvine2e::deliverPending();
     }
 
     stop.store (true);

@@ -80,7 +80,7 @@ double goertzel (const float* x, int n, double hz)
 }
 
 // Third harmonic over the fundamental of a held note: about 0 for a sine,
-// 1/3 for a square.
+// 1/3 for a square; -1 when the note does not sound.
 double thirdHarmonicRatio (torvinhost::OfflineHost& host)
 {
     juce::MidiMessageSequence midi;
@@ -91,7 +91,8 @@ double thirdHarmonicRatio (torvinhost::OfflineHost& host)
         return -1.0;
     const double f0 = 440.0 * std::pow (2.0, (note - 69) / 12.0);
     const double h1 = goertzel (audio.getReadPointer (0) + start, n, f0);
-    EXPECT_GT (h1, 1.0e-3) << "the note sounds";
+    if (h1 <= 1.0e-3)
+        return -1.0;
     return goertzel (audio.getReadPointer (0) + start, n, 3.0 * f0) / juce::jmax (h1, 1.0e-12);
 }
 
@@ -99,7 +100,7 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
 {
     auto host = torvine2e::loadFresh (Format::vst3);
     ASSERT_NE (host, nullptr);
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (Format::vst3));
 
     // Oscillator 1 alone: the top-left corner of the mixing square.
     juce::String error;
@@ -113,9 +114,20 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
                                             { e.setAttribute ("wtable1", tableText (makeTable (square == 1))); });
         ASSERT_GT (state.getSize(), 0u);
         host->setState (state);
-        torvinhost::OfflineHost::pumpMessages (50);
-        ratios[square] = thirdHarmonicRatio (*host);
+        // The plug-in builds a state's tables on its own message thread; a
+        // note plays the loaded one once it is built, and plays it the same
+        // way again (a render the hand-over fell into does not).
+        double previous = -2.0;
+        const bool played = torvine2e::pumpUntil ([&]
+        {
+            ratios[square] = thirdHarmonicRatio (*host);
+            const bool same = std::abs (ratios[square] - previous) < 1.0e-3;
+            previous = ratios[square];
+            return same && (square == 1 ? ratios[square] > 0.2 : (ratios[square] >= 0.0 && ratios[square] < 0.05));
+        }, 60000);
+        EXPECT_TRUE (played) << "table " << square << ": " << ratios[square];
     }
+    EXPECT_GE (ratios[0], 0.0) << "sine";
     EXPECT_LT (ratios[0], 0.05) << "sine";
     EXPECT_GT (ratios[1], 0.2) << "square";
     EXPECT_LT (ratios[1], 0.45) << "square";
@@ -123,7 +135,7 @@ TEST (UserWavetableE2e, LoadedTablesChangeTheVectorOscillatorAndSurviveTheState)
     auto fresh = torvine2e::loadFresh (Format::vst3);
     ASSERT_NE (fresh, nullptr);
     fresh->setState (host->getState());
-    torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (Format::vst3));
     EXPECT_NEAR (thirdHarmonicRatio (*fresh), ratios[1], 0.02) << "the square comes back in a fresh instance";
 }
 } // namespace

@@ -92,7 +92,10 @@ struct VoiceEngineE2e : public ::testing::Test
     {
         table.build();
         host = torvine2e::loadFresh (Format::vst3).release();
-        torvinhost::OfflineHost::pumpMessages (torvine2e::readyWaitMs);
+        if (host != nullptr)
+        {
+            EXPECT_TRUE (torvine2e::pumpUntilReady (Format::vst3));
+        }
 
         // A first note lets the output smoothers reach their targets, so every
         // test starts from the same settled state whichever test runs first.

@@ -11,7 +11,7 @@ TEST (FolderOpener, HandsTheFolderOverAsOneArgumentWithoutAShell)
     auto opener = trap.makeOpener();
     ASSERT_TRUE (opener.open (trap.trapFolder.getFullPathName()));
     EXPECT_EQ (trap.waitForArguments(), "[" + trap.trapFolder.getFullPathName() + "]\n");
-    EXPECT_FALSE (trap.somethingRan (200));
+    EXPECT_FALSE (trap.somethingRan());
 }
 
 TEST (FolderOpener, OpensNothingButAnExistingAbsoluteFolder)
@@ -31,7 +31,7 @@ TEST (FolderOpener, OpensNothingButAnExistingAbsoluteFolder)
         EXPECT_FALSE (FolderOpener::isOpenableFolder (path)) << path;
         EXPECT_FALSE (opener.open (path)) << path;
     }
-    EXPECT_FALSE (trap.somethingRan (300));
+    EXPECT_FALSE (trap.somethingRan());
     EXPECT_FALSE (trap.arguments.exists());
 
     // Without its program the opener starts nothing.

@@ -2,6 +2,8 @@
 
 #include "platform/FolderOpener.h"
 
+#include <gtest/gtest.h>
+
 #include <juce_core/juce_core.h>
 
 namespace torvin_test
@@ -61,18 +63,47 @@ struct ShellTrap
             root.getChildFile (name).deleteFile();
     }
 
-    // Whether any command hidden in the trap names ran, watched for `ms`.
-    bool somethingRan (int ms) const
+    // Whether any command hidden in the trap names ran, looked at once every
+    // process this one started has ended (a shell that read the names would
+    // have run them before it ended).
+    bool somethingRan() const
     {
-        for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;;)
+        EXPECT_TRUE (waitForChildrenToEnd()) << "a started process is still running";
+        for (auto name : markNames)
+            if (root.getChildFile (name).exists())
+                return true;
+        return false;
+    }
+
+    // Waits until no process started by this one is still running (ended ones
+    // not yet reaped count as ended); false after ten seconds.
+    static bool waitForChildrenToEnd()
+    {
+        for (const auto end = juce::Time::getMillisecondCounter() + 10000; anyChildRunning();)
         {
-            for (auto name : markNames)
-                if (root.getChildFile (name).exists())
-                    return true;
             if (juce::Time::getMillisecondCounter() >= end)
                 return false;
             juce::Thread::sleep (10);
         }
+        return true;
+    }
+
+    static bool anyChildRunning()
+    {
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        {
+            auto pids = juce::StringArray::fromTokens (task.getChildFile ("children").loadFileAsString(), false);
+            pids.removeEmptyStrings();
+            for (const auto& pid : pids)
+            {
+                // "pid (name) state ...": the state follows the closing bracket.
+                const auto stat = juce::File ("/proc/" + pid + "/stat").loadFileAsString();
+                const auto state = stat.fromLastOccurrenceOf (")", false, false).trimStart().substring (0, 1);
+                if (state.isNotEmpty() && state != "Z" && state != "X")
+                    return true;
+            }
+        }
+        return false;
     }
 
     static constexpr const char* markNames[] = { "pwned1", "pwned2", "pwned3", "started" };

@@ -6,7 +6,6 @@
 namespace
 {
 using torvin_test::mouseAt;
-using torvin_test::pumpFor;
 using torvin_test::pumpUntil;
 
 struct ArpThroughProcessor : public torvin_test::MidiFxRackFixture
@@ -57,7 +56,7 @@ TEST_F (ArpThroughProcessor, GridPatternProgrammedInTheEditorIsWhatTheChainPlays
     processor->prepareToPlay (48000.0, 512);
     content().slots[0]->handleMenuResult (1007);
     panel->setSize (1200, 230);
-    pumpFor (150);
+    ASSERT_TRUE (pumpUntil ([&] { return content().getArpPanel() != nullptr && ! arp().isTimerRunning (0); }));
     auto& u = arpUnit (0);
 
     u.modeSelector.buttons[1]->triggerClick();                                     // "Mode2"

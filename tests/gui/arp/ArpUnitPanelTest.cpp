@@ -5,7 +5,6 @@
 namespace
 {
 using torvin_test::mouseAt;
-using torvin_test::pumpFor;
 using torvin_test::pumpUntil;
 
 struct ArpPanel : public torvin_test::MidiFxRackFixture
@@ -15,7 +14,8 @@ struct ArpPanel : public torvin_test::MidiFxRackFixture
         MidiFxRackFixture::SetUp();
         content().insertUnit (7, 0);
         panel->setSize (1200, 230);
-        pumpFor (150);
+        // The arpeggiator shows the selected layer's tab once its timer has run.
+        ASSERT_TRUE (pumpUntil ([this] { return ! arp().isTimerRunning (0); }));
     }
 
     ArpUnitPanel& u1() { return arpUnit (0); }
@@ -42,7 +42,7 @@ TEST_F (ArpPanel, StepWidgetsMoveTheirParametersAndFollowTheHost)
     // Row: a press flips the step under the pointer, a drag paints that state sideways.
     setParameter ("fx_arpunit1_steponoff2", 0.0f);
     setParameter ("fx_arpunit1_steponoff4", 0.0f);
-    pumpFor (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ! u.onOffRow.buttons[1].getToggleState() && ! u.onOffRow.buttons[3].getToggleState(); }));
     const auto& r = u.onOffRow.stepRects;
     ASSERT_EQ (r.size(), 16);
     const int y = u.onOffRow.getHeight() / 2;
@@ -83,8 +83,8 @@ TEST_F (ArpPanel, StepCountShowsThatManyColumnsEverywhere)
     for (int size : { 1, 7, 15, 31 })
     {
         setParameter ("fx_arpunit1_size", (float) size);
-        pumpFor (30);
         const int n = size + 1;
+        ASSERT_TRUE (pumpUntil ([&] { return u.velSlider.stepRects.size() == n; })) << size;
         EXPECT_EQ (u.numberBoxes[ArpUnitPanel::stepSizeBox].getTextFromValue (size), juce::String (n));
         EXPECT_EQ (u.velSlider.stepRects.size(), n);
         for (int i = 0; i < 32; ++i)
@@ -144,7 +144,7 @@ TEST_F (ArpPanel, VisibilityRules)
 TEST_F (ArpPanel, SwitchedOffUnitDisablesItsControlsButTheLayerSelector)
 {
     setParameter ("fx_arpunit2_onoff", 0.0f);
-    pumpFor (50);
+    ASSERT_TRUE (pumpUntil ([&] { return ! u1().layerSelector.onOff[1].getToggleState() && ! u2().layerSelector.onOff[1].getToggleState(); }));
     u2().enablementChanged();
     EXPECT_FALSE (u2().holdButton.isEnabled());
     EXPECT_FALSE (u2().velSlider.isEnabled());
@@ -171,7 +171,7 @@ TEST_F (ArpPanel, GridEditsReachTheEngineTableAndTheTree)
 {
     auto& u = u1();
     setParameter ("fx_arpunit1_arpmode", 1.0f);
-    pumpFor (150);
+    ASSERT_TRUE (pumpUntil ([&] { return u.grid.isVisible() && ! u.grid.isTimerRunning (0); }));
     processor->undoManager.clearUndoHistory();
 
     clickGrid (u, 0, 3); // step 1, bottom row = note slot 1
@@ -192,8 +192,8 @@ TEST_F (ArpPanel, GridEditsReachTheEngineTableAndTheTree)
     ASSERT_TRUE (pumpUntil ([&] { return table[1].load() == MidiFxArpUnitRecord::makeNoteMask (false, true, false, false); }));
 
     // The edits are undoable; the undo grouping closes once, not on every tick.
-    pumpFor (120);
-    EXPECT_FALSE (u.grid.isTimerRunning (0));
+    EXPECT_TRUE (u.grid.isTimerRunning (0));
+    EXPECT_TRUE (pumpUntil ([&] { return ! u.grid.isTimerRunning (0); }));
     EXPECT_TRUE (processor->undoManager.canUndo());
 }
 
@@ -205,10 +205,10 @@ TEST_F (ArpPanel, ShiftRightRotatesTheFirstStepsOnly)
     setParameter ("fx_arpunit1_stepvel17", 0.2f);
     u.grid.cells[15].notes = { true, false, false, false };
     u.grid.cells[16].notes = { false, true, false, false };
-    pumpFor (80);
+    ASSERT_TRUE (pumpUntil ([&] { return ! u.onOffRow.isTimerRunning (0); }));
+    // A click arrives as a message; the grid hands its columns over shortly after.
     u.shiftRight.triggerClick();
-    pumpFor (80);
-    EXPECT_EQ (value ("fx_arpunit1_steponoff1"), 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return value ("fx_arpunit1_steponoff1") == 0.0f && ! u.grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit1_steponoff16"), 1.0f);
     EXPECT_NEAR (value ("fx_arpunit1_stepvel1"), 0.1f, 1.0e-3f);
     EXPECT_NEAR (value ("fx_arpunit1_stepvel17"), 0.2f, 1.0e-3f);
@@ -217,8 +217,7 @@ TEST_F (ArpPanel, ShiftRightRotatesTheFirstStepsOnly)
     EXPECT_TRUE (u.grid.cells[16].notes[1]);
 
     u.shiftLeft.triggerClick();
-    pumpFor (80);
-    EXPECT_EQ (value ("fx_arpunit1_steponoff16"), 0.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return value ("fx_arpunit1_steponoff16") == 0.0f && ! u.grid.hasPendingWrites(); }));
     EXPECT_TRUE (u.grid.cells[15].notes[0]);
 }
 
@@ -314,9 +313,11 @@ TEST_F (ArpPanel, InitialiseResetsBothUnits)
     setParameter ("fx_arpunit1_size", 3.0f);
     setParameter ("fx_arpunit2_hold", 1.0f);
     u1().grid.cells[0].notes = { true, true, true, true };
-    pumpFor (50);
+    u1().grid.cells[0].scheduleWrite (1000);
+    u1().grid.flushPendingWrites();
+    ASSERT_NE (processor->midiFxModels.arp.units[0].stepNoteMask[0].load(), 0u);
     arp().initialiseUnit();
-    pumpFor (150);
+    ASSERT_TRUE (pumpUntil ([&] { return ! u1().grid.hasPendingWrites() && ! u2().grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit1_size"), 15.0f);
     EXPECT_EQ (value ("fx_arpunit2_hold"), 0.0f);
     EXPECT_EQ (value ("fx_arpunit1_host"), 1.0f);
@@ -381,7 +382,7 @@ TEST_F (ArpUnitLayout, RowsBarsAndArrowsAtHeight300)
     // With 8 steps every column is about twice as wide.
     const int w16 = unit->velSlider.sliders[0].getWidth();
     setParameter ("fx_arpunit1_size", 7.0f);
-    torvin_test::pumpFor (30);
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return unit->velSlider.stepRects.size() == 8; }));
     EXPECT_NEAR (unit->velSlider.sliders[0].getWidth(), 2 * w16, 2);
     EXPECT_EQ (unit->pitchSlider.sliders[0].getWidth(), unit->velSlider.sliders[0].getWidth());
 

@@ -3,7 +3,8 @@
 
 namespace
 {
-using torvin_test::pumpFor;
+using torvin_test::deliverPending;
+using torvin_test::pumpUntil;
 
 struct ArpUnitPresets : public torvin_test::MidiFxRackFixture
 {
@@ -14,7 +15,7 @@ struct ArpUnitPresets : public torvin_test::MidiFxRackFixture
         folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                      .getChildFile ("torvin-arp-presets-" + juce::String::toHexString (juce::Random().nextInt64()));
         folder.createDirectory();
-        pumpFor (120);
+        ASSERT_TRUE (pumpUntil ([this] { return ! arp().isTimerRunning (0); }));
     }
 
     void TearDown() override
@@ -59,10 +60,11 @@ TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
     setParameter ("fx_arpunit2_stepoct7", 2.0f);
     setParameter ("fx_arpunit1_pitch3", 12.0f);
     arpUnit (1).grid.clearNotes();
-    pumpFor (120);
+    ASSERT_TRUE (pumpUntil ([&] { return ! arpUnit (1).grid.hasPendingWrites(); }));
+    ASSERT_EQ (processor->midiFxModels.arp.units[1].stepNoteMask[4].load(), 0u);
 
     arp().loadUnitPreset (listed (file));
-    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return ! arpUnit (0).grid.hasPendingWrites() && ! arpUnit (1).grid.hasPendingWrites(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return ! arpUnit (0).grid.hasPendingWrites() && ! arpUnit (1).grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit1_onoff"), 0.0f);
     EXPECT_EQ (value ("fx_arpunit2_onoff"), 1.0f);
     EXPECT_EQ (value ("fx_arpunit1_size"), 5.0f);
@@ -77,11 +79,12 @@ TEST_F (ArpUnitPresets, BothUnitsRoundTripThroughAUnitPresetFile)
 TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
 {
     setParameter ("fx_arpunit1_size", 9.0f);
-    pumpFor (50);
+    ASSERT_TRUE (deliverPending());
     const auto bad = folder.getChildFile ("Bad.midifxarp");
     ASSERT_TRUE (bad.replaceWithText ("<MidiFX_Arp><arpunit1 fx_arpunit1_size=\"3\"/>"));
     arp().loadUnitPreset (listed (bad));
-    pumpFor (100);
+    ASSERT_TRUE (deliverPending());
+    EXPECT_FALSE (arpUnit (0).grid.hasPendingWrites());
     EXPECT_EQ (value ("fx_arpunit1_size"), 9.0f);
     EXPECT_NE (arp().currentPresetFile, bad.getFullPathName());
 
@@ -90,7 +93,7 @@ TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
     ASSERT_TRUE (wild.replaceWithText ("<MidiFX_Arp><arpunit1 fx_arpunit1_size=\"4000\" fx_arpunit1_oct=\"-7\" "
                                        "fx_arpunit1_stepvel2=\"nan\" fx_arpunit1_inlow=\"999\"/></MidiFX_Arp>"));
     arp().loadUnitPreset (listed (wild));
-    pumpFor (150);
+    ASSERT_TRUE (pumpUntil ([&] { return ! arpUnit (0).grid.hasPendingWrites() && ! arpUnit (1).grid.hasPendingWrites(); }));
     EXPECT_EQ (value ("fx_arpunit1_size"), 31.0f);
     EXPECT_EQ (value ("fx_arpunit1_oct"), 0.0f);
     EXPECT_TRUE (std::isfinite (value ("fx_arpunit1_stepvel2")));
@@ -102,7 +105,7 @@ TEST_F (ArpUnitPresets, MalformedUnitPresetChangesNothing)
 TEST_F (ArpUnitPresets, ListedFileTurnedFifoOrDeviceIsRefusedAtOnce)
 {
     setParameter ("fx_arpunit1_size", 9.0f);
-    pumpFor (50);
+    ASSERT_TRUE (deliverPending());
     const auto file = folder.getChildFile ("p.midifxarp");
     for (const bool fifo : { true, false })
     {

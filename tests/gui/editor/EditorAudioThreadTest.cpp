@@ -17,6 +17,7 @@ TEST (EditorAudioThread, RendersWithoutAllocatingWhileTheEditorPolls)
     constexpr int blockSize = 512;
     TorvinAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, 48000.0, blockSize);
+    processor.timerCallback (TorvinAudioProcessor::timerReady); // renders from the first block
     processor.prepareToPlay (48000.0, blockSize);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
@@ -25,7 +26,7 @@ TEST (EditorAudioThread, RendersWithoutAllocatingWhileTheEditorPolls)
     auto& main = *dynamic_cast<TorvinAudioProcessorEditor&> (*editor).getMainPanel();
 
     std::atomic<bool> warm { false }, stop { false };
-    std::atomic<int> allocations { 0 }, countedBlocks { 0 };
+    std::atomic<int> allocations { 0 }, blocks { 0 }, countedBlocks { 0 };
 
     std::thread audio ([&]
     {
@@ -52,12 +53,19 @@ TEST (EditorAudioThread, RendersWithoutAllocatingWhileTheEditorPolls)
                 ++countedBlocks;
             }
             ++block;
+            ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
 
-    // Warm up, then let the editor's timers run while its controls move.
-    torvin_test::pumpFor (400);
+    // Warm up (a few notes through every voice path), then let the editor's
+    // timers run while its controls move and the audio thread renders.
+    auto blocksRendered = [&] (int n)
+    {
+        const int until = blocks.load() + n;
+        return torvin_test::pumpUntil ([&] { return blocks.load() >= until; }, 10000);
+    };
+    EXPECT_TRUE (blocksRendered (100));
     warm = true;
     auto& master = main.bottomPanel.keyboardPage.keyboardPanel.masterPanel;
     for (int i = 0; i < 8; ++i)
@@ -65,7 +73,7 @@ TEST (EditorAudioThread, RendersWithoutAllocatingWhileTheEditorPolls)
         master.volumeKnob.setValue (0.3 + 0.05 * i, juce::sendNotificationSync);
         main.bottomPanel.settingsPanel->tuneRangeButtons[0].buttons[i % 4].setToggleState (true, juce::sendNotification);
         main.upperPanel.ampSection.pages.masterPage.voicePanel.modeBox.setSelectedItemIndex (i % 3, juce::sendNotificationSync);
-        torvin_test::pumpFor (60);
+        EXPECT_TRUE (blocksRendered (15));
     }
     stop = true;
     audio.join();

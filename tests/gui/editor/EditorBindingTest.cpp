@@ -17,7 +17,6 @@
 
 namespace
 {
-using torvin_test::pumpFor;
 using torvin_test::pumpUntil;
 
 // A control whose state can be read and set: slider value, toggle state or
@@ -177,7 +176,7 @@ struct EditorBindings : public torvin_test::EditorFixture
                     setFromHost (*params[i], before[i]);
                 }
         }
-        pumpFor (250);
+        EXPECT_TRUE (settle());
         return found;
     }
 
@@ -209,7 +208,7 @@ struct EditorBindings : public torvin_test::EditorFixture
             content.insertUnit (type, content.getNumPlugged());
         // The modulator pages live in the bottom area, shown on demand.
         main->showBottomModPanel (0);
-        pumpFor (100);
+        ASSERT_TRUE (settle());
         bindings = discover();
     }
 
@@ -341,11 +340,8 @@ TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
                     wrong << b.id << " on " << b.control.describe() << " is " << b.control.state() << ", not " << *expected << "\n";
         return wrong;
     };
-    auto settled = [&] (int ms)
-    {
-        pumpFor (500); // the editor refreshes its panels after a restore
-        return pumpUntil ([&] { return mismatches().isEmpty(); }, ms);
-    };
+    // The editor refreshes its panels after a restore.
+    auto settled = [&] (int ms) { return settle() && pumpUntil ([&] { return mismatches().isEmpty(); }, ms); };
     // The rows of this area are never rewritten by a refresh: after a restore
     // they hold the restored value.
     auto expectAreaRowsAt = [&] (bool moved, const char* what)
@@ -364,7 +360,7 @@ TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
 
     for (auto& [id, value] : movedValues())
         setFromHost (*parameter (id), value);
-    pumpFor (300);
+    ASSERT_TRUE (settle());
     juce::MemoryBlock after;
     processor->getStateInformation (after);
     const auto presetXml = processor->createStateXml();
@@ -383,7 +379,8 @@ TEST_F (EditorBindings, StateRestoreAndPresetLoadMoveEveryBoundControl)
     const auto file = juce::File::createTempFile (".torvin");
     ASSERT_TRUE (presetXml.writeTo (file));
     editor->loadPresetFile (file.getFullPathName());
-    pumpFor (300); // the processor applies a loaded preset after a short fade
+    // The processor applies a loaded preset after a short fade.
+    EXPECT_TRUE (processor->isTimerRunning (TorvinAudioProcessor::timerDeferredRestore));
     EXPECT_TRUE (settled (3000)) << "preset load:\n" << mismatches();
     expectAreaRowsAt (true, "preset load");
     file.deleteFile();

@@ -10,6 +10,7 @@
 #include "gui/editor/TorvinAudioProcessorEditor.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/MessagePump.h"
+#include "support/EditorClickPoints.h"
 
 namespace
 {
@@ -105,6 +106,32 @@ struct EditorOnDesktop : public ::testing::Test
     }
 };
 } // namespace
+
+// The points a host's window is clicked at lie on the controls they name.
+TEST_F (EditorOnDesktop, HostedWindowClickPointsLieOnTheirControls)
+{
+    namespace points = torvin_test::editor_points;
+    auto at = [this] (points::Point p)
+    {
+        return editor->getComponentAt (juce::roundToInt ((float) p.x * (float) editor->getWidth() / (float) points::designWidth),
+                                       juce::roundToInt ((float) p.y * (float) editor->getHeight() / (float) points::designHeight));
+    };
+    auto on = [] (juce::Component* hit, juce::Component& c) { return hit != nullptr && (hit == &c || c.isParentOf (hit)); };
+
+    auto& bottom = main().bottomPanel;
+    auto& master = bottom.keyboardPage.keyboardPanel.masterPanel;
+    ASSERT_TRUE (master.isShowing());
+    EXPECT_TRUE (on (at (points::keyboardPage), *bottom.selector.segments[0]));
+    EXPECT_TRUE (on (at (points::settingsPage), *bottom.selector.segments[3]));
+    EXPECT_TRUE (on (at (points::masterVolume), master.volumeKnob));
+    EXPECT_TRUE (on (at (points::masterLimit), master.limitButton));
+
+    click (*bottom.selector.segments[3]);
+    auto& page = *bottom.settingsPanel;
+    ASSERT_TRUE (pumpUntil ([&] { return page.isShowing(); }));
+    EXPECT_TRUE (on (at (points::osc2Range36), page.tuneRangeButtons[1].buttons[2]));
+    EXPECT_TRUE (on (at (points::velocityMonoPoly), page.monoPolyButtons[0]));
+}
 
 TEST_F (EditorOnDesktop, PageSwitchAndChoiceButtonsOnTheSettingsPage)
 {
@@ -254,11 +281,11 @@ TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
     main().setValuePopupEnabled (true);
     deliverPending();
 
-    // Past the time the save delay would have fired.
+    ASSERT_TRUE (page.isTimerRunning (Torvin_SettingPanel::authorSaveTimer));
     closeWindow();
-    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    pumpUntil ([&] { return juce::Time::getMillisecondCounter() - closedAt > 350; }, 10000);
+    // What the closed window had posted is delivered without it.
+    EXPECT_TRUE (deliverPending());
 
     // A new window opens on the same processor and shows the current values.
     editor = processor->createEditorIfNeeded();

@@ -84,7 +84,7 @@ struct PanelParameterIds : public torvin_test::EditorFixture
         for (int kind = 0; kind < 8; ++kind)
             main->bottomPanel.midiFxRack.content->insertUnit (kind, kind);
         main->showBottomModPanel (0);
-        torvin_test::pumpFor (100);
+        ASSERT_TRUE (settle());
 
         collectIds (*editor, ids);
         // Every audio-effect unit is made and bound, plugged or not.

@@ -26,13 +26,14 @@ TEST_F (EditorWindow, OpenPresetFolderShowsOnlyAFolderAndNeverThroughAShell)
     processor->presetLocation = trap.trapFolder.getFullPathName();
     editor->handleMenuCommand (VxMainMenuHandler::openPresetFolderCommand);
     EXPECT_EQ (trap.waitForArguments(), "[" + trap.trapFolder.getFullPathName() + "]\n");
-    EXPECT_FALSE (trap.somethingRan (200));
+    EXPECT_FALSE (trap.somethingRan());
 
     // An executable file in the folder's place is not started.
     trap.forget();
     processor->presetLocation = trap.trapFile.getFullPathName();
     editor->handleMenuCommand (VxMainMenuHandler::openPresetFolderCommand);
-    EXPECT_FALSE (trap.somethingRan (1000));
+    EXPECT_TRUE (torvin_test::deliverPending());
+    EXPECT_FALSE (trap.somethingRan());
     EXPECT_FALSE (trap.arguments.exists());
 }
 

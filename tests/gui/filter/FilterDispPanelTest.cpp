@@ -220,9 +220,9 @@ TEST_F (FilterDisplay, TypeOffWhileTheLockIsBusyStillClearsTheCurve)
     {
         const juce::ScopedLock sl (data.displayLock);
         locked.signal();
-        release.wait (2000);
+        release.wait();
     });
-    locked.wait (2000);
+    locked.wait();
     data.handlesParameter ("synth_filter2_type", 0.0f);
     release.signal();
     holder.join();

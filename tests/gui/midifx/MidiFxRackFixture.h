@@ -40,6 +40,20 @@ struct MidiFxRackFixture : public ProcessorStateFixture
 
     juce::String storedOrder() { return processor->midiFxTree.getProperty ("midifx_order").toString(); }
 
+    // No follow-up of an edit left: the processor's, the arpeggiator's tab
+    // choice and its grids' hand-over of their notes.
+    bool followUpsDone()
+    {
+        if (! processorFollowUpsDone (*processor))
+            return false;
+        auto* arpPanel = content().getArpPanel();
+        return arpPanel == nullptr
+               || (! arpPanel->isTimerRunning (0) && ! arpPanel->unitPanel (0).grid.hasPendingWrites()
+                   && ! arpPanel->unitPanel (1).grid.hasPendingWrites());
+    }
+
+    bool settle() { return torvin_test::settle ([this] { return followUpsDone(); }); }
+
     std::unique_ptr<VxMidiFX_MainPanel> panel;
     juce::StringArray messages;
 };

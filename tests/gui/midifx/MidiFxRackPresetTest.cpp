@@ -55,7 +55,7 @@ TEST_F (MidiFxRackPresets, RoundTripThroughFileAndStateIsByteForByte)
     setParameter ("fx_arpunit1_size", 7.0f);
     setParameter ("fx_arpunit1_stepvel3", 0.25f);
     setParameter ("fx_arpunit2_mode", 6.0f);
-    torvin_test::pumpFor (100);
+    ASSERT_TRUE (settle());
 
     const auto file = folder.getChildFile ("live.torvinmfx");
     panel->onSaveFileChosen (folder.getChildFile ("live"));
@@ -75,10 +75,10 @@ TEST_F (MidiFxRackPresets, RoundTripThroughFileAndStateIsByteForByte)
     setParameter ("fx_arpunit1_size", 15.0f);
     setParameter ("fx_arpunit1_stepvel3", 0.9f);
     setParameter ("fx_arpunit2_mode", 0.0f);
-    torvin_test::pumpFor (100);
+    ASSERT_TRUE (settle());
 
     panel->loadRackPresetFile (listed (file));
-    torvin_test::pumpFor (150);
+    ASSERT_TRUE (settle());
     EXPECT_EQ (storedOrder(), "MIDIFX:80 11");
     EXPECT_EQ (value ("fx_arpunit1_size"), 7.0f);
     EXPECT_NEAR (value ("fx_arpunit1_stepvel3"), 0.25f, 1.0e-4f);
@@ -93,7 +93,7 @@ TEST_F (MidiFxRackPresets, RoundTripThroughFileAndStateIsByteForByte)
     processor->getStateInformation (stateData);
     content().removeAllUnits();
     processor->setStateInformation (stateData.getData(), (int) stateData.getSize());
-    torvin_test::pumpFor (100);
+    ASSERT_TRUE (settle());
     panel->refreshAfterPresetLoad();
     EXPECT_EQ (storedOrder(), "MIDIFX:80 11");
     EXPECT_EQ (content().pluggedKinds(), juce::Array<int> ({ 7, 0 }));

@@ -8,7 +8,6 @@
 
 namespace
 {
-using torvin_test::pumpMessages;
 
 struct ModulatorPages : public torvin_test::EditorFixture
 {

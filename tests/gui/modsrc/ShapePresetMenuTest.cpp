@@ -8,7 +8,6 @@
 namespace
 {
 using torvin_test::ProcessorStateFixture;
-using torvin_test::pumpMessages;
 
 struct ShapeEditor : public torvin_test::FakePresetEditor
 {

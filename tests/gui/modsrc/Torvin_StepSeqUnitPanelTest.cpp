@@ -7,7 +7,6 @@
 namespace
 {
 using torvin_test::ProcessorStateFixture;
-using torvin_test::pumpMessages;
 
 struct StepSeqPage : public ProcessorStateFixture
 {

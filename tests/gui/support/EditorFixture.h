@@ -4,6 +4,8 @@
 
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/support/ProcessorStateFixture.h"
+#include "gui/toolkit/ChoiceButtonBase.h"
 
 namespace torvin_test
 {
@@ -64,6 +66,32 @@ struct EditorFixture : public ::testing::Test
                                  juce::MouseInputSource::defaultTiltY, &target, &target, now, centre, now, 1,
                                  offset != juce::Point<float>());
     }
+
+    // No follow-up of an edit or a restore left: the processor's, the editor's
+    // refreshes, rebuilds and undo marks, and the choice buttons' relighting.
+    bool followUpsDone() const
+    {
+        if (! processorFollowUpsDone (*processor))
+            return false;
+        using E = TorvinAudioProcessorEditor;
+        for (int id : { E::refreshAfterLoadTimer, E::browserRefreshTimer, E::afterInitTimer, E::rackRebuildTimer,
+                        E::undoStateTimer })
+            if (editor->isTimerRunning (id))
+                return false;
+        return ! anyChoiceRelightPending (*editor);
+    }
+
+    static bool anyChoiceRelightPending (juce::Component& c)
+    {
+        if (auto* choice = dynamic_cast<ChoiceButtonBase*> (&c); choice != nullptr && choice->isTimerRunning (0))
+            return true;
+        for (auto* child : c.getChildren())
+            if (anyChoiceRelightPending (*child))
+                return true;
+        return false;
+    }
+
+    bool settle() { return torvin_test::settle ([this] { return followUpsDone(); }); }
 
     static juce::ModifierKeys rightButton() { return juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier); }
     static juce::ModifierKeys leftButton() { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier); }

@@ -38,8 +38,17 @@ inline bool deliverPending (int ms = 10000)
     return true;
 }
 
-inline void pumpFor (int ms)
+// Runs the message loop until `done` holds and still holds once every posted
+// message is delivered; false when that takes longer than `ms` at a stretch.
+template <typename Predicate>
+bool settle (Predicate&& done, int ms = 10000)
 {
-    pumpUntil ([] { return false; }, ms);
+    for (;;)
+    {
+        if (! pumpUntil (done, ms) || ! deliverPending (ms))
+            return false;
+        if (done())
+            return true;
+    }
 }
 } // namespace torvin_test

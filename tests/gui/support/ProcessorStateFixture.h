@@ -8,13 +8,16 @@
 
 namespace torvin_test
 {
-// Delivers pending messages (async updates, timers) for about `ms` milliseconds.
-inline void pumpMessages (int ms)
+// Whether the processor has no restore left to apply and no follow-up of an
+// edit (rack order, preset mark, undo step, fade) still waiting on its timer.
+inline bool processorFollowUpsDone (const TorvinAudioProcessor& p)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
+    using P = TorvinAudioProcessor;
+    for (int id : { P::timerMidiFxOrder, P::timerPresetModified, P::timerUndoGroup, P::timerDeferredRestore,
+                    P::timerFadeIn, P::timerUndoCommand, P::timerClearUndo })
+        if (p.isTimerRunning (id))
+            return false;
+    return ! p.isHostStatePending();
 }
 
 // A processor whose parameter state and data models the section panels bind

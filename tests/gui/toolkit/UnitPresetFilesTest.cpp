@@ -252,7 +252,7 @@ TEST_F (ScalerPresets, OpenFolderShowsOnlyAFolderAndNeverThroughAShell)
     unit.buildUnitMenu (menu);
     unit.handleUnitMenuResult (1002);
     EXPECT_EQ (trap.waitForArguments(), "[" + trap.trapFolder.getFullPathName() + "]\n");
-    EXPECT_FALSE (trap.somethingRan (200));
+    EXPECT_FALSE (trap.somethingRan());
     EXPECT_TRUE (editorChildren<juce::CallOutBox>().isEmpty());
 
     // An executable file in the folder's place is not started: the folder is missing.
@@ -260,7 +260,7 @@ TEST_F (ScalerPresets, OpenFolderShowsOnlyAFolderAndNeverThroughAShell)
     processor->scalePresetFolder = trap.trapFile.getFullPathName();
     unit.buildUnitMenu (menu);
     unit.handleUnitMenuResult (1002);
-    EXPECT_FALSE (trap.somethingRan (1000));
+    EXPECT_FALSE (trap.somethingRan());
     EXPECT_FALSE (trap.arguments.exists());
     EXPECT_EQ (editorChildren<juce::CallOutBox>().size(), 1);
 }

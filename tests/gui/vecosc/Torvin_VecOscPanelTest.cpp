@@ -9,7 +9,6 @@
 namespace
 {
 using torvin_test::WaveFileMaker;
-using torvin_test::pumpMessages;
 
 struct VecOscPanelTest : public torvin_test::ProcessorStateFixture
 {

@@ -105,7 +105,7 @@ TEST_F (VecOscSnapshots, WaveBrowser)
     WaveLoader browser (0, settings, &panel.waveStrips[0]);
     browser.setSize (600, 330);
     ASSERT_TRUE (torvin_test::pumpUntil ([&] { return ! browser.directoryList.isStillLoading(); }, 10000));
-    torvin_test::deliverPending();
+    ASSERT_TRUE (torvin_test::deliverPending());
     browser.highlightedFile = saw;
     browser.updateFileInfo();
 

@@ -9,7 +9,6 @@
 
 namespace
 {
-using torvin_test::pumpMessages;
 
 // A mouse event on `target` at `local` (left button unless given).
 juce::MouseEvent mouseAt (juce::Component& target, juce::Point<float> local,

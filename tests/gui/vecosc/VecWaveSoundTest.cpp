@@ -131,6 +131,7 @@ TEST_F (VecWaveSoundTest, LoadsWhileTheAudioThreadPlays)
     panel.attachParameters (state());
 
     std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&]
                        {
                            juce::AudioBuffer<float> buffer (2, blockSize);
@@ -146,12 +147,16 @@ TEST_F (VecWaveSoundTest, LoadsWhileTheAudioThreadPlays)
                                    for (int i = 0; i < blockSize; ++i)
                                        if (! std::isfinite (buffer.getSample (c, i)))
                                            finite = false;
+                               ++blocks;
                            }
                        });
+    // Every load is followed by a block that plays it.
     for (int n = 0; n < 40; ++n)
     {
+        const int before = blocks.load();
         EXPECT_TRUE (panel.waveStrips[0].loadWaveFile (n % 2 == 0 ? sine : square));
-        juce::Thread::sleep (2);
+        while (blocks.load() < before + 2)
+            std::this_thread::yield();
     }
     stop = true;
     audio.join();

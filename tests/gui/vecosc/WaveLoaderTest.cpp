@@ -36,11 +36,11 @@ struct WaveLoaderTest : public torvin_test::ProcessorStateFixture
         return *loader;
     }
 
+    // The scan runs on the browser's thread; its change message follows.
     void waitForListing()
     {
-        // The scan runs on the loader's own thread: wait for it to finish.
-        ASSERT_TRUE (torvin_test::pumpUntil ([this] { return ! loader->directoryList.isStillLoading(); }, 10000));
-        torvin_test::deliverPending();
+        EXPECT_TRUE (torvin_test::pumpUntil ([this] { return ! loader->directoryList.isStillLoading(); }, 10000));
+        EXPECT_TRUE (torvin_test::deliverPending());
     }
 
     std::array<double, 2048> slotTable (int n)

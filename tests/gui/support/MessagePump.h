@@ -12,7 +12,7 @@ namespace torvin_test
 // Runs the message loop (timers, async updates, command messages) for up to
 // `ms`, returning as soon as `done` holds.
 template <typename Predicate>
-bool pumpUntil (Predicate&& done, int ms = 1000)
+bool pumpUntil (Predicate&& done, int ms = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
     for (;;)

@@ -345,8 +345,18 @@ void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
 
     StateChunkWriter chunk (destData, stateType);
     chunk.attributesOf (header);
-    for (int row = 0; row < numParameters; ++row)
-        chunk.attribute (getParameterIdentifier (row), (double) getParameterValue (row));
+    {
+        // Two threads writing at once: the second goes without the cache.
+        const juce::ScopedTryLock sl (parameterTextLock);
+        for (int row = 0; row < numParameters; ++row)
+        {
+            const auto value = getParameterValue (row);
+            if (sl.isLocked())
+                chunk.attribute (getParameterIdentifier (row), parameterTexts.textOf (row, value));
+            else
+                chunk.attribute (getParameterIdentifier (row), ParameterTextCache::textOf (value));
+        }
+    }
     chunk.attributesOf (rest);
     chunk.childrenOfAndFinish (rest);
 }

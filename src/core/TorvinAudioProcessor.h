@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ParameterRouteTable.h"
+#include "core/ParameterTextCache.h"
 #include "core/EditorBridge.h"
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
@@ -227,6 +228,10 @@ private:
     std::atomic<bool> modSource2ResetPending { false };
 
     std::unique_ptr<juce::XmlElement> pendingState;
+
+    // The parameter values' texts of the last state written.
+    ParameterTextCache parameterTexts { numParameters };
+    juce::CriticalSection parameterTextLock;
 
     // The saved trees as any thread may read them.
     StateTreeCopies stateCopies { [this] (juce::XmlElement& header) { writeStateHeader (header); } };

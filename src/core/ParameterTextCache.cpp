@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-ParameterTextCache::ParameterTextCache (int numRows) : entries ((size_t) juce::jmax (0, numRows)) {}
+ParameterTextCache::ParameterTextCache (int numRows) : rows (juce::jmax (0, numRows)) {}
 
 juce::String ParameterTextCache::textOf (float value)
 {
@@ -11,7 +11,7 @@ juce::String ParameterTextCache::textOf (float value)
 
 const juce::String& ParameterTextCache::textOf (int row, float value)
 {
-    if (row < 0 || (size_t) row >= entries.size())
+    if (row < 0 || row >= rows)
     {
         uncached = textOf (value);
         return uncached;
@@ -21,6 +21,9 @@ const juce::String& ParameterTextCache::textOf (int row, float value)
     // keep texts of their own.
     juce::uint32 bits = 0;
     std::memcpy (&bits, &value, sizeof (bits));
+
+    if (entries.empty())
+        entries.resize ((size_t) rows);
 
     auto& entry = entries[(size_t) row];
     if (! entry.filled || entry.bits != bits)

@@ -26,6 +26,8 @@ private:
         juce::String text;
     };
 
+    // Filled in by the first state written: an instance never saved holds none.
+    int rows = 0;
     std::vector<Entry> entries;
     juce::String uncached;
 };

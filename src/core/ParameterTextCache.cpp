@@ -9,9 +9,15 @@ juce::String ParameterTextCache::textOf (float value)
     return juce::var ((double) value).toString();
 }
 
+void ParameterTextCache::beginState() noexcept
+{
+    if (statesBegun < 2)
+        ++statesBegun;
+}
+
 const juce::String& ParameterTextCache::textOf (int row, float value)
 {
-    if (row < 0 || row >= rows)
+    if (row < 0 || row >= rows || statesBegun < 2)
     {
         uncached = textOf (value);
         return uncached;

@@ -13,6 +13,11 @@ class ParameterTextCache
 public:
     explicit ParameterTextCache (int numRows);
 
+    // Called before the values of each state. The texts are kept from the
+    // second state on: a host that reads an instance's state once (as many do
+    // when they load it) leaves it without the rows.
+    void beginState() noexcept;
+
     // What setAttribute (name, (double) value) writes for the value.
     const juce::String& textOf (int row, float value);
 
@@ -26,8 +31,8 @@ private:
         juce::String text;
     };
 
-    // Filled in by the first state written: an instance never saved holds none.
     int rows = 0;
+    int statesBegun = 0;
     std::vector<Entry> entries;
     juce::String uncached;
 };

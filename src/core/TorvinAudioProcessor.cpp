@@ -352,6 +352,8 @@ void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
     {
         // Two threads writing at once: the second goes without the cache.
         const juce::ScopedTryLock sl (parameterTextLock);
+        if (sl.isLocked())
+            parameterTexts.beginState();
         for (int row = 0; row < numParameters; ++row)
         {
             const auto value = getParameterValue (row);

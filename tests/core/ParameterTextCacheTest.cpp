@@ -9,6 +9,9 @@
 TEST (ParameterTextCache, EachValueGetsTheFrameworkText)
 {
     ParameterTextCache cache (2);
+    cache.beginState();
+    EXPECT_EQ (cache.textOf (1, 0.25f), juce::var (0.25).toString());
+    cache.beginState();
     const float values[] = { 0.0f, -0.0f, 0.0f, 0.5f, 0.5f, 1.0e-7f, -3.25f, 1.0e7f, 0.1f, 1.0f,
                              std::numeric_limits<float>::denorm_min(), 0.1f };
 

@@ -1,12 +1,17 @@
 #include "core/PluginStateFormat.h"
 
+#include "core/StateChunkWriter.h"
 #include "core/XmlInputGuard.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 constexpr juce::uint32 wrapperMagic = 0x21324356;
+using Pointer = juce::CharPointer_UTF8;
 
 bool endsWithClosedElement (const juce::String& text)
 {
@@ -23,28 +28,153 @@ bool endsWithClosedElement (const juce::String& text)
     }
     return false;
 }
+
+// The parser's name characters below 128; the reader leaves longer names to it.
+bool isNameChar (juce::juce_wchar c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+const char* endOfName (const char* p) noexcept
+{
+    while (isNameChar ((juce::juce_wchar) (unsigned char) *p))
+        ++p;
+    return p;
+}
+
+bool startsWith (Pointer p, const char* text) noexcept
+{
+    return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
+}
+
+bool skipPast (Pointer& p, const char* terminator) noexcept
+{
+    const int index = p.indexOf (juce::CharPointer_ASCII (terminator));
+    if (index < 0)
+        return false;
+
+    p += index + (int) std::strlen (terminator);
+    return true;
+}
+
+// White space, comments and instructions before the document element, passed
+// over as the parser does.
+bool skipProlog (Pointer& p) noexcept
+{
+    for (;;)
+    {
+        p.incrementToEndOfWhitespace();
+
+        if (startsWith (p, "<!--"))
+        {
+            p += 4;
+            if (! skipPast (p, "-->"))
+                return false;
+        }
+        else if (startsWith (p, "<?"))
+        {
+            p += 2;
+            if (! skipPast (p, "?>"))
+                return false;
+        }
+        else
+        {
+            return true;
+        }
+    }
+}
+
+// At the '&' of a reference in a quoted value: appends what the parser reads
+// for it. False for the forms the reader leaves to the parser.
+bool readReference (Pointer& p, juce::String& value)
+{
+    ++p;
+
+    static constexpr struct { const char* name; char character; } named[] = {
+        { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' }, { "lt;", '<' }, { "gt;", '>' }
+    };
+
+    for (const auto& entity : named)
+    {
+        const int length = (int) std::strlen (entity.name);
+        if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (entity.name), length) == 0)
+        {
+            p += length;
+            value += entity.character;
+            return true;
+        }
+    }
+
+    if (*p != '#')
+        return false;
+
+    ++p;
+    int64_t code = 0;
+    int digits = 0;
+
+    if (*p == 'x' || *p == 'X')
+    {
+        ++p;
+        for (; *p != ';'; ++p)
+        {
+            const auto digit = juce::CharacterFunctions::getHexDigitValue (*p);
+            if (digit < 0 || ++digits > 8)
+                return false;
+            code = (code << 4) | digit;
+        }
+    }
+    else
+    {
+        for (; *p != ';'; ++p)
+        {
+            const auto c = *p;
+            if (c < '0' || c > '9' || ++digits > 12)
+                return false;
+            code = code * 10 + ((int) c - '0');
+        }
+    }
+
+    if (digits == 0)
+        return false;
+
+    ++p;
+    value << (juce::juce_wchar) code;
+    return true;
+}
 } // namespace
+
+const char* PluginStateFormat::checkChunk (const void* data, int sizeInBytes, int& length)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return nullptr;
+
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != wrapperMagic)
+        return nullptr;
+
+    const auto stated = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    // A chunk shorter than its own length field was cut off on its way here.
+    if (stated <= 0 || stated > (juce::int64) sizeInBytes - 8 || stated > maxStateTextBytes)
+        return nullptr;
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, (int) stated))
+        return nullptr;
+
+    length = (int) stated;
+    return bytes + 8;
+}
 
 std::unique_ptr<juce::XmlElement> PluginStateFormat::unwrapChunk (const void* data, int sizeInBytes,
                                                                   const juce::String& stateType)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    int length = 0;
+    const auto* text = checkChunk (data, sizeInBytes, length);
+    if (text == nullptr)
         return {};
 
-    const auto* bytes = static_cast<const char*> (data);
-    if (juce::ByteOrder::littleEndianInt (bytes) != wrapperMagic)
-        return {};
-
-    const auto length = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + 4);
-
-    // A chunk shorter than its own length field was cut off on its way here.
-    if (length <= 0 || length > (juce::int64) sizeInBytes - 8 || length > maxStateTextBytes)
-        return {};
-
-    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, (int) length))
-        return {};
-
-    return parseStateText (juce::String::fromUTF8 (bytes + 8, (int) length), stateType);
+    return parseStateText (juce::String::fromUTF8 (text, length), stateType);
 }
 
 std::unique_ptr<juce::XmlElement> PluginStateFormat::parseStateText (const juce::String& text,
@@ -62,13 +192,186 @@ std::unique_ptr<juce::XmlElement> PluginStateFormat::parseStateText (const juce:
     return element;
 }
 
-bool PluginStateFormat::parseFiniteNumber (const juce::String& text, double& result)
+std::unique_ptr<PluginStateFormat::State> PluginStateFormat::readChunk (const void* data, int sizeInBytes,
+                                                                        const juce::String& stateType)
 {
+    int length = 0;
+    const auto* text = checkChunk (data, sizeInBytes, length);
+    if (text == nullptr)
+        return {};
+
+    return readStateText (juce::String::fromUTF8 (text, length), stateType);
+}
+
+std::unique_ptr<PluginStateFormat::State> PluginStateFormat::readStateText (const juce::String& text,
+                                                                            const juce::String& stateType)
+{
+    if (! endsWithClosedElement (text) || ! XmlInputGuard::accepts (text))
+        return {};
+
+    auto state = std::make_unique<State>();
+
+    if (! readElementStart (text, *state))
+    {
+        // A form the reader leaves to the parser: the element keeps its attributes.
+        state = std::make_unique<State>();
+        state->element = juce::parseXML (text);
+        if (state->element != nullptr)
+            state->attributes = Attributes (*state->element);
+    }
+
+    if (state->element == nullptr || ! state->element->getTagName().equalsIgnoreCase (stateType))
+        return {};
+
+    return state;
+}
+
+// Reads the document element's start tag as the parser does, for a text the
+// input guard accepts; the rest, its children, goes to the parser under an
+// empty start tag of the same name. False, with nothing read, for a tag
+// holding a comment or a reference beyond the plain forms.
+bool PluginStateFormat::readElementStart (const juce::String& text, State& state)
+{
+    auto& attributes = state.attributes;
+    attributes.storage.add (text);
+
     auto p = text.getCharPointer();
+    if (! skipProlog (p) || *p != '<')
+        return false;
+
+    const auto* tagStart = p.getAddress() + 1;
+    const auto* tagEnd = endOfName (tagStart);
+    if (tagEnd == tagStart || (unsigned char) *tagEnd >= 128)
+        return false;
+
+    p = Pointer (tagEnd);
+    bool hasChildren = false;
+
+    for (;;)
+    {
+        p.incrementToEndOfWhitespace();
+        const auto c = *p;
+
+        if (c == '/' && p[1] == '>')
+        {
+            p += 2;
+            break;
+        }
+
+        if (c == '>')
+        {
+            ++p;
+            hasChildren = true;
+            break;
+        }
+
+        const auto* nameStart = p.getAddress();
+        const auto* nameEnd = endOfName (nameStart);
+        if (nameEnd == nameStart || (unsigned char) *nameEnd >= 128)
+            return false;
+
+        p = Pointer (nameEnd);
+        p.incrementToEndOfWhitespace();
+        if (*p != '=')
+            return false;
+        ++p;
+        p.incrementToEndOfWhitespace();
+
+        const auto quote = *p;
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++p;
+
+        // A value without references stays in the text; one with references
+        // is read into a string of its own.
+        const auto* valueStart = p.getAddress();
+        const auto* q = valueStart;
+        while (*q != (char) quote && *q != '&' && *q != 0)
+            ++q;
+
+        if (*q == 0)
+            return false;
+
+        if (*q == (char) quote)
+        {
+            attributes.add (nameStart, (int) (nameEnd - nameStart), valueStart, (int) (q - valueStart));
+            p = Pointer (q + 1);
+            continue;
+        }
+
+        juce::String value;
+        p = Pointer (valueStart);
+        for (;;)
+        {
+            const auto* run = p.getAddress();
+            const auto* runEnd = run;
+            while (*runEnd != (char) quote && *runEnd != '&' && *runEnd != 0)
+                ++runEnd;
+
+            value.appendCharPointer (Pointer (run), Pointer (runEnd));
+            p = Pointer (runEnd);
+
+            if (*runEnd == 0)
+                return false;
+
+            if (*runEnd == (char) quote)
+            {
+                ++p;
+                break;
+            }
+
+            if (! readReference (p, value))
+                return false;
+        }
+
+        attributes.storage.add (value);
+        attributes.add (nameStart, (int) (nameEnd - nameStart), value.toRawUTF8(), (int) value.getNumBytesAsUTF8());
+    }
+
+    const juce::String tag { Pointer (tagStart), Pointer (tagEnd) };
+
+    if (hasChildren)
+    {
+        juce::String children;
+        children.preallocateBytes ((size_t) (tagEnd - tagStart) + 2 + std::strlen (p.getAddress()));
+        children << "<" << tag << ">" << juce::String (p);
+        state.element = juce::parseXML (children);
+        if (state.element == nullptr)
+            return false;
+    }
+    else
+    {
+        state.element = std::make_unique<juce::XmlElement> (tag);
+    }
+
+    attributes.buildIndex (true);
+    return true;
+}
+
+void PluginStateFormat::writeChunk (const State& state, juce::MemoryBlock& destData)
+{
+    jassert (state.element != nullptr);
+
+    if (state.element->getNumAttributes() > 0 || state.attributes.size() == 0)
+    {
+        juce::AudioProcessor::copyXmlToBinary (*state.element, destData);
+        return;
+    }
+
+    StateChunkWriter chunk (destData, state.element->getTagName());
+    for (const auto& entry : state.attributes.entries)
+        chunk.attribute (entry.name, (size_t) entry.nameBytes,
+                         juce::String::fromUTF8 (entry.value, entry.valueBytes));
+    chunk.childrenOfAndFinish (*state.element);
+}
+
+bool PluginStateFormat::parseFiniteNumber (const char* start, const char* end, double& result)
+{
+    auto p = Pointer (start);
     p.incrementToEndOfWhitespace();
 
     bool hasDigit = false;
-    for (auto c = p; ! c.isEmpty() && ! c.isWhitespace(); ++c)
+    for (auto c = p; c.getAddress() < end && ! c.isWhitespace(); ++c)
     {
         if (juce::CharacterFunctions::isDigit (*c))
         {
@@ -83,11 +386,17 @@ bool PluginStateFormat::parseFiniteNumber (const juce::String& text, double& res
     const double value = juce::CharacterFunctions::readDoubleValue (p);
     p.incrementToEndOfWhitespace();
 
-    if (! p.isEmpty() || ! std::isfinite (value))
+    if (p.getAddress() != end || ! std::isfinite (value))
         return false;
 
     result = value;
     return true;
+}
+
+bool PluginStateFormat::parseFiniteNumber (const juce::String& text, double& result)
+{
+    const auto* start = text.toRawUTF8();
+    return parseFiniteNumber (start, start + std::strlen (start), result);
 }
 
 double PluginStateFormat::readNumber (const juce::XmlElement& element, const juce::Identifier& name, double fallback)
@@ -105,7 +414,7 @@ PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
     // so reading attribute i by index costs i steps; the set is filled in one pass.
     juce::NamedValueSet all;
     all.setFromXmlAttributes (element);
-    values.ensureStorageAllocated (all.size());
+    storage.ensureStorageAllocated (2 * all.size());
 
     for (const auto& attribute : all)
     {
@@ -114,34 +423,127 @@ PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
         if (attribute.value.isBinaryData())
             continue;
 
-        const auto name = attribute.name.toString();
-        if (! indexes.contains (name))
+        storage.add (attribute.name.toString());
+        const auto& name = storage.getReference (storage.size() - 1);
+        storage.add (attribute.value.toString());
+        const auto& value = storage.getReference (storage.size() - 1);
+        add (name.toRawUTF8(), (int) name.getNumBytesAsUTF8(), value.toRawUTF8(), (int) value.getNumBytesAsUTF8());
+    }
+
+    buildIndex (false);
+}
+
+void PluginStateFormat::Attributes::add (const char* name, int nameBytes, const char* value, int valueBytes)
+{
+    entries.push_back ({ name, nameBytes, value, valueBytes });
+}
+
+namespace
+{
+juce::uint32 hashOf (const char* name, int bytes) noexcept
+{
+    juce::uint32 hash = 2166136261u;
+    for (int i = 0; i < bytes; ++i)
+        hash = (hash ^ (unsigned char) name[i]) * 16777619u;
+    return hash;
+}
+} // namespace
+
+void PluginStateFormat::Attributes::buildIndex (bool skipDecodedBinary)
+{
+    size_t size = 16;
+    while (size < entries.size() * 2)
+        size *= 2;
+    slots.assign (size, 0);
+    const auto mask = size - 1;
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries[i];
+
+        // The framework's attribute set reads such an attribute as binary data
+        // under the name without its prefix; the element holds neither name.
+        if (skipDecodedBinary && entry.nameBytes > 7 && std::memcmp (entry.name, "base64:", 7) == 0)
         {
-            indexes.set (name, values.size());
-            values.add (attribute.value.toString());
+            juce::MemoryBlock data;
+            if (data.fromBase64Encoding (juce::String::fromUTF8 (entry.value, entry.valueBytes)))
+                continue;
         }
+
+        for (auto slot = hashOf (entry.name, entry.nameBytes) & mask;; slot = (slot + 1) & mask)
+        {
+            if (slots[slot] == 0)
+            {
+                slots[slot] = (int) i + 1;
+                break;
+            }
+
+            const auto& held = entries[(size_t) slots[slot] - 1];
+            if (held.nameBytes == entry.nameBytes && std::memcmp (held.name, entry.name, (size_t) entry.nameBytes) == 0)
+                break;   // the first of a repeated name is the one found
+        }
+    }
+}
+
+int PluginStateFormat::Attributes::find (const juce::String& name) const
+{
+    if (slots.empty())
+        return -1;
+
+    const auto* bytes = name.toRawUTF8();
+    const auto length = (int) std::strlen (bytes);
+    const auto mask = slots.size() - 1;
+
+    for (auto slot = hashOf (bytes, length) & mask;; slot = (slot + 1) & mask)
+    {
+        if (slots[slot] == 0)
+            return -1;
+
+        const auto index = slots[slot] - 1;
+        const auto& entry = entries[(size_t) index];
+        if (entry.nameBytes == length && std::memcmp (entry.name, bytes, (size_t) length) == 0)
+            return index;
     }
 }
 
 bool PluginStateFormat::Attributes::has (const juce::String& name) const
 {
-    return indexes.contains (name);
+    return find (name) >= 0;
 }
 
 juce::String PluginStateFormat::Attributes::text (const juce::String& name) const
 {
-    return indexes.contains (name) ? values[indexes[name]] : juce::String();
+    const auto index = find (name);
+    return index >= 0 ? valueAt (index) : juce::String();
 }
 
 double PluginStateFormat::Attributes::number (const juce::String& name, double fallback) const
 {
+    const auto index = find (name);
+    if (index < 0)
+        return fallback;
+
+    const auto& entry = entries[(size_t) index];
     double value = 0.0;
-    return has (name) && parseFiniteNumber (text (name), value) ? value : fallback;
+    return parseFiniteNumber (entry.value, entry.value + entry.valueBytes, value) ? value : fallback;
 }
 
 int PluginStateFormat::Attributes::integer (const juce::String& name, int fallback) const
 {
-    return has (name) ? text (name).getIntValue() : fallback;
+    const auto index = find (name);
+    return index >= 0 ? valueAt (index).getIntValue() : fallback;
+}
+
+juce::String PluginStateFormat::Attributes::nameAt (int index) const
+{
+    const auto& entry = entries[(size_t) index];
+    return juce::String::fromUTF8 (entry.name, entry.nameBytes);
+}
+
+juce::String PluginStateFormat::Attributes::valueAt (int index) const
+{
+    const auto& entry = entries[(size_t) index];
+    return juce::String::fromUTF8 (entry.value, entry.valueBytes);
 }
 
 int PluginStateFormat::leadingInt (const juce::var& value)

@@ -86,6 +86,16 @@ void StateChunkWriter::attribute (const juce::Identifier& name, const juce::Stri
     out->writeByte ('"');
 }
 
+void StateChunkWriter::attribute (const char* name, size_t nameBytes, const juce::String& value)
+{
+    jassert (out != nullptr);
+    out->writeByte (' ');
+    out->write (name, nameBytes);
+    out->write ("=\"", 2);
+    writeEscaped (*out, value, true);
+    out->writeByte ('"');
+}
+
 void StateChunkWriter::attribute (const juce::Identifier& name, double value)
 {
     // The framework's own number text for a double attribute.

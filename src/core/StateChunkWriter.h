@@ -15,6 +15,8 @@ public:
     // Written in the order of the calls, as setAttribute would append them.
     void attribute (const juce::Identifier& name, const juce::String& value);
     void attribute (const juce::Identifier& name, double value);
+    // A name given as its UTF-8 bytes, written as it is.
+    void attribute (const char* name, size_t nameBytes, const juce::String& value);
     void attributesOf (const juce::XmlElement& element);
 
     // The children of `element`, then the end of the chunk: call once, last.

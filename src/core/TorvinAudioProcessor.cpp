@@ -210,10 +210,14 @@ void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
     else
     {
-        const juce::ScopedLock sl (pendingHostStateLock);
-        if (pendingHostState != nullptr)
+        std::shared_ptr<const PluginStateFormat::State> pending;
         {
-            copyXmlToBinary (*pendingHostState, destData);
+            const juce::ScopedLock sl (pendingHostStateLock);
+            pending = pendingHostState;
+        }
+        if (pending != nullptr)
+        {
+            PluginStateFormat::writeChunk (*pending, destData);
             return;
         }
     }
@@ -224,7 +228,7 @@ void TorvinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that is not a whole state of ours changes nothing at all.
-    auto state = PluginStateFormat::unwrapChunk (data, sizeInBytes, stateType);
+    std::shared_ptr<const PluginStateFormat::State> state = PluginStateFormat::readChunk (data, sizeInBytes, stateType);
     if (state == nullptr)
         return;
 
@@ -236,7 +240,7 @@ void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInByte
             ++pendingHostSerial;
         }
         cancelPendingUpdate();
-        restoreState (state.get());
+        restoreState (*state, true, initialRestoreWindow.load());
         return;
     }
 
@@ -248,7 +252,7 @@ void TorvinAudioProcessor::setStateInformation (const void* data, int sizeInByte
                             PluginStateFormat::leadingInt (stateCopies.treeProperty ("fxrack_master", "audiofx_lock")) > 0,
                             PluginStateFormat::leadingInt (stateCopies.treeProperty ("uistate", "bottompanel_lock")) > 0 };
     restoreInProgress.store (true);
-    restoreParameters (PluginStateFormat::Attributes (*state), inInitialWindow, locks);
+    restoreParameters (state->attributes, inInitialWindow, locks);
     initialRestoreWindow.store (false);
     restoreInProgress.store (false);
 
@@ -277,20 +281,20 @@ void TorvinAudioProcessor::handleAsyncUpdate() { applyPendingHostState(); }
 
 void TorvinAudioProcessor::applyPendingHostState()
 {
-    std::unique_ptr<juce::XmlElement> state;
+    std::shared_ptr<const PluginStateFormat::State> state;
     juce::uint32 serial = 0;
     bool inInitialWindow = false;
     {
         const juce::ScopedLock sl (pendingHostStateLock);
         if (pendingHostState == nullptr)
             return;
-        state = std::make_unique<juce::XmlElement> (*pendingHostState);
+        state = pendingHostState;
         serial = pendingHostSerial;
         inInitialWindow = pendingHostInInitialWindow;
     }
 
     // The host's thread has restored the parameter rows already.
-    restoreState (state.get(), false, inInitialWindow);
+    restoreState (*state, false, inInitialWindow);
 
     // A newer state that arrived meanwhile stays pending.
     const juce::ScopedLock sl (pendingHostStateLock);
@@ -345,8 +349,20 @@ void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
 
     StateChunkWriter chunk (destData, stateType);
     chunk.attributesOf (header);
-    for (int row = 0; row < numParameters; ++row)
-        chunk.attribute (getParameterIdentifier (row), (double) getParameterValue (row));
+    {
+        // Two threads writing at once: the second goes without the cache.
+        const juce::ScopedTryLock sl (parameterTextLock);
+        if (sl.isLocked())
+            parameterTexts.beginState();
+        for (int row = 0; row < numParameters; ++row)
+        {
+            const auto value = getParameterValue (row);
+            if (sl.isLocked())
+                chunk.attribute (getParameterIdentifier (row), parameterTexts.textOf (row, value));
+            else
+                chunk.attribute (getParameterIdentifier (row), ParameterTextCache::textOf (value));
+        }
+    }
     chunk.attributesOf (rest);
     chunk.childrenOfAndFinish (rest);
 }
@@ -416,124 +432,140 @@ void TorvinAudioProcessor::restoreParameters (const PluginStateFormat::Attribute
 void TorvinAudioProcessor::restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow)
 {
     if (state != nullptr && state->getTagName().equalsIgnoreCase (stateType))
+        restoreStateParts (PluginStateFormat::Attributes (*state), *state, withParameters, inInitialWindow);
+
+    endRestore();
+}
+
+void TorvinAudioProcessor::restoreState (const PluginStateFormat::State& state, bool withParameters, bool inInitialWindow)
+{
+    if (state.element != nullptr && state.element->getTagName().equalsIgnoreCase (stateType))
+        restoreStateParts (state.attributes, *state.element, withParameters, inInitialWindow);
+
+    endRestore();
+}
+
+void TorvinAudioProcessor::restoreStateParts (const PluginStateFormat::Attributes& attributes,
+                                              const juce::XmlElement& element, bool withParameters, bool inInitialWindow)
+{
+    restoreInProgress.store (true);
+    stateCopies.beginBatch();
+
+    const auto name = attributes.has ("presetName") ? attributes.text ("presetName") : juce::String ("--------");
+    presetName = name;
+    presetNameTree.setProperty ("preset_n", name, nullptr);
+    presetInfoTree.setProperty ("preset_name", name, nullptr);
+
+    presetInfoTree.setProperty ("preset_author", attributes.text ("preset_author"), nullptr);
+    presetInfoTree.setProperty ("preset_cate", attributes.integer ("preset_cate", 100000), nullptr);
+    presetInfoTree.setProperty ("preset_rating", attributes.integer ("preset_rating", 400003), nullptr);
+
+    const RackLocks locks { PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock")) > 0,
+                            PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock")) > 0,
+                            PluginStateFormat::leadingInt (uiStateTree.getProperty ("bottompanel_lock")) > 0 };
+    const bool midiLocked = locks.midi, audioLocked = locks.audio, bottomLocked = locks.bottom;
+
+    if (inInitialWindow)
     {
-        restoreInProgress.store (true);
-        stateCopies.beginBatch();
-        const PluginStateFormat::Attributes attributes (*state);
-
-        const auto name = attributes.has ("presetName") ? attributes.text ("presetName") : juce::String ("--------");
-        presetName = name;
-        presetNameTree.setProperty ("preset_n", name, nullptr);
-        presetInfoTree.setProperty ("preset_name", name, nullptr);
-
-        presetInfoTree.setProperty ("preset_author", attributes.text ("preset_author"), nullptr);
-        presetInfoTree.setProperty ("preset_cate", attributes.integer ("preset_cate", 100000), nullptr);
-        presetInfoTree.setProperty ("preset_rating", attributes.integer ("preset_rating", 400003), nullptr);
-
-        const RackLocks locks { PluginStateFormat::leadingInt (midiFxTree.getProperty ("midifx_lock")) > 0,
-                                PluginStateFormat::leadingInt (fxRackTree.getProperty ("audiofx_lock")) > 0,
-                                PluginStateFormat::leadingInt (uiStateTree.getProperty ("bottompanel_lock")) > 0 };
-        const bool midiLocked = locks.midi, audioLocked = locks.audio, bottomLocked = locks.bottom;
-
-        if (inInitialWindow)
-        {
-            midiFxTree.setProperty ("midifx_lock", attributes.integer ("midifx_lock", 0) > 0 ? 1 : 0, nullptr);
-            fxRackTree.setProperty ("audiofx_lock", attributes.integer ("audiofx_lock", 0) > 0 ? 1 : 0, nullptr);
-            uiStateTree.setProperty ("bottompanel_lock", attributes.integer ("bottompanel_lock", 0) > 0 ? 1 : 0, nullptr);
-        }
-
-        if (withParameters)
-            restoreParameters (attributes, inInitialWindow, locks);
-
-        if (auto* child = state->getChildByName ("mpenv_master"))
-            mpeEnvTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-
-        for (int n = 1; n <= 3; ++n)
-        {
-            // A table that already holds the text is left alone: reading it again
-            // would only lift a never-drawn table's zeros to the table minimum,
-            // so a saved state would not come back byte for byte.
-            const auto text = attributes.text ("mpetblstr" + juce::String (n));
-            if (text.isNotEmpty() && text != stepSeqData.getStepTableText (n - 1))
-                stepSeqData.loadStepTableText (text, n - 1);
-        }
-
-        if (inInitialWindow || ! midiLocked)
-        {
-            if (auto* child = state->getChildByName ("midifx"))
-            {
-                const auto tree = juce::ValueTree::fromXml (*child);
-                midiFxTree.setProperty ("midifx_order", tree.getProperty ("midifx_order"), nullptr);
-                midiFxTree.setProperty ("viewposfactorx", tree.getProperty ("viewposfactorx", 0.0), nullptr);
-                midiFxTree.setProperty ("midifx_scalelabel", tree.getProperty ("midifx_scalelabel", "Scale"), nullptr);
-                midiFxOrder = midiFxTree.getProperty ("midifx_order").toString();
-            }
-
-            if (auto* child = state->getChildByName ("velocurve"))
-            {
-                veloCurveTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxModels.velo.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
-            }
-
-            if (auto* child = state->getChildByName ("scale"))
-            {
-                scaleTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxModels.scale.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
-            }
-
-            if (auto* child = state->getChildByName ("arp_master"))
-            {
-                arpTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                midiFxModels.arp.loadStepNotes (arpTree);
-            }
-        }
-
-        if (inInitialWindow || ! audioLocked)
-        {
-            if (auto* child = state->getChildByName ("fxrack_master"))
-            {
-                fxRackTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-                fxRackOrder.setOrderText (fxRackTree.getProperty ("fx_order").toString());
-                if (! inInitialWindow)
-                    fxRackTree.setProperty ("audiofx_lock", false, nullptr);
-            }
-        }
-
-        if (auto* child = state->getChildByName ("uistate"))
-        {
-            uiStateTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
-            if (! inInitialWindow)
-                uiStateTree.setProperty ("bottompanel_lock", bottomLocked, nullptr);
-        }
-
-        // A table that already holds the text keeps its levels: no decode, no rebuild.
-        for (int n = 1; n <= OscData::numWavetables; ++n)
-        {
-            const auto text = attributes.text ("wtable" + juce::String (n));
-            if (text.isNotEmpty() && text != oscData.getUserWavetableText (n - 1))
-                oscData.loadUserWavetableText (text, n - 1);
-        }
-        rebuildDirtyWavetables();
-
-        // Path points only when the state has them; a coordinate that is not a
-        // finite number reads as 0.5, the model keeps each within 0..1.
-        if (attributes.has ("rm_p1x"))
-        {
-            for (int k = 1; k <= SynthGlobalData::numPathPoints; ++k)
-            {
-                const auto base = "rm_p" + juce::String (k);
-                synthGlobalData.setPathPoint (k - 1, (float) attributes.number (base + "x", 0.5),
-                                                     (float) attributes.number (base + "y", 0.5));
-            }
-        }
-
-        lfoData.displayChanged.store (true);
-        oscData.units[0].displayChanged.store (true);
-        oscData.units[1].displayChanged.store (true);
-        fxRack.clearBuffers();
-        stateCopies.endBatch();
+        midiFxTree.setProperty ("midifx_lock", attributes.integer ("midifx_lock", 0) > 0 ? 1 : 0, nullptr);
+        fxRackTree.setProperty ("audiofx_lock", attributes.integer ("audiofx_lock", 0) > 0 ? 1 : 0, nullptr);
+        uiStateTree.setProperty ("bottompanel_lock", attributes.integer ("bottompanel_lock", 0) > 0 ? 1 : 0, nullptr);
     }
 
+    if (withParameters)
+        restoreParameters (attributes, inInitialWindow, locks);
+
+    if (auto* child = element.getChildByName ("mpenv_master"))
+        mpeEnvTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+
+    for (int n = 1; n <= 3; ++n)
+    {
+        // A table that already holds the text is left alone: reading it again
+        // would only lift a never-drawn table's zeros to the table minimum,
+        // so a saved state would not come back byte for byte.
+        const auto text = attributes.text ("mpetblstr" + juce::String (n));
+        if (text.isNotEmpty() && text != stepSeqData.getStepTableText (n - 1))
+            stepSeqData.loadStepTableText (text, n - 1);
+    }
+
+    if (inInitialWindow || ! midiLocked)
+    {
+        if (auto* child = element.getChildByName ("midifx"))
+        {
+            const auto tree = juce::ValueTree::fromXml (*child);
+            midiFxTree.setProperty ("midifx_order", tree.getProperty ("midifx_order"), nullptr);
+            midiFxTree.setProperty ("viewposfactorx", tree.getProperty ("viewposfactorx", 0.0), nullptr);
+            midiFxTree.setProperty ("midifx_scalelabel", tree.getProperty ("midifx_scalelabel", "Scale"), nullptr);
+            midiFxOrder = midiFxTree.getProperty ("midifx_order").toString();
+        }
+
+        if (auto* child = element.getChildByName ("velocurve"))
+        {
+            veloCurveTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+            midiFxModels.velo.setCurveFromText (veloCurveTree.getProperty ("tablestr").toString());
+        }
+
+        if (auto* child = element.getChildByName ("scale"))
+        {
+            scaleTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+            midiFxModels.scale.setScaleTableText (scaleTree.getProperty ("scale_map").toString());
+        }
+
+        if (auto* child = element.getChildByName ("arp_master"))
+        {
+            arpTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+            midiFxModels.arp.loadStepNotes (arpTree);
+        }
+    }
+
+    if (inInitialWindow || ! audioLocked)
+    {
+        if (auto* child = element.getChildByName ("fxrack_master"))
+        {
+            fxRackTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+            fxRackOrder.setOrderText (fxRackTree.getProperty ("fx_order").toString());
+            if (! inInitialWindow)
+                fxRackTree.setProperty ("audiofx_lock", false, nullptr);
+        }
+    }
+
+    if (auto* child = element.getChildByName ("uistate"))
+    {
+        uiStateTree.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*child), nullptr);
+        if (! inInitialWindow)
+            uiStateTree.setProperty ("bottompanel_lock", bottomLocked, nullptr);
+    }
+
+    // A table that already holds the text keeps its levels: no decode, no rebuild.
+    for (int n = 1; n <= OscData::numWavetables; ++n)
+    {
+        const auto text = attributes.text ("wtable" + juce::String (n));
+        if (text.isNotEmpty() && text != oscData.getUserWavetableText (n - 1))
+            oscData.loadUserWavetableText (text, n - 1);
+    }
+    rebuildDirtyWavetables();
+
+    // Path points only when the state has them; a coordinate that is not a
+    // finite number reads as 0.5, the model keeps each within 0..1.
+    if (attributes.has ("rm_p1x"))
+    {
+        for (int k = 1; k <= SynthGlobalData::numPathPoints; ++k)
+        {
+            const auto base = "rm_p" + juce::String (k);
+            synthGlobalData.setPathPoint (k - 1, (float) attributes.number (base + "x", 0.5),
+                                                 (float) attributes.number (base + "y", 0.5));
+        }
+    }
+
+    lfoData.displayChanged.store (true);
+    oscData.units[0].displayChanged.store (true);
+    oscData.units[1].displayChanged.store (true);
+    fxRack.clearBuffers();
+    stateCopies.endBatch();
+}
+
+void TorvinAudioProcessor::endRestore()
+{
     initialRestoreWindow.store (false);
     restoreInProgress.store (false);
     startTimer (timerEngineReset, 30);

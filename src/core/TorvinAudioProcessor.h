@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ParameterRouteTable.h"
+#include "core/ParameterTextCache.h"
 #include "core/EditorBridge.h"
 #include "core/HostTransport.h"
 #include "core/MidiInputStage.h"
@@ -228,11 +229,16 @@ private:
 
     std::unique_ptr<juce::XmlElement> pendingState;
 
+    // The parameter values' texts of the last state written.
+    ParameterTextCache parameterTexts { numParameters };
+    juce::CriticalSection parameterTextLock;
+
     // The saved trees as any thread may read them.
     StateTreeCopies stateCopies { [this] (juce::XmlElement& header) { writeStateHeader (header); } };
     // A host's state set off the message thread, kept until the message thread
-    // has restored it; a state written meanwhile is this one.
-    std::unique_ptr<juce::XmlElement> pendingHostState;
+    // has restored it; a state written meanwhile is this one. Never changed once
+    // read, so the message thread restores from it without a copy.
+    std::shared_ptr<const PluginStateFormat::State> pendingHostState;
     juce::uint32 pendingHostSerial = 0;
     bool pendingHostInInitialWindow = false;
     juce::CriticalSection pendingHostStateLock;
@@ -262,6 +268,12 @@ private:
     void restoreParameters (const PluginStateFormat::Attributes& attributes, bool inInitialWindow, RackLocks locks);
     // The message thread's part of a restore, with the parameter rows or without.
     void restoreState (const juce::XmlElement* state, bool withParameters, bool inInitialWindow);
+    void restoreState (const PluginStateFormat::State& state, bool withParameters, bool inInitialWindow);
+    // The element's children; its attributes come from `attributes`.
+    void restoreStateParts (const PluginStateFormat::Attributes& attributes, const juce::XmlElement& element,
+                            bool withParameters, bool inInitialWindow);
+    // What every restore ends with, a state of ours or not.
+    void endRestore();
     void followStateTrees();
     void writeStateHeader (juce::XmlElement& header);
     void writeStateAfterParameters (juce::XmlElement& element);

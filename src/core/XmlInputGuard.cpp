@@ -111,10 +111,12 @@ bool skipName (Pointer& p, int& length) noexcept
     return *p < 128;
 }
 
-// At the opening quote of an attribute value.
+// At the opening quote of an attribute value. The length counts characters, a
+// reference as one; plain ASCII goes byte by byte (state values run to more
+// than 20,000 characters).
 bool skipQuoted (Pointer& p) noexcept
 {
-    const auto quote = *p;
+    const auto quote = (char) *p;
     ++p;
 
     for (int length = 0;; ++length)
@@ -122,7 +124,7 @@ bool skipQuoted (Pointer& p) noexcept
         if (length > XmlInputGuard::maxAttributeLength)
             return false;
 
-        const auto c = *p;
+        const auto c = *p.getAddress();
         if (c == 0)
             return false;
 
@@ -136,6 +138,10 @@ bool skipQuoted (Pointer& p) noexcept
         {
             if (! skipReference (p))
                 return false;
+        }
+        else if ((unsigned char) c < 0x80)
+        {
+            p = Pointer (p.getAddress() + 1);
         }
         else
         {

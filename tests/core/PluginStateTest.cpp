@@ -780,3 +780,122 @@ TEST (PluginStateFormatText, AttributesByNameAsTheElementAnswers)
     EXPECT_FALSE (attributes.has ("c"));
     EXPECT_EQ (attributes.number ("c", -1.0), -1.0);
 }
+
+namespace
+{
+// What a state read from text answers must be what the parser's element
+// answers: every lookup, the children, and the chunk written back.
+void expectReadAsParsed (const juce::String& text, const juce::StringArray& moreNames = {})
+{
+    const auto parsed = PluginStateFormat::parseStateText (text, "TORVIN");
+    const auto read = PluginStateFormat::readStateText (text, "TORVIN");
+    ASSERT_EQ (parsed == nullptr, read == nullptr);
+    if (parsed == nullptr)
+        return;
+
+    ASSERT_NE (read->element, nullptr);
+    EXPECT_EQ (read->element->getTagName(), parsed->getTagName());
+
+    juce::MemoryBlock expected, written;
+    juce::AudioProcessor::copyXmlToBinary (*parsed, expected);
+    PluginStateFormat::writeChunk (*read, written);
+    EXPECT_EQ (written, expected);
+
+    int children = 0;
+    for (auto* child : parsed->getChildIterator())
+    {
+        auto* readChild = read->element->getChildElement (children++);
+        ASSERT_NE (readChild, nullptr);
+        EXPECT_TRUE (readChild->isEquivalentTo (child, false));
+    }
+    EXPECT_EQ (read->element->getNumChildElements(), children);
+
+    const PluginStateFormat::Attributes fromElement (*parsed);
+    auto names = moreNames;
+    names.add ("absent");
+    for (int i = 0; i < parsed->getNumAttributes(); ++i)
+        names.add (parsed->getAttributeName (i));
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_EQ (read->attributes.has (name), fromElement.has (name));
+        EXPECT_EQ (read->attributes.text (name), fromElement.text (name));
+        EXPECT_EQ (read->attributes.integer (name, -7), fromElement.integer (name, -7));
+        const auto number = read->attributes.number (name, -7.5);
+        EXPECT_EQ (number, fromElement.number (name, -7.5));
+        EXPECT_EQ (number, PluginStateFormat::readNumber (*parsed, name, -7.5));
+    }
+}
+} // namespace
+
+TEST (PluginStateFormatText, StateReadAsTheParserReadsIt)
+{
+    juce::MemoryBlock blob;
+    blob.append ("binary", 6);
+    const auto encoded = blob.toBase64Encoding();
+
+    const juce::String texts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TORVIN a=\"1\" b=\"0.5\" c=\"text\"><child x=\"1\"/></TORVIN>",
+        "<TORVIN v=\"&amp;&quot;&apos;&lt;&gt;&AMP;&Quot;&#65;&#x42;&#X1F600;&#10;&#13;&#9;&#0;\" w='say \"hi\"' z=\"a&amp;b&amp;\"/>",
+        "<TORVIN\n\ta = \"1\"\r\n  b\t=\t'2'   c=\"\"/>",
+        "<TORVIN a=\"1\"b=\"2\"/>",
+        "<TORVIN a=\"1\" <!-- between --> b=\"2\"/>",
+        "<!-- first --> <?tool x?>\n<TORVIN a=\"1\"/>",
+        "<TORVIN a=\"1\" a=\"2\" b=\"x\" b=\"y\"/>",
+        "<TORVIN base64:blob=\"" + encoded + "\" base64:bad=\"!!\" blob=\"y\"/>",
+        "<TORVIN name=\"Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93\" other=\"\xf0\x9f\x98\x80\"/>",
+        "<TORVIN n1=\" 0.5 \" n2=\"1e3\" n3=\"nan\" n4=\"inf\" n5=\".5\" n6=\"-\" n7=\"0x10\" n8=\"  \" n9=\"1.5x\""
+            " n10=\"-0\" n11=\"1e400\" n12=\"&#49;&#50;\" n13=\"\t7\n\" n14=\"42abc\" n15=\"+3\"/>",
+        "<torvin a=\"1\"/>",
+        "<OTHER a=\"1\"/>",
+        "<TORVIN a=\"1\" b=",
+        "<TORVIN a=\"1\">",
+        "<TORVIN a=\"&unknown;\"/>",
+        // Text after the last element only: the framework's writer fails on an
+        // element after text.
+        "<TORVIN a=\"1\"><c1 x=\"&lt;\" y='2'><c2/>inner &amp; more</c1><c3/>tail</TORVIN>",
+        "<TORVIN a=\"1\"/><junk>",
+        "<TORVIN a=\"1\"><c/></TORVIN> <after/>",
+        "<TORVIN><c a=\"1\"/></TORVIN>",
+        "<TORVIN/>",
+        "<TORVIN a=\"1\"><c a=\"1\"></TORVIN>",
+    };
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text);
+        expectReadAsParsed (text, { "blob", "base64:blob", "base64:bad" });
+    }
+}
+
+TEST (PluginStateFormatText, HostChunkReadAsTheParserReadsIt)
+{
+    TorvinAudioProcessor processor;
+    juce::Random random (41);
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    auto state = processor.createStateXml();
+    juce::String everything;
+    for (juce::juce_wchar c = 1; c < 300; ++c)
+        everything << juce::String::charToString (c);
+    state.setAttribute ("presetName", everything);
+    state.setAttribute ("preset_author", "A \"quoted\" <name> & 'more'\r\n");
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (state, chunk);
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8,
+                                              (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + 4));
+    expectReadAsParsed (text);
+
+    const auto read = PluginStateFormat::readChunk (chunk.getData(), (int) chunk.getSize(), "TORVIN");
+    ASSERT_NE (read, nullptr);
+    // The attributes were read without the parser: the element holds only the children.
+    EXPECT_EQ (read->element->getNumAttributes(), 0);
+    EXPECT_EQ (read->attributes.text ("presetName"), everything);
+
+    juce::MemoryBlock written;
+    PluginStateFormat::writeChunk (*read, written);
+    EXPECT_EQ (written, chunk);
+}

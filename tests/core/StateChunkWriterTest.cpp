@@ -89,3 +89,37 @@ TEST (StateChunkWriter, HostChunkIsTheStateElementsBytes)
     EXPECT_TRUE (read->hasAttribute ("wtable3"));
     EXPECT_EQ (read->getStringAttribute ("presetName"), everyKindOfCharacter());
 }
+
+// A chunk written after values changed holds the new values, and one written
+// after they changed back holds the first ones again.
+TEST (StateChunkWriter, LaterChunksFollowChangedValues)
+{
+    TorvinAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+    juce::Random random (7);
+    std::vector<float> first;
+    for (auto* parameter : parameters)
+    {
+        first.push_back (random.nextFloat());
+        parameter->setValueNotifyingHost (first.back());
+    }
+
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+    EXPECT_EQ (before, frameworkChunk (processor.createStateXml()));
+
+    for (int i = 0; i < parameters.size(); i += 2)
+        parameters[i]->setValueNotifyingHost (1.0f - first[(size_t) i]);
+
+    juce::MemoryBlock changed;
+    processor.getStateInformation (changed);
+    EXPECT_NE (changed, before);
+    EXPECT_EQ (changed, frameworkChunk (processor.createStateXml()));
+
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost (first[(size_t) i]);
+
+    juce::MemoryBlock again;
+    processor.getStateInformation (again);
+    EXPECT_EQ (again, before);
+}

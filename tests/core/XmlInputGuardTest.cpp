@@ -51,6 +51,8 @@ TEST (XmlInputGuard, AcceptsWhatTheWriterAndAHandEditProduce)
         "<r>" + repeated ("<a/>", 2 * XmlInputGuard::maxDepth) + "</r>",
         withAttributes (XmlInputGuard::maxAttributesPerElement),
         withValueLength (XmlInputGuard::maxAttributeLength),
+        // Counted in characters, not in their bytes.
+        "<TORVIN v=\"" + repeated (juce::String::charToString (0xe9), XmlInputGuard::maxAttributeLength) + "\"/>",
     };
 
     for (const auto& text : cases)
@@ -69,6 +71,8 @@ TEST (XmlInputGuard, RefusesHostileAndUnfinishedTexts)
         { "50,000 levels", nested (50000) },
         { "one attribute too many", withAttributes (XmlInputGuard::maxAttributesPerElement + 1) },
         { "value one character too long", withValueLength (XmlInputGuard::maxAttributeLength + 1) },
+        { "value one character beyond ASCII too long",
+          "<TORVIN v=\"" + repeated (juce::String::charToString (0xe9), XmlInputGuard::maxAttributeLength + 1) + "\"/>" },
         { "attribute name too long", "<TORVIN " + repeated ("n", XmlInputGuard::maxAttributeLength + 1) + "=\"1\"/>" },
         { "self-referencing entity", "<!DOCTYPE TORVIN [<!ENTITY a \"&a;\">]><TORVIN v=\"&a;\"/>" },
         { "named entity", "<TORVIN v=\"&nbsp;\"/>" },

@@ -2,19 +2,16 @@
 # that a host block longer than the maximum announced in setupProcessing goes
 # to the processor in pieces of at most that length. The framework's wrapper
 # sizes its buffers for the announced maximum and copies a longer block back
-# to the host from past their end. Its controller also finds parameters by
-# their order before searching its map (see Vst3ParameterLookup.inc).
+# to the host from past their end.
 
 get_target_property(_vst3_client juce::juce_audio_plugin_client_VST3 ALIASED_TARGET)
 torvin_interface_source(_vst3_unity ${_vst3_client} "/juce_audio_plugin_client_VST3.cpp")
 get_filename_component(_vst3_client_dir "${_vst3_unity}" DIRECTORY)
 set(_vst3_wrapper "${_vst3_client_dir}/VST3/juce_VST3_Wrapper.cpp")
 set(_vst3_pieces "${CMAKE_CURRENT_LIST_DIR}/Vst3LongBlocks.inc")
-set(_vst3_lookup "${CMAKE_CURRENT_LIST_DIR}/Vst3ParameterLookup.inc")
 
 file(READ "${_vst3_wrapper}" _vst3_copy)
 file(READ "${_vst3_pieces}" _pieces)
-file(READ "${_vst3_lookup}" _lookup)
 
 # The copy lives outside the module folder: its own includes go through the
 # module path.
@@ -46,14 +43,6 @@ torvin_patch(_vst3_copy
     "        LockedVSTComSmartPtr& operator= (const LockedVSTComSmartPtr&) = default;\n\n        // Takes a pointer while empty: nothing is released, so no lock is needed.\n        void adopt (const VSTComSmartPtr<T>& ptrIn)  { jassert (ptr == nullptr); ptr = ptrIn; }\n"
     "let the component take its processor without the lock" "${_vst3_wrapper}")
 
-# The controller finds a parameter by id through the container's map; a
-# restored state sets and reads every parameter in the order of their indexes,
-# so the next index is tried first.
-torvin_patch(_vst3_copy
-    "    //==============================================================================\n    tresult PLUGIN_API setComponentState (IBStream* stream) override\n"
-    "${_lookup}    //==============================================================================\n    tresult PLUGIN_API setComponentState (IBStream* stream) override\n"
-    "look the controller's parameters up by their order" "${_vst3_wrapper}")
-
 file(READ "${_vst3_unity}" _vst3_unity_text)
 torvin_patch(_vst3_unity_text "#include \"VST3/juce_VST3_Wrapper.cpp\"" "#include \"juce_VST3_Wrapper.cpp\""
              "point the VST3 unity file at the patched wrapper" "${_vst3_unity}")
@@ -62,4 +51,4 @@ torvin_patch(_vst3_unity_text "#include \"VST3/juce_VST3_Wrapper.cpp\"" "#includ
 set(_vst3_out "${CMAKE_BINARY_DIR}/vst3wrapper")
 torvin_write_copy("${_vst3_out}" "juce_audio_plugin_client_VST3.cpp" "${_vst3_unity_text}")
 torvin_swap_source(${_vst3_client} "${_vst3_unity}" "${_vst3_out}/juce_audio_plugin_client_VST3.cpp")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_vst3_wrapper}" "${_vst3_pieces}" "${_vst3_lookup}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_vst3_wrapper}" "${_vst3_pieces}")

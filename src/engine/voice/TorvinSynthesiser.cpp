@@ -87,6 +87,7 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     const juce::ScopedLock sl (lock);
     spec = newSpec;
+    cacheVoiceTypes();
 
     for (auto* engine : engines)
         engine->prepare (spec);
@@ -138,8 +139,24 @@ void TorvinSynthesiser::setUsableVoices (int numVoices) noexcept
 
 TorvinVoice* TorvinSynthesiser::voiceAt (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, voices.size()) ? dynamic_cast<TorvinVoice*> (voices.getUnchecked (index))
-                                                           : nullptr;
+    if (! juce::isPositiveAndBelow (index, voices.size()))
+        return nullptr;
+
+    auto* voice = voices.getUnchecked (index);
+    if (index < maxVoices && seenVoices[(size_t) index] == voice)
+        return typedVoices[(size_t) index];
+
+    return dynamic_cast<TorvinVoice*> (voice);
+}
+
+void TorvinSynthesiser::cacheVoiceTypes() noexcept
+{
+    for (int i = 0; i < maxVoices; ++i)
+    {
+        auto* voice = i < voices.size() ? voices.getUnchecked (i) : nullptr;
+        seenVoices[(size_t) i] = voice;
+        typedVoices[(size_t) i] = dynamic_cast<TorvinVoice*> (voice);
+    }
 }
 
 void TorvinSynthesiser::writeMidiSource (int index, float value) noexcept
@@ -511,12 +528,20 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
     removeNoteFromList (heldKeys, midiNoteNumber);
     legatoActive = ! heldKeys.empty() && voiceMode == legato;
 
+    // The voice's sound is looked at only once its note matches: taking it
+    // costs a reference count each time.
+    const auto playsNote = [midiNoteNumber, midiChannel] (juce::SynthesiserVoice& voice)
+    {
+        if (voice.getCurrentlyPlayingNote() != midiNoteNumber || ! voice.isPlayingChannel (midiChannel))
+            return false;
+
+        const auto sound = voice.getCurrentlyPlayingSound();
+        return sound != nullptr && sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel);
+    };
+
     for (auto* voice : voices)
     {
-        auto* sound = voice->getCurrentlyPlayingSound().get();
-
-        if (voice->getCurrentlyPlayingNote() == midiNoteNumber && voice->isPlayingChannel (midiChannel)
-            && sound != nullptr && sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel))
+        if (playsNote (*voice))
         {
             voice->setKeyDown (false);
 
@@ -862,6 +887,8 @@ void TorvinSynthesiser::resetVoicesAndLimiter() noexcept
 
 void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int n)
 {
+    cacheVoiceTypes();
+
     if (soundResetPending.load())
         resetVoicesAndLimiter();
 
@@ -968,9 +995,10 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
     int numStaged = 0;
     int capacity = INT_MAX;
 
-    for (auto* v : voices)
+    for (int i = 0; i < voices.size(); ++i)
     {
-        auto* voice = dynamic_cast<TorvinVoice*> (v);
+        auto* v = voices.getUnchecked (i);
+        auto* voice = voiceAt (i);
 
         if (voice != nullptr && numStaged < maxVoices && voice->getChunkCapacity() > 0)
         {

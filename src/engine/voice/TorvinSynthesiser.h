@@ -12,6 +12,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -120,6 +121,9 @@ private:
     };
 
     TorvinVoice* voiceAt (int index) const noexcept;
+    // Remembers each voice as a TorvinVoice (or none), so that finding a voice
+    // costs no type check while the voices stay the same.
+    void cacheVoiceTypes() noexcept;
     void makeRoomForNote (int midiChannel);
     void makeRoomPoly();
     void quickRelease (TorvinVoice& voice);
@@ -189,6 +193,11 @@ private:
     static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };
     static constexpr int envelopeDisplayIds[4] { 13, 14, 15, 16 };
     int sourceDisplayIds[7] { 0, 1, 2, 3, 4, 5, 6 };
+
+    // The voices as cacheVoiceTypes last saw them; an entry counts only while
+    // the voice at its index is still the one seen.
+    std::array<juce::SynthesiserVoice*, maxVoices> seenVoices {};
+    std::array<TorvinVoice*, maxVoices> typedVoices {};
 
     std::vector<int> noteList, heldKeys, sustainedNotes;
     std::vector<ReleaseCandidate> releaseCandidates;

@@ -3,13 +3,27 @@
 #include "engine/midifx/models/MidiFxNoteEchoData.h"
 #include "dsp/tables/CurveFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+
+namespace
+{
+constexpr size_t listRoom = 256;
+} // namespace
 
 VxMidiFX_NoteEchoEngine::VxMidiFX_NoteEchoEngine (MidiFxNoteEchoData* d) : data (d)
 {
-    sources.reserve (256);
-    pendingReleases.reserve (256);
-    sourceAges.reserve (32);
+    sourcePool.reserve (listRoom);
+    freeSources.reserve (listRoom);
+    for (auto& list : waiting)
+        list.reserve (listRoom);
+    fired.reserve (listRoom);
+    pendingReleases.reserve (listRoom);
+    startPool.reserve (listRoom);
+    freeStarts.reserve (listRoom);
+    idTable.assign ((size_t) numTableIds, IdRecord {});
+    otherIds.reserve (32);
 }
 
 void VxMidiFX_NoteEchoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -19,9 +33,16 @@ void VxMidiFX_NoteEchoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void VxMidiFX_NoteEchoEngine::reset()
 {
-    sources.clear();
+    sourcePool.clear();
+    freeSources.clear();
+    for (auto& list : waiting)
+        list.clear();
+    numSources = 0;
     pendingReleases.clear();
-    sourceAges.clear();
+    startPool.clear();
+    freeStarts.clear();
+    std::fill (idTable.begin(), idTable.end(), IdRecord {});
+    otherIds.clear();
     echoCounter = 0;
 }
 
@@ -47,12 +68,83 @@ int VxMidiFX_NoteEchoEngine::delaySamples (double samplesPerBeat) const noexcept
     return juce::jmax ((int) d, 1024);
 }
 
+VxMidiFX_NoteEchoEngine::IdRecord& VxMidiFX_NoteEchoEngine::recordOf (int noteId)
+{
+    if (juce::isPositiveAndBelow (noteId, numTableIds))
+        return idTable[(size_t) noteId];
+
+    for (auto& other : otherIds)
+        if (other.first == noteId)
+            return other.second;
+
+    otherIds.push_back ({ noteId, IdRecord {} });
+    return otherIds.back().second;
+}
+
+const VxMidiFX_NoteEchoEngine::IdRecord* VxMidiFX_NoteEchoEngine::findRecord (int noteId) const noexcept
+{
+    if (juce::isPositiveAndBelow (noteId, numTableIds))
+        return &idTable[(size_t) noteId];
+
+    for (const auto& other : otherIds)
+        if (other.first == noteId)
+            return &other.second;
+
+    return nullptr;
+}
+
+int VxMidiFX_NoteEchoEngine::durationOf (int noteId, int ownDuration, uint64_t since) const noexcept
+{
+    // An end of a note with this id after the entry came sets its duration.
+    const auto* record = findRecord (noteId);
+    return record != nullptr && record->endStamp > since ? record->duration : ownDuration;
+}
+
 void VxMidiFX_NoteEchoEngine::addSource (int noteId, float velocity, int pitch, int samplePos, bool withAge)
 {
-    sources.push_back ({ noteId, -1, velocity, pitch, 0, -samplePos });
+    int slot;
+    if (freeSources.empty())
+    {
+        slot = (int) sourcePool.size();
+        sourcePool.emplace_back();
+    }
+    else
+    {
+        slot = freeSources.back();
+        freeSources.pop_back();
+    }
+
+    const auto base = clock + samplePos;
+    sourcePool[(size_t) slot] = { noteId, velocity, pitch, 0, base, sourceOrder++, endStamp };
+    waiting[0].push_back ({ base, slot });
+    std::push_heap (waiting[0].begin(), waiting[0].end(), std::greater<Waiting>());
+    ++numSources;
 
     if (withAge)
-        sourceAges.push_back ({ -samplePos, noteId });
+    {
+        int start;
+        if (freeStarts.empty())
+        {
+            start = (int) startPool.size();
+            startPool.emplace_back();
+        }
+        else
+        {
+            start = freeStarts.back();
+            freeStarts.pop_back();
+        }
+
+        startPool[(size_t) start] = { base, -1 };
+        auto& record = recordOf (noteId);
+        (record.lastStart >= 0 ? startPool[(size_t) record.lastStart].next : record.firstStart) = start;
+        record.lastStart = start;
+    }
+}
+
+void VxMidiFX_NoteEchoEngine::dropSource (int slot)
+{
+    freeSources.push_back (slot);
+    --numSources;
 }
 
 void VxMidiFX_NoteEchoEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker&, MidiFxNoteEventList& noteEvents,
@@ -74,53 +166,105 @@ void VxMidiFX_NoteEchoEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker
         if (h.noteId >= 0)
             addSource (h.noteId, h.velocity, h.note, h.samplePos, false);
 
-    if (! sources.empty())
+    if (numSources > 0)
     {
         const auto D = delaySamples (samplesPerBeat);
         const auto R = juce::jlimit (0, 7, (int) data->repeats.load()) + 1;
         const auto P = juce::jlimit (-12, 12, (int) data->pitchStep.load());
+        const auto elapsedOf = [this, n] (const EchoSource& s) { return (int) (clock + n - s.base); };
 
-        for (auto& s : sources)
+        // Fewer repeats than before: sources past them stop.
+        for (int k = R; k < maxRepeats; ++k)
         {
-            s.elapsed += n;
-            const auto k = s.repeat;
+            for (const auto& w : waiting[(size_t) k])
+                dropSource (w.slot);
+            waiting[(size_t) k].clear();
+        }
 
-            if (k >= R)
-                continue;
+        std::array<float, maxRepeats> due {};
+        fired.clear();
 
+        for (int k = 0; k < R; ++k)
+        {
             const auto shift = juce::jlimit (-1.0f, 1.0f, data->stepShift[(size_t) k].load());
             const auto factor = 1.0f + 0.3333f * shift;
-            const auto due = factor == 1.0f ? (float) D : (float) D * factor;
+            due[(size_t) k] = factor == 1.0f ? (float) D : (float) D * factor;
 
-            if ((float) s.elapsed < due)
-                continue;
+            // The earliest start has the most samples elapsed.
+            auto& list = waiting[(size_t) k];
+            while (! list.empty() && ! ((float) elapsedOf (sourcePool[(size_t) list.front().slot]) < due[(size_t) k]))
+            {
+                fired.push_back (list.front().slot);
+                std::pop_heap (list.begin(), list.end(), std::greater<Waiting>());
+                list.pop_back();
+            }
+        }
+
+        std::sort (fired.begin(), fired.end(),
+                   [this] (int a, int b) { return sourcePool[(size_t) a].order < sourcePool[(size_t) b].order; });
+
+        for (const auto slot : fired)
+        {
+            auto& s = sourcePool[(size_t) slot];
+            const auto k = s.repeat;
+            const auto elapsed = elapsedOf (s);
 
             if (data->stepOn[(size_t) k].load())
             {
                 s.pitch = juce::jlimit (0, 127, s.pitch + P);
                 const auto id = ++echoCounter;
-                const auto pos = juce::jlimit (0, juce::jmax (n - 1, 0), (int) due - s.elapsed + n);
+                const auto pos = juce::jlimit (0, juce::jmax (n - 1, 0), (int) due[(size_t) k] - elapsed + n);
                 const auto velocity = juce::jlimit (0.001f, 1.0f, data->stepVelocity[(size_t) k].load() * s.velocity);
                 echoNotes.push_back ({ id, pos, velocity, s.pitch });
-                pendingReleases.push_back ({ s.noteId, s.duration, id, s.elapsed - (int) due - n });
+
+                // Its age counts from the end of this block's pass.
+                const auto age = elapsed - (int) due[(size_t) k] - n;
+                pendingReleases.push_back ({ s.noteId, durationOf (s.noteId, -1, s.endStamp), endStamp, id, clock - age });
             }
 
             s.repeat += 1;
-            s.elapsed -= D;
-        }
+            s.base += D;
 
-        sources.erase (std::remove_if (sources.begin(), sources.end(), [R] (const EchoSource& s) { return s.repeat >= R; }),
-                       sources.end());
+            if (s.repeat >= R)
+            {
+                dropSource (slot);
+            }
+            else
+            {
+                auto& list = waiting[(size_t) s.repeat];
+                list.push_back ({ s.base, slot });
+                std::push_heap (list.begin(), list.end(), std::greater<Waiting>());
+            }
+        }
     }
 
     if (echoCounter >= 8192)
         echoCounter = 0;
 
-    for (auto& a : sourceAges)
-        a.age += n;
+    clock += n;
+}
 
-    for (auto& p : pendingReleases)
-        p.age += n;
+void VxMidiFX_NoteEchoEngine::noteEnded (int noteId, int samplePos, int n)
+{
+    // The oldest start of the id that has not ended gives the duration.
+    auto* record = juce::isPositiveAndBelow (noteId, numTableIds) ? &idTable[(size_t) noteId] : nullptr;
+    if (record == nullptr)
+        for (auto& other : otherIds)
+            if (other.first == noteId)
+                record = &other.second;
+
+    if (record == nullptr || record->firstStart < 0)
+        return;
+
+    const auto start = record->firstStart;
+    const auto age = (int) (clock - startPool[(size_t) start].base);
+    record->duration = (samplePos - n) + age;
+    record->endStamp = ++endStamp;
+
+    record->firstStart = startPool[(size_t) start].next;
+    if (record->firstStart < 0)
+        record->lastStart = -1;
+    freeStarts.push_back (start);
 }
 
 void VxMidiFX_NoteEchoEngine::generateTimedNotes (juce::MidiBuffer&, MidiFxNoteEventList& noteEvents,
@@ -130,50 +274,27 @@ void VxMidiFX_NoteEchoEngine::generateTimedNotes (juce::MidiBuffer&, MidiFxNoteE
     if (data == nullptr)
         return;
 
-    auto noteEnded = [&] (int noteId, int samplePos)
+    for (const auto& e : noteEvents)
+        if (! e.isNoteOn)
+            noteEnded (e.id, e.samplePosition, n);
+
+    for (const auto& r : releasedArpNotes)
+        noteEnded (r.noteId, r.samplePos, n);
+
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingReleases.size(); ++i)
     {
-        for (auto it = sourceAges.begin(); it != sourceAges.end(); ++it)
-        {
-            if (it->noteId != noteId)
-                continue;
+        auto p = pendingReleases[i];
+        p.duration = durationOf (p.sourceId, p.duration, p.endStamp);
+        p.endStamp = endStamp;
+        const auto age = (int) (clock - p.base);
 
-            const auto duration = (samplePos - n) + it->age;
-
-            for (auto& p : pendingReleases)
-                if (p.sourceId == noteId)
-                    p.duration = duration;
-
-            for (auto& s : sources)
-                if (s.noteId == noteId)
-                    s.duration = duration;
-
-            sourceAges.erase (it);
-            return;
-        }
-    };
-
-    if (! sourceAges.empty())
-    {
-        for (const auto& e : noteEvents)
-            if (! e.isNoteOn)
-                noteEnded (e.id, e.samplePosition);
-
-        for (const auto& r : releasedArpNotes)
-            noteEnded (r.noteId, r.samplePos);
-    }
-
-    for (auto it = pendingReleases.begin(); it != pendingReleases.end();)
-    {
-        if (it->duration >= 0 && it->duration <= it->age)
-        {
-            echoReleases.add ({ juce::jlimit (0, juce::jmax (n - 1, 0), it->duration - it->age + n), it->echoId });
-            it = pendingReleases.erase (it);
-        }
+        if (p.duration >= 0 && p.duration <= age)
+            echoReleases.add ({ juce::jlimit (0, juce::jmax (n - 1, 0), p.duration - age + n), p.echoId });
         else
-        {
-            ++it;
-        }
+            pendingReleases[kept++] = p;
     }
+    pendingReleases.resize (kept);
 
     if (! data->echoOn.load() && ! pendingReleases.empty())
     {

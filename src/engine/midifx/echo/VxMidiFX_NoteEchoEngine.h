@@ -2,6 +2,8 @@
 
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class MidiFxNoteEchoData;
@@ -9,33 +11,13 @@ class MidiFxNoteEchoData;
 // Repeats every note that reaches it up to eight times at a fixed delay; each
 // repeat lasts as long as its note was held. Repeats go to the host's echo
 // list, their ends to the echo releases; the host starts and ends them.
+//
+// Times are kept against a sample clock rather than counted up note by note,
+// and notes are found by id in a table, so a block costs in proportion to its
+// own notes and repeats, not to every note still waiting.
 class VxMidiFX_NoteEchoEngine : public VxMidiFxProcBase
 {
 public:
-    struct EchoSource
-    {
-        int noteId = -1;
-        int duration = -1;   // samples the note was held; -1 until its note-off
-        float velocity = 0.0f;
-        int pitch = 0;
-        int repeat = 0;      // repeats done
-        int elapsed = 0;     // samples since the note started, less the delays used
-    };
-
-    struct PendingEchoRelease
-    {
-        int sourceId = -1;
-        int duration = -1;
-        int echoId = -1;
-        int age = 0;
-    };
-
-    struct EchoSourceAge
-    {
-        int age = 0;
-        int noteId = -1;
-    };
-
     explicit VxMidiFX_NoteEchoEngine (MidiFxNoteEchoData* data);
 
     void prepare (const juce::dsp::ProcessSpec& spec) override;
@@ -53,16 +35,88 @@ public:
     int delaySamples (double samplesPerBeat) const noexcept;
 
     // Repeats still to come or still sounding.
-    bool hasPendingWork() const noexcept { return ! sources.empty() || ! pendingReleases.empty(); }
+    bool hasPendingWork() const noexcept { return numSources > 0 || ! pendingReleases.empty(); }
 
-    const std::vector<EchoSource>& getSources() const noexcept { return sources; }
+    // Notes with repeats still to come.
+    int getNumSources() const noexcept { return numSources; }
 
 private:
+    static constexpr int maxRepeats = 8;
+
+    // A note to repeat. Its elapsed samples (since it started, less the delays
+    // used) are clock + numSamples - base during a block's pass.
+    struct EchoSource
+    {
+        int noteId = -1;
+        float velocity = 0.0f;
+        int pitch = 0;
+        int repeat = 0;  // repeats done
+        int64_t base = 0;
+        uint64_t order = 0;  // sources are repeated in the order they came
+        uint64_t endStamp = 0;  // note ends counted when it came
+    };
+
+    // Sources waiting for the same repeat, earliest start first.
+    struct Waiting
+    {
+        int64_t base;
+        int slot;
+        bool operator> (const Waiting& other) const noexcept { return base > other.base; }
+    };
+
+    // A repeat that sounds until its note's duration has passed; its age is
+    // clock - base.
+    struct PendingEchoRelease
+    {
+        int sourceId = -1;
+        int duration = -1;  // until its note ends
+        uint64_t endStamp = 0;
+        int echoId = -1;
+        int64_t base = 0;
+    };
+
+    // The start of a note that has not ended yet; its age is clock - base.
+    struct NoteStart
+    {
+        int64_t base = 0;
+        int next = -1;
+    };
+
+    // What the echo knows of a note id: its starts not yet ended (oldest
+    // first) and the duration its last end gave every note with the id.
+    struct IdRecord
+    {
+        int firstStart = -1, lastStart = -1;
+        int duration = -1;
+        uint64_t endStamp = 0;  // 0: no end seen
+    };
+
+    static constexpr int numTableIds = 16384;
+
+    IdRecord& recordOf (int noteId);
+    const IdRecord* findRecord (int noteId) const noexcept;
+    int durationOf (int noteId, int ownDuration, uint64_t since) const noexcept;
     void addSource (int noteId, float velocity, int pitch, int samplePos, bool withAge);
+    void dropSource (int slot);
+    void noteEnded (int noteId, int samplePos, int numSamples);
 
     MidiFxNoteEchoData* data;
-    std::vector<EchoSource> sources;
+
+    std::vector<EchoSource> sourcePool;
+    std::vector<int> freeSources;
+    std::array<std::vector<Waiting>, maxRepeats> waiting;
+    std::vector<int> fired;
+    int numSources = 0;
+    uint64_t sourceOrder = 0;
+
     std::vector<PendingEchoRelease> pendingReleases;
-    std::vector<EchoSourceAge> sourceAges;
+
+    std::vector<NoteStart> startPool;
+    std::vector<int> freeStarts;
+    std::vector<IdRecord> idTable;  // ids 0 .. numTableIds - 1
+    std::vector<std::pair<int, IdRecord>> otherIds;
+
+    int64_t clock = 0;
+    uint64_t endStamp = 0;
     int echoCounter = 0;
 };

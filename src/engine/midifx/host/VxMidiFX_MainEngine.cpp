@@ -41,7 +41,7 @@ VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,
     echoNotes.reserve (blockListRoom);
     releasedArpNotes.reserve (blockListRoom);
 
-    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes, &soundingEchoNotes })
+    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes })
         list->reserve (soundingRoom);
 
     orderValue.referTo (midiFxOrder);
@@ -168,9 +168,10 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         arpEngine.reset();
 
     // Notes started in earlier blocks may end anywhere in this one.
-    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes, &soundingEchoNotes })
+    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes })
         for (auto& s : *list)
             s.onPos = 0;
+    soundingEchoNotes.beginBlock();
 
     const auto last = lastSampleOf (numSamples);
 
@@ -315,15 +316,13 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
     // Echo repeats: a repeat on the pitch of a sounding one takes it over.
     for (const auto& added : echoNotes)
     {
-        for (auto& s : soundingEchoNotes)
-            if (s.note == added.note)
-                s.noteId = added.noteId;
+        soundingEchoNotes.takeOver (added.note, added.noteId);
 
         if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
         {
             const auto pos = juce::jmin (added.samplePos, last);
             NoteOutputTracker::addNoteOn (writer, midiChannel, added.note, added.velocity, pos);
-            soundingEchoNotes.push_back ({ added.noteId, added.note, pos });
+            soundingEchoNotes.start (added.noteId, added.note, pos);
         }
     }
 }
@@ -371,19 +370,9 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
         const MidiBlockWriter::Scope scope (writer, blockMidi);
         for (const auto& release : echoReleases)
         {
-            for (auto it = soundingEchoNotes.begin(); it != soundingEchoNotes.end();)
-            {
-                if (it->noteId == release.second)
-                {
-                    const auto pos = juce::jmax (clampToBlock (release.first - 1, numSamples), it->onPos);
-                    NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
-                    it = soundingEchoNotes.erase (it);
-                }
-                else
-                {
-                    ++it;
-                }
-            }
+            const auto at = clampToBlock (release.first - 1, numSamples);
+            soundingEchoNotes.end (release.second, [&] (int note, int onPos)
+                                   { NoteOutputTracker::addNoteOff (writer, midiChannel, note, juce::jmax (at, onPos)); });
         }
     };
 
@@ -421,7 +410,9 @@ void VxMidiFX_MainEngine::flushPendingNoteOffs (juce::MidiBuffer& blockMidi, int
     const auto last = lastSampleOf (numSamples);
     endAll (blockMidi, soundingArpNotes, midiChannel, last);
     endAll (blockMidi, soundingHarmonyNotes, midiChannel, last);
-    endAll (blockMidi, soundingEchoNotes, midiChannel, last);
+
+    const MidiBlockWriter::Scope scope (writer, blockMidi);
+    soundingEchoNotes.endAll ([&] (int note, int) { NoteOutputTracker::addNoteOff (writer, midiChannel, note, last); });
 }
 
 void VxMidiFX_MainEngine::sendPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples)

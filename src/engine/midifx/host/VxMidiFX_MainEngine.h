@@ -8,6 +8,7 @@
 #include "engine/midifx/echo/VxMidiFX_NoteEchoEngine.h"
 #include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
+#include "engine/midifx/host/SoundingEchoNotes.h"
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 #include "engine/midifx/pitch/VxMidiFX_HarmonizerEngine.h"
 #include "engine/midifx/pitch/VxMidiFX_OctEngine.h"
@@ -112,7 +113,7 @@ public:
 
     const std::vector<SoundingNote>& getSoundingHarmonyNotes() const noexcept { return soundingHarmonyNotes; }
     const std::vector<SoundingNote>& getSoundingArpNotes() const noexcept { return soundingArpNotes; }
-    const std::vector<SoundingNote>& getSoundingEchoNotes() const noexcept { return soundingEchoNotes; }
+    int getNumSoundingEchoNotes() const noexcept { return soundingEchoNotes.size(); }
 
     VxMidiFX_OctEngine octEngine;
     VxMidiFX_TranspEngine transpEngine;
@@ -144,7 +145,8 @@ private:
     ArpNoteList arpNotes;
     AddedNoteList harmonyNotes, echoNotes;
     ReleasedNoteList releasedArpNotes;
-    std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes, soundingEchoNotes;
+    std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes;
+    SoundingEchoNotes soundingEchoNotes;
     // The host's own notes of a pass, added to the block's MIDI at its end.
     MidiBlockWriter writer;
 

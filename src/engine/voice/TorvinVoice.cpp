@@ -297,6 +297,30 @@ void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample
 
 bool TorvinVoice::beginChunk (int n)
 {
+    if (! startChunk (n))
+        return false;
+
+    vxdsp::PolyphaseDownsampler* downsamplers[maxPendingDownsamplers] {};
+    float* outs[maxPendingDownsamplers] {};
+    const int count = getPendingDownsamplers (downsamplers, outs);
+    vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, outs, count, n);
+    completeChunk (n);
+    return true;
+}
+
+int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
+{
+    if (pendingOscillators == 3)
+        return pdOsc.getPendingDownsamplers (downsamplers, outs);
+    if (pendingOscillators == 4)
+        return vecOsc.getPendingDownsamplers (downsamplers, outs);
+    return 0;
+}
+
+bool TorvinVoice::startChunk (int n)
+{
+    pendingOscillators = -1;
+
     const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
     if (n > 0 && (! isAmpEnvelopeIdle() || isDisplayVoice))
@@ -340,6 +364,16 @@ bool TorvinVoice::beginChunk (int n)
     tuningRatio = tuningRatioFor (tuningClient, ownNote, spec.sampleRate);
 
     renderOscillators (n);
+    return true;
+}
+
+void TorvinVoice::completeChunk (int n)
+{
+    if (pendingOscillators == 3)
+        pdOsc.endBlock();
+    else if (pendingOscillators == 4)
+        vecOsc.endBlock();
+    pendingOscillators = -1;
 
     if (oscMode != 4)
         renderNoise (n);
@@ -351,7 +385,6 @@ bool TorvinVoice::beginChunk (int n)
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) ch), env1, n);
 
     processFilterSection (n);
-    return true;
 }
 
 void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
@@ -611,9 +644,10 @@ void TorvinVoice::renderOscillators (int n) noexcept
     if (oscMode == 4 && hasOscModels())
     {
         vecOsc.setTuningRatio (tuningRatio);
-        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
-                            oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
-                            *globalData, glideTime, n);
+        vecOsc.beginBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
+                           oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
+                           *globalData, glideTime, n);
+        pendingOscillators = 4;
         return;
     }
 
@@ -684,8 +718,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
     if (oscMode == 3 && hasOscModels())
     {
         pdOsc.setTuningRatio (tuningRatio);
-        pdOsc.renderBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
-                           *globalData, glideTime, n);
+        // Its first wave comes down into channel 0 of the phase block, after
+        // the sub (which works there) is done.
+        pdOsc.beginBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
+                          *globalData, glideTime, n);
+        pendingOscillators = 3;
         subOsc.setTuningRatio (tuningRatio);
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                             vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);

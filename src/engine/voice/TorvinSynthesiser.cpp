@@ -994,7 +994,7 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
         for (int i = 0; i < numStaged; ++i)
             sounding[i] = staged[i]->startChunk (n);
 
-        // The oscillators' downsamplers of all voices, side by side.
+        // The oscillators' downsamplers and string chains of all voices, side by side.
         {
             constexpr int most = maxVoices * TorvinVoice::maxPendingDownsamplers;
             vxdsp::PolyphaseDownsampler* downsamplers[most];
@@ -1004,6 +1004,13 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
                 if (sounding[i])
                     count += staged[i]->getPendingDownsamplers (downsamplers + count, outs + count);
             vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, outs, count, n);
+
+            PluckOscEngine* strings[maxVoices * TorvinVoice::maxPendingStrings];
+            int numStrings = 0;
+            for (int i = 0; i < numStaged; ++i)
+                if (sounding[i])
+                    numStrings += staged[i]->getPendingStrings (strings + numStrings);
+            PluckOscEngine::runChains (strings, numStrings);
         }
 
         for (int i = 0; i < numStaged; ++i)

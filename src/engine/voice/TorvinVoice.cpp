@@ -304,8 +304,15 @@ bool TorvinVoice::beginChunk (int n)
     float* outs[maxPendingDownsamplers] {};
     const int count = getPendingDownsamplers (downsamplers, outs);
     vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, outs, count, n);
+    PluckOscEngine* strings[maxPendingStrings] {};
+    PluckOscEngine::runChains (strings, getPendingStrings (strings));
     completeChunk (n);
     return true;
+}
+
+int TorvinVoice::getPendingStrings (PluckOscEngine** strings) noexcept
+{
+    return pendingOscillators == pluckMode ? PluckOscEngine::getPendingChains (pluckOsc, strings) : 0;
 }
 
 int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
@@ -373,6 +380,8 @@ void TorvinVoice::completeChunk (int n)
         pdOsc.endBlock();
     else if (pendingOscillators == 4)
         vecOsc.endBlock();
+    else if (pendingOscillators == pluckMode)
+        PluckOscEngine::finishPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), modBlock, sourceView, *globalData, n);
     pendingOscillators = -1;
 
     if (oscMode != 4)
@@ -734,9 +743,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
         auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
         for (auto& pluck : pluckOsc)
             pluck.setTuningRatio (tuningRatio);
-        PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
-                                    { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
-                                      env1, *globalData, glideTime, n });
+        // The strings' chains and what follows them wait for completeChunk.
+        PluckOscEngine::beginPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
+                                   { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
+                                     env1, *globalData, glideTime, n });
+        pendingOscillators = pluckMode;
         // The sub keeps the tuning ratio of its note start in this mode. The
         // strings leave only the vibrato's phases in its block.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,

@@ -72,12 +72,15 @@ public:
     // it finishes, then blockDc of the sounding voices, then finishChunk.
     int getChunkCapacity() const noexcept { return (int) modBlock.getNumSamples(); }
     bool beginChunk (int n);
-    // beginChunk in stages, so that the oscillators' downsamplers of many
-    // voices can run side by side: startChunk (false: silent, the chunk is
-    // done), then the pending downsamplers, then completeChunk.
+    // beginChunk in stages, so that the oscillators' downsamplers and plucked
+    // strings of many voices can run side by side: startChunk (false: silent,
+    // the chunk is done), then the pending downsamplers and string chains,
+    // then completeChunk.
     static constexpr int maxPendingDownsamplers = 4;
+    static constexpr int maxPendingStrings = 2;
     bool startChunk (int n);
     int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
+    int getPendingStrings (PluckOscEngine** strings) noexcept;
     void completeChunk (int n);
     // The DC blockers of several voices, side by side.
     static void blockDc (TorvinVoice* const* voices, int count, int n) noexcept;

@@ -311,8 +311,10 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const Bloc
     }
     else
     {
+        auto envelope = excitationEnvelope;
         for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * excitationEnvelope.getNextValue();
+            string[i] = (2.0f * random.nextFloat() - 1.0f) * envelope.getNextValue();
+        excitationEnvelope = envelope;
     }
 
     chainData = string;
@@ -432,8 +434,19 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
     float* string = out.getChannelPointer (0);
 
-    if (released)
-        out.getSingleChannelBlock (0).multiplyBy (releaseFade);
+    // As the block's multiplyBy does, with the ramp in a local: the writes
+    // through string cannot touch it, so it stays in a register.
+    if (released && ! releaseFade.isSmoothing())
+    {
+        juce::FloatVectorOperations::multiply (string, releaseFade.getTargetValue(), n);
+    }
+    else if (released)
+    {
+        auto fade = releaseFade;
+        for (size_t i = 0; i < ns; ++i)
+            string[i] *= fade.getNextValue();
+        releaseFade = fade;
+    }
 
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);

@@ -317,11 +317,7 @@ int TorvinVoice::getPendingStrings (PluckOscEngine** strings) noexcept
 
 int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
 {
-    if (pendingOscillators == 3)
-        return pdOsc.getPendingDownsamplers (downsamplers, outs);
-    if (pendingOscillators == 4)
-        return vecOsc.getPendingDownsamplers (downsamplers, outs);
-    return 0;
+    return pendingOscillators == 3 ? pdOsc.getPendingDownsamplers (downsamplers, outs) : 0;
 }
 
 bool TorvinVoice::startChunk (int n)
@@ -378,8 +374,6 @@ void TorvinVoice::completeChunk (int n)
 {
     if (pendingOscillators == 3)
         pdOsc.endBlock();
-    else if (pendingOscillators == 4)
-        vecOsc.endBlock();
     else if (pendingOscillators == pluckMode)
         PluckOscEngine::finishPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), modBlock, sourceView, *globalData, n);
     pendingOscillators = -1;
@@ -652,11 +646,12 @@ void TorvinVoice::renderOscillators (int n) noexcept
     // Vec OSC writes all eight channels itself.
     if (oscMode == 4 && hasOscModels())
     {
+        // Its four downsamplers run right after their waves, while those are
+        // still in the cache.
         vecOsc.setTuningRatio (tuningRatio);
-        vecOsc.beginBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
-                           oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
-                           *globalData, glideTime, n);
-        pendingOscillators = 4;
+        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
+                            oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
+                            *globalData, glideTime, n);
         return;
     }
 

@@ -72,11 +72,11 @@ public:
     // it finishes, then blockDc of the sounding voices, then finishChunk.
     int getChunkCapacity() const noexcept { return (int) modBlock.getNumSamples(); }
     bool beginChunk (int n);
-    // beginChunk in stages, so that the oscillators' downsamplers and plucked
-    // strings of many voices can run side by side: startChunk (false: silent,
+    // beginChunk in stages, so that the PD oscillators' downsamplers and the
+    // plucked strings of many voices can run side by side: startChunk (false: silent,
     // the chunk is done), then the pending downsamplers and string chains,
     // then completeChunk.
-    static constexpr int maxPendingDownsamplers = 4;
+    static constexpr int maxPendingDownsamplers = 2;
     static constexpr int maxPendingStrings = 2;
     bool startChunk (int n);
     int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;

@@ -52,10 +52,9 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
 
-    // renderBlock in stages, so that the downsamplers of many voices can run
-    // side by side: beginBlock renders the high-rate waves, the pending
-    // downsamplers (getPendingDownsamplers) filter them down into their
-    // outputs, then endBlock mixes the units.
+    // renderBlock in stages: beginBlock renders the high-rate waves, the
+    // pending downsamplers (getPendingDownsamplers) filter them down into
+    // their outputs, then endBlock mixes the units.
     void beginBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                      juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
                      juce::dsp::AudioBlock<float> vibratoBlock,

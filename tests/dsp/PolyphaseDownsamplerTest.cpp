@@ -93,6 +93,12 @@ TEST (PolyphaseDownsampler, SideBySideMatchesOneByOneBitForBit)
         { 2, 3, { 128, 256, 255 } },
         { 3, 4, { 32, 5, 256 } },
         { 1, 5, { 256, 64 } },
+        // Several pairs interleaved in one loop, and groups of them.
+        { 2, 5, { 256, 7, 256 } },
+        { 2, 8, { 256, 100 } },
+        { 2, 19, { 64, 256 } },
+        { 1, 7, { 256, 13 } },
+        { 1, 32, { 256, 2 } },
     };
     constexpr int maxBlock = 256;
 
@@ -140,6 +146,48 @@ TEST (PolyphaseDownsampler, SideBySideMatchesOneByOneBitForBit)
                     << "block " << b << ", lane " << j;
             }
         }
+    }
+}
+
+// A list that mixes downsamplers of different stage counts (the voices of
+// two oscillator modes at once) still gives each what it gives alone.
+TEST (PolyphaseDownsampler, MixedPreparationsSideBySideMatchOneByOne)
+{
+    constexpr int maxBlock = 128;
+    const int stageCounts[] = { 2, 2, 1, 1, 1, 2, 3, 1, 2, 2, 2 };
+    constexpr int count = (int) std::size (stageCounts);
+
+    std::vector<vxdsp::PolyphaseDownsampler> alone ((size_t) count), lanes ((size_t) count);
+    std::vector<vxdsp::PolyphaseDownsampler*> lanePointers;
+    std::vector<std::vector<float>> expected, got;
+    std::vector<float*> outs;
+    for (int j = 0; j < count; ++j)
+    {
+        alone[(size_t) j].prepare (stageCounts[j], maxBlock);
+        lanes[(size_t) j].prepare (stageCounts[j], maxBlock);
+        lanePointers.push_back (&lanes[(size_t) j]);
+        expected.emplace_back ((size_t) maxBlock, 0.0f);
+        got.emplace_back ((size_t) maxBlock, -1.0f);
+        outs.push_back (got.back().data());
+    }
+
+    for (int b = 0; b < 3; ++b)
+    {
+        const int n = b == 1 ? 37 : maxBlock;
+        for (int j = 0; j < count; ++j)
+        {
+            const int high = n * alone[(size_t) j].getFactor();
+            float* a = alone[(size_t) j].getHighRateBuffer();
+            float* l = lanes[(size_t) j].getHighRateBuffer();
+            for (int i = 0; i < high; ++i)
+                a[i] = l[i] = testSignal (5003 * j + 1000 * b + i);
+            alone[(size_t) j].process (expected[(size_t) j].data(), n);
+        }
+        vxdsp::PolyphaseDownsampler::processSideBySide (lanePointers.data(), outs.data(), count, n);
+
+        for (int j = 0; j < count; ++j)
+            ASSERT_EQ (std::memcmp (expected[(size_t) j].data(), got[(size_t) j].data(), sizeof (float) * (size_t) n), 0)
+                << "block " << b << ", lane " << j;
     }
 }
 

@@ -19,8 +19,8 @@ inline typename V::Reg lookup (const LadderLanes::Table& t, typename V::Reg scal
     const auto index = V::add (V::mul (scaler, value), offset);
     const auto i = V::truncate (index);
     const auto f = V::sub (index, V::toFloat (i));
-    const auto x0 = V::gather (t.points, i);
-    const auto x1 = V::gather (t.points + 1, i);
+    typename V::Reg x0, x1;
+    V::gatherNeighbours (t.points, i, x0, x1);
     return V::add (x0, V::mul (f, V::sub (x1, x0)));
 }
 

@@ -30,6 +30,20 @@ struct Avx2
     static Reg toFloat (Int i) noexcept { return _mm256_cvtepi32_ps (i); }
     static Reg gather (const float* base, Int index) noexcept { return _mm256_i32gather_ps (base, index, 4); }
 
+    // x0 = base[i], x1 = base[i + 1] for the i of each lane: both values of
+    // a lane in one 64-bit element, a gather of four for each half.
+    static void gatherNeighbours (const float* base, Int index, Reg& x0, Reg& x1) noexcept
+    {
+        const auto* pairs = reinterpret_cast<const double*> (base);
+        const Reg low = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_castsi256_si128 (index), 4));
+        const Reg high = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_extracti128_si256 (index, 1), 4));
+        // Lanes 0, 1, 4, 5 | 2, 3, 6, 7 of the evens and odds, then in order.
+        const Reg evens = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const Reg odds = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        x0 = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (evens), _MM_SHUFFLE (3, 1, 2, 0)));
+        x1 = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (odds), _MM_SHUFFLE (3, 1, 2, 0)));
+    }
+
     // Reads width values from each of width rows at `offset` and writes them
     // lane-interleaved: value i of row l to out[i * outStride + l].
     static void transposeIn (const float* const* rows, int offset, float* out, int outStride) noexcept

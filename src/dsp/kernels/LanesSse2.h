@@ -37,6 +37,15 @@ struct Sse2
         return _mm_setr_ps (base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
     }
 
+    // x0 = base[i], x1 = base[i + 1] for the i of each lane.
+    static void gatherNeighbours (const float* base, Int index, Reg& x0, Reg& x1) noexcept
+    {
+        alignas (16) int i[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (i), index);
+        x0 = _mm_setr_ps (base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
+        x1 = _mm_setr_ps (base[i[0] + 1], base[i[1] + 1], base[i[2] + 1], base[i[3] + 1]);
+    }
+
     // Reads width values from each of width rows at `offset` and writes them
     // lane-interleaved: value i of row l to out[i * outStride + l].
     static void transposeIn (const float* const* rows, int offset, float* out, int outStride) noexcept

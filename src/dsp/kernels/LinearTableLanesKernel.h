@@ -40,8 +40,8 @@ void linearTableLanes (const LinearTableLanes::View& t, float* samples, int coun
         const Reg index = V::add (V::mul (scaler, v), offset);
         const auto i = V::truncate (index);
         const Reg f = V::sub (index, V::toFloat (i));
-        const Reg x0 = V::gather (t.data, i);
-        const Reg x1 = V::gather (t.data + 1, i);
+        Reg x0, x1;
+        V::gatherNeighbours (t.data, i, x0, x1);
         V::storeu (samples + k, V::add (x0, V::mul (f, V::sub (x1, x0))));
     }
 

@@ -23,7 +23,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 {
     using Reg = typename V::Reg;
     using Bank = OversampledLadderLanes::Bank;
-    static_assert (K == 1 || K == 2);
+    static_assert (K >= 1 && K <= 3);
     constexpr int W = V::width;
     constexpr int stride = K * W;
     constexpr int maxStages = HalfBandLanes::maxStages;
@@ -126,19 +126,23 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
         if constexpr (Filter)
         {
-            LadderRegister<V> one = ladder[0], two = ladder[K - 1];
+            LadderRegister<V> one = ladder[0], two = ladder[K > 1 ? 1 : 0], three = ladder[K > 2 ? 2 : 0];
 
             for (int i = 0; i < 2 * n; ++i)
             {
                 float* frame = doubled + i * stride;
                 V::store (frame, one.step (V::load (frame), tables));
-                if constexpr (K == 2)
+                if constexpr (K > 1)
                     V::store (frame + W, two.step (V::load (frame + W), tables));
+                if constexpr (K > 2)
+                    V::store (frame + 2 * W, three.step (V::load (frame + 2 * W), tables));
             }
 
             ladder[0] = one;
-            if constexpr (K == 2)
+            if constexpr (K > 1)
                 ladder[1] = two;
+            if constexpr (K > 2)
+                ladder[2] = three;
         }
 
         for (int i = 0; i < n; ++i)
@@ -185,7 +189,8 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     }
 }
 
-// Two registers at a time while more than one register's worth is left.
+// Two registers at a time while more than three registers' worth is left,
+// then the rest in one group of up to three.
 template <class V, bool Filter, int Up, int Down>
 void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
@@ -194,11 +199,16 @@ void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, 
     const int numLanes = pass.numLanes;
     int done = 0;
 
-    for (; numLanes - done > W; done += 2 * W)
-        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done < 2 * W ? numLanes - done : 2 * W,
-                                                  start, numSamples, in, fb);
-    if (done < numLanes)
-        oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, numLanes - done, start, numSamples, in, fb);
+    for (; numLanes - done > 3 * W; done += 2 * W)
+        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, 2 * W, start, numSamples, in, fb);
+
+    const int left = numLanes - done;
+    if (left > 2 * W)
+        oversampledGroup<V, 3, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+    else if (left > W)
+        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+    else if (left > 0)
+        oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
 }
 
 // The slots' designs (five sections up, four down) with the counts known to

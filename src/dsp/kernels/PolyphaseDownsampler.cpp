@@ -167,28 +167,44 @@ void runStagePairs (PairLanes* lanes, const float* const* inA, const float* cons
 }
 
 // Two stages at once: each output sample takes two steps of the upper stage
-// and one of the lower, so both stages' filters run interleaved. The lanes
-// are worked on in copies, which stay in registers (the output stores could
-// alias the originals).
-template <int TopSlots, bool TopMasked, int Slots, bool Masked>
-void runTwoStagesPair (PairLanes& topLanes, PairLanes& bottomLanes, const float* inA, const float* inB, float* outA,
-                       float* outB, size_t numSamples) noexcept
+// and one of the lower, so both stages' filters run interleaved, and so do
+// the pairs. The lanes are worked on in copies, which stay in registers (the
+// output stores could alias the originals).
+template <int TopSlots, bool TopMasked, int Slots, bool Masked, int Pairs>
+void runTwoStagesPairs (PairLanes* topLanes, PairLanes* bottomLanes, const float* const* inA, const float* const* inB,
+                        float* const* outA, float* const* outB, size_t numSamples) noexcept
 {
-    PairLanes top = topLanes;
-    PairLanes bottom = bottomLanes;
-
-    for (size_t i = 0; i < numSamples; ++i)
+    PairLanes top[(size_t) Pairs], bottom[(size_t) Pairs];
+    const float* a[(size_t) Pairs];
+    const float* b[(size_t) Pairs];
+    float* targetA[(size_t) Pairs];
+    float* targetB[(size_t) Pairs];
+    for (int j = 0; j < Pairs; ++j)
     {
-        const __m128 a = _mm_loadu_ps (inA + 4 * i);
-        const __m128 b = _mm_loadu_ps (inB + 4 * i);
-        const __m128 first = pairStep<TopSlots, TopMasked> (top, _mm_unpacklo_ps (a, b));
-        const __m128 second = pairStep<TopSlots, TopMasked> (top, _mm_unpackhi_ps (a, b));
-        storePair (outA + i, outB != nullptr ? outB + i : nullptr,
-                   pairStep<Slots, Masked> (bottom, _mm_movelh_ps (first, second)));
+        top[j] = topLanes[j];
+        bottom[j] = bottomLanes[j];
+        a[j] = inA[j];
+        b[j] = inB[j];
+        targetA[j] = outA[j];
+        targetB[j] = outB[j];
     }
 
-    topLanes = top;
-    bottomLanes = bottom;
+    for (size_t i = 0; i < numSamples; ++i)
+        for (int j = 0; j < Pairs; ++j)
+        {
+            const __m128 x = _mm_loadu_ps (a[j] + 4 * i);
+            const __m128 y = _mm_loadu_ps (b[j] + 4 * i);
+            const __m128 first = pairStep<TopSlots, TopMasked> (top[j], _mm_unpacklo_ps (x, y));
+            const __m128 second = pairStep<TopSlots, TopMasked> (top[j], _mm_unpackhi_ps (x, y));
+            storePair (targetA[j] + i, targetB[j] != nullptr ? targetB[j] + i : nullptr,
+                       pairStep<Slots, Masked> (bottom[j], _mm_movelh_ps (first, second)));
+        }
+
+    for (int j = 0; j < Pairs; ++j)
+    {
+        topLanes[j] = top[j];
+        bottomLanes[j] = bottom[j];
+    }
 }
 
 template <Shape S>
@@ -203,18 +219,28 @@ void runStagePairsAs (PairLanes* p, const float* const* inA, const float* const*
 {
     constexpr int slots = ShapeTraits<S>::slots;
     constexpr bool masked = ShapeTraits<S>::masked;
-    if (numPairs == 2)
-        runStagePairs<slots, masked, 2> (p, inA, inB, outA, outB, n);
-    else
-        runStagePairs<slots, masked, 1> (p, inA, inB, outA, outB, n);
+    switch (numPairs)
+    {
+        case 4: runStagePairs<slots, masked, 4> (p, inA, inB, outA, outB, n); break;
+        case 3: runStagePairs<slots, masked, 3> (p, inA, inB, outA, outB, n); break;
+        case 2: runStagePairs<slots, masked, 2> (p, inA, inB, outA, outB, n); break;
+        default: runStagePairs<slots, masked, 1> (p, inA, inB, outA, outB, n); break;
+    }
 }
 
 template <Shape Top, Shape Bottom>
-void runTwoStagesPairAs (PairLanes& top, PairLanes& bottom, const float* inA, const float* inB, float* outA,
-                         float* outB, size_t n) noexcept
+void runTwoStagesPairsAs (PairLanes* top, PairLanes* bottom, const float* const* inA, const float* const* inB,
+                          float* const* outA, float* const* outB, int numPairs, size_t n) noexcept
 {
-    runTwoStagesPair<ShapeTraits<Top>::slots, ShapeTraits<Top>::masked, ShapeTraits<Bottom>::slots,
-                     ShapeTraits<Bottom>::masked> (top, bottom, inA, inB, outA, outB, n);
+    constexpr int ts = ShapeTraits<Top>::slots, s = ShapeTraits<Bottom>::slots;
+    constexpr bool tm = ShapeTraits<Top>::masked, m = ShapeTraits<Bottom>::masked;
+    switch (numPairs)
+    {
+        case 4: runTwoStagesPairs<ts, tm, s, m, 4> (top, bottom, inA, inB, outA, outB, n); break;
+        case 3: runTwoStagesPairs<ts, tm, s, m, 3> (top, bottom, inA, inB, outA, outB, n); break;
+        case 2: runTwoStagesPairs<ts, tm, s, m, 2> (top, bottom, inA, inB, outA, outB, n); break;
+        default: runTwoStagesPairs<ts, tm, s, m, 1> (top, bottom, inA, inB, outA, outB, n); break;
+    }
 }
 } // namespace
 
@@ -270,33 +296,52 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
     if (downsamplers == nullptr || outs == nullptr || count <= 0 || numSamples <= 0)
         return;
 
+    auto usable = [downsamplers, outs] (int j)
+    {
+        return downsamplers[j] != nullptr && outs[j] != nullptr && ! downsamplers[j]->stages.empty();
+    };
+    auto alikeTo = [downsamplers, usable] (int j, int k)
+    {
+        return usable (j) && downsamplers[j]->numStages == downsamplers[k]->numStages
+            && downsamplers[j]->maxBlock == downsamplers[k]->maxBlock;
+    };
+
     bool alike = true;
     for (int j = 0; j < count && alike; ++j)
-        alike = downsamplers[j] != nullptr && outs[j] != nullptr && ! downsamplers[j]->stages.empty()
-             && downsamplers[j]->numStages == downsamplers[0]->numStages
-             && downsamplers[j]->maxBlock == downsamplers[0]->maxBlock;
+        alike = alikeTo (j, 0);
 
+    // Otherwise each run of ones prepared alike goes on its own.
     if (! alike)
     {
-        for (int j = 0; j < count; ++j)
-            if (downsamplers[j] != nullptr && outs[j] != nullptr && ! downsamplers[j]->stages.empty())
-                downsamplers[j]->processSideBySide (&downsamplers[j], &outs[j], 1, numSamples);
+        for (int j = 0; j < count;)
+        {
+            if (! usable (j))
+            {
+                ++j;
+                continue;
+            }
+            int end = j + 1;
+            while (end < count && alikeTo (end, j))
+                ++end;
+            processSideBySide (downsamplers + j, outs + j, end - j, numSamples);
+            j = end;
+        }
         return;
     }
 
     const auto n = (size_t) juce::jmin (numSamples, downsamplers[0]->maxBlock);
     const int numStages = downsamplers[0]->numStages;
 
-    // Two at a time, and two such pairs interleaved; an odd one out runs
-    // beside a copy of itself whose results are dropped.
-    for (int first = 0; first < count; first += 4)
+    // Two at a time, and up to four such pairs interleaved; an odd one out
+    // runs beside a copy of itself whose results are dropped.
+    for (int first = 0; first < count; first += 2 * maxPairs)
     {
-        PolyphaseDownsampler* a[2] {};
-        PolyphaseDownsampler* b[2] {};
-        float* outA[2] {};
-        float* outB[2] {};
+        PolyphaseDownsampler* a[maxPairs] {};
+        PolyphaseDownsampler* b[maxPairs] {};
+        float* outA[maxPairs] {};
+        float* outB[maxPairs] {};
         int numPairs = 0;
-        for (int j = first; j < juce::jmin (first + 4, count); j += 2, ++numPairs)
+        for (int j = first; j < juce::jmin (first + 2 * maxPairs, count); j += 2, ++numPairs)
         {
             a[numPairs] = downsamplers[j];
             outA[numPairs] = outs[j];
@@ -304,23 +349,17 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
             outB[numPairs] = j + 1 < count ? outs[j + 1] : nullptr;
         }
 
-        if (numStages == 2)
-        {
-            // A design the kernel does not take is refused for every pair
-            // alike, before any has run.
-            bool done = true;
-            for (int j = 0; j < numPairs; ++j)
-                done = processTwoStagesPair (a[j], b[j], outA[j], outB[j], n) && done;
-            if (done)
-                continue;
-        }
+        // A design the kernel does not take is refused for every pair alike,
+        // before any has run.
+        if (numStages == 2 && processTwoStagesPairs (a, b, outA, outB, numPairs, n))
+            continue;
 
         for (int s = numStages; s-- > 0;)
         {
-            Stage* stageA[2] {};
-            Stage* stageB[2] {};
-            float* targetA[2] {};
-            float* targetB[2] {};
+            Stage* stageA[maxPairs] {};
+            Stage* stageB[maxPairs] {};
+            float* targetA[maxPairs] {};
+            float* targetB[maxPairs] {};
             for (int j = 0; j < numPairs; ++j)
             {
                 stageA[j] = &a[j]->stages[(size_t) s];
@@ -354,9 +393,9 @@ void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, 
     }
 
     // A lone channel runs beside itself; the copy's results are dropped.
-    PairLanes lanes[2];
-    const float* inA[2] {};
-    const float* inB[2] {};
+    PairLanes lanes[maxPairs];
+    const float* inA[maxPairs] {};
+    const float* inB[maxPairs] {};
     for (int j = 0; j < numPairs; ++j)
     {
         const Stage& other = b[j] != nullptr ? *b[j] : *a[j];
@@ -376,29 +415,39 @@ void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, 
         storeLanes (lanes[j], *a[j], b[j]);
 }
 
-bool PolyphaseDownsampler::processTwoStagesPair (PolyphaseDownsampler* a, PolyphaseDownsampler* b, float* outA,
-                                                 float* outB, size_t numSamples) noexcept
+bool PolyphaseDownsampler::processTwoStagesPairs (PolyphaseDownsampler* const* a, PolyphaseDownsampler* const* b,
+                                                  float* const* outA, float* const* outB, int numPairs,
+                                                  size_t numSamples) noexcept
 {
-    PolyphaseDownsampler& other = b != nullptr ? *b : *a;
-    Stage& topA = a->stages[1];
-    Stage& bottomA = a->stages[0];
-    Stage& topB = other.stages[1];
-    Stage& bottomB = other.stages[0];
-
-    if (shapeOf (topA.coefficients.size()) != Shape::twoOne || shapeOf (bottomA.coefficients.size()) != Shape::twoTwo
-        || topB.coefficients.size() != topA.coefficients.size()
-        || bottomB.coefficients.size() != bottomA.coefficients.size())
+    const auto topSize = a[0]->stages[1].coefficients.size();
+    const auto bottomSize = a[0]->stages[0].coefficients.size();
+    if (shapeOf (topSize) != Shape::twoOne || shapeOf (bottomSize) != Shape::twoTwo)
         return false;
 
-    PairLanes top, bottom;
-    loadLanes (top, topA, topB);
-    loadLanes (bottom, bottomA, bottomB);
+    for (int j = 0; j < numPairs; ++j)
+        for (auto* d : { a[j], b[j] })
+            if (d != nullptr && (d->stages[1].coefficients.size() != topSize || d->stages[0].coefficients.size() != bottomSize))
+                return false;
 
-    runTwoStagesPairAs<Shape::twoOne, Shape::twoTwo> (top, bottom, topA.data(), topB.data(), outA, outB,
-                                                      numSamples);
+    PairLanes top[maxPairs], bottom[maxPairs];
+    const float* inA[maxPairs] {};
+    const float* inB[maxPairs] {};
+    for (int j = 0; j < numPairs; ++j)
+    {
+        PolyphaseDownsampler& other = b[j] != nullptr ? *b[j] : *a[j];
+        loadLanes (top[j], a[j]->stages[1], other.stages[1]);
+        loadLanes (bottom[j], a[j]->stages[0], other.stages[0]);
+        inA[j] = a[j]->stages[1].data();
+        inB[j] = other.stages[1].data();
+    }
 
-    storeLanes (top, topA, b != nullptr ? &topB : nullptr);
-    storeLanes (bottom, bottomA, b != nullptr ? &bottomB : nullptr);
+    runTwoStagesPairsAs<Shape::twoOne, Shape::twoTwo> (top, bottom, inA, inB, outA, outB, numPairs, numSamples);
+
+    for (int j = 0; j < numPairs; ++j)
+    {
+        storeLanes (top[j], a[j]->stages[1], b[j] != nullptr ? &b[j]->stages[1] : nullptr);
+        storeLanes (bottom[j], a[j]->stages[0], b[j] != nullptr ? &b[j]->stages[0] : nullptr);
+    }
     return true;
 }
 

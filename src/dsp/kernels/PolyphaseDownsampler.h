@@ -37,8 +37,9 @@ public:
     void process (float* out, int numSamples) noexcept;
 
     // process() for downsamplers prepared alike, two at a time side by side
-    // in the lanes of one register: the same samples as one process() each.
-    // Others (different preparation) run one by one.
+    // in the lanes of one register and several such pairs interleaved: the
+    // same samples as one process() each. Others (different preparation)
+    // run one by one.
     static void processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
                                    int numSamples) noexcept;
 
@@ -58,15 +59,18 @@ private:
         void processDown (float* out, size_t numSamples) noexcept;
     };
 
-    // One stage of one or two pairs of channels A and B (b[j] may be null: A
+    // Pairs of channels run interleaved in one loop, up to this many.
+    static constexpr int maxPairs = 4;
+
+    // One stage of numPairs pairs of channels A and B (b[j] may be null: A
     // alone), the direct and delayed paths of a pair in the lanes of one register.
     static void processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
                                    int numPairs, size_t numSamples) noexcept;
 
-    // Both stages of a two-stage pair interleaved sample by sample; false
+    // Both stages of two-stage pairs interleaved sample by sample; false
     // (nothing done) for a design the kernel does not take.
-    static bool processTwoStagesPair (PolyphaseDownsampler* a, PolyphaseDownsampler* b, float* outA, float* outB,
-                                      size_t numSamples) noexcept;
+    static bool processTwoStagesPairs (PolyphaseDownsampler* const* a, PolyphaseDownsampler* const* b,
+                                       float* const* outA, float* const* outB, int numPairs, size_t numSamples) noexcept;
 
     std::vector<Stage> stages;
     int numStages = 0;

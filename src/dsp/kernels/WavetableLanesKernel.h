@@ -38,8 +38,8 @@ void readLinearLanes (const float* table, int size, float* samples, int count) n
         p = V::min (p, one);
         const Reg t = V::mul (scaleV, p);
         const auto i = V::truncate (V::min (t, last));
-        const Reg x0 = V::gather (table, i);
-        const Reg x1 = V::gather (table + 1, i);
+        Reg x0, x1;
+        V::gatherNeighbours (table, i, x0, x1);
         const Reg f = V::sub (t, V::toFloat (i));
         V::storeu (samples + k, V::add (x0, V::mul (V::sub (x1, x0), f)));
     }

@@ -1020,7 +1020,30 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
         const int n = juce::jmin (numSamples, capacity);
 
         for (int i = 0; i < numStaged; ++i)
-            sounding[i] = staged[i]->beginChunk (n);
+            sounding[i] = staged[i]->startChunk (n);
+
+        // The oscillators' downsamplers and string chains of all voices, side by side.
+        {
+            constexpr int most = maxVoices * TorvinVoice::maxPendingDownsamplers;
+            vxdsp::PolyphaseDownsampler* downsamplers[most];
+            float* outs[most];
+            int count = 0;
+            for (int i = 0; i < numStaged; ++i)
+                if (sounding[i])
+                    count += staged[i]->getPendingDownsamplers (downsamplers + count, outs + count);
+            vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, outs, count, n);
+
+            PluckOscEngine* strings[maxVoices * TorvinVoice::maxPendingStrings];
+            int numStrings = 0;
+            for (int i = 0; i < numStaged; ++i)
+                if (sounding[i])
+                    numStrings += staged[i]->getPendingStrings (strings + numStrings);
+            PluckOscEngine::runChains (strings, numStrings);
+        }
+
+        for (int i = 0; i < numStaged; ++i)
+            if (sounding[i])
+                staged[i]->completeChunk (n);
 
         // The filter slots of all voices, stage by stage, with their cores in lanes.
         for (;;)

@@ -297,6 +297,33 @@ void TorvinVoice::renderChunk (juce::AudioBuffer<float>& output, int startSample
 
 bool TorvinVoice::beginChunk (int n)
 {
+    if (! startChunk (n))
+        return false;
+
+    vxdsp::PolyphaseDownsampler* downsamplers[maxPendingDownsamplers] {};
+    float* outs[maxPendingDownsamplers] {};
+    const int count = getPendingDownsamplers (downsamplers, outs);
+    vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, outs, count, n);
+    PluckOscEngine* strings[maxPendingStrings] {};
+    PluckOscEngine::runChains (strings, getPendingStrings (strings));
+    completeChunk (n);
+    return true;
+}
+
+int TorvinVoice::getPendingStrings (PluckOscEngine** strings) noexcept
+{
+    return pendingOscillators == pluckMode ? PluckOscEngine::getPendingChains (pluckOsc, strings) : 0;
+}
+
+int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
+{
+    return pendingOscillators == 3 ? pdOsc.getPendingDownsamplers (downsamplers, outs) : 0;
+}
+
+bool TorvinVoice::startChunk (int n)
+{
+    pendingOscillators = -1;
+
     const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
     if (n > 0 && (! isAmpEnvelopeIdle() || isDisplayVoice))
@@ -340,6 +367,16 @@ bool TorvinVoice::beginChunk (int n)
     tuningRatio = tuningRatioFor (tuningClient, ownNote, spec.sampleRate);
 
     renderOscillators (n);
+    return true;
+}
+
+void TorvinVoice::completeChunk (int n)
+{
+    if (pendingOscillators == 3)
+        pdOsc.endBlock();
+    else if (pendingOscillators == pluckMode)
+        PluckOscEngine::finishPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), modBlock, sourceView, *globalData, n);
+    pendingOscillators = -1;
 
     if (oscMode != 4)
         renderNoise (n);
@@ -351,7 +388,6 @@ bool TorvinVoice::beginChunk (int n)
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) ch), env1, n);
 
     processFilterSection (n);
-    return true;
 }
 
 void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
@@ -610,6 +646,8 @@ void TorvinVoice::renderOscillators (int n) noexcept
     // Vec OSC writes all eight channels itself.
     if (oscMode == 4 && hasOscModels())
     {
+        // Its four downsamplers run right after their waves, while those are
+        // still in the cache.
         vecOsc.setTuningRatio (tuningRatio);
         vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
                             oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
@@ -684,8 +722,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
     if (oscMode == 3 && hasOscModels())
     {
         pdOsc.setTuningRatio (tuningRatio);
-        pdOsc.renderBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
-                           *globalData, glideTime, n);
+        // Its first wave comes down into channel 0 of the phase block, after
+        // the sub (which works there) is done.
+        pdOsc.beginBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
+                          *globalData, glideTime, n);
+        pendingOscillators = 3;
         subOsc.setTuningRatio (tuningRatio);
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
                             vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
@@ -697,9 +738,11 @@ void TorvinVoice::renderOscillators (int n) noexcept
         auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
         for (auto& pluck : pluckOsc)
             pluck.setTuningRatio (tuningRatio);
-        PluckOscEngine::renderPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
-                                    { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
-                                      env1, *globalData, glideTime, n });
+        // The strings' chains and what follows them wait for completeChunk.
+        PluckOscEngine::beginPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
+                                   { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
+                                     env1, *globalData, glideTime, n });
+        pendingOscillators = pluckMode;
         // The sub keeps the tuning ratio of its note start in this mode. The
         // strings leave only the vibrato's phases in its block.
         subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,

@@ -72,6 +72,16 @@ public:
     // it finishes, then blockDc of the sounding voices, then finishChunk.
     int getChunkCapacity() const noexcept { return (int) modBlock.getNumSamples(); }
     bool beginChunk (int n);
+    // beginChunk in stages, so that the PD oscillators' downsamplers and the
+    // plucked strings of many voices can run side by side: startChunk (false: silent,
+    // the chunk is done), then the pending downsamplers and string chains,
+    // then completeChunk.
+    static constexpr int maxPendingDownsamplers = 2;
+    static constexpr int maxPendingStrings = 2;
+    bool startChunk (int n);
+    int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
+    int getPendingStrings (PluckOscEngine** strings) noexcept;
+    void completeChunk (int n);
     // The DC blockers of several voices, side by side.
     static void blockDc (TorvinVoice* const* voices, int count, int n) noexcept;
     void finishChunk (juce::AudioBuffer<float>& output, int startSample, int n);
@@ -149,6 +159,8 @@ private:
     int voiceMode = 0;
     bool noteStarted = false;
     int oscMode = 0;
+    // The mode whose oscillators wait for their downsamplers (-1: none).
+    int pendingOscillators = -1;
     float polyAftertouch = -1.0f;
     double tuningRatio = 1.0;
     int startStamp = 0;

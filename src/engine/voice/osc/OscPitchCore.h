@@ -84,11 +84,13 @@ public:
                             const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
 
     // Vibrato instance `instance` on one increment channel (scratch overwritten),
-    // for engines that compute their increments with computeIncrements.
+    // for engines that compute their increments with computeIncrements; with
+    // lfoPhaseToWave, lfo holds the LFO's phases rather than its wave.
     void applyVibrato (int instance, float* target, float* scratch, const float* lfo,
                        const juce::dsp::AudioBlock<float>& modBlock,
                        const juce::dsp::AudioBlock<float>& noteSources,
-                       const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+                       const SynthGlobalData& globalData, int depthIndex, int numSamples,
+                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
 
     // renderPhases and renderIncrements take lfoPhaseToWave when the vibrato
     // block holds the LFO's phases rather than its wave.

@@ -214,7 +214,36 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
                                juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                                const SynthGlobalData& globalData, float glideTime, int count) noexcept
 {
+    beginBlock (output1, output2, phaseBlock, modBlock, noteSources, sharedScratch, vibratoBlock, vibratoPhase,
+                globalData, glideTime, count);
+    vxdsp::PolyphaseDownsampler* pending[numOscillators] {};
+    float* outs[numOscillators] {};
+    const int numPending = getPendingDownsamplers (pending, outs);
+    vxdsp::PolyphaseDownsampler::processSideBySide (pending, outs, numPending, pendingCount);
+    endBlock();
+}
+
+int PdOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
+{
+    for (int j = 0; j < numSounding; ++j)
+    {
+        downsamplers[j] = &phaseDownsampler[sounding[j]];
+        outs[j] = waves[j];
+    }
+    return numSounding;
+}
+
+void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
+                              juce::dsp::AudioBlock<float>& phaseBlock,
+                              const juce::dsp::AudioBlock<float>& modBlock,
+                              const juce::dsp::AudioBlock<float>& noteSources,
+                              juce::dsp::AudioBlock<float> sharedScratch,
+                              juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                              const SynthGlobalData& globalData, float glideTime, int count) noexcept
+{
     juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
+    numSounding = 0;
+    pendingCount = 0;
 
     count = juce::jmin (count, (int) spec.maximumBlockSize);
     const bool blocksFit = count > 0 && oscData != nullptr && highRateVibrato.getNumChannels() == 1
@@ -245,10 +274,6 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
     // Without a vibrato that reads it, only the LFO's phases are made.
     const bool vibratoWave = ! (core[0].vibratoStaysIdle (globalData, 0, 1) && core[1].vibratoStaysIdle (globalData, 1, 1));
     const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve];
-    int sounding[numOscillators] {};
-    vxdsp::PolyphaseDownsampler* downsamplers[numOscillators] {};
-    float* waves[numOscillators] {};
-    int numSounding = 0;
 
     // An oscillator that does not sound leaves its output silent.
     for (int i = 0; i < numOscillators; ++i)
@@ -313,21 +338,26 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);
         juce::FloatVectorOperations::copy (out.getChannelPointer (1), gainBlock.getChannelPointer (1), count);
         sounding[numSounding] = i;
-        downsamplers[numSounding] = &phaseDownsampler[i];
+        gainTargets[numSounding][0] = out.getChannelPointer (0);
+        gainTargets[numSounding][1] = out.getChannelPointer (1);
         waves[numSounding] = numSounding == 0 ? phaseIn.getChannelPointer (0) : highRateScratch.getChannelPointer (1);
         ++numSounding;
     }
 
-    // Both oscillators are filtered down side by side, then scaled.
-    vxdsp::PolyphaseDownsampler::processSideBySide (downsamplers, waves, numSounding, count);
+    pendingCount = count;
+    firstBlock = false;
+}
+
+void PdOscEngine::endBlock() noexcept
+{
+    const int count = pendingCount;
 
     // gain x wave, then x 0.3, in one pass.
     const __m128 scale = _mm_set1_ps (outputScale);
     for (int j = 0; j < numSounding; ++j)
     {
-        auto& out = outputs[sounding[j]];
-        float* left = out.getChannelPointer (0);
-        float* right = out.getChannelPointer (1);
+        float* left = gainTargets[j][0];
+        float* right = gainTargets[j][1];
         const float* wave = waves[j];
         int k = 0;
         for (; k + 4 <= count; k += 4)
@@ -343,5 +373,6 @@ void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::
         }
     }
 
-    firstBlock = false;
+    numSounding = 0;
+    pendingCount = 0;
 }

@@ -49,6 +49,22 @@ public:
                       juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
                       const SynthGlobalData& globalData, float glideTime, int count) noexcept;
 
+    // renderBlock in stages, so that the downsamplers of many voices can run
+    // side by side: beginBlock renders the high-rate waves, the pending
+    // downsamplers (getPendingDownsamplers) filter them down into their
+    // outputs, then endBlock scales the output pairs.
+    void beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
+                     juce::dsp::AudioBlock<float>& phaseBlock,
+                     const juce::dsp::AudioBlock<float>& modBlock,
+                     const juce::dsp::AudioBlock<float>& noteSources,
+                     juce::dsp::AudioBlock<float> sharedScratch,
+                     juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
+                     const SynthGlobalData& globalData, float glideTime, int count) noexcept;
+    // Writes up to numOscillators downsamplers and their outputs; returns how many.
+    int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
+    int getPendingLength() const noexcept { return pendingCount; }
+    void endBlock() noexcept;
+
     // Level and pan gains of mixer slot index + 1 into the gain block; true
     // when some gain is above 1e-6.
     bool buildOutputGains (const juce::dsp::AudioBlock<float>& modBlock,
@@ -105,4 +121,10 @@ private:
     vxdsp::ZeroedMemory highRateMemory;   // also holds the shape block
     juce::dsp::AudioBlock<float> highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
+    // The oscillators waiting for their downsamplers: output pairs and waves.
+    int sounding[numOscillators] {};
+    float* gainTargets[numOscillators][2] {};
+    float* waves[numOscillators] {};
+    int numSounding = 0;
+    int pendingCount = 0;
 };

@@ -213,19 +213,37 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioB
         return;
     }
 
+    beginPair (strings, output, in);
+    PluckOscEngine* running[2] {};
+    runChains (running, getPendingChains (strings, running));
+    finishPair (strings, output, in.modBlock, in.noteSources, in.globalData, in.n);
+}
+
+void PluckOscEngine::beginPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                                const BlockInputs& in) noexcept
+{
     // The strings share the gain blocks: each one's mixer gains are computed
     // when it is finished (and only where modulated).
-    PluckOscEngine* running[2] {};
+    for (int h = 0; h < 2; ++h)
+        strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), in, h);
+}
+
+int PluckOscEngine::getPendingChains (PluckOscEngine (&strings)[2], PluckOscEngine** running) noexcept
+{
     int count = 0;
-    for (int h = 0; h < 2; ++h)
-        if (strings[h].beginBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), in, h))
-            running[count++] = &strings[h];
+    for (auto& s : strings)
+        if (! s.chainDone)
+            running[count++] = &s;
+    return count;
+}
 
-    runChains (running, count);
-
+void PluckOscEngine::finishPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                                 const juce::dsp::AudioBlock<float>& modBlock,
+                                 const juce::dsp::AudioBlock<float>& noteSources,
+                                 const SynthGlobalData& globalData, int n) noexcept
+{
     for (int h = 0; h < 2; ++h)
-        strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), in.modBlock, in.noteSources,
-                                in.globalData, in.n, h);
+        strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), modBlock, noteSources, globalData, n, h);
 }
 
 bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept
@@ -293,8 +311,10 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const Bloc
     }
     else
     {
+        auto envelope = excitationEnvelope;
         for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * excitationEnvelope.getNextValue();
+            string[i] = (2.0f * random.nextFloat() - 1.0f) * envelope.getNextValue();
+        excitationEnvelope = envelope;
     }
 
     chainData = string;
@@ -352,22 +372,48 @@ void PluckOscEngine::runChainAlone() noexcept
 
 void PluckOscEngine::runChains (PluckOscEngine* const* strings, int count) noexcept
 {
-    if (count == 2 && strings[0]->chainLength == strings[1]->chainLength
-        && strings[0]->positionFilter.beginBlock() && strings[0]->resonator.beginBlock()
-        && strings[1]->positionFilter.beginBlock() && strings[1]->resonator.beginBlock())
+    // Strings of any voices go in pairs of one length, two pairs stepped
+    // together; one without a partner runs beside idle lanes.
+    constexpr int group = 4;
+    for (int first = 0; first < count;)
     {
-        auto& a = *strings[0];
-        auto& b = *strings[1];
-        auto first = a.chainState();
-        auto second = b.chainState();
-        PluckStringPair::run (first, a.chainData, second, b.chainData, a.chainLength);
-        a.keepChainState (first);
-        b.keepChainState (second);
-        return;
-    }
+        PluckOscEngine* taken[group] {};
+        int numTaken = 0;
+        int next = first;
+        for (; next < count && numTaken < group; ++next)
+        {
+            auto* s = strings[next];
+            if (s->chainLength != strings[first]->chainLength)
+                break;
+            if (s->positionFilter.beginBlock() && s->resonator.beginBlock())
+                taken[numTaken++] = s;
+            else
+                s->runChainAlone();
+        }
+        first = next;
 
-    for (int i = 0; i < count; ++i)
-        strings[i]->runChainAlone();
+        PluckStringPair::String chains[group];
+        for (int i = 0; i < numTaken - numTaken % 2; ++i)
+            chains[i] = taken[i]->chainState();
+
+        if (numTaken >= 4)
+        {
+            PluckStringPair::String* a[2] { &chains[0], &chains[2] };
+            PluckStringPair::String* b[2] { &chains[1], &chains[3] };
+            float* aData[2] { taken[0]->chainData, taken[2]->chainData };
+            float* bData[2] { taken[1]->chainData, taken[3]->chainData };
+            PluckStringPair::runTwo (a, aData, b, bData, taken[0]->chainLength);
+        }
+        else if (numTaken >= 2)
+        {
+            PluckStringPair::run (chains[0], taken[0]->chainData, chains[1], taken[1]->chainData, taken[0]->chainLength);
+        }
+
+        for (int i = 0; i < numTaken - numTaken % 2; ++i)
+            taken[i]->keepChainState (chains[i]);
+        if (numTaken % 2 != 0)
+            taken[numTaken - 1]->runChainAlone();
+    }
 }
 
 void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
@@ -388,8 +434,19 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
     float* string = out.getChannelPointer (0);
 
-    if (released)
-        out.getSingleChannelBlock (0).multiplyBy (releaseFade);
+    // As the block's multiplyBy does, with the ramp in a local: the writes
+    // through string cannot touch it, so it stays in a register.
+    if (released && ! releaseFade.isSmoothing())
+    {
+        juce::FloatVectorOperations::multiply (string, releaseFade.getTargetValue(), n);
+    }
+    else if (released)
+    {
+        auto fade = releaseFade;
+        for (size_t i = 0; i < ns; ++i)
+            string[i] *= fade.getNextValue();
+        releaseFade = fade;
+    }
 
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);

@@ -68,6 +68,19 @@ public:
     static void renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
                             const BlockInputs& in) noexcept;
 
+    // renderPair in stages, so that the chains of many voices' strings can
+    // run side by side: beginPair, then runChains over the pending chains
+    // (getPendingChains, up to two), then finishPair.
+    static void beginPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                           const BlockInputs& in) noexcept;
+    static int getPendingChains (PluckOscEngine (&strings)[2], PluckOscEngine** running) noexcept;
+    // The chains of the strings whose beginBlock() returned true, in place.
+    static void runChains (PluckOscEngine* const* strings, int count) noexcept;
+    static void finishPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
+                            const juce::dsp::AudioBlock<float>& modBlock,
+                            const juce::dsp::AudioBlock<float>& noteSources,
+                            const SynthGlobalData& globalData, int n) noexcept;
+
     // Level and pan gains of mixer slot h + 1 into the gain block.
     void computeMixerGains (const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
@@ -92,8 +105,6 @@ private:
     // the excitation into channel 0 of the output. False when the pair of
     // channels is already done (silent or too small).
     bool beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept;
-    // The chains of the strings whose beginBlock() returned true, in place.
-    static void runChains (PluckOscEngine* const* strings, int count) noexcept;
     void runChainAlone() noexcept;
     PluckStringPair::String chainState() noexcept;
     void keepChainState (const PluckStringPair::String& chain) noexcept;

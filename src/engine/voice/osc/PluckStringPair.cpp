@@ -219,50 +219,111 @@ struct Pipeline
 };
 } // namespace
 
-void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int n) noexcept
+namespace
+{
+// P pairs, their pipelines stepped in one loop so that their recursions
+// overlap; each pipeline does what it does alone.
+template <int P>
+void runPipelines (PluckStringPair::String* const* a, float* const* aData, PluckStringPair::String* const* b,
+                   float* const* bData, int n) noexcept
 {
     if (n <= 0)
         return;
 
-    // A local whose address nothing takes: its lanes stay in registers.
-    Pipeline pipeline (a, b);
-    Cursor* const lines[4] { &a.position.delay, &b.position.delay, &a.loop.delay, &b.loop.delay };
-    const WrappingLines wrapping { lines };
+    // Locals whose addresses nothing takes: their lanes stay in registers
+    // where they fit.
+    Pipeline first (*a[0], *b[0]);
+    Pipeline second (*a[P - 1], *b[P - 1]);
+    auto each = [&first, &second] (auto&& f)
+    {
+        f (first, 0);
+        if constexpr (P == 2)
+            f (second, 1);
+    };
+    Cursor* lines[(size_t) P][4];
+    for (int j = 0; j < P; ++j)
+    {
+        lines[j][0] = &a[j]->position.delay;
+        lines[j][1] = &b[j]->position.delay;
+        lines[j][2] = &a[j]->loop.delay;
+        lines[j][3] = &b[j]->loop.delay;
+    }
     const __m128 all = _mm_castsi128_ps (_mm_set1_epi32 (-1));
 
-    int t = 0;
-    for (; t < juce::jmin (depth, n); ++t)
-        pipeline.edgeStep (t, n, aData, bData, wrapping);
+    each ([&] (Pipeline& pipeline, int j)
+    {
+        const WrappingLines wrapping { lines[j] };
+        for (int e = 0; e < juce::jmin (depth, n); ++e)
+            pipeline.edgeStep (e, n, aData[j], bData[j], wrapping);
+    });
 
+    int t = juce::jmin (depth, n);
     while (t < n)
     {
         int length = n - t;
-        for (auto* line : lines)
-            length = juce::jmin (length, line->unwrappedLength());
+        for (int j = 0; j < P; ++j)
+            for (auto* line : lines[j])
+                length = juce::jmin (length, line->unwrappedLength());
 
         if (length == 0)
         {
-            pipeline.step<false> (loadLanes (aData + t, bData + t), wrapping, true, true, all, all);
-            pipeline.storeBodies (aData + t - depth, bData + t - depth);
+            each ([&] (Pipeline& pipeline, int j)
+            {
+                const WrappingLines wrapping { lines[j] };
+                pipeline.step<false> (loadLanes (aData[j] + t, bData[j] + t), wrapping, true, true, all, all);
+                pipeline.storeBodies (aData[j] + t - depth, bData[j] + t - depth);
+            });
             ++t;
             continue;
         }
 
-        StraightLines straight (lines);
-        for (; straight.k < length; ++straight.k)
+        if constexpr (P == 1)
         {
-            const int i = t + straight.k;
-            pipeline.step<false> (loadLanes (aData + i, bData + i), straight, true, true, all, all);
-            pipeline.storeBodies (aData + i - depth, bData + i - depth);
+            StraightLines straight (lines[0]);
+            for (; straight.k < length; ++straight.k)
+            {
+                const int i = t + straight.k;
+                first.step<false> (loadLanes (aData[0] + i, bData[0] + i), straight, true, true, all, all);
+                first.storeBodies (aData[0] + i - depth, bData[0] + i - depth);
+            }
+        }
+        else
+        {
+            StraightLines straight0 (lines[0]), straight1 (lines[1]);
+            for (; straight0.k < length; ++straight0.k, ++straight1.k)
+            {
+                const int i = t + straight0.k;
+                first.step<false> (loadLanes (aData[0] + i, bData[0] + i), straight0, true, true, all, all);
+                second.step<false> (loadLanes (aData[1] + i, bData[1] + i), straight1, true, true, all, all);
+                first.storeBodies (aData[0] + i - depth, bData[0] + i - depth);
+                second.storeBodies (aData[1] + i - depth, bData[1] + i - depth);
+            }
         }
 
-        for (auto* line : lines)
-            line->position -= length;
+        for (int j = 0; j < P; ++j)
+            for (auto* line : lines[j])
+                line->position -= length;
         t += length;
     }
 
-    for (; t < n + depth; ++t)
-        pipeline.edgeStep (t, n, aData, bData, wrapping);
+    each ([&] (Pipeline& pipeline, int j)
+    {
+        const WrappingLines wrapping { lines[j] };
+        for (int e = n; e < n + depth; ++e)
+            pipeline.edgeStep (e, n, aData[j], bData[j], wrapping);
+        pipeline.store (*a[j], *b[j]);
+    });
+}
+} // namespace
 
-    pipeline.store (a, b);
+void PluckStringPair::run (String& a, float* aData, String& b, float* bData, int n) noexcept
+{
+    String* as[1] { &a };
+    String* bs[1] { &b };
+    runPipelines<1> (as, &aData, bs, &bData, n);
+}
+
+void PluckStringPair::runTwo (String* const* a, float* const* aData, String* const* b, float* const* bData, int n) noexcept
+{
+    runPipelines<2> (a, aData, b, bData, n);
 }

@@ -32,4 +32,7 @@ public:
 
     // Runs a over aData and b over bData, n samples each, in place.
     static void run (String& a, float* aData, String& b, float* bData, int n) noexcept;
+    // run() for two pairs, a[j] and b[j] over aData[j] and bData[j], stepped
+    // together in one loop.
+    static void runTwo (String* const* a, float* const* aData, String* const* b, float* const* bData, int n) noexcept;
 };

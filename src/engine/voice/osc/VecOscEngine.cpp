@@ -533,6 +533,34 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
                                 Block vibratoBlock, const Block& modBlock, const Block& noteSources,
                                 vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
 {
+    beginBlock (readers, output, monoScratch, stereoScratch, vibratoBlock, modBlock, noteSources, vibratoPhase,
+                globalData, glideTime, n);
+    vxdsp::PolyphaseDownsampler* pending[numUnits] {};
+    float* outs[numUnits] {};
+    const int numPending = getPendingDownsamplers (pending, outs);
+    vxdsp::PolyphaseDownsampler::processSideBySide (pending, outs, numPending, pendingLength);
+    endBlock();
+}
+
+int VecOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
+{
+    int count = 0;
+    if (pendingGlobals != nullptr)
+        for (int k = 0; k < numUnits; ++k)
+            if (unitIncrements[k] != 0.0f)
+            {
+                downsamplers[count] = &unitDownsamplers[k];
+                outs[count++] = pendingPairs[2 * k];
+            }
+    return count;
+}
+
+void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Block monoScratch, Block stereoScratch,
+                               Block vibratoBlock, const Block& modBlock, const Block& noteSources,
+                               vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
+{
+    pendingGlobals = nullptr;
+    pendingLength = 0;
     pathTimeRecheck = true;
 
     // Samples past the prepared block size stay silent: the caller does not clear the block.
@@ -567,7 +595,17 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     {
         const float rate = std::abs (globalData.vibratoRateHz.load (relaxed) * inverseFactor);
         vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-        if (vibratoSineMatches)
+        vibratoWave = false;
+        for (int k = 0; k < numUnits && ! vibratoWave; ++k)
+            vibratoWave = ! cores[k].vibratoStaysIdle (globalData, k, 1);
+
+        // Without a vibrato that reads it, only the LFO's phases are made;
+        // one that starts reading anyway takes them through the sine curve.
+        if (! vibratoWave)
+        {
+            vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoUp, highCount);
+        }
+        else if (vibratoSineMatches)
         {
             vibratoSine.fill (vibratoPhase, vibratoUp, highCount);
         }
@@ -589,9 +627,6 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 
     // Each unit reads its wave into its downsampler; the sounding ones are
     // filtered down side by side, then mixed.
-    vxdsp::PolyphaseDownsampler* sounding[numUnits] {};
-    float* soundingOut[numUnits] {};
-    int numSounding = 0;
 
     // Increments go straight into each unit's high-rate buffer, where they
     // become phases and then wave samples.
@@ -611,7 +646,8 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
-                               modBlock, noteSources, globalData, k, highCount);
+                               modBlock, noteSources, globalData, k, highCount,
+                               vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
 
         if (! std::isfinite (unitPhases[k]))
             unitPhases[k] = 0.0f;
@@ -620,10 +656,13 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
     // Units render straight into their output pair; with one unit soloed the
     // others still run (their smoothers and ramps move on) into scratch.
     const int solo = globalData.soloOscillator.load (relaxed);
-    const bool soloed = solo >= 0 && solo < numUnits;
-    float* pairs[2 * numUnits] {};
+    pendingSolo = solo >= 0 && solo < numUnits ? solo : -1;
+    float** pairs = pendingPairs;
     for (int c = 0; c < 2 * numUnits; ++c)
-        pairs[c] = soloed && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : output.getChannelPointer ((size_t) c);
+    {
+        pendingOutput[c] = output.getChannelPointer ((size_t) c);
+        pairs[c] = pendingSolo >= 0 && c / 2 != solo ? pairBlock.getChannelPointer ((size_t) c) : pendingOutput[c];
+    }
 
     // Units without pitch are not read (their buffers are not filtered).
     const float* tables[numUnits] {};
@@ -634,15 +673,26 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
         {
             readers[k].chooseLevel ((double) unitIncrements[k]);
             tables[k] = readers[k].currentTable (sizes[k]);
-            sounding[numSounding] = &unitDownsamplers[k];
-            soundingOut[numSounding++] = pairs[2 * k];
         }
     }
 
     // Half the increment per sample at the high rate, then each unit's wave.
     vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
 
-    vxdsp::PolyphaseDownsampler::processSideBySide (sounding, soundingOut, numSounding, n);
+    pendingGlobals = &globalData;
+    pendingLength = n;
+}
+
+void VecOscEngine::endBlock() noexcept
+{
+    if (pendingGlobals == nullptr)
+        return;
+
+    const SynthGlobalData& globalData = *pendingGlobals;
+    const int n = pendingLength;
+    float** pairs = pendingPairs;
+    pendingGlobals = nullptr;
+    pendingLength = 0;
 
     for (int k = 0; k < numUnits; ++k)
     {
@@ -668,10 +718,10 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
                                                 gainBlock.getChannelPointer (1), outputScale, n);
     }
 
-    if (soloed)
+    if (pendingSolo >= 0)
         for (int c = 0; c < 2 * numUnits; ++c)
-            if (c / 2 != solo)
-                juce::FloatVectorOperations::clear (output.getChannelPointer ((size_t) c), n);
+            if (c / 2 != pendingSolo)
+                juce::FloatVectorOperations::clear (pendingOutput[c], n);
 
     currentModBlock = nullptr;
     currentNoteSources = nullptr;

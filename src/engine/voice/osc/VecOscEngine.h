@@ -52,6 +52,20 @@ public:
                       const juce::dsp::AudioBlock<float>& noteSources,
                       vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
 
+    // renderBlock in stages: beginBlock renders the high-rate waves, the
+    // pending downsamplers (getPendingDownsamplers) filter them down into
+    // their outputs, then endBlock mixes the units.
+    void beginBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
+                     juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
+                     juce::dsp::AudioBlock<float> vibratoBlock,
+                     const juce::dsp::AudioBlock<float>& modBlock,
+                     const juce::dsp::AudioBlock<float>& noteSources,
+                     vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+    // Writes up to numUnits downsamplers and their outputs; returns how many.
+    int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
+    int getPendingLength() const noexcept { return pendingLength; }
+    void endBlock() noexcept;
+
     // The mixing law: weights of units 1..4 for the point (x, y).
     void mixWeightsFor (float x, float y, float* weights) const noexcept;
     // Weights at once from the unmodulated XY parameters.
@@ -144,4 +158,12 @@ private:
     vxdsp::ZeroedMemory highRateMemory;
     Block highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
+    bool vibratoWave = true;
+    // The block between beginBlock and endBlock: the units' output pairs
+    // (scratch for the ones a solo mutes) and the block's own channels.
+    const SynthGlobalData* pendingGlobals = nullptr;
+    float* pendingPairs[2 * numUnits] {};
+    float* pendingOutput[2 * numUnits] {};
+    int pendingSolo = -1;
+    int pendingLength = 0;
 };

@@ -173,6 +173,9 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         { 1, 1, 1, true, false },   { 3, 7, 1, true, false },   { 8, 32, 1, true, false },
         { 9, 100, 4, true, false }, { 16, 256, 8, true, false }, { 17, 45, 3, true, true },
         { 21, 70, 2, false, false }, { 5, 33, 1, false, true },  { 16, 64, 2, false, false },
+        // Groups of three registers, alone and after groups of two.
+        { 20, 256, 8, true, false }, { 24, 64, 2, true, false }, { 40, 96, 3, true, false },
+        { 42, 50, 2, false, false },
     };
 
     std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };

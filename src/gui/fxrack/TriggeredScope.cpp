@@ -73,7 +73,7 @@ int TriggeredScope::useTimeSlice()
         return busyIntervalMs;
     }
 
-    if (++quietSlices < quietAfterLooks)
+    if (++quietSlices < quietAfterLooks || ! data.canWakeSleepers())
         return busyIntervalMs;
     quietSlices = quietAfterLooks;
 

@@ -48,6 +48,8 @@ public:
     // thread). Ask first, then look for an arrival: one that came in between
     // wakes them.
     void requestWake() noexcept { wakeWanted.store (true); }
+    // False when the system gave no way to wake them: displays stay awake.
+    bool canWakeSleepers() const noexcept { return wakerForAudio.load() != nullptr; }
 
     // Moves the waiting samples into the pixel rings (under the lock).
     void drainFifos();

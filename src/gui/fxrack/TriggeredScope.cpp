@@ -24,6 +24,7 @@ TriggeredScope::TriggeredScope (ScopeData& scopeData, juce::TimeSliceThread& sco
 
     enableValue = 0;
     enableValue.addListener (this);
+    data.addSleeper (*this);
     thread.addTimeSliceClient (this);
 }
 
@@ -32,6 +33,7 @@ TriggeredScope::~TriggeredScope()
     // Leaves the thread first and without the lock: removing a client waits
     // for a running slice, and that slice may be waiting for the lock.
     thread.removeTimeSliceClient (this);
+    data.removeSleeper (*this);
     enableValue.removeListener (this);
 
     {
@@ -57,11 +59,41 @@ juce::Image TriggeredScope::getBackgroundCopy() const
 
 int TriggeredScope::useTimeSlice()
 {
-    if (renderPending())
+    if (sleepingSlices)
+    {
+        if (sleep.load() == asleep)
+            return sleepingIntervalMs;
+        sleepingSlices = false;
         quietSlices = 0;
-    else if (quietSlices < quietAfterLooks)
-        ++quietSlices;
-    return quietSlices < quietAfterLooks ? busyIntervalMs : quietIntervalMs;
+    }
+
+    if (renderPending())
+    {
+        quietSlices = 0;
+        return busyIntervalMs;
+    }
+
+    if (++quietSlices < quietAfterLooks || ! data.canWakeSleepers())
+        return busyIntervalMs;
+    quietSlices = quietAfterLooks;
+
+    // Asks for the wake before the last look: samples arriving in between
+    // either show here or wake the display.
+    int state = awake;
+    if (! sleep.compare_exchange_strong (state, dozing))
+        return busyIntervalMs;
+    data.requestWake();
+    state = dozing;
+    if (data.hasArrival() || dirty.load())
+    {
+        sleep.compare_exchange_strong (state, awake);
+        return busyIntervalMs;
+    }
+    if (! sleep.compare_exchange_strong (state, asleep))
+        return busyIntervalMs; // woken meanwhile
+
+    sleepingSlices = true;
+    return sleepingIntervalMs;
 }
 
 bool TriggeredScope::renderPending()
@@ -216,7 +248,11 @@ void TriggeredScope::renderImage()
 void TriggeredScope::setVerticalZoom (float factor) noexcept
 {
     if (verticalZoom.exchange (factor, std::memory_order_relaxed) != factor)
+    {
         invalidate();
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            wakeUp();
+    }
 }
 
 void TriggeredScope::setColourScheme (int index)
@@ -226,6 +262,7 @@ void TriggeredScope::setColourScheme (int index)
         colourScheme = index;
         createBackground();
     }
+    wakeUp();
     repaint();
 }
 
@@ -236,43 +273,73 @@ void TriggeredScope::setPaletteLookup (PaletteLookup lookup)
         palette = std::move (lookup);
         createBackground();
     }
+    wakeUp();
     repaint();
 }
 
 void TriggeredScope::updateActiveState()
 {
-    if (drawTrace.exchange (isEnabled(), std::memory_order_relaxed) != isEnabled())
+    const bool pictureChanged = drawTrace.exchange (isEnabled(), std::memory_order_relaxed) != isEnabled();
+    if (pictureChanged)
         invalidate();
 
     const bool wasActive = active;
     active = isShowing() && isEnabled() && (int) enableValue.getValue() == 0;
 
-    if (active != countedActive)
-    {
-        countedActive = active;
-        data.activeViews += active ? 1 : -1;
-    }
-
     if (active)
     {
-        if (! isTimerRunning (repaintTimerId))
+        // Shown again or drawn differently, it looks at once.
+        if ((! wasActive || pictureChanged) && sleep.exchange (awake) != awake)
+            thread.moveToFrontOfQueue (this);
+
+        if (! isTimerRunning (repaintTimerId) && sleep.load() != asleep)
         {
             quietTicks = 0;
             startTimer (repaintTimerId, repaintIntervalMs);
         }
-        if (! thread.isThreadRunning())
-            thread.startThread (juce::Thread::Priority::background);
     }
-    else
+    else if (isTimerRunning (repaintTimerId))
     {
-        if (isTimerRunning (repaintTimerId))
-            stopTimer (repaintTimerId);
-        if (data.activeViews.load() <= 0 && thread.isThreadRunning())
-            thread.stopThread (500);
+        stopTimer (repaintTimerId);
     }
+
+    setUsingThread (active && sleep.load() != asleep);
 
     if (active != wasActive)
         repaint();
+}
+
+void TriggeredScope::setUsingThread (bool shouldUse)
+{
+    if (shouldUse != countedActive)
+    {
+        countedActive = shouldUse;
+        data.activeViews += shouldUse ? 1 : -1;
+    }
+
+    if (shouldUse)
+    {
+        if (! thread.isThreadRunning())
+            thread.startThread (juce::Thread::Priority::background);
+    }
+    else if (data.activeViews.load() <= 0 && thread.isThreadRunning())
+    {
+        thread.stopThread (500);
+    }
+}
+
+void TriggeredScope::wakeUp()
+{
+    if (sleep.exchange (awake) == awake || ! active)
+        return;
+
+    thread.moveToFrontOfQueue (this);
+    setUsingThread (true);
+    if (! isTimerRunning (repaintTimerId))
+    {
+        quietTicks = 0;
+        startTimer (repaintTimerId, repaintIntervalMs);
+    }
 }
 
 void TriggeredScope::timerCallback (int timerID)
@@ -280,16 +347,21 @@ void TriggeredScope::timerCallback (int timerID)
     if (timerID != repaintTimerId)
         return;
 
+    // Asleep means every render so far has set needsRepaint.
+    const bool threadAsleep = sleep.load() == asleep;
+
     if (needsRepaint.load())
     {
         repaint();
-        if (quietTicks >= quietAfterLooks)
-            startTimer (repaintTimerId, repaintIntervalMs);
         quietTicks = 0;
+        return;
     }
-    else if (quietTicks < quietAfterLooks && ++quietTicks == quietAfterLooks)
+
+    quietTicks = juce::jmin (quietTicks + 1, quietAfterLooks);
+    if (quietTicks == quietAfterLooks && threadAsleep)
     {
-        startTimer (repaintTimerId, quietIntervalMs);
+        stopTimer (repaintTimerId);
+        setUsingThread (false);
     }
 }
 
@@ -311,13 +383,16 @@ void TriggeredScope::paint (juce::Graphics& g)
 
 void TriggeredScope::resized()
 {
-    const juce::ScopedLock sl (lock);
+    {
+        const juce::ScopedLock sl (lock);
 
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    displayScale = display != nullptr && display->scale > 0.0 ? (float) display->scale : 1.0f;
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        displayScale = display != nullptr && display->scale > 0.0 ? (float) display->scale : 1.0f;
 
-    image = makeImage (getWidth(), getHeight());
-    image.clear (image.getBounds(), juce::Colours::black);
-    createBackground();
-    needsRepaint.store (true);
+        image = makeImage (getWidth(), getHeight());
+        image.clear (image.getBounds(), juce::Colours::black);
+        createBackground();
+        needsRepaint.store (true);
+    }
+    wakeUp();
 }

@@ -12,11 +12,14 @@
 // trigger crossing and renders the trace into an image every 10 ms while new
 // pixels change the picture; the message thread only paints that image, at
 // most every 20 ms and only when a new one exists. A flat signal (silence or
-// a constant) is rendered once and then left alone.
+// a constant) is rendered once and then left alone: with nothing new for a
+// while the display sleeps (no repaint timer, no work on the thread) until
+// samples arrive or the picture itself changes.
 class TriggeredScope : public juce::Component,
                        private juce::MultiTimer,
                        private juce::TimeSliceClient,
-                       private juce::Value::Listener
+                       private juce::Value::Listener,
+                       private ScopeData::Sleeper
 {
 public:
     // Returns the palette colour of an index (trace 590 + theme, grid 818 + theme).
@@ -49,6 +52,8 @@ public:
     bool isActive() const noexcept { return active; }
     bool isRenderThreadRunning() const { return thread.isThreadRunning(); }
     bool isRepaintTimerRunning() const { return isTimerRunning (repaintTimerId); }
+    // Nothing to draw until samples arrive or the picture changes.
+    bool isAsleep() const noexcept { return sleep.load() == asleep; }
 
     float getDisplayScale() const noexcept { return displayScale; }
     bool isRepaintPending() const noexcept { return needsRepaint.load(); }
@@ -62,7 +67,8 @@ public:
     // the picture changed; true when it rendered. Callable directly where no
     // thread runs it.
     bool renderPending();
-    // The slice and the wait until the next one, in milliseconds.
+    // The slice and the wait until the next one, in milliseconds; after
+    // quietAfterLooks slices with nothing new the display falls asleep.
     int useTimeSlice() override;
     void renderImage();
     int findTriggerPoint (int imageWidth) const;
@@ -76,6 +82,12 @@ private:
     void visibilityChanged() override { updateActiveState(); }
     void parentHierarchyChanged() override { updateActiveState(); }
     void enablementChanged() override { updateActiveState(); }
+    void scopeSamplesArrived() override { wakeUp(); }
+
+    // Message thread: back to the quick pace after sleeping.
+    void wakeUp();
+    // Message thread: whether this display keeps the thread running.
+    void setUsingThread (bool shouldUse);
 
     void createBackground();
     juce::Colour paletteColour (int base) const;
@@ -91,9 +103,18 @@ private:
     float displayScale = 1.0f;
     int colourScheme = 0;
     std::atomic<bool> needsRepaint { true };
-    // After a while with nothing new the thread and the repaint timer look less often.
-    static constexpr int busyIntervalMs = 10, repaintIntervalMs = 20, quietIntervalMs = 40, quietAfterLooks = 10;
+public:
+    static constexpr int busyIntervalMs = 10, repaintIntervalMs = 20, quietAfterLooks = 10;
+    // Asleep, the slice only waits for a wake.
+    static constexpr int sleepingIntervalMs = 500;
+
+private:
     int quietSlices = 0, quietTicks = 0;
+    bool sleepingSlices = false; // the thread's view of `sleep`
+    // The thread goes from awake through dozing (its last look) to asleep; a
+    // wake on the message thread sets it awake from either.
+    enum SleepState { awake, dozing, asleep };
+    std::atomic<int> sleep { awake };
     std::atomic<bool> drawTrace { true }; // the scope and its parents are enabled
     bool active = false;
     bool countedActive = false;

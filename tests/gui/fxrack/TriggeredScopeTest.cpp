@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/fxrack/TriggeredScope.h"
+#include "gui/support/MessagePump.h"
 
 #include <cmath>
 #include <vector>
@@ -223,20 +224,72 @@ TEST (TriggeredScopeTest, TheThreadRunsWhileAnyDisplayShows)
 }
 } // namespace
 
-// With nothing new to draw the thread looks less often; an image to draw
-// brings the quick pace back at once.
-TEST (TriggeredScopeTest, QuietInputIsLookedAtLessOften)
+// With nothing new to draw the display falls asleep; samples arriving wake
+// it (through the message thread) and the quick pace is back at once.
+TEST (TriggeredScopeTest, QuietInputPutsTheDisplayToSleepUntilSamplesArrive)
 {
     ScopeImageRig rig;
     auto& client = rig.scope;
     push (rig.data, sine (4 * 600, 160.0f));
-    EXPECT_EQ (client.useTimeSlice(), 10);
+    EXPECT_EQ (client.useTimeSlice(), TriggeredScope::busyIntervalMs);
 
     std::vector<int> intervals;
     for (int i = 0; i < 12; ++i)
         intervals.push_back (client.useTimeSlice());
-    EXPECT_EQ (intervals, (std::vector<int> { 10, 10, 10, 10, 10, 10, 10, 10, 10, 40, 40, 40 }));
+    const int busy = TriggeredScope::busyIntervalMs, asleep = TriggeredScope::sleepingIntervalMs;
+    EXPECT_EQ (intervals, (std::vector<int> { busy, busy, busy, busy, busy, busy, busy, busy, busy, asleep, asleep, asleep }));
+    EXPECT_TRUE (client.isAsleep());
+    const int renders = client.getNumRenders();
 
     push (rig.data, sine (4 * 600, 100.0f));
-    EXPECT_EQ (client.useTimeSlice(), 10);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return ! client.isAsleep(); }, 10000));
+    EXPECT_EQ (client.useTimeSlice(), busy);
+    EXPECT_EQ (client.getNumRenders(), renders + 1);
+}
+
+// On screen, a quiet display stops its repaint timer and its thread; a sound
+// starts both again and is drawn.
+TEST (TriggeredScopeTest, ASleepingDisplayStopsItsTimerAndThreadUntilASound)
+{
+    ScopeData data;
+    juce::TimeSliceThread thread ("Scope Thread");
+    TriggeredScope scope (data, thread);
+    juce::Component window;
+    window.setBounds (0, 0, 200, 100);
+    window.addAndMakeVisible (scope);
+    scope.setBounds (0, 0, 200, 100);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_TRUE (scope.isActive());
+
+    const auto stopped = [&] { return scope.isAsleep() && ! scope.isRepaintTimerRunning() && ! thread.isThreadRunning(); };
+    EXPECT_TRUE (torvin_test::pumpUntil (stopped, 20000));
+    EXPECT_EQ (data.activeViews.load(), 0);
+
+    // Silence is looked at until the ring can hold nothing else; more of it
+    // leaves the display asleep.
+    for (int block = 0; block < 4 * (ScopeChannel::ringSize + 1) / 256 + 1; ++block)
+        push (data, std::vector<float> (256, 0.0f));
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return ! data.hasArrival() && stopped(); }, 20000));
+    push (data, std::vector<float> (256, 0.0f));
+    EXPECT_FALSE (data.hasArrival()) << "nothing new to look at";
+    EXPECT_TRUE (stopped());
+
+    const int renders = scope.getNumRenders();
+    push (data, sine (4 * 600, 160.0f));
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return scope.getNumRenders() > renders; }, 20000));
+    EXPECT_FALSE (scope.isAsleep());
+    EXPECT_TRUE (scope.isRepaintTimerRunning());
+    EXPECT_TRUE (thread.isThreadRunning());
+    EXPECT_EQ (data.activeViews.load(), 1);
+
+    // A change of the picture wakes it as well.
+    EXPECT_TRUE (torvin_test::pumpUntil (stopped, 20000));
+    const int quiet = scope.getNumRenders();
+    scope.setVerticalZoom (2.0f);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return scope.getNumRenders() > quiet; }, 20000));
+
+    window.removeChildComponent (&scope);
+    EXPECT_FALSE (thread.isThreadRunning());
+    EXPECT_EQ (data.activeViews.load(), 0);
 }

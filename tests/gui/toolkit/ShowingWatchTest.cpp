@@ -4,7 +4,10 @@
 #include "gui/fxrack/VxRackFx_FormantPanel.h"
 #include "gui/osc/PdOscDisp.h"
 #include "gui/toolkit/ShowingWatch.h"
+#include "gui/vecosc/VecOsc_PathPanel.h"
+#include "gui/vecosc/VecOsc_XyPanel.h"
 #include "models/OscData.h"
+#include "models/SynthGlobalData.h"
 
 #include <vector>
 
@@ -69,4 +72,31 @@ TEST (ShowingWatch, DisplaysPollOnlyWhileShown)
     EXPECT_TRUE (unit.isTimerRunning (0));
     unit.setVisible (false);
     EXPECT_FALSE (unit.isTimerRunning (0));
+}
+
+// The vector pad and the path panel poll the voices' positions (timer 2)
+// only while they can be seen.
+TEST (ShowingWatch, VectorPanelsPollOnlyWhileShown)
+{
+    OscData oscData;
+    SynthGlobalData synth;
+    VecOsc_XyPanel pad (&oscData);
+    VecOsc_PathPanel path (&synth, &oscData);
+    const std::pair<const char*, VxGuiBase*> panels[] = { { "pad", &pad }, { "path", &path } };
+
+    for (const auto& [name, panel] : panels)
+    {
+        juce::Component page;
+        EXPECT_FALSE (panel->isTimerRunning (2)) << name;
+        page.setVisible (true);
+        page.addAndMakeVisible (*panel);
+        EXPECT_TRUE (panel->isTimerRunning (2)) << name;
+        page.setVisible (false);
+        EXPECT_FALSE (panel->isTimerRunning (2)) << name;
+        page.setVisible (true);
+        EXPECT_TRUE (panel->isTimerRunning (2)) << name;
+        panel->setVisible (false);
+        EXPECT_FALSE (panel->isTimerRunning (2)) << name;
+        page.removeChildComponent (panel);
+    }
 }

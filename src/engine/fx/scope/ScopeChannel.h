@@ -25,6 +25,15 @@ struct ScopeChannel
     juce::Range<float> flatPixel;
     int flatRun = 0;
 
+    // Audio thread: the newest run of blocks that each hold one value only.
+    // Once enough of it went into the FIFO to fill the ring, more of the same
+    // changes no pixel: such samples are only counted (modulo a pixel's
+    // worth, which keeps the pixel boundaries where they were).
+    float runValue = 0.0f;
+    int runPushed = 0;
+    int runHeld = 0;
+    bool inRun = false;
+
     // Zeroes the pixel ring and restarts the pixel being built.
     void clearDisplay() noexcept;
     // Stores the pixel being built and starts the next.

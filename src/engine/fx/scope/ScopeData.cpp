@@ -1,8 +1,72 @@
 #include "engine/fx/scope/ScopeData.h"
 
+#include "platform/MessageThreadWaker.h"
+
+namespace
+{
+// True when every sample equals the first (a NaN never does).
+bool holdsOneValue (const float* samples, int numSamples) noexcept
+{
+    if (numSamples <= 0 || samples[0] != samples[0])
+        return false;
+
+    const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+    return range.getStart() == samples[0] && range.getEnd() == samples[0];
+}
+
+// Copies into the free part of a FIFO what fits; returns the count copied.
+template <typename Copy>
+int writeToFifo (ScopeChannel& channel, int numSamples, Copy&& copy) noexcept
+{
+    const auto toWrite = juce::jmin (numSamples, channel.fifo.getFreeSpace());
+    if (toWrite <= 0)
+        return 0;
+
+    int start1, size1, start2, size2;
+    channel.fifo.prepareToWrite (toWrite, start1, size1, start2, size2);
+    if (size1 > 0)
+        copy (channel.fifoStorage + start1, 0, size1);
+    if (size2 > 0)
+        copy (channel.fifoStorage + start2, size1, size2);
+    channel.fifo.finishedWrite (size1 + size2);
+    return size1 + size2;
+}
+} // namespace
+
 ScopeData::ScopeData()
 {
     resetChannelBuffers();
+}
+
+ScopeData::~ScopeData()
+{
+    wakerForAudio.store (nullptr);
+}
+
+void ScopeData::addSleeper (Sleeper& sleeper)
+{
+    if (waker == nullptr)
+    {
+        waker = std::make_unique<MessageThreadWaker> ([this] { wakeSleepers(); });
+        if (waker->isValid())
+            wakerForAudio.store (waker.get());
+    }
+
+    sleepers.addIfNotAlreadyThere (&sleeper);
+}
+
+void ScopeData::removeSleeper (Sleeper& sleeper)
+{
+    sleepers.removeAllInstancesOf (&sleeper);
+}
+
+void ScopeData::wakeSleepers()
+{
+    // A sleeper may leave while being woken.
+    const auto toWake = sleepers;
+    for (auto* sleeper : toWake)
+        if (sleepers.contains (sleeper))
+            sleeper->scopeSamplesArrived();
 }
 
 void ScopeData::resetChannelBuffers()
@@ -21,34 +85,74 @@ void ScopeData::resetChannelBuffers()
     }
 
     pixelVersion.fetch_add (1, std::memory_order_acq_rel);
+    // The ring no longer holds the runs' values.
+    restartRuns.store (true, std::memory_order_release);
 }
 
 void ScopeData::pushSamples (const juce::dsp::AudioBlock<const float>& block) noexcept
 {
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), channels.size());
     const auto numSamples = (int) block.getNumSamples();
+    const bool restart = restartRuns.exchange (false, std::memory_order_acq_rel);
+    // Samples of a run's value past this many fill the ring with it anyway.
+    const int ringFull = (ScopeChannel::ringSize + 1) * samplesPerPixel;
+    bool arrived = false;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        auto* channel = channels.getUnchecked (ch);
-        const auto toWrite = juce::jmin (numSamples, channel->fifo.getFreeSpace());
-
-        if (toWrite <= 0)
-            continue;
-
+        auto& channel = *channels.getUnchecked (ch);
         const auto* source = block.getChannelPointer ((size_t) ch);
-        int start1, size1, start2, size2;
-        channel->fifo.prepareToWrite (toWrite, start1, size1, start2, size2);
+        const bool oneValue = holdsOneValue (source, numSamples);
 
-        if (size1 > 0)
-            juce::FloatVectorOperations::copy (channel->fifoStorage + start1, source, size1);
-        if (size2 > 0)
-            juce::FloatVectorOperations::copy (channel->fifoStorage + start2, source + size1, size2);
+        if (restart)
+            channel.inRun = false;
 
-        channel->fifo.finishedWrite (size1 + size2);
+        if (oneValue && channel.inRun && source[0] == channel.runValue && channel.runPushed >= ringFull)
+        {
+            channel.runHeld = (channel.runHeld + numSamples) % samplesPerPixel;
+            continue;
+        }
+
+        // What the run held back goes first, so pixels keep their boundaries.
+        if (channel.inRun && channel.runHeld > 0)
+        {
+            const auto value = channel.runValue;
+            if (writeToFifo (channel, channel.runHeld, [value] (float* dest, int, int n)
+                             { juce::FloatVectorOperations::fill (dest, value, n); }) > 0)
+                arrived = true;
+        }
+        channel.runHeld = 0;
+
+        const auto written = writeToFifo (channel, numSamples, [source] (float* dest, int offset, int n)
+                                          { juce::FloatVectorOperations::copy (dest, source + offset, n); });
+        if (written > 0)
+            arrived = true;
+
+        // A run counts only what went in whole.
+        if (! oneValue || written < numSamples)
+        {
+            channel.inRun = false;
+        }
+        else if (channel.inRun && source[0] == channel.runValue)
+        {
+            channel.runPushed = juce::jmin (channel.runPushed + written, ringFull);
+        }
+        else
+        {
+            channel.inRun = true;
+            channel.runValue = source[0];
+            channel.runPushed = written;
+        }
     }
 
-    needsProcessing.store (true, std::memory_order_release);
+    if (! arrived)
+        return;
+
+    needsProcessing.store (true);
+
+    if (wakeWanted.load() && wakeWanted.exchange (false))
+        if (auto* w = wakerForAudio.load())
+            w->wake();
 }
 
 int ScopeData::getNumWaitingSamples (int channel) const noexcept

@@ -4,8 +4,11 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
 
 #include "engine/fx/scope/ScopeChannel.h"
+
+class MessageThreadWaker;
 
 // What the rack's oscilloscope collects for its display. It belongs to the
 // processor so that it keeps collecting while the editor is closed. The audio
@@ -15,16 +18,38 @@ class ScopeData
 {
 public:
     ScopeData();
+    ~ScopeData();
 
     // Makes sure the display channel exists and clears its pixel columns.
     void resetChannelBuffers();
 
     // Audio thread, lock-free: copies what fits of the block's channels into
-    // the FIFOs; the rest is dropped.
+    // the FIFOs; the rest is dropped. A channel whose ring can only hold one
+    // value by now takes more of that value without storing it.
     void pushSamples (const juce::dsp::AudioBlock<const float>& block) noexcept;
 
     // True once per arrival of samples since the last call.
-    bool takeArrival() noexcept { return needsProcessing.exchange (false, std::memory_order_acq_rel); }
+    bool takeArrival() noexcept { return needsProcessing.exchange (false); }
+    bool hasArrival() const noexcept { return needsProcessing.load(); }
+
+    // A display with nothing to do waits for samples to arrive.
+    struct Sleeper
+    {
+        virtual ~Sleeper() = default;
+        // Message thread.
+        virtual void scopeSamplesArrived() = 0;
+    };
+
+    // Message thread.
+    void addSleeper (Sleeper& sleeper);
+    void removeSleeper (Sleeper& sleeper);
+
+    // Any thread: the next arrival wakes the sleepers once (on the message
+    // thread). Ask first, then look for an arrival: one that came in between
+    // wakes them.
+    void requestWake() noexcept { wakeWanted.store (true); }
+    // False when the system gave no way to wake them: displays stay awake.
+    bool canWakeSleepers() const noexcept { return wakerForAudio.load() != nullptr; }
 
     // Moves the waiting samples into the pixel rings (under the lock).
     void drainFifos();
@@ -54,9 +79,18 @@ public:
     int getSamplesPerPixel() const noexcept { return samplesPerPixel; }
 
 private:
+    void wakeSleepers();
+
     int samplesPerPixel = 4;
     juce::OwnedArray<ScopeChannel> channels;
     std::atomic<bool> needsProcessing { false };
+    std::atomic<bool> wakeWanted { false };
+    std::atomic<bool> restartRuns { false };
+    // Made with the first sleeper, kept until the data goes: the audio thread
+    // may be using it.
+    std::unique_ptr<MessageThreadWaker> waker;
+    std::atomic<MessageThreadWaker*> wakerForAudio { nullptr };
+    juce::Array<Sleeper*> sleepers;
     std::atomic<juce::uint32> pixelVersion { 0 };
     juce::CriticalSection lock;
 

@@ -182,4 +182,65 @@ TEST (ScopeDataTest, OscilloEngineCopiesTheFirstChannelOnly)
     scope.drainFifos();
     EXPECT_EQ (scope.getPixel (0, 0), juce::Range<float> (0.5f, 0.5f));
 }
+// A long run of one value is taken without storing what cannot change a
+// pixel any more; the pixels after it are those of storing all of it.
+TEST (ScopeDataTest, ALongRunOfOneValueStoresOnlyWhatShows)
+{
+    const int ringFull = 4 * (ScopeChannel::ringSize + 1);
+    const std::vector<float> before = sine (1001, 150.0f), after = sine (2002, 90.0f, 0.3f);
+    const auto ringFromNewest = [] (const ScopeData& scope)
+    {
+        std::vector<juce::Range<float>> pixels;
+        const int newest = scope.getWritePosition (0);
+        for (int i = 1; i <= ScopeChannel::ringSize; ++i)
+            pixels.push_back (scope.getPixel (0, (newest - i + ScopeChannel::ringSize) % ScopeChannel::ringSize));
+        return pixels;
+    };
+
+    for (const float value : { 0.0f, 0.25f })
+    {
+        for (const int extra : { 1, 2, 3, 4, 517 })
+        {
+            // All of the run in one block, drained as it goes: stored whole.
+            ScopeData whole;
+            push (whole, before);
+            whole.drainFifos();
+            push (whole, std::vector<float> ((size_t) (ringFull + extra), value));
+            whole.drainFifos();
+            push (whole, after);
+            whole.drainFifos();
+
+            // The same value in blocks of 64 with a far longer run: once the
+            // ring is full of it, more of it arrives as nothing.
+            ScopeData run;
+            push (run, before);
+            run.drainFifos();
+            const int length = ringFull + extra + 64 * 100;
+            int arrivals = 0;
+            for (int i = 0; i < length; i += 64)
+            {
+                push (run, std::vector<float> ((size_t) juce::jmin (64, length - i), value));
+                arrivals += run.takeArrival() ? 1 : 0;
+                run.drainFifos();
+            }
+            EXPECT_EQ (arrivals, (ringFull + 63) / 64) << value << " " << extra;
+            EXPECT_EQ (run.getNumWaitingSamples (0), 0);
+            EXPECT_TRUE (run.isFlat());
+
+            push (run, after);
+            EXPECT_TRUE (run.takeArrival());
+            run.drainFifos();
+            EXPECT_EQ (ringFromNewest (run), ringFromNewest (whole)) << value << " " << extra;
+        }
+    }
+
+    // A cleared ring takes the value again.
+    ScopeData scope;
+    for (int i = 0; i < ringFull / 256 + 2; ++i)
+        push (scope, std::vector<float> (256, 0.5f));
+    scope.drainFifos();
+    scope.resetChannelBuffers();
+    push (scope, std::vector<float> (256, 0.5f));
+    EXPECT_EQ (scope.getNumWaitingSamples (0), 256);
+}
 } // namespace

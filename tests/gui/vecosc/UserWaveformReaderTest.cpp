@@ -87,10 +87,11 @@ juce::MemoryBlock repeated (const char* piece, int times)
 // LIST chunks, each the only content of the one before.
 juce::MemoryBlock nestedLists (int depth)
 {
-    juce::MemoryBlock lists;
+    // Written through a stream: growing a block by 12 bytes at a time copies it over and over.
+    juce::MemoryOutputStream lists ((size_t) depth * 12);
     for (int level = 0; level < depth; ++level)
-        lists.append (chunk ("LIST", (juce::uint32) (4 + 12 * (depth - level - 1)), text ("adtl")).getData(), 12);
-    return lists;
+        lists.write (chunk ("LIST", (juce::uint32) (4 + 12 * (depth - level - 1)), text ("adtl")).getData(), 12);
+    return lists.getMemoryBlock();
 }
 
 // What the framework itself reads from an audio file: the first channel.

@@ -234,7 +234,7 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
     // where they fit.
     Pipeline first (*a[0], *b[0]);
     Pipeline second (*a[P - 1], *b[P - 1]);
-    auto each = [&first, &second] (auto&& f)
+    auto each = [&] (auto&& f)
     {
         f (first, 0);
         if constexpr (P == 2)

@@ -2,6 +2,7 @@
 
 #include "core/StateChunkWriter.h"
 #include "core/XmlInputGuard.h"
+#include "core/XmlTextScan.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,12 +30,10 @@ bool endsWithClosedElement (const juce::String& text)
     return false;
 }
 
-// The parser's name characters below 128; the reader leaves longer names to it.
-bool isNameChar (juce::juce_wchar c) noexcept
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || c == '_' || c == '-' || c == ':' || c == '.';
-}
+// Names with characters above 127 are left to the parser.
+using XmlTextScan::isNameChar;
+using XmlTextScan::skipPast;
+using XmlTextScan::startsWith;
 
 const char* endOfName (const char* p) noexcept
 {
@@ -43,46 +42,11 @@ const char* endOfName (const char* p) noexcept
     return p;
 }
 
-bool startsWith (Pointer p, const char* text) noexcept
-{
-    return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
-}
-
-bool skipPast (Pointer& p, const char* terminator) noexcept
-{
-    const int index = p.indexOf (juce::CharPointer_ASCII (terminator));
-    if (index < 0)
-        return false;
-
-    p += index + (int) std::strlen (terminator);
-    return true;
-}
-
 // White space, comments and instructions before the document element, passed
 // over as the parser does.
 bool skipProlog (Pointer& p) noexcept
 {
-    for (;;)
-    {
-        p.incrementToEndOfWhitespace();
-
-        if (startsWith (p, "<!--"))
-        {
-            p += 4;
-            if (! skipPast (p, "-->"))
-                return false;
-        }
-        else if (startsWith (p, "<?"))
-        {
-            p += 2;
-            if (! skipPast (p, "?>"))
-                return false;
-        }
-        else
-        {
-            return true;
-        }
-    }
+    return XmlTextScan::skipSpace (p, true);
 }
 
 // At the '&' of a reference in a quoted value: appends what the parser reads

@@ -1,62 +1,22 @@
 #include "core/XmlInputGuard.h"
 
+#include "core/XmlTextScan.h"
+
 #include <cstring>
 
 namespace
 {
 using Pointer = juce::String::CharPointerType;
 
-// Name characters below 128 as the parser knows them. Above 127 the parser
-// asks the locale; the guard refuses such characters wherever a name could go on.
-bool isNameChar (juce::juce_wchar c) noexcept
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || c == '_' || c == '-' || c == ':' || c == '.';
-}
+using XmlTextScan::isNameChar;
+using XmlTextScan::skipPast;
+using XmlTextScan::startsWith;
 
-bool startsWith (Pointer p, const char* text) noexcept
-{
-    return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
-}
-
-bool skipPast (Pointer& p, const char* terminator) noexcept
-{
-    const int index = p.indexOf (juce::CharPointer_ASCII (terminator));
-    if (index < 0)
-        return false;
-
-    p += index + (int) std::strlen (terminator);
-    return true;
-}
-
-// The parser's skip between tokens: white space and comments, in the prolog
-// also processing instructions. Inside the document element an instruction is
-// refused: followed by text, it sends the parser into an endless loop.
+// Inside the document element an instruction is refused: followed by text, it
+// sends the parser into an endless loop.
 bool skipSpace (Pointer& p, bool inProlog) noexcept
 {
-    for (;;)
-    {
-        p.incrementToEndOfWhitespace();
-
-        if (startsWith (p, "<!--"))
-        {
-            p += 4;
-            if (! skipPast (p, "-->"))
-                return false;
-        }
-        else if (startsWith (p, "<?"))
-        {
-            if (! inProlog)
-                return false;
-            p += 2;
-            if (! skipPast (p, "?>"))
-                return false;
-        }
-        else
-        {
-            return true;
-        }
-    }
+    return XmlTextScan::skipSpace (p, inProlog);
 }
 
 // At '&': one of the references the writer produces, passed over just as the

@@ -21,11 +21,12 @@ juce::uint8 velocityByte (float velocity) noexcept
 }
 } // namespace
 
-NoteOutputTracker::NoteOutputTracker() : writer (1024)
+NoteOutputTracker::NoteOutputTracker() : writer (1024), firstOfId ((size_t) numIds, -1)
 {
     trackedNotes.ensureStorageAllocated (256);
     keptNotes.reserve (1024);
-    byId.reserve (1024);
+    nextOfId.reserve (1024);
+    chainedIds.reserve (1024);
     links.reserve (1024);
 }
 
@@ -108,11 +109,22 @@ void NoteOutputTracker::beginRender()
 {
     const int count = trackedNotes.size();
 
-    byId.resize ((size_t) count);
-    for (int t = 0; t < count; ++t)
-        byId[(size_t) t] = { trackedNotes.getReference (t).noteId, t };
-    if (! std::is_sorted (byId.begin(), byId.end()))
-        std::sort (byId.begin(), byId.end());
+    for (const int id : chainedIds)
+        firstOfId[(size_t) id] = -1;
+    chainedIds.clear();
+    firstOfOtherIds = -1;
+    nextOfId.resize ((size_t) count);
+
+    // Built from the end, so that each chain runs in tracked order.
+    for (int t = count; --t >= 0;)
+    {
+        const int id = trackedNotes.getReference (t).noteId;
+        int& first = juce::isPositiveAndBelow (id, numIds) ? firstOfId[(size_t) id] : firstOfOtherIds;
+        if (&first != &firstOfOtherIds && first < 0)
+            chainedIds.push_back (id);
+        nextOfId[(size_t) t] = first;
+        first = t;
+    }
 
     links.assign ((size_t) count, Links {});
     keyLists.first.fill (-1);
@@ -132,15 +144,13 @@ void NoteOutputTracker::beginRender()
     }
 }
 
-std::pair<const std::pair<int, int>*, const std::pair<int, int>*> NoteOutputTracker::notesWithId (int noteId) const noexcept
+template <typename Visit>
+void NoteOutputTracker::visitNotesWithId (int noteId, Visit visit) const
 {
-    const auto* begin = byId.data();
-    const auto* end = begin + byId.size();
-    const auto* from = std::lower_bound (begin, end, std::pair<int, int> { noteId, -1 });
-    const auto* to = from;
-    while (to != end && to->first == noteId)
-        ++to;
-    return { from, to };
+    const bool chained = juce::isPositiveAndBelow (noteId, numIds);
+    for (int t = chained ? firstOfId[(size_t) noteId] : firstOfOtherIds; t >= 0; t = nextOfId[(size_t) t])
+        if ((chained || trackedNotes.getReference (t).noteId == noteId) && visit (t))
+            return;
 }
 
 void NoteOutputTracker::link (int t) noexcept
@@ -234,16 +244,18 @@ void NoteOutputTracker::endNote (int t, int samplePosition)
 void NoteOutputTracker::renderNoteOff (const MidiFxNoteEvent& event, int pos)
 {
     // The note-off carries the id of its own note-on once numbered.
-    const auto [from, to] = notesWithId (event.id);
-    for (auto* it = from; it != to; ++it)
+    bool ended = false;
+    visitNotesWithId (event.id, [&] (int t)
     {
-        const auto& tracked = trackedNotes.getReference (it->second);
-        if (tracked.note == event.keyNote && ! tracked.released)
-        {
-            endNote (it->second, pos);
-            return;
-        }
-    }
+        const auto& tracked = trackedNotes.getReference (t);
+        if (tracked.note != event.keyNote || tracked.released)
+            return false;
+        endNote (t, pos);
+        ended = true;
+        return true;
+    });
+    if (ended)
+        return;
 
     // Without a known id: every sounding note of the key.
     for (int t = keyLists.first[(size_t) listOf (event.keyNote)]; t >= 0;)
@@ -282,13 +294,10 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
         if (event.outputNote < 0)
             continue;
 
-        const auto [from, to] = notesWithId (event.id);
-
         if (event.velocity > 0.0f)
         {
             if (event.outputNote != event.keyNote)
-                for (auto* it = from; it != to; ++it)
-                    setMappedNote (it->second, event.outputNote);
+                visitNotesWithId (event.id, [&] (int t) { setMappedNote (t, event.outputNote); return false; });
 
             // Another note already sounds on this output note: end it first. A
             // note-on later in the list has not sounded yet and is left alone.
@@ -306,28 +315,30 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
             const auto onAt = juce::jmin (pos, lastSample);
             addNoteOn (writer, channel, event.outputNote, event.velocity, onAt);
 
-            for (auto* it = from; it != to; ++it)
+            visitNotesWithId (event.id, [&] (int t)
             {
-                auto& tracked = trackedNotes.getReference (it->second);
-                if (tracked.released)
-                    continue;
-
-                if (! tracked.sounding)
+                auto& tracked = trackedNotes.getReference (t);
+                if (! tracked.released)
                 {
-                    tracked.sounding = true;
-                    link (it->second);
+                    if (! tracked.sounding)
+                    {
+                        tracked.sounding = true;
+                        link (t);
+                    }
+                    tracked.onPos = onAt;
                 }
-                tracked.onPos = onAt;
-            }
+                return false;
+            });
         }
         else
         {
             // A note that a unit dropped: nothing sounds, nothing to end later.
-            for (auto* it = from; it != to; ++it)
+            visitNotesWithId (event.id, [&] (int t)
             {
-                unlink (it->second);
-                trackedNotes.getReference (it->second).released = true;
-            }
+                unlink (t);
+                trackedNotes.getReference (t).released = true;
+                return false;
+            });
         }
     }
 

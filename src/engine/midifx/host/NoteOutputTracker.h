@@ -70,7 +70,10 @@ private:
     template <typename Predicate>
     void removeWhere (Predicate shouldRemove) noexcept;
     void beginRender();
-    std::pair<const std::pair<int, int>*, const std::pair<int, int>*> notesWithId (int noteId) const noexcept;
+    // Calls visit (tracked index) for the notes of an id in tracked order,
+    // until it returns true.
+    template <typename Visit>
+    void visitNotesWithId (int noteId, Visit visit) const;
     void link (int index) noexcept;
     void unlink (int index) noexcept;
     void setMappedNote (int index, int note) noexcept;
@@ -81,7 +84,14 @@ private:
 
     MidiBlockWriter writer;
     std::vector<TrackedNote> keptNotes;
-    std::vector<std::pair<int, int>> byId;  // (note id, tracked index), sorted
+    // The tracked notes of each id while a block renders: the first note of
+    // an id given out by nextNoteId, then each note's next of the same id;
+    // notes of any other id share one chain.
+    static constexpr int numIds = 16384;
+    std::vector<int> firstOfId;
+    std::vector<int> nextOfId;
+    std::vector<int> chainedIds;
+    int firstOfOtherIds = -1;
     std::vector<Links> links;
     ListEnds keyLists {}, noteLists {};
     // Output notes ended in the block: 0..127 as bits, others listed.

@@ -140,11 +140,6 @@ bool TorvinVoice::isAmpEnvelopeIdle() const noexcept
     return envelopes.isAmpEnvelopeIdle();
 }
 
-bool TorvinVoice::isAmpEnvelopeQuickReleasing() const noexcept
-{
-    return envelopes.getEnvelope (0).isQuickReleaseActive();
-}
-
 float TorvinVoice::getSourceValue (int index) const noexcept
 {
     return juce::isPositiveAndBelow (index, 7) ? sourceBlock[index] : 0.0f;

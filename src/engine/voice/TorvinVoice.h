@@ -62,6 +62,9 @@ public:
     void pitchWheelMoved (int) override {}
     void controllerMoved (int, int) override {}
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    // As the framework's, but inline: the allocation rules ask every voice
+    // for every note.
+    bool isVoiceActive() const final { return getCurrentlyPlayingNote() >= 0; }
 
     void prepare (const juce::dsp::ProcessSpec& spec);
 
@@ -113,7 +116,7 @@ public:
 
     // Amplitude envelope state, read by the synthesiser's allocation rules.
     bool isAmpEnvelopeIdle() const noexcept;
-    bool isAmpEnvelopeQuickReleasing() const noexcept;
+    bool isAmpEnvelopeQuickReleasing() const noexcept { return envelopes.getEnvelope (0).isQuickReleaseActive(); }
 
     // Polyphonic aftertouch of this voice's note (value 0..1).
     void setPolyAftertouch (float value) noexcept;

@@ -139,8 +139,8 @@ void TriggeredScope::createBackground()
 {
     const juce::ScopedLock sl (lock);
 
-    const auto width = juce::jmax (1, juce::roundToInt ((float) getWidth() * displayScale));
-    const auto height = juce::jmax (1, juce::roundToInt ((float) getHeight() * displayScale));
+    const auto width = juce::jmax (1, juce::roundToInt ((float) areaWidth * displayScale));
+    const auto height = juce::jmax (1, juce::roundToInt ((float) areaHeight * displayScale));
     auto grid = makeImage (width, height);
     const auto bounds = grid.getBounds().toFloat();
 
@@ -388,8 +388,10 @@ void TriggeredScope::resized()
 
         const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
         displayScale = display != nullptr && display->scale > 0.0 ? (float) display->scale : 1.0f;
+        areaWidth = getWidth();
+        areaHeight = getHeight();
 
-        image = makeImage (getWidth(), getHeight());
+        image = makeImage (areaWidth, areaHeight);
         image.clear (image.getBounds(), juce::Colours::black);
         createBackground();
         needsRepaint.store (true);

@@ -101,6 +101,9 @@ private:
     float triggerLevel = 0.0f;
     float triggerPosition = 0.5f;
     float displayScale = 1.0f;
+    // The size the scope thread renders for: the component's bounds belong to
+    // the message thread, so resized() copies them here under the lock.
+    int areaWidth = 0, areaHeight = 0;
     int colourScheme = 0;
     std::atomic<bool> needsRepaint { true };
 public:

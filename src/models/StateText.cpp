@@ -1,5 +1,7 @@
 #include "models/StateText.h"
 
+#include <string>
+
 namespace
 {
     // Position of a character in the alphabet ".ABC...Zabc...z0123456789+", or -1.
@@ -87,6 +89,36 @@ DecodeResult decodeFixed (const juce::String& text, void* destination, size_t ex
 
 juce::String encode (const void* data, size_t numBytes)
 {
-    return juce::MemoryBlock (data, numBytes).toBase64Encoding();
+    // The framework's encoding, written a byte at a time rather than through
+    // a bit-range read for every character.
+    static constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+
+    const auto count = std::to_string (numBytes);
+    std::string text;
+    text.reserve (count.size() + 1 + (size_t) charsForBytes (numBytes));
+    text += count;
+    text += '.';
+
+    const auto* in = static_cast<const unsigned char*> (data);
+    unsigned int bits = 0;
+    int numBits = 0;
+
+    for (size_t i = 0; i < numBytes; ++i)
+    {
+        bits |= (unsigned int) in[i] << numBits;
+        numBits += 8;
+
+        while (numBits >= 6)
+        {
+            text += alphabet[bits & 63u];
+            bits >>= 6;
+            numBits -= 6;
+        }
+    }
+
+    if (numBits > 0)
+        text += alphabet[bits & 63u];
+
+    return juce::String (text.data(), text.size());
 }
 }

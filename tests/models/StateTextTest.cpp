@@ -24,6 +24,20 @@ TEST (StateText, DecodesTheFrameworksEncodingByteForByte)
     EXPECT_EQ (decoded, bytes);
 }
 
+TEST (StateText, EncodesAsTheFrameworkAtEveryLength)
+{
+    // Every remainder of bits left at the end, an empty block and a table's size.
+    juce::Random random (7);
+    for (const size_t size : std::initializer_list<size_t> { 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 255, 4096, 16385 })
+    {
+        juce::MemoryBlock block (size);
+        for (size_t i = 0; i < size; ++i)
+            block[i] = (char) random.nextInt (256);
+
+        EXPECT_EQ (StateText::encode (block.getData(), size), block.toBase64Encoding()) << size << " bytes";
+    }
+}
+
 TEST (StateText, CharacterCountFollowsTheByteCount)
 {
     EXPECT_EQ (StateText::charsForBytes (16384), 21846u);

@@ -1,4 +1,5 @@
 #include "engine/midifx/models/MidiFxVeloData.h"
+#include "models/StateText.h"
 
 #include <cstring>
 
@@ -135,7 +136,7 @@ juce::String MidiFxVeloData::getCurveText() const
         out[i * 4 + 3] = (uint8_t) ((bits >> 24) & 0xff);
     }
 
-    return block.toBase64Encoding();
+    return StateText::encode (block.getData(), block.getSize());
 }
 
 void MidiFxVeloData::setCurve (const float* values, int numValues)

@@ -10,6 +10,21 @@
 namespace
 {
 constexpr size_t listRoom = 256;
+
+// A free slot of the pool, or a new one at its end.
+template <typename Entry>
+int takeSlot (std::vector<Entry>& pool, std::vector<int>& freeSlots)
+{
+    if (freeSlots.empty())
+    {
+        pool.emplace_back();
+        return (int) pool.size() - 1;
+    }
+
+    const int slot = freeSlots.back();
+    freeSlots.pop_back();
+    return slot;
+}
 } // namespace
 
 VxMidiFX_NoteEchoEngine::VxMidiFX_NoteEchoEngine (MidiFxNoteEchoData* d) : data (d)
@@ -102,17 +117,7 @@ int VxMidiFX_NoteEchoEngine::durationOf (int noteId, int ownDuration, uint64_t s
 
 void VxMidiFX_NoteEchoEngine::addSource (int noteId, float velocity, int pitch, int samplePos, bool withAge)
 {
-    int slot;
-    if (freeSources.empty())
-    {
-        slot = (int) sourcePool.size();
-        sourcePool.emplace_back();
-    }
-    else
-    {
-        slot = freeSources.back();
-        freeSources.pop_back();
-    }
+    const int slot = takeSlot (sourcePool, freeSources);
 
     const auto base = clock + samplePos;
     sourcePool[(size_t) slot] = { noteId, velocity, pitch, 0, base, sourceOrder++, endStamp };
@@ -122,17 +127,7 @@ void VxMidiFX_NoteEchoEngine::addSource (int noteId, float velocity, int pitch, 
 
     if (withAge)
     {
-        int start;
-        if (freeStarts.empty())
-        {
-            start = (int) startPool.size();
-            startPool.emplace_back();
-        }
-        else
-        {
-            start = freeStarts.back();
-            freeStarts.pop_back();
-        }
+        const int start = takeSlot (startPool, freeStarts);
 
         startPool[(size_t) start] = { base, -1 };
         auto& record = recordOf (noteId);

@@ -28,25 +28,23 @@ namespace
 
     constexpr float inputClip = 3.0f;
 
+    // The soft saturation curve of that cubic amount over -range..range.
+    vxdsp::SaturationTable makeSaturation (float cubic, float range)
+    {
+        vxdsp::SaturationTable t;
+        t.initialise ([cubic] (float x) { return softSaturate (x, cubic); }, -range, range, 256);
+        return t;
+    }
+
     const vxdsp::SaturationTable& sharedInputSaturation()
     {
-        static const vxdsp::SaturationTable table = []
-        {
-            vxdsp::SaturationTable t;
-            t.initialise ([] (float x) { return softSaturate (x, 0.18f); }, -5.0f, 5.0f, 256);
-            return t;
-        }();
+        static const vxdsp::SaturationTable table = makeSaturation (0.18f, 5.0f);
         return table;
     }
 
     const vxdsp::SaturationTable& sharedFeedbackSaturation()
     {
-        static const vxdsp::SaturationTable table = []
-        {
-            vxdsp::SaturationTable t;
-            t.initialise ([] (float x) { return softSaturate (x, 0.21f); }, -10.0f, 10.0f, 256);
-            return t;
-        }();
+        static const vxdsp::SaturationTable table = makeSaturation (0.21f, 10.0f);
         return table;
     }
 

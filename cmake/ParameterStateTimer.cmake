@@ -4,6 +4,9 @@
 # message thread would have that callback read the parameter table and write
 # the state tree while the constructor still fills them. The copy built here
 # leaves the timer stopped; its owner starts it once construction is done.
+# Nor does the timer go on ticking in an idle instance: it stops after a pass
+# that found nothing to flush, and the owner starts it again when a parameter
+# changes.
 
 get_target_property(_processors_module juce::juce_audio_processors ALIASED_TARGET)
 torvin_interface_source(_processors_unity ${_processors_module} "/juce_audio_processors.cpp")
@@ -15,6 +18,10 @@ torvin_patch(_parameter_state_copy
     "    : processor (p), undoManager (um)\n{\n    startTimerHz (10);\n    state.addListener (this);\n}"
     "    : processor (p), undoManager (um)\n{\n    // The owner starts the flush timer once its construction is done.\n    state.addListener (this);\n}"
     "leave the flush timer to the owner" "${_parameter_state}")
+torvin_patch(_parameter_state_copy
+    "    startTimer (anythingUpdated ? 1000 / 50\n                                : jlimit (50, 500, getTimerInterval() + 20));"
+    "    if (anythingUpdated)\n        startTimer (1000 / 50);\n    else\n        stopTimer();"
+    "stop the flush timer once nothing is left to flush" "${_parameter_state}")
 
 # The unity file's own includes go through the module path from the copy.
 file(READ "${_processors_unity}" _processors_unity_text)

@@ -136,7 +136,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     editorBridge.createTimers ({ timerMidiFxOrder, timerPresetModified, timerUndoGroup, timerDeferredRestore, timerFadeIn,
                                  timerInitialWindow, timerDisplayPoll, timerWheelDisplay, timerDisplayStart, timerEngineReset,
                                  timerRefreshCounter, timerLearnTimeout, timerControllerQueue, timerSaveLearn,
-                                 timerUndoCommand, timerClearUndo, timerReady });
+                                 timerUndoCommand, timerClearUndo, timerParameterFlush, timerReady });
 
     for (int slot = 0; slot < wavetableSlots; ++slot)
     {
@@ -155,6 +155,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     startTimer (timerInitialWindow, 2000);
     startTimer (timerReady, 2000);
     startParameterFlush();
+    parameterFlushRequested.store (false);
 }
 
 TorvinAudioProcessor::~TorvinAudioProcessor()
@@ -873,6 +874,10 @@ void TorvinAudioProcessor::parameterChanged (const juce::String& id, float value
     else
         parameterRoutes.applyById (id, value);   // ids some model lists beyond the host parameters
 
+    // The parameter state's flush timer stops while nothing changes.
+    if (! parameterFlushRequested.exchange (true))
+        startTimer (timerParameterFlush, 20);
+
     switch (action)
     {
         case Action::voiceSettings:
@@ -1073,6 +1078,12 @@ void TorvinAudioProcessor::timerCallback (int timerId)
 
         case timerPresetModified:
             markPresetModified();
+            break;
+
+        case timerParameterFlush:
+            parameterFlushRequested.store (false);
+            if (! parameterFlushTimer().isTimerRunning())
+                parameterFlushTimer().timerCallback();
             break;
 
         case timerUndoGroup:

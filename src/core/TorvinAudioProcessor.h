@@ -70,6 +70,7 @@ public:
         timerSaveLearn = 19,
         timerUndoCommand = 20,
         timerClearUndo = 21,
+        timerParameterFlush = 22,
         timerReady = 23
     };
 
@@ -217,6 +218,8 @@ private:
     std::atomic<bool> engineResetPending { false };
     std::atomic<int> nonFiniteBlocks { 0 };
     std::atomic<bool> readyForOutput { false };
+    // Set from the first flush request until the flush runs.
+    std::atomic<bool> parameterFlushRequested { true };
     int numVoices = maxVoices;
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };
 

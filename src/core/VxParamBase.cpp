@@ -47,7 +47,7 @@ void VxParamBase::startParameterFlush()
 {
     // The parameter state's flush timer is a private base of it, left stopped
     // by the build's copy of the framework until the owner is whole.
-    ((juce::Timer&) parameters).startTimerHz (10);
+    parameterFlushTimer().startTimerHz (10);
 }
 
 void VxParamBase::lockMessageThreadForDestruction()

@@ -43,6 +43,9 @@ public:
     // Called last thing by the owner's constructor: from then on the parameter
     // values reach the state tree on the message thread.
     void startParameterFlush();
+    // The parameter state's flush timer, which stops once nothing is left to
+    // flush: the owner runs it again when a parameter changes.
+    juce::Timer& parameterFlushTimer() { return (juce::Timer&) parameters; }
 
 private:
     // Declared first, released last.

@@ -70,8 +70,9 @@ TEST_F (EditorBridgeTimers, DisplayPulseFollowsTheModulatorDisplayFlags)
 }
 
 // A prepared instance with no input and no editor: once start-up is over no
-// timer of it runs and the scope renders nothing, yet a request from the
-// audio thread still wakes the message thread and starts its timer.
+// timer of it runs (the parameter state's flush timer included) and the scope
+// renders nothing, yet a request or a parameter change from the audio thread
+// still wakes the message thread and starts its timer.
 TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
 {
     processor.prepareToPlay (48000.0, 256);
@@ -84,6 +85,8 @@ TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
         juce::StringArray ids;
         for (int id : bridge().getRunningTimerIds())
             ids.add (juce::String (id));
+        if (processor.parameterFlushTimer().isTimerRunning())
+            ids.add ("parameter flush");
         if (processor.scopeThread.isThreadRunning())
             ids.add ("scope thread");
         return ids.joinIntoString (" ");
@@ -100,6 +103,22 @@ TEST_F (EditorBridgeTimers, AnIdleInstanceRunsNoTimerUntilTheAudioThreadAsks)
     audio.join();
     EXPECT_TRUE (pumpUntil ([this] { return (int) bridge().refreshCounter.getValue() == 7; }, 2000));
     EXPECT_TRUE (pumpUntil ([&] { return runningTimers().isEmpty(); }, 1000)) << "still running: " << runningTimers();
+
+    // A host automating a parameter on the audio thread: the value reaches the
+    // state tree, then the timers stop again.
+    const int row = processor.parameterTable.indexOf ("synth_vib_rate");
+    ASSERT_GE (row, 0);
+    auto* parameter = processor.parameters.getParameter ("synth_vib_rate");
+    const float normalised = parameter->getValue() < 0.5f ? 0.75f : 0.25f;
+    std::thread automation ([&] { parameter->setValueNotifyingHost (normalised); });
+    automation.join();
+    const auto inTree = [&]
+    {
+        const auto tree = processor.parameters.state.getChildWithProperty ("id", "synth_vib_rate");
+        return (float) tree.getProperty ("value") == processor.getParameterValue (row);
+    };
+    EXPECT_TRUE (pumpUntil (inTree, 2000));
+    EXPECT_TRUE (pumpUntil ([&] { return runningTimers().isEmpty(); }, 2000)) << "still running: " << runningTimers();
 }
 
 TEST_F (EditorBridgeTimers, RefreshCounterStepsAndWraps)

@@ -361,7 +361,7 @@ int run (const Options& o)
     audio.reset();
     plugin.releaseResources();
 
-    std::cout << label << '\t' << juce::String (seconds, 1) << '\t' << juce::String (used, 3) << std::endl;
+    std::cout << label << '\t' << juce::String (seconds, 1) << '\t' << juce::String (used, 4) << std::endl;
     return 0;
 }
 

@@ -4,6 +4,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace juce
+{
+// The framework's Linux message loop, one message at a time; waits for one
+// when none is pending and the argument is false.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace torvinhost
 {
@@ -202,18 +211,38 @@ bool OfflineHost::isWrapperParameter (juce::AudioProcessorParameter& p) const
 
 void OfflineHost::pumpMessages (int milliseconds)
 {
+    // Waits in the event loop for the next message as a host's message thread
+    // does (the framework's timed loop polls it every millisecond instead). A
+    // timer descriptor in the loop ends the wait when the time is up, without
+    // a thread or a timer of the framework's that would wake the process.
     auto* mm = juce::MessageManager::getInstance();
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, milliseconds);
 
-    for (;;)
+    const int fd = ::timerfd_create (CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0)
     {
-        const auto now = juce::Time::getMillisecondCounter();
-
-        if (now >= end)
-            break;
-
-        mm->runDispatchLoopUntil ((int) juce::jmin<juce::uint32> (50, end - now));
+        while (juce::Time::getMillisecondCounter() < end)
+            mm->runDispatchLoopUntil (10);
+        return;
     }
+
+    itimerspec due {};
+    const auto ms = juce::jmax (1, milliseconds);
+    due.it_value.tv_sec = ms / 1000;
+    due.it_value.tv_nsec = (long) (ms % 1000) * 1000000L;
+    due.it_interval.tv_nsec = 1000000L; // then every millisecond until the loop sees the end
+    ::timerfd_settime (fd, 0, &due, nullptr);
+    juce::LinuxEventLoop::registerFdCallback (fd, [] (int readable)
+    {
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const auto got = ::read (readable, &expirations, sizeof (expirations));
+    });
+
+    while (juce::Time::getMillisecondCounter() < end && ! mm->hasStopMessageBeenSent())
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    juce::LinuxEventLoop::unregisterFdCallback (fd);
+    ::close (fd);
 }
 
 PluginIdentity OfflineHost::getIdentity() const

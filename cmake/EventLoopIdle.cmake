@@ -1,0 +1,71 @@
+# The framework's event loop, in every copy of the framework in a host process
+# (the plug-in's own included), as copies built here:
+# - The timer thread wakes every 100 ms even when no timer runs. The copy
+#   sleeps until a timer is started while none runs, and counts the new
+#   timer's time from the moment it wakes.
+# - The message thread waits for its next event in poll() holding the lock that
+#   registering a descriptor takes, waking every 2 s to let it go: a plug-in
+#   built or destroyed on a host thread while the message thread is idle waits
+#   up to 2 s for each descriptor it adds or removes. The copy waits on a copy
+#   of the descriptor list without the lock, plus a descriptor of its own that
+#   a change of the list writes to, and sleeps until an event comes.
+
+get_target_property(_events_module juce::juce_events ALIASED_TARGET)
+torvin_interface_source(_events_unity ${_events_module} "/juce_events.cpp")
+get_filename_component(_events_dir "${_events_unity}" DIRECTORY)
+set(_timer_source "${_events_dir}/timers/juce_Timer.cpp")
+
+file(READ "${_timer_source}" _timer_copy)
+torvin_patch(_timer_copy
+    "    using LockType = CriticalSection; // (mysteriously, using a SpinLock here causes problems on some XP machines..)\n"
+    "    using LockType = CriticalSection; // (mysteriously, using a SpinLock here causes problems on some XP machines..)\n\n    // What getTimeUntilFirstTimer gives while no timer runs.\n    static constexpr int noTimerRunning = std::numeric_limits<int>::max();\n"
+    "name the time left while no timer runs" "${_timer_source}")
+torvin_patch(_timer_copy
+    "        if (timers.empty())\n            return 1000;"
+    "        if (timers.empty())\n            return noTimerRunning;"
+    "tell the thread that no timer runs" "${_timer_source}")
+torvin_patch(_timer_copy
+    "            wait (jlimit (1, 100, timeUntilFirstTimer));"
+    "            if (timeUntilFirstTimer == noTimerRunning)\n            {\n                // Adding a timer (or stopping the thread) notifies it.\n                wait (-1);\n                lastTime = Time::getMillisecondCounter();\n                continue;\n            }\n\n            wait (jlimit (1, 100, timeUntilFirstTimer));"
+    "let the timer thread sleep while no timer runs" "${_timer_source}")
+
+set(_messaging_source "${_events_dir}/native/juce_linux_Messaging.cpp")
+file(READ "${_messaging_source}" _messaging_copy)
+torvin_patch(_messaging_copy "*/\n\nnamespace juce\n{" "*/\n\n#include <sys/eventfd.h>\n\nnamespace juce\n{"
+    "include the event descriptor header" "${_messaging_source}")
+torvin_patch(_messaging_copy
+    "    InternalRunLoop() = default;\n"
+    "    InternalRunLoop()\n    {\n        wakeFd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);\n    }\n\n    ~InternalRunLoop()\n    {\n        if (wakeFd >= 0)\n            ::close (wakeFd);\n    }\n\n    // Message thread: waits for an event on any registered descriptor or a\n    // change of the list, without holding the lock.\n    void waitForNextEvent()\n    {\n        {\n            const ScopedLock sl (lock);\n            waitFds = pfds;\n        }\n\n        if (wakeFd < 0)\n        {\n            ::poll (waitFds.data(), static_cast<nfds_t> (waitFds.size()), 2000);\n            return;\n        }\n\n        waitFds.push_back ({ wakeFd, POLLIN, 0 });\n        ::poll (waitFds.data(), static_cast<nfds_t> (waitFds.size()), -1);\n\n        if (waitFds.back().revents != 0)\n        {\n            uint64_t count = 0;\n            [[maybe_unused]] const auto got = ::read (wakeFd, &count, sizeof (count));\n        }\n    }\n\n    void wakeWaitingThread()\n    {\n        const uint64_t one = 1;\n        if (wakeFd >= 0)\n        {\n            [[maybe_unused]] const auto written = ::write (wakeFd, &one, sizeof (one));\n        }\n    }\n"
+    "give the run loop a wait without its lock" "${_messaging_source}")
+torvin_patch(_messaging_copy
+    "            jassert (pfdsAreSorted());\n        }\n\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    "            jassert (pfdsAreSorted());\n        }\n\n        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    "wake the waiting thread when the list changes" "${_messaging_source}")
+string(REPLACE
+    "            jassert (pfdsAreSorted());\n        }\n\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    "            jassert (pfdsAreSorted());\n        }\n\n        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    _messaging_copy "${_messaging_copy}")
+torvin_patch(_messaging_copy
+    "    std::vector<pollfd> pfds;\n"
+    "    std::vector<pollfd> pfds;\n    std::vector<pollfd> waitFds;\n    int wakeFd = -1;\n"
+    "add the run loop's wake descriptor" "${_messaging_source}")
+torvin_patch(_messaging_copy
+    "            runLoop->sleepUntilNextEvent (2000);"
+    "            runLoop->waitForNextEvent();"
+    "let the message thread wait without the run loop's lock" "${_messaging_source}")
+
+# The unity file's own includes go through the module path from the copy.
+file(READ "${_events_unity}" _events_unity_text)
+torvin_patch(_events_unity_text "#include \"timers/juce_Timer.cpp\"" "#include \"juce_Timer.cpp\""
+             "point the unity file at the patched timer thread" "${_events_unity}")
+torvin_patch(_events_unity_text "#include \"native/juce_linux_Messaging.cpp\"" "#include \"juce_linux_Messaging.cpp\""
+             "point the unity file at the patched event loop" "${_events_unity}")
+string(REGEX REPLACE "#include \"((messages|broadcasters|timers|interprocess|native)/|juce_events\\.h)"
+       "#include \"juce_events/\\1" _events_unity_text "${_events_unity_text}")
+
+set(_events_out "${CMAKE_BINARY_DIR}/events")
+torvin_write_copy("${_events_out}" "juce_Timer.cpp" "${_timer_copy}")
+torvin_write_copy("${_events_out}" "juce_linux_Messaging.cpp" "${_messaging_copy}")
+torvin_write_copy("${_events_out}" "juce_events.cpp" "${_events_unity_text}")
+torvin_swap_source(${_events_module} "${_events_unity}" "${_events_out}/juce_events.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_timer_source}" "${_messaging_source}")

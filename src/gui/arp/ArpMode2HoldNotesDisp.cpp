@@ -8,7 +8,6 @@ ArpMode2HoldNotesDisp::ArpMode2HoldNotesDisp (int unit, MidiFxArpData* data)
     : unitIndex (unit), octaveOffset (ArpValueTexts::hostOctaveOffset()), arpData (data)
 {
     setInterceptsMouseClicks (false, false);
-    startTimer (2, 1000);
 }
 
 ArpMode2HoldNotesDisp::~ArpMode2HoldNotesDisp()

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/toolkit/WatchTick.h"
 
 class MidiFxArpData;
 
@@ -39,5 +40,8 @@ public:
     MidiFxArpData* arpData;
 
 private:
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (2); } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpMode2HoldNotesDisp)
 };

@@ -7,7 +7,6 @@ Arp_StepLedPanel::Arp_StepLedPanel (MidiFxArpData* data, int unit) : unitIndex (
     addAndMakeVisible (led);
     led.setInterceptsMouseClicks (false, false);
     setInterceptsMouseClicks (false, false);
-    startTimer (2, 500);
 }
 
 Arp_StepLedPanel::~Arp_StepLedPanel()

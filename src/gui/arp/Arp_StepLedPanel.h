@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/toolkit/WatchTick.h"
 
 class MidiFxArpData;
 
@@ -32,6 +33,8 @@ public:
 
 private:
     void placeLed (int step);
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (2); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Arp_StepLedPanel)
 };

@@ -7,7 +7,6 @@ FilterDispPanel::FilterDispPanel (FilterData& data) : filterData (data)
     addAndMakeVisible (group);
     takeThemeColours();
     filterData.displayChanged.store (true, std::memory_order_release);
-    startTimer (visibilityTimerId, 1000);
 }
 
 FilterDispPanel::~FilterDispPanel()

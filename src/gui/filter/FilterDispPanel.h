@@ -3,6 +3,7 @@
 #include "gui/filter/FilterCurveCalculator.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "models/FilterData.h"
+#include "gui/toolkit/WatchTick.h"
 
 // Response curves of both filter units as the voice engine last ran them. The
 // audio thread publishes the values into FilterData (try-lock only); this
@@ -45,6 +46,8 @@ private:
     void takeThemeColours();
     // Rebuilds the curve of a unit from its values (empty for type 0).
     void buildCurve (int unit, const FilterDisplayValues& values);
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (visibilityTimerId); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDispPanel)
 };

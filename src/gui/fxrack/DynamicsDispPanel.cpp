@@ -24,7 +24,6 @@ DynamicsDispPanel::DynamicsDispPanel (VxMidiFxPanelBase& panel, FxGainMeterData*
     startTimer (1, 60);
     startTimer (2, 60);
     startTimer (3, 1500);
-    startTimer (4, 1000);
 }
 
 DynamicsDispPanel::~DynamicsDispPanel()

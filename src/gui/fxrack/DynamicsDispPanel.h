@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/toolkit/WatchTick.h"
 
 class FxGainMeterData;
 class VxMidiFxPanelBase;
@@ -66,6 +67,8 @@ protected:
 private:
     VxMidiFxPanelBase& owner;
     FxGainMeterData* meter;
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (4); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DynamicsDispPanel)
 };

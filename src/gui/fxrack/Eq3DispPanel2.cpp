@@ -7,7 +7,6 @@
 Eq3DispPanel2::Eq3DispPanel2 (VxMidiFxPanelBase& panel, EqData* m, juce::Colour background, juce::Colour curve)
     : backgroundColour (background), curveColour (curve), model (m), owner (panel)
 {
-    startTimer (1, 800);
 }
 
 Eq3DispPanel2::~Eq3DispPanel2()

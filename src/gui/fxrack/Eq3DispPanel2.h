@@ -6,6 +6,7 @@
 
 #include "engine/fx/models/EqData.h"
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/toolkit/WatchTick.h"
 
 class VxMidiFxPanelBase;
 
@@ -42,6 +43,8 @@ public:
 private:
     EqData* model;
     VxMidiFxPanelBase& owner;
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (1); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Eq3DispPanel2)
 };

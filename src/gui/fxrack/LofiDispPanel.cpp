@@ -21,7 +21,6 @@ LofiDispPanel::LofiDispPanel (VxMidiFxPanelBase& panel, FxLofiData* m, juce::Col
     startTimer (0, 60);
     startTimer (1, 60);
     startTimer (2, 1800);
-    startTimer (3, 1000);
 }
 
 LofiDispPanel::~LofiDispPanel()

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/toolkit/WatchTick.h"
 
 class FxLofiData;
 class VxMidiFxPanelBase;
@@ -46,6 +47,8 @@ private:
 
     VxMidiFxPanelBase& owner;
     FxLofiData* model;
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (3); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LofiDispPanel)
 };

@@ -9,7 +9,6 @@ SvfDispPanel::SvfDispPanel (VxMidiFxPanelBase& panel, FxSvfData* m, juce::Colour
     : backgroundColour (background), curveColour (curve), model (m), owner (panel)
 {
     coefficients.ensureStorageAllocated (8);
-    startTimer (2, 600);
 }
 
 SvfDispPanel::~SvfDispPanel()

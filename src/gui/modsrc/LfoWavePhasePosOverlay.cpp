@@ -12,7 +12,6 @@ LfoWavePhasePosOverlay::LfoWavePhasePosOverlay (LfoData* data, int unit, juce::C
     lines.setFill (lineColour);
     lines.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (lines);
-    startTimer (watchTimer, 500);
 }
 
 LfoWavePhasePosOverlay::~LfoWavePhasePosOverlay()

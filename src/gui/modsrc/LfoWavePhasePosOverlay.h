@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/WatchTick.h"
 
 class LfoData;
 
@@ -43,6 +44,8 @@ private:
     uint32_t lastSeen = 0;
     LfoData* lfoData;
     juce::Path linePath;
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoWavePhasePosOverlay)
 };

@@ -9,7 +9,6 @@ StepSeqStepPosLed::StepSeqStepPosLed (StepSeqData* d, int unit, juce::Colour col
 {
     shownSteps.ensureStorageAllocated (maxValues);
     shownPositions.ensureStorageAllocated (maxValues);
-    startTimer (watchTimer, 600);
 }
 
 StepSeqStepPosLed::~StepSeqStepPosLed()

@@ -27,7 +27,6 @@ VxSah_WaveDispPanel::VxSah_WaveDispPanel (SahData* data) : sahData (data)
     frame.setInterceptsMouseClicks (false, false);
     trace.setInterceptsMouseClicks (false, false);
     trace.setFill (brightened (palette->getFixedColour (1065), 0.35f));
-    startTimer (watchTimer, 600);
 }
 
 VxSah_WaveDispPanel::~VxSah_WaveDispPanel()

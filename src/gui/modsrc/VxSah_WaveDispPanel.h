@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/WatchTick.h"
 
 class SahData;
 
@@ -45,6 +46,8 @@ private:
     bool firstStep = true;
     uint32_t seenRestarts = 0;
     juce::Path tracePath;
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxSah_WaveDispPanel)
 };

@@ -30,7 +30,6 @@ WaveGraphComp::WaveGraphComp (OscData* data, int oscillatorIndex) : index (oscil
     // dies with the component.
     startTimer (startPollingTimer, 1000);
     startTimer (firstReadTimer, 2000);
-    startTimer (watchTimer, 1000);
 }
 
 WaveGraphComp::~WaveGraphComp()

@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/VxGuiBase.h"
 #include "models/OscData.h"
+#include "gui/toolkit/WatchTick.h"
 
 // One cycle of a Mod OSC oscillator's shape: a sine blended with its second
 // waveform by the edge amount. Follows the unit's controls and, while shown,
@@ -44,6 +45,8 @@ public:
 
 private:
     void updateGradient();
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveGraphComp)
 };

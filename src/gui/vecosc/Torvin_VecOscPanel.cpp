@@ -33,7 +33,6 @@ Torvin_VecOscPanel::Torvin_VecOscPanel (SynthGlobalData* synth, OscData* osc, ju
         for (auto& slot : oscData->userWavetables)
             slot.displayDirty.store (true, std::memory_order_release);
 
-    startTimer (0, 500);
     addAndMakeVisible (background);
     background.toBack();
 }

@@ -9,6 +9,7 @@
 #include "gui/vecosc/VecOsc_CenterPanel.h"
 #include "gui/vecosc/VecUnitPanel.h"
 #include "gui/vecosc/VecUnitWavePanel.h"
+#include "gui/toolkit/WatchTick.h"
 
 class OscData;
 class SynthGlobalData;
@@ -51,5 +52,8 @@ public:
     juce::ValueTree settingsTree;
 
 private:
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (0); } };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_VecOscPanel)
 };

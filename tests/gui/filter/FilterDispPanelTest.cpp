@@ -2,6 +2,7 @@
 
 #include "gui/filter/FilterDispPanel.h"
 #include "support/AllocationCounter.h"
+#include "gui/toolkit/WatchTick.h"
 
 #include <atomic>
 #include <cmath>
@@ -270,7 +271,7 @@ TEST_F (FilterDisplay, ANewDisplayDrawsThePublishedValuesOnceItHasASize)
 TEST_F (FilterDisplay, PollsAndAsksForIdleRefreshesOnlyWhileShowing)
 {
     FilterDispPanel panel (data);
-    EXPECT_TRUE (panel.isTimerRunning (FilterDispPanel::visibilityTimerId));
+    EXPECT_TRUE (WatchTick::isClockRunning()) << "the check runs on the shared tick";
     const int timers[] = { FilterDispPanel::updateTimerId, FilterDispPanel::idleRefreshTimerId };
 
     juce::Component window;

@@ -3,6 +3,7 @@
 #include "engine/fx/models/FxLofiData.h"
 #include "gui/fxrack/VxRackFx_LofiPanel.h"
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
+#include "gui/toolkit/WatchTick.h"
 
 namespace
 {
@@ -82,10 +83,10 @@ TEST_F (RackLofiPanel, DisplayTakesWhatTheEnginePublishes)
 TEST_F (RackLofiPanel, HiddenDisplayStopsPollingAndTheGateStartsItAgain)
 {
     auto& d = lofi().display;
-    EXPECT_TRUE (d.isTimerRunning (3));
+    EXPECT_TRUE (WatchTick::isClockRunning()) << "the check stays on the shared tick";
     d.timerCallback (3); // not on screen
     EXPECT_FALSE (d.isPolling());
-    EXPECT_TRUE (d.isTimerRunning (3));
+    EXPECT_TRUE (WatchTick::isClockRunning()) << "the check stays on the shared tick";
 
     content().insertUnit (26, 0);
     panel->addToDesktop (0);

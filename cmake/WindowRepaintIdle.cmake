@@ -1,0 +1,40 @@
+# The framework's Linux window runs a display-rate timer (100 Hz where the
+# display reports no rate) for as long as the window exists, to flush pending
+# repaints and to let go of its back-buffer image 3 s after the last paint. The
+# copy built here stops that timer once nothing is left to do (no repaint or
+# server paint pending, the image released, no vertical-blank listener) and
+# starts it again with the next repaint. Nothing in this build attaches to the
+# vertical blank (the framework's animated component alone does).
+
+get_target_property(_gui_module juce::juce_gui_basics ALIASED_TARGET)
+torvin_interface_source(_gui_unity ${_gui_module} "/juce_gui_basics.cpp")
+get_filename_component(_gui_dir "${_gui_unity}" DIRECTORY)
+set(_windowing_source "${_gui_dir}/native/juce_linux_Windowing.cpp")
+
+file(READ "${_windowing_source}" _windowing_copy)
+torvin_patch(_windowing_copy
+    "        if (repainter != nullptr)\n            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));\n    }"
+    "        if (repainter != nullptr)\n            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));\n\n        if (! vBlankManager.isTimerRunning())\n            updateVBlankTimer();\n    }"
+    "start the window's timer with a repaint" "${_windowing_source}")
+torvin_patch(_windowing_copy
+    "        if (repainter != nullptr)\n            repainter->dispatchDeferredRepaints();\n    }"
+    "        if (repainter != nullptr)\n            repainter->dispatchDeferredRepaints();\n\n        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->isIdle()))\n            vBlankManager.stopTimer();\n    }"
+    "stop the window's timer when it has nothing to do" "${_windowing_source}")
+torvin_patch(_windowing_copy
+    "        void repaint (Rectangle<int> area)\n        {"
+    "        bool isIdle() const\n        {\n            return regionsNeedingRepaint.isEmpty() && image.isNull()\n                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;\n        }\n\n        void repaint (Rectangle<int> area)\n        {"
+    "tell when the window has nothing to do" "${_windowing_source}")
+
+file(READ "${_gui_unity}" _gui_unity_text)
+torvin_patch(_gui_unity_text "#include \"native/juce_linux_Windowing.cpp\"" "#include \"juce_linux_Windowing.cpp\""
+             "point the unity file at the patched window" "${_gui_unity}")
+string(REGEX REPLACE "#include \"(([a-z_]+)/|juce_gui_basics\\.h)"
+       "#include \"juce_gui_basics/\\1" _gui_unity_text "${_gui_unity_text}")
+# The one include of another module goes back to its own path.
+string(REPLACE "#include \"juce_gui_basics/juce_core/" "#include \"juce_core/" _gui_unity_text "${_gui_unity_text}")
+
+set(_gui_out "${CMAKE_BINARY_DIR}/guibasics")
+torvin_write_copy("${_gui_out}" "juce_linux_Windowing.cpp" "${_windowing_copy}")
+torvin_write_copy("${_gui_out}" "juce_gui_basics.cpp" "${_gui_unity_text}")
+torvin_swap_source(${_gui_module} "${_gui_unity}" "${_gui_out}/juce_gui_basics.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_windowing_source}")

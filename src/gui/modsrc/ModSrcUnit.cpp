@@ -42,7 +42,7 @@ ModSrcUnit::ModSrcUnit (const juce::String& name, juce::Colour tileColour, const
 
     startTimer (firstDrawTimer, 50);
     if (displayType == askProcessor)
-        startTimer (polarityTimer, 1000);
+        polarityWatch = std::make_unique<WatchTick> ([this] { timerCallback (polarityTimer); });
 }
 
 ModSrcUnit::~ModSrcUnit()

@@ -3,6 +3,7 @@
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/laf/VxCLAF_PopupButton.h"
 #include "gui/modsrc/DraggableItemBase3.h"
+#include "gui/toolkit/WatchTick.h"
 
 // One tile of the modulation source strip: the drag handle with the source's
 // name, a level bar of its current value over a dim track and, for the
@@ -67,6 +68,8 @@ private:
     float value = -1.0f;
     juce::Rectangle<int> barArea;
     juce::Path levelPath;
+    // Last, so that it goes first: the polarity question on the editor's shared tick.
+    std::unique_ptr<WatchTick> polarityWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModSrcUnit)
 };

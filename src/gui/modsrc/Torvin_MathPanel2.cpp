@@ -42,6 +42,17 @@ Torvin_MathPanel2::Torvin_MathPanel2 (MathData* data) : mathData (data)
 
     setupLabel (labels[0], "SRC1");
     setupLabel (labels[1], "SRC2");
+    meterWhileShown (showingWatch.isShown());
+}
+
+void Torvin_MathPanel2::meterWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (0);
+        return;
+    }
+    updateMeters();
     startTimer (0, 60);
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxCLAF_LabelNoBg.h"
 #include "gui/modsrc/MathUnitPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 class MathData;
 
@@ -33,6 +34,10 @@ private:
 
     juce::SharedResourcePointer<VxCLAF_LabelNoBg> labelLook;
     MathData* mathData;
+    // The meters poll only while the panel can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { meterWhileShown (shown); } };
+
+    void meterWhileShown (bool shown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_MathPanel2)
 };

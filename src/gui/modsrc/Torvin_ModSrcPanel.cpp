@@ -119,7 +119,6 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
         switch2Attachment = std::make_unique<VxButtonAttachment> (
             parameters, "settings_modsrc2", switch2);
 
-    startTimer (watchTimer, 1000);
 }
 
 Torvin_ModSrcPanel::~Torvin_ModSrcPanel()

@@ -10,6 +10,7 @@
 #include "gui/modsrc/Torvin_MathPanel2.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxButtonAttachment.h"
+#include "gui/toolkit/WatchTick.h"
 
 class LfoData;
 class StepSeqData;
@@ -108,6 +109,8 @@ public:
     Torvin_MacroPanel macroPanel;
 
 private:
+    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_ModSrcPanel)
 };

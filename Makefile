@@ -97,6 +97,7 @@ demo: build
 	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack, editor-theme-*.png: a dark and a light theme, editor-sub-strip.png: the sub-oscillator strip) and $(OUT_DIR)/browser.png"
 
 bench: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target TorvinNull_VST3 TorvinNull_VST
 	@# Every part runs; a missed goal in any of them fails the target at the end.
 	rc=0; \
 	bash scripts/bench $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \

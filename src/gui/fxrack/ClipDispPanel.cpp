@@ -17,6 +17,17 @@ float mainDisplayScale()
 ClipDispPanel::ClipDispPanel (FxClipData* m, juce::Colour background, juce::Colour curve)
     : backgroundColour (background), curveColour (curve), model (m)
 {
+    pollWhileShown (showingWatch.isShown());
+}
+
+void ClipDispPanel::pollWhileShown (bool shown)
+{
+    if (! shown)
+    {
+        stopTimer (0);
+        return;
+    }
+    timerCallback (0);
     startTimer (0, 200);
 }
 

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/laf/GuiColourPalette.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 class FxClipData;
 
@@ -41,6 +42,10 @@ private:
     float publishedRange() const;
 
     FxClipData* model;
+    // The published curve is polled only while the display can be seen.
+    ShowingWatch showingWatch { *this, [this] (bool shown) { pollWhileShown (shown); } };
+
+    void pollWhileShown (bool shown);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClipDispPanel)
 };

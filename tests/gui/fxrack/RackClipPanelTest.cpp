@@ -84,6 +84,19 @@ TEST_F (RackClipPanel, DisplayRedrawsWhenTheEnginePublishesAnotherMode)
     EXPECT_EQ (curvePixels (d), 0) << "powered off: the screen without a curve";
 }
 
+// The display polls the published curve only while it can be seen.
+TEST_F (RackClipPanel, DisplayPollsOnlyWhileShown)
+{
+    auto& d = clip().display;
+    for (juce::Component* c = &d; c != nullptr; c = c->getParentComponent())
+        c->setVisible (true);
+    EXPECT_TRUE (d.isTimerRunning (0));
+    clip().setVisible (false);
+    EXPECT_FALSE (d.isTimerRunning (0));
+    clip().setVisible (true);
+    EXPECT_TRUE (d.isTimerRunning (0));
+}
+
 TEST_F (RackClipPanel, ModeComesFromTheTreeAndAMissingKeyKeepsIt)
 {
     auto& c = clip();

@@ -134,6 +134,28 @@ TEST_F (MathPanels, MetersFollowThePublishedOutputs)
     EXPECT_TRUE (strip->bars.getPath().getBounds().isEmpty());
 }
 
+// The meters poll only while the strip can be seen, and read the outputs as
+// soon as it is shown again.
+TEST_F (MathPanels, MetersPollOnlyWhileShown)
+{
+    juce::Component parent;
+    parent.setSize (238, 78);
+    parent.setVisible (true);
+    parent.addChildComponent (*strip);
+    EXPECT_FALSE (strip->isTimerRunning (0)) << "not visible";
+
+    processor->mathData.mathUnits[0].displayValue.store (0.5f);
+    strip->setVisible (true);
+    EXPECT_TRUE (strip->isTimerRunning (0));
+    EXPECT_FALSE (strip->bars.getPath().getBounds().isEmpty()) << "read when shown";
+
+    parent.setVisible (false);
+    EXPECT_FALSE (strip->isTimerRunning (0)) << "a hidden parent hides it";
+    parent.setVisible (true);
+    EXPECT_TRUE (strip->isTimerRunning (0));
+    parent.removeChildComponent (strip.get());
+}
+
 TEST_F (MathPanels, UnitLayout)
 {
     MathUnitPanel unit (0);

@@ -14,11 +14,11 @@ set(_windowing_source "${_gui_dir}/native/juce_linux_Windowing.cpp")
 file(READ "${_windowing_source}" _windowing_copy)
 torvin_patch(_windowing_copy
     "        if (repainter != nullptr)\n            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));\n    }"
-    "        if (repainter != nullptr)\n            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));\n\n        if (! vBlankManager.isTimerRunning())\n            updateVBlankTimer();\n    }"
+    "        if (repainter != nullptr)\n            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));\n\n        // Woken from idle: the first pass at once, then at the display's rate.\n        if (! vBlankManager.isTimerRunning())\n            vBlankManager.startTimer (1);\n    }"
     "start the window's timer with a repaint" "${_windowing_source}")
 torvin_patch(_windowing_copy
     "        if (repainter != nullptr)\n            repainter->dispatchDeferredRepaints();\n    }"
-    "        if (repainter != nullptr)\n            repainter->dispatchDeferredRepaints();\n\n        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->isIdle()))\n            vBlankManager.stopTimer();\n    }"
+    "        if (repainter != nullptr)\n            repainter->dispatchDeferredRepaints();\n\n        if (vBlankListeners.isEmpty() && (repainter == nullptr || repainter->isIdle()))\n            vBlankManager.stopTimer();\n        else if (vBlankManager.getTimerInterval() == 1)\n            updateVBlankTimer();\n    }"
     "stop the window's timer when it has nothing to do" "${_windowing_source}")
 torvin_patch(_windowing_copy
     "        void repaint (Rectangle<int> area)\n        {"

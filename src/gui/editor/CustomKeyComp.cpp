@@ -13,6 +13,8 @@ juce::Colour darkenBy (juce::Colour c, float f)
 CustomKeyComp::CustomKeyComp (juce::MidiKeyboardState& keyboardState)
     : juce::MidiKeyboardComponent (keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
+    keyStateTimer().stopTimer();
+    keyTick.setActive (showingWatch.isShown());
 }
 
 void CustomKeyComp::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,

@@ -47,18 +47,13 @@ Torvin_MathPanel2::Torvin_MathPanel2 (MathData* data) : mathData (data)
 
 void Torvin_MathPanel2::meterWhileShown (bool shown)
 {
-    if (! shown)
-    {
-        stopTimer (0);
-        return;
-    }
-    updateMeters();
-    startTimer (0, 60);
+    if (shown)
+        updateMeters();
+    meterTick.setActive (shown);
 }
 
 Torvin_MathPanel2::~Torvin_MathPanel2()
 {
-    stopTimer (0);
     for (auto& label : labels)
         label.setLookAndFeel (nullptr);
 }

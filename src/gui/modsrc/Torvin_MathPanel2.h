@@ -2,6 +2,7 @@
 
 #include "gui/laf/VxCLAF_LabelNoBg.h"
 #include "gui/modsrc/MathUnitPanel.h"
+#include "gui/toolkit/SharedTick.h"
 #include "gui/toolkit/ShowingWatch.h"
 
 class MathData;
@@ -21,6 +22,8 @@ public:
     void attachParameters (juce::AudioProcessorValueTreeState& state);
     // Rebuilds the meter bars from the published unit outputs.
     void updateMeters();
+    // Whether the meters are polling (only while the panel can be seen).
+    bool isMetering() const noexcept { return meterTick.isActive(); }
     // Meter bar of value a in rectangle r: from the centre, left for negatives.
     static juce::Rectangle<float> meterBar (float a, juce::Rectangle<float> r);
 
@@ -34,7 +37,8 @@ private:
 
     juce::SharedResourcePointer<VxCLAF_LabelNoBg> labelLook;
     MathData* mathData;
-    // The meters poll only while the panel can be seen.
+    // The meters poll, on the displays' shared frame, only while the panel can be seen.
+    SharedTick meterTick { SharedTick::displayFrameMs, [this] { updateMeters(); }, false };
     ShowingWatch showingWatch { *this, [this] (bool shown) { meterWhileShown (shown); } };
 
     void meterWhileShown (bool shown);

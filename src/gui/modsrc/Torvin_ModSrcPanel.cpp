@@ -335,14 +335,13 @@ void Torvin_ModSrcPanel::timerCallback (int timerId)
         case watchTimer:
             if (isShowing() && isEnabled())
             {
-                if (! isTimerRunning (pollTimer))
-                    startTimer (pollTimer, 50);
+                pollTick.setActive (true);
                 if (! isTimerRunning (dimTimer))
                     startTimer (dimTimer, 500);
             }
             else
             {
-                stopTimer (pollTimer);
+                pollTick.setActive (false);
                 stopTimer (dimTimer);
             }
             break;

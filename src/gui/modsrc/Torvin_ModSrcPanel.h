@@ -67,6 +67,8 @@ public:
     virtual void showFloatingModWindow (int page);
     virtual void closeFloatingModWindow();
     bool isFloatingModWindowShown() const;
+    // Whether the tiles' values are being read (only while shown and enabled).
+    bool isPolling() const noexcept { return pollTick.isActive(); }
     MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
     Torvin_FloatModSrcWndw& getFloatingContent() noexcept { return floatingContent; }
     juce::Rectangle<int> getDefaultFloatingBounds() const noexcept { return defaultFloatBounds; }
@@ -109,7 +111,9 @@ public:
     Torvin_MacroPanel macroPanel;
 
 private:
-    // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
+    // Last, so that they go first: the tiles' values read on the displays' shared
+    // frame while shown, and the shown-and-enabled check on the editor's shared tick.
+    SharedTick pollTick { SharedTick::displayFrameMs, [this] { timerCallback (pollTimer); }, false };
     WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_ModSrcPanel)

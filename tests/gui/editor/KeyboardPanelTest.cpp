@@ -158,6 +158,25 @@ TEST_F (KeyboardPage, WheelsDrawTheirPositionLineAtEveryValue)
     }
 }
 
+// The keys look at the keyboard state on the displays' shared frame, and only
+// while the keyboard can be seen; the framework's own timer stays stopped.
+TEST (KeyboardKeys, FollowTheStateOnlyWhileShown)
+{
+    juce::MidiKeyboardState state;
+    juce::Component parent;
+    parent.setVisible (true);
+    CustomKeyComp keyboard (state);
+    EXPECT_FALSE (keyboard.keyStateTimer().isTimerRunning());
+    EXPECT_FALSE (keyboard.isWatchingKeys()) << "not visible";
+
+    parent.addAndMakeVisible (keyboard);
+    EXPECT_TRUE (keyboard.isWatchingKeys());
+    EXPECT_TRUE (SharedTick::isClockRunning (SharedTick::displayFrameMs));
+    keyboard.setVisible (false);
+    EXPECT_FALSE (keyboard.isWatchingKeys());
+    EXPECT_FALSE (keyboard.keyStateTimer().isTimerRunning());
+}
+
 TEST_F (KeyboardPage, KeysDrawTheirBodiesOverTheSeparator)
 {
     auto& k = keys().keyboard;

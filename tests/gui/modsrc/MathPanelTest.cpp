@@ -142,17 +142,17 @@ TEST_F (MathPanels, MetersPollOnlyWhileShown)
     parent.setSize (238, 78);
     parent.setVisible (true);
     parent.addChildComponent (*strip);
-    EXPECT_FALSE (strip->isTimerRunning (0)) << "not visible";
+    EXPECT_FALSE (strip->isMetering()) << "not visible";
 
     processor->mathData.mathUnits[0].displayValue.store (0.5f);
     strip->setVisible (true);
-    EXPECT_TRUE (strip->isTimerRunning (0));
+    EXPECT_TRUE (strip->isMetering());
     EXPECT_FALSE (strip->bars.getPath().getBounds().isEmpty()) << "read when shown";
 
     parent.setVisible (false);
-    EXPECT_FALSE (strip->isTimerRunning (0)) << "a hidden parent hides it";
+    EXPECT_FALSE (strip->isMetering()) << "a hidden parent hides it";
     parent.setVisible (true);
-    EXPECT_TRUE (strip->isTimerRunning (0));
+    EXPECT_TRUE (strip->isMetering());
     parent.removeChildComponent (strip.get());
 }
 

@@ -308,7 +308,7 @@ TEST_F (ModSrcStrip, DoubleClickFlipsOnlyModulators)
 TEST_F (ModSrcStrip, PollingRunsOnlyWhileShowing)
 {
     strip->timerCallback (Torvin_ModSrcPanel::watchTimer);
-    EXPECT_FALSE (strip->isTimerRunning (Torvin_ModSrcPanel::pollTimer));
+    EXPECT_FALSE (strip->isPolling());
     EXPECT_FALSE (strip->isTimerRunning (Torvin_ModSrcPanel::dimTimer));
 }
 

@@ -38,7 +38,9 @@ struct PresetBrowserWindow : public PresetBrowserFixture
         editor.toFront (true);
         ASSERT_TRUE (pumpUntil ([this] { return isActiveWindow (*peer); }, 10000));
         deliverPending();
-        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused(); }, 10000));
+        // Focused, and the focus event handled: a call-out box dismisses itself
+        // while the process is not the foreground one.
+        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 10000));
     }
 
     void TearDown() override

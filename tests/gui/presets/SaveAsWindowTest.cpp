@@ -52,7 +52,9 @@ struct SaveAsInWindow : public ::testing::Test
         peer = editor->getPeer();
         ASSERT_NE (peer, nullptr);
         editor->toFront (true);
-        pumpUntil ([this] { return peer->isFocused(); }, 10000);
+        // Focused, and the focus event handled: a call-out box dismisses itself
+        // while the process is not the foreground one.
+        ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 10000));
         clock = juce::Time::currentTimeMillis();
     }
 

@@ -10,6 +10,7 @@
 #include "gui/presets/VxSaveAsWndw.h"
 #include "gui/support/MessagePump.h"
 #include "gui/support/SnapshotFile.h"
+#include "gui/support/ActiveWindow.h"
 
 #include <cstdlib>
 
@@ -51,7 +52,12 @@ struct SaveAsInWindow : public ::testing::Test
         editor->setVisible (true);
         peer = editor->getPeer();
         ASSERT_NE (peer, nullptr);
+        // The window manager takes the window in, then makes it the active one
+        // (it may take the focus away and back again while it does).
+        ASSERT_TRUE (pumpUntil ([this] { return torvin_test::isManagedWindow (*peer); }, 10000));
         editor->toFront (true);
+        ASSERT_TRUE (pumpUntil ([this] { return torvin_test::isActiveWindow (*peer); }, 10000));
+        deliverPending();
         // Focused, and the focus event handled: a call-out box dismisses itself
         // while the process is not the foreground one.
         ASSERT_TRUE (pumpUntil ([this] { return peer->isFocused() && juce::Process::isForegroundProcess(); }, 10000));

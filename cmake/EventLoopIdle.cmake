@@ -10,9 +10,7 @@
 #   of the descriptor list without the lock, plus a descriptor of its own that
 #   a change of the list writes to, and sleeps until an event comes.
 
-get_target_property(_events_module juce::juce_events ALIASED_TARGET)
-torvin_interface_source(_events_unity ${_events_module} "/juce_events.cpp")
-get_filename_component(_events_dir "${_events_unity}" DIRECTORY)
+torvin_module_dir(_events_dir juce_events)
 set(_timer_source "${_events_dir}/timers/juce_Timer.cpp")
 
 file(READ "${_timer_source}" _timer_copy)
@@ -40,11 +38,7 @@ torvin_patch(_messaging_copy
 torvin_patch(_messaging_copy
     "            jassert (pfdsAreSorted());\n        }\n\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
     "            jassert (pfdsAreSorted());\n        }\n\n        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
-    "wake the waiting thread when the list changes" "${_messaging_source}")
-string(REPLACE
-    "            jassert (pfdsAreSorted());\n        }\n\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
-    "            jassert (pfdsAreSorted());\n        }\n\n        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
-    _messaging_copy "${_messaging_copy}")
+    "wake the waiting thread when the list changes (adding and removing)" "${_messaging_source}")
 torvin_patch(_messaging_copy
     "    std::vector<pollfd> pfds;\n"
     "    std::vector<pollfd> pfds;\n    std::vector<pollfd> waitFds;\n    int wakeFd = -1;\n"
@@ -54,18 +48,7 @@ torvin_patch(_messaging_copy
     "            runLoop->waitForNextEvent();"
     "let the message thread wait without the run loop's lock" "${_messaging_source}")
 
-# The unity file's own includes go through the module path from the copy.
-file(READ "${_events_unity}" _events_unity_text)
-torvin_patch(_events_unity_text "#include \"timers/juce_Timer.cpp\"" "#include \"juce_Timer.cpp\""
-             "point the unity file at the patched timer thread" "${_events_unity}")
-torvin_patch(_events_unity_text "#include \"native/juce_linux_Messaging.cpp\"" "#include \"juce_linux_Messaging.cpp\""
-             "point the unity file at the patched event loop" "${_events_unity}")
-string(REGEX REPLACE "#include \"((messages|broadcasters|timers|interprocess|native)/|juce_events\\.h)"
-       "#include \"juce_events/\\1" _events_unity_text "${_events_unity_text}")
-
 set(_events_out "${CMAKE_BINARY_DIR}/events")
 torvin_write_copy("${_events_out}" "juce_Timer.cpp" "${_timer_copy}")
 torvin_write_copy("${_events_out}" "juce_linux_Messaging.cpp" "${_messaging_copy}")
-torvin_write_copy("${_events_out}" "juce_events.cpp" "${_events_unity_text}")
-torvin_swap_source(${_events_module} "${_events_unity}" "${_events_out}/juce_events.cpp")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_timer_source}" "${_messaging_source}")
+torvin_build_module_with_copies(juce_events "${_events_out}" "timers/juce_Timer.cpp" "native/juce_linux_Messaging.cpp")

@@ -54,3 +54,35 @@ function(torvin_swap_source target original replacement)
     set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${_new_sources}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
 endfunction()
+
+# The folder of the framework module `name` (juce_events, ...), from its unity source.
+function(torvin_module_dir out_var name)
+    get_target_property(_module juce::${name} ALIASED_TARGET)
+    torvin_interface_source(_unity ${_module} "/${name}.cpp")
+    get_filename_component(_dir "${_unity}" DIRECTORY)
+    set(${out_var} "${_dir}" PARENT_SCOPE)
+endfunction()
+
+# Compiles the framework module `name` from a copy of its unity file in
+# `out_dir` that includes, in place of each source listed after it (a path
+# inside the module), the patched copy of that file already written to
+# `out_dir`, and the module's other files through the module path.
+function(torvin_build_module_with_copies name out_dir)
+    get_target_property(_module juce::${name} ALIASED_TARGET)
+    torvin_interface_source(_unity ${_module} "/${name}.cpp")
+    get_filename_component(_dir "${_unity}" DIRECTORY)
+    file(READ "${_unity}" _text)
+    set(_originals "")
+    foreach(_source IN LISTS ARGN)
+        get_filename_component(_file "${_source}" NAME)
+        torvin_patch(_text "#include \"${_source}\"" "#include \"${_file}\""
+                     "point the unity file at the patched ${_file}" "${_unity}")
+        list(APPEND _originals "${_dir}/${_source}")
+    endforeach()
+    string(REGEX REPLACE "#include \"(([a-z_]+)/|${name}\\.h)" "#include \"${name}/\\1" _text "${_text}")
+    # Includes of another module keep their own path.
+    string(REGEX REPLACE "#include \"${name}/(juce_[a-z_]+)/" "#include \"\\1/" _text "${_text}")
+    torvin_write_copy("${out_dir}" "${name}.cpp" "${_text}")
+    torvin_swap_source(${_module} "${_unity}" "${out_dir}/${name}.cpp")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_originals})
+endfunction()

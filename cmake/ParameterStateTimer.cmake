@@ -8,9 +8,7 @@
 # that found nothing to flush, and the owner starts it again when a parameter
 # changes.
 
-get_target_property(_processors_module juce::juce_audio_processors ALIASED_TARGET)
-torvin_interface_source(_processors_unity ${_processors_module} "/juce_audio_processors.cpp")
-get_filename_component(_processors_dir "${_processors_unity}" DIRECTORY)
+torvin_module_dir(_processors_dir juce_audio_processors)
 set(_parameter_state "${_processors_dir}/utilities/juce_AudioProcessorValueTreeState.cpp")
 
 file(READ "${_parameter_state}" _parameter_state_copy)
@@ -23,16 +21,6 @@ torvin_patch(_parameter_state_copy
     "    if (anythingUpdated)\n        startTimer (1000 / 50);\n    else\n        stopTimer();"
     "stop the flush timer once nothing is left to flush" "${_parameter_state}")
 
-# The unity file's own includes go through the module path from the copy.
-file(READ "${_processors_unity}" _processors_unity_text)
-torvin_patch(_processors_unity_text "#include \"utilities/juce_AudioProcessorValueTreeState.cpp\""
-             "#include \"juce_AudioProcessorValueTreeState.cpp\"" "point the unity file at the patched parameter state"
-             "${_processors_unity}")
-string(REGEX REPLACE "#include \"((format|format_types|processors|scanning|utilities)/|juce_audio_processors\\.h)"
-       "#include \"juce_audio_processors/\\1" _processors_unity_text "${_processors_unity_text}")
-
 set(_processors_out "${CMAKE_BINARY_DIR}/audioprocessors")
 torvin_write_copy("${_processors_out}" "juce_AudioProcessorValueTreeState.cpp" "${_parameter_state_copy}")
-torvin_write_copy("${_processors_out}" "juce_audio_processors.cpp" "${_processors_unity_text}")
-torvin_swap_source(${_processors_module} "${_processors_unity}" "${_processors_out}/juce_audio_processors.cpp")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_parameter_state}")
+torvin_build_module_with_copies(juce_audio_processors "${_processors_out}" "utilities/juce_AudioProcessorValueTreeState.cpp")

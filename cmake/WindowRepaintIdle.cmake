@@ -6,9 +6,7 @@
 # starts it again with the next repaint. Nothing in this build attaches to the
 # vertical blank (the framework's animated component alone does).
 
-get_target_property(_gui_module juce::juce_gui_basics ALIASED_TARGET)
-torvin_interface_source(_gui_unity ${_gui_module} "/juce_gui_basics.cpp")
-get_filename_component(_gui_dir "${_gui_unity}" DIRECTORY)
+torvin_module_dir(_gui_dir juce_gui_basics)
 set(_windowing_source "${_gui_dir}/native/juce_linux_Windowing.cpp")
 
 file(READ "${_windowing_source}" _windowing_copy)
@@ -25,16 +23,6 @@ torvin_patch(_windowing_copy
     "        bool isIdle() const\n        {\n            return regionsNeedingRepaint.isEmpty() && image.isNull()\n                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;\n        }\n\n        void repaint (Rectangle<int> area)\n        {"
     "tell when the window has nothing to do" "${_windowing_source}")
 
-file(READ "${_gui_unity}" _gui_unity_text)
-torvin_patch(_gui_unity_text "#include \"native/juce_linux_Windowing.cpp\"" "#include \"juce_linux_Windowing.cpp\""
-             "point the unity file at the patched window" "${_gui_unity}")
-string(REGEX REPLACE "#include \"(([a-z_]+)/|juce_gui_basics\\.h)"
-       "#include \"juce_gui_basics/\\1" _gui_unity_text "${_gui_unity_text}")
-# The one include of another module goes back to its own path.
-string(REPLACE "#include \"juce_gui_basics/juce_core/" "#include \"juce_core/" _gui_unity_text "${_gui_unity_text}")
-
 set(_gui_out "${CMAKE_BINARY_DIR}/guibasics")
 torvin_write_copy("${_gui_out}" "juce_linux_Windowing.cpp" "${_windowing_copy}")
-torvin_write_copy("${_gui_out}" "juce_gui_basics.cpp" "${_gui_unity_text}")
-torvin_swap_source(${_gui_module} "${_gui_unity}" "${_gui_out}/juce_gui_basics.cpp")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_windowing_source}")
+torvin_build_module_with_copies(juce_gui_basics "${_gui_out}" "native/juce_linux_Windowing.cpp")

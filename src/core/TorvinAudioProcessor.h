@@ -218,7 +218,8 @@ private:
     std::atomic<bool> engineResetPending { false };
     std::atomic<int> nonFiniteBlocks { 0 };
     std::atomic<bool> readyForOutput { false };
-    // Set from the first flush request until the flush runs.
+    // Set from a flush request until the flush runs, and while the instance is
+    // built (its constructor starts the flush itself).
     std::atomic<bool> parameterFlushRequested { true };
     int numVoices = maxVoices;
     juce::dsp::ProcessSpec processSpec { 1000.0, 8, 2 };

@@ -118,7 +118,6 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
     if (parameters.getParameter ("settings_modsrc2") != nullptr)
         switch2Attachment = std::make_unique<VxButtonAttachment> (
             parameters, "settings_modsrc2", switch2);
-
 }
 
 Torvin_ModSrcPanel::~Torvin_ModSrcPanel()
@@ -336,13 +335,12 @@ void Torvin_ModSrcPanel::timerCallback (int timerId)
             if (isShowing() && isEnabled())
             {
                 pollTick.setActive (true);
-                if (! isTimerRunning (dimTimer))
-                    startTimer (dimTimer, 500);
+                dimTick.setActive (true);
             }
             else
             {
                 pollTick.setActive (false);
-                stopTimer (dimTimer);
+                dimTick.setActive (false);
             }
             break;
         default:

@@ -67,8 +67,9 @@ public:
     virtual void showFloatingModWindow (int page);
     virtual void closeFloatingModWindow();
     bool isFloatingModWindowShown() const;
-    // Whether the tiles' values are being read (only while shown and enabled).
-    bool isPolling() const noexcept { return pollTick.isActive(); }
+    // Whether the tiles' values and active states are being followed (only
+    // while shown and enabled).
+    bool isPolling() const noexcept { return pollTick.isActive() || dimTick.isActive(); }
     MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
     Torvin_FloatModSrcWndw& getFloatingContent() noexcept { return floatingContent; }
     juce::Rectangle<int> getDefaultFloatingBounds() const noexcept { return defaultFloatBounds; }
@@ -111,9 +112,11 @@ public:
     Torvin_MacroPanel macroPanel;
 
 private:
-    // Last, so that they go first: the tiles' values read on the displays' shared
-    // frame while shown, and the shown-and-enabled check on the editor's shared tick.
+    // Last, so that they go first: while shown, the tiles' values read on the
+    // displays' shared frame and their active states on the editor's shared
+    // tick, which also runs the shown-and-enabled check.
     SharedTick pollTick { SharedTick::displayFrameMs, [this] { timerCallback (pollTimer); }, false };
+    SharedTick dimTick { WatchTick::intervalMs, [this] { timerCallback (dimTimer); }, false };
     WatchTick watchTick { [this] { timerCallback (watchTimer); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_ModSrcPanel)

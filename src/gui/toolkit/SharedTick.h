@@ -16,7 +16,7 @@ public:
     static constexpr int displayFrameMs = 50;
 
     SharedTick (int intervalMs, std::function<void()> callback, bool startActive = true);
-    virtual ~SharedTick();
+    ~SharedTick();
 
     void setActive (bool shouldRun);
     bool isActive() const noexcept { return active; }

@@ -309,7 +309,6 @@ TEST_F (ModSrcStrip, PollingRunsOnlyWhileShowing)
 {
     strip->timerCallback (Torvin_ModSrcPanel::watchTimer);
     EXPECT_FALSE (strip->isPolling());
-    EXPECT_FALSE (strip->isTimerRunning (Torvin_ModSrcPanel::dimTimer));
 }
 
 // Polarity comes from the editor; the handles write its highlighted source.

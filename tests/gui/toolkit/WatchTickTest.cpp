@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "gui/support/MessagePump.h"
 #include "gui/toolkit/WatchTick.h"
 
 #include <memory>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 // Every registered check runs on the one clock, which runs only while a check
 // is registered; a check that removes another on the tick leaves it unrun.
@@ -25,8 +22,7 @@ TEST (WatchTick, ChecksShareOneClockThatRunsWhileAnyIsRegistered)
     second = std::make_unique<WatchTick> ([&] { ++secondRuns; });
     EXPECT_TRUE (WatchTick::isClockRunning());
 
-    while (firstRuns == 0)
-        juce::dispatchNextMessageOnSystemQueue (false);
+    ASSERT_TRUE (torvin_test::pumpUntil ([&] { return firstRuns > 0; }));
     EXPECT_EQ (firstRuns, 1);
     EXPECT_EQ (secondRuns, 0) << "removed by the first check on the same tick";
     EXPECT_TRUE (WatchTick::isClockRunning());

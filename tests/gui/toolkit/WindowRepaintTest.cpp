@@ -2,13 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include "gui/support/MessagePump.h"
 
 namespace
 {
+using torvin_test::pumpUntil;
+
 struct CountingWindow : public juce::Component
 {
     void paint (juce::Graphics& g) override
@@ -18,16 +17,6 @@ struct CountingWindow : public juce::Component
     }
     int paints = 0;
 };
-
-template <typename Predicate>
-bool pumpUntil (Predicate&& condition, int ms)
-{
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (! condition() && juce::Time::getMillisecondCounter() < until)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    return condition();
-}
 } // namespace
 
 // A window lets its repaint timer stop once it has painted, flushed and let go

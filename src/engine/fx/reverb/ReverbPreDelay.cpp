@@ -6,7 +6,8 @@ void ReverbPreDelay::prepare (float rate)
 {
     sampleRate = rate;
     length = juce::jmax (4, (int) rate);
-    buffer.calloc ((size_t) length);
+    buffer = storage.allocateFloats ((size_t) length);
+    holdsSamples = false;
     position = 0;
     lastTime = -1.0f;
     delayRamp.reset ((int) std::floor (0.07f * rate));
@@ -14,8 +15,9 @@ void ReverbPreDelay::prepare (float rate)
 
 void ReverbPreDelay::clear() noexcept
 {
-    if (buffer != nullptr)
-        juce::FloatVectorOperations::clear (buffer.get(), length);
+    if (buffer != nullptr && holdsSamples)
+        juce::FloatVectorOperations::clear (buffer, length);
+    holdsSamples = false;
 }
 
 void ReverbPreDelay::setDelayTime (float seconds) noexcept

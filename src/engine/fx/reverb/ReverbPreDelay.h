@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 // One-channel pre-delay line of one second with a 70 ms glide of its time.
 class ReverbPreDelay
 {
@@ -19,6 +21,7 @@ public:
         const float s = delayRamp.getNextValue();
 
         buffer[position] = x;
+        holdsSamples = true;
         const int written = position;
         if (++position >= length)
             position = 0;
@@ -46,7 +49,10 @@ public:
     float getTargetTime() const noexcept { return delayRamp.getTargetValue(); }
 
 private:
-    juce::HeapBlock<float> buffer;
+    // Zeroed, mapped in only once the reverb runs.
+    vxdsp::ZeroedMemory storage;
+    float* buffer = nullptr;
+    bool holdsSamples = false;
     int length = 0;
     int position = 0;
     float sampleRate = 44100.0f;

@@ -4,9 +4,7 @@
 
 ScopeChannel::ScopeChannel()
     : minBuffer ((size_t) ringSize, true),
-      maxBuffer ((size_t) ringSize, true),
-      fifoStorage ((size_t) fifoCapacity, true),
-      readBuffer ((size_t) fifoCapacity, true)
+      maxBuffer ((size_t) ringSize, true)
 {
     flatRun = bufferSize;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 // One displayed channel of the scope: a lock-free FIFO that the audio thread
 // fills, and a ring of per-pixel minimum and maximum values that the scope
 // thread folds the samples into.
@@ -19,7 +21,10 @@ struct ScopeChannel
     float currentMax = -1.0f;
     float currentMin = 1.0f;
     juce::AbstractFifo fifo { fifoCapacity };
-    juce::HeapBlock<float> fifoStorage, readBuffer;
+    // Zeroed and mapped in only as the oscilloscope unit fills them.
+    vxdsp::ZeroedMemory fifoMemory, readMemory;
+    float* fifoStorage = fifoMemory.allocateFloats ((size_t) fifoCapacity);
+    float* readBuffer = readMemory.allocateFloats ((size_t) fifoCapacity);
 
     // The newest run of pixels that lie within a tolerance of its first one.
     juce::Range<float> flatPixel;

@@ -200,7 +200,7 @@ void ScopeData::drainFifos()
         channel->fifo.prepareToRead (numReady, start1, size1, start2, size2);
 
         if (size1 > 0)
-            juce::FloatVectorOperations::copy (channel->readBuffer.get(), channel->fifoStorage + start1, size1);
+            juce::FloatVectorOperations::copy (channel->readBuffer, channel->fifoStorage + start1, size1);
         if (size2 > 0)
             juce::FloatVectorOperations::copy (channel->readBuffer + size1, channel->fifoStorage + start2, size2);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -37,7 +38,8 @@ VxMidiFX_NoteEchoEngine::VxMidiFX_NoteEchoEngine (MidiFxNoteEchoData* d) : data 
     pendingReleases.reserve (listRoom);
     startPool.reserve (listRoom);
     freeStarts.reserve (listRoom);
-    idTable.assign ((size_t) numTableIds, IdRecord {});
+    idTableStorage.allocate (sizeof (IdRecord) * (size_t) numTableIds);
+    idTable = reinterpret_cast<IdRecord*> (idTableStorage.get());
     otherIds.reserve (32);
 }
 
@@ -56,7 +58,7 @@ void VxMidiFX_NoteEchoEngine::reset()
     pendingReleases.clear();
     startPool.clear();
     freeStarts.clear();
-    std::fill (idTable.begin(), idTable.end(), IdRecord {});
+    readyChunks = 0;
     otherIds.clear();
     echoCounter = 0;
 }
@@ -83,10 +85,22 @@ int VxMidiFX_NoteEchoEngine::delaySamples (double samplesPerBeat) const noexcept
     return juce::jmax ((int) d, 1024);
 }
 
+VxMidiFX_NoteEchoEngine::IdRecord& VxMidiFX_NoteEchoEngine::tableRecord (int noteId) noexcept
+{
+    if (! isChunkReady (noteId))
+    {
+        const int chunk = noteId / idsPerChunk;
+        std::uninitialized_fill_n (idTable + chunk * idsPerChunk, idsPerChunk, IdRecord {});
+        readyChunks |= uint64_t { 1 } << chunk;
+    }
+
+    return idTable[noteId];
+}
+
 VxMidiFX_NoteEchoEngine::IdRecord& VxMidiFX_NoteEchoEngine::recordOf (int noteId)
 {
     if (juce::isPositiveAndBelow (noteId, numTableIds))
-        return idTable[(size_t) noteId];
+        return tableRecord (noteId);
 
     for (auto& other : otherIds)
         if (other.first == noteId)
@@ -98,8 +112,10 @@ VxMidiFX_NoteEchoEngine::IdRecord& VxMidiFX_NoteEchoEngine::recordOf (int noteId
 
 const VxMidiFX_NoteEchoEngine::IdRecord* VxMidiFX_NoteEchoEngine::findRecord (int noteId) const noexcept
 {
+    static const IdRecord noRecord;
+
     if (juce::isPositiveAndBelow (noteId, numTableIds))
-        return &idTable[(size_t) noteId];
+        return isChunkReady (noteId) ? &idTable[noteId] : &noRecord;
 
     for (const auto& other : otherIds)
         if (other.first == noteId)
@@ -242,8 +258,9 @@ void VxMidiFX_NoteEchoEngine::processNotes (juce::MidiBuffer&, NoteOutputTracker
 void VxMidiFX_NoteEchoEngine::noteEnded (int noteId, int samplePos, int n)
 {
     // The oldest start of the id that has not ended gives the duration.
-    auto* record = juce::isPositiveAndBelow (noteId, numTableIds) ? &idTable[(size_t) noteId] : nullptr;
-    if (record == nullptr)
+    const bool inTable = juce::isPositiveAndBelow (noteId, numTableIds);
+    auto* record = inTable && isChunkReady (noteId) ? &idTable[noteId] : nullptr;
+    if (! inTable)
         for (auto& other : otherIds)
             if (other.first == noteId)
                 record = &other.second;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 
 #include <array>
@@ -92,7 +93,13 @@ private:
     };
 
     static constexpr int numTableIds = 16384;
+    // The table's records are set up a chunk at a time when an id of the
+    // chunk is first recorded, so an idle echo keeps the table unmapped.
+    static constexpr int numIdChunks = 64, idsPerChunk = numTableIds / numIdChunks;
 
+    // The table's record of an id below numTableIds, its chunk set up.
+    IdRecord& tableRecord (int noteId) noexcept;
+    bool isChunkReady (int noteId) const noexcept { return (readyChunks >> (noteId / idsPerChunk)) & 1u; }
     IdRecord& recordOf (int noteId);
     const IdRecord* findRecord (int noteId) const noexcept;
     int durationOf (int noteId, int ownDuration, uint64_t since) const noexcept;
@@ -113,7 +120,9 @@ private:
 
     std::vector<NoteStart> startPool;
     std::vector<int> freeStarts;
-    std::vector<IdRecord> idTable;  // ids 0 .. numTableIds - 1
+    vxdsp::ZeroedMemory idTableStorage;
+    IdRecord* idTable = nullptr;  // ids 0 .. numTableIds - 1
+    uint64_t readyChunks = 0;     // bit c: chunk c's records are set up
     std::vector<std::pair<int, IdRecord>> otherIds;
 
     int64_t clock = 0;

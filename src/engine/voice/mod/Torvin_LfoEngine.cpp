@@ -29,9 +29,8 @@ void Torvin_LfoEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
     const int capacity = juce::jmax (1, (int) spec.maximumBlockSize);
-    scratchStorage.free();
-    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 2, (size_t) capacity);
-    scratch.clear();
+    // Zeroed, and resident only once the unit runs.
+    scratch = scratchStorage.allocateBlock (2, (size_t) capacity);
     phasor.prepare (spec.sampleRate);
     reset();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/mod/LfoWaveTables.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
-
 
 class LfoData;
 class SynthGlobalData;
@@ -45,7 +45,7 @@ private:
     juce::SharedResourcePointer<LfoWaveTables> tables;
     int delayCounter = 0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
-    juce::HeapBlock<char> scratchStorage;
+    vxdsp::ZeroedMemory scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
 };

@@ -51,7 +51,9 @@ Torvin_StepSeqEngine::Torvin_StepSeqEngine (StepSeqData& data, SynthGlobalData& 
       displayIndex (stepSeqDisplayIndex (juce::jlimit (0, 2, unit)))
 {
     updateShape();
-    bagShuffler.seed ((std::mt19937::result_type) random.nextInt());
+    // Every rebuild seeds its shuffle afresh; this draw, once the first bag's
+    // seed, keeps the engine's random sequence what the reference renders hold.
+    random.nextInt();
     updateRate();
 }
 
@@ -177,7 +179,9 @@ void Torvin_StepSeqEngine::rebuildShuffleBag (int activeSteps) noexcept
         shuffleBag[(size_t) i] = i;
 
     // Fresh seed from the engine's own generator (seeded at construction).
-    bagShuffler.seed ((std::mt19937::result_type) random.nextInt());
+    // The generator lives only for the shuffle: its 5 KB of state would
+    // otherwise sit in every engine of every voice.
+    std::mt19937 bagShuffler ((std::mt19937::result_type) random.nextInt());
     std::shuffle (shuffleBag.begin(), shuffleBag.begin() + shuffleBagSize, bagShuffler);
 }
 

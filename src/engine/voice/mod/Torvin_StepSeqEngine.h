@@ -74,7 +74,6 @@ private:
     OffsetList forwardList, backwardList;
     std::array<int, numSteps> shuffleBag {};
     int shuffleBagSize = 0;
-    std::mt19937 bagShuffler;
     juce::HeapBlock<char> scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;

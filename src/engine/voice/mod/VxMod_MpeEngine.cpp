@@ -21,12 +21,15 @@ VxMod_MpeEngine::VxMod_MpeEngine (StepSeqData& data, SynthGlobalData& global, in
       globalData (&global),
       displayIndex (stepSeqDisplayIndex (juce::jlimit (0, 2, unit)))
 {
+    tableMemory.allocate (sizeof (float) * (tableSize + 1));
     updateShape();
 }
 
 void VxMod_MpeEngine::updateShape()
 {
-    table[tableSize] = table[tableSize - 1];
+    // A table never copied is all zeros already.
+    if (tableCopied)
+        table()[tableSize] = table()[tableSize - 1];
     updateRate();
 }
 
@@ -85,7 +88,8 @@ float VxMod_MpeEngine::curveValue (float phase) const noexcept
     const float position = juce::jlimit (0.0f, 1.0f, std::isfinite (phase) ? phase : 0.0f) * (float) (tableSize - 1);
     const int index = juce::jmin ((int) position, tableSize - 1);
     const float frac = position - (float) index;
-    return table[(size_t) index] + frac * (table[(size_t) index + 1] - table[(size_t) index]);
+    const float* t = table();
+    return t[index] + frac * (t[index + 1] - t[index]);
 }
 
 float VxMod_MpeEngine::sustainPosition() const noexcept
@@ -110,13 +114,16 @@ void VxMod_MpeEngine::refreshTable() noexcept
     int32_t copied = copiedVersion;
     // A copy that is skipped leaves the table as it was.
     static_assert (std::tuple_size_v<decltype (StepSeqUnitParams::envelopeTable)> == tableSize);
-    if (! stepSeqData->tryCopyEnvelopeTable (unitIndex, table.data(), copied))
+    float* t = table();
+    if (! stepSeqData->tryCopyEnvelopeTable (unitIndex, t, copied))
         return;
 
     copiedVersion = copied;
+    tableCopied = true;
+    copyWanted = false;
     for (int i = 0; i < tableSize; ++i)
-        table[(size_t) i] = std::isfinite (table[(size_t) i]) ? table[(size_t) i] : 0.0f;
-    table[tableSize] = table[0];
+        t[i] = std::isfinite (t[i]) ? t[i] : 0.0f;
+    t[tableSize] = t[0];
 }
 
 void VxMod_MpeEngine::noteOn (int)
@@ -139,7 +146,11 @@ void VxMod_MpeEngine::noteOn (int)
     // so the restarted phase runs at the current rate without a glide.
     updateRate();
     phasor.restart();
-    refreshTable();
+    // A unit that is off takes its copy when it first plays.
+    if (unit.enabled.load (std::memory_order_relaxed))
+        refreshTable();
+    else
+        copyWanted = true;
     refreshCounter = 0;
     copiedVersion = -1;
     delayCounter = vxdsp::retriggerDelaySamples (unit.delay.load (std::memory_order_relaxed), spec.sampleRate);
@@ -202,6 +213,9 @@ void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, 
     phasor.syncEnabled = sync != 0;
     updateRate();
     wasOn = true;
+
+    if (copyWanted)
+        refreshTable();
 
     refreshCounter += n;
     if (refreshCounter >= refreshInterval)

@@ -49,8 +49,14 @@ private:
     float sustainPosition() const noexcept;
     bool isDisplayed (bool shared) const noexcept;
 
+    float* table() const noexcept { return reinterpret_cast<float*> (tableMemory.get()); }
+
     vxdsp::LfoPhasor phasor;
-    std::array<float, tableSize + 1> table {};
+    // The voice's copy of the curve, tableSize + 1 values, zeroed: mapped in
+    // with the first copy, which waits until the unit plays.
+    vxdsp::ZeroedMemory tableMemory;
+    bool tableCopied = false;
+    bool copyWanted = false;  // a note started while the unit was off
     int32_t copiedVersion = -1;
     int refreshInterval = 1000;
     int refreshCounter = 0;

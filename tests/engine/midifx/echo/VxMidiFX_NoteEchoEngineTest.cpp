@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/midifx/MidiFxRig.h"
 
 namespace
@@ -101,6 +103,41 @@ TEST (VxMidiFX_NoteEchoEngine, RepeatsOfAHeldNoteWaitForItsRelease)
     EXPECT_EQ (t.ons, (Pairs { { 0, 60 }, { 6000, 72 }, { 12000, 84 }, { 18000, 96 }, { 24000, 108 } }));
     EXPECT_EQ (t.offs, (Pairs { { 8000, 60 }, { 13999, 72 }, { 19999, 84 }, { 25999, 96 }, { 31999, 108 } }));
     EXPECT_TRUE (rig.soundingNotes().empty());
+}
+
+TEST (VxMidiFX_NoteEchoEngine, RepeatsKeepTheirNotesLengthsAsNoteIdsRunOn)
+{
+    // Note ids count up with every note: hundreds of overlapping pairs take
+    // the id table through several of its chunks.
+    MidiFxRig rig;
+    rig.setOrder ("MIDIFX:70");
+    for (int n = 0; n < 200; ++n)
+    {
+        const int heldLow = 300 + n, heldHigh = 100 + n;  // the high key starts at 50 and ends first
+        std::map<int, std::vector<int>> ons, offs;
+        rig.press (60, 0);
+        rig.press (64, 50);
+        for (int start = 0; start < 30208; start += 512)
+        {
+            if (50 + heldHigh >= start && 50 + heldHigh < start + 512)
+                rig.release (64, 50 + heldHigh - start);
+            if (heldLow >= start && heldLow < start + 512)
+                rig.release (60, heldLow - start);
+            for (const auto& m : rig.run (512))
+                (m.status == 0x90 ? ons : offs)[m.note].push_back (start + m.position);
+        }
+
+        for (const auto& [key, held] : { std::pair { 60, heldLow }, std::pair { 64, heldHigh } })
+        {
+            ASSERT_EQ (ons[key].size(), 5u) << n;
+            ASSERT_EQ (offs[key].size(), 5u) << n;
+            EXPECT_EQ (offs[key][0] - ons[key][0], held) << n;
+            // A repeat's end that falls on the next block's first sample
+            // comes at the last one of its own block.
+            for (size_t r = 1; r < 5; ++r)
+                EXPECT_NEAR (offs[key][r] - ons[key][r], held - 1, 1) << n << " " << key << " " << r;
+        }
+    }
 }
 
 TEST (VxMidiFX_NoteEchoEngine, SwitchingOffEndsSoundingRepeatsAtOnce)

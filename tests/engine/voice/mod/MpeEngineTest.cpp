@@ -172,6 +172,18 @@ TEST (VxMod_MpeEngine, OneShotHoldsTheEndAndTablesArriveByVersion)
     EXPECT_EQ (after.back(), 0.5f);
 }
 
+TEST (VxMod_MpeEngine, AUnitSwitchedOnDuringItsNotePlaysItsCurve)
+{
+    MpeRig rig;
+    rig.unit().enabled.store (false);
+    rig.engine.noteOn (-1);
+    EXPECT_EQ (rig.render (64)[0], 0.0f);
+
+    rig.unit().enabled.store (true);
+    const auto out = rig.render (2400);
+    EXPECT_NEAR (out.back(), 0.5f, 0.01f);  // half way through the 0.1 s ramp
+}
+
 TEST (VxMod_MpeEngine, DelayBipolarAndOff)
 {
     MpeRig rig;

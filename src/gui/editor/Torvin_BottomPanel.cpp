@@ -12,8 +12,6 @@ Torvin_BottomPanel::Torvin_BottomPanel (TorvinAudioProcessor& processor)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);
-    background.setBufferedToImage (true);
-    backgroundLayer.setBufferedToImage (true);
     backgroundLayer.setInterceptsMouseClicks (false, false);
     background.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (backgroundLayer);

@@ -11,7 +11,6 @@ Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state,
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);
-    background.setBufferedToImage (true);
     background.setInterceptsMouseClicks (false, false);
     panelColour = themeColour (1).getARGB();
 

@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A plain background: fills itself with one colour.
+// A plain background: fills itself with one colour (filling costs less than
+// keeping an image of it).
 class VxBgComp : public juce::Component
 {
 public:

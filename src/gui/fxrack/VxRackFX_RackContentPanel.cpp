@@ -32,21 +32,13 @@ const juce::StringArray& VxRackFX_RackContentPanel::typeNames()
 
 VxRackFX_RackContentPanel::VxRackFX_RackContentPanel (juce::AudioProcessorValueTreeState& state,
                                                       juce::UndoManager* undoManager, FxRackOrder& rackOrder,
-                                                      FxModels& models, ScopeData* scopeData,
-                                                      juce::TimeSliceThread* scopeThread, juce::ValueTree tree)
-    : RackContentBase (audioRowRules()), rackTree (tree), undo (undoManager), order (rackOrder)
+                                                      FxModels& fxModels, ScopeData* scope,
+                                                      juce::TimeSliceThread* thread, juce::ValueTree tree)
+    : RackContentBase (audioRowRules()), rackTree (tree), parameterState (state), models (fxModels),
+      scopeData (scope), scopeThread (thread), undo (undoManager), order (rackOrder)
 {
-    for (int type = firstType; type <= lastType; ++type)
-        addUnitPanel (*units.add (VxRackFx_UnitPanelFactory::create (type, models, scopeData, scopeThread).release()));
-
-    // Bound in the rack's usual order: the lo-fi delay before the grain delay.
-    for (int type : { 10, 11, 12, 14, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34 })
-    {
-        auto* unit = getUnit (type);
-        unit->attachParameters (state);
-        unit->rackType = type;
-    }
-
+    for (int i = 0; i < numTypes; ++i)
+        units.add (nullptr);
     rebuildFromStoredOrder();
 }
 
@@ -57,9 +49,33 @@ VxRackFX_RackContentPanel::~VxRackFX_RackContentPanel()
     units.clear();
 }
 
-VxRackFx_UnitPanel* VxRackFX_RackContentPanel::getUnit (int rackType) const
+VxMidiFxPanelBase* VxRackFX_RackContentPanel::unitPanelAt (int index, bool make)
 {
-    return juce::isPositiveAndBelow (rackType - firstType, units.size()) ? units[rackType - firstType] : nullptr;
+    return make ? getUnit (firstType + index) : findMadeUnit (firstType + index);
+}
+
+VxRackFx_UnitPanel* VxRackFX_RackContentPanel::getUnit (int rackType)
+{
+    const int index = rackType - firstType;
+    if (! juce::isPositiveAndBelow (index, numTypes))
+        return nullptr;
+
+    if (units[index] == nullptr)
+    {
+        auto unit = VxRackFx_UnitPanelFactory::create (rackType, models, scopeData, scopeThread);
+        if (unit == nullptr)
+            return nullptr;
+        unit->attachParameters (parameterState);
+        unit->rackType = rackType;
+        applyThemeTo (*unit);
+        units.set (index, unit.release());
+    }
+    return units[index];
+}
+
+VxRackFx_UnitPanel* VxRackFX_RackContentPanel::findMadeUnit (int rackType) const
+{
+    return juce::isPositiveAndBelow (rackType - firstType, numTypes) ? units[rackType - firstType] : nullptr;
 }
 
 int VxRackFX_RackContentPanel::getRackTypeAt (int position) const

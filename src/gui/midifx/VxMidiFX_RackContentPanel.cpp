@@ -40,28 +40,14 @@ const juce::StringArray& VxMidiFX_RackContentPanel::typeNames()
     return names;
 }
 
-VxMidiFX_RackContentPanel::VxMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& models,
-                                                      juce::ValueTree tree, const VxMidiFxUnitContext& context)
-    : RackContentBase (midiRowRules()), midiFxTree (tree), scaleTree (context.scaleTree), undo (context.undoManager)
+VxMidiFX_RackContentPanel::VxMidiFX_RackContentPanel (juce::AudioProcessorValueTreeState& state, MidiFxModels& fxModels,
+                                                      juce::ValueTree tree, const VxMidiFxUnitContext& unitContext)
+    : RackContentBase (midiRowRules()), midiFxTree (tree), scaleTree (unitContext.scaleTree), parameterState (state),
+      models (fxModels), context (unitContext), undo (unitContext.undoManager)
 {
-    for (int kind = 0; kind < numKinds; ++kind)
-    {
-        auto unit = VxMidiFx_UnitPanelFactory::create (kind, models, state, context);
-        if (unit == nullptr)
-            unit = std::make_unique<VxMidiFX_EmptyUnitPanel> (kind, state);
-        unit->unitId = kind;
-        unit->isAudioRack = false;
-        addUnitPanel (*units.add (unit.release()));
-    }
-
-    if (midiFxTree.isValid())
-        units[scalerKind]->titleLabel.setText (midiFxTree.getProperty ("midifx_scalelabel", "Scale").toString(),
-                                               juce::dontSendNotification);
-
+    for (int i = 0; i < numKinds; ++i)
+        units.add (nullptr);
     rebuildFromStoredOrder();
-
-    if (auto* arp = getArpPanel())
-        arp->refreshUnitEnablement();
 }
 
 VxMidiFX_RackContentPanel::~VxMidiFX_RackContentPanel()
@@ -72,14 +58,46 @@ VxMidiFX_RackContentPanel::~VxMidiFX_RackContentPanel()
     units.clear();
 }
 
-VxMidiFxPanelBase* VxMidiFX_RackContentPanel::getUnit (int kind) const
+VxMidiFxPanelBase* VxMidiFX_RackContentPanel::getUnit (int kind)
 {
-    return juce::isPositiveAndBelow (kind, units.size()) ? units[kind] : nullptr;
+    if (! juce::isPositiveAndBelow (kind, numKinds))
+        return nullptr;
+
+    if (units[kind] == nullptr)
+    {
+        auto unit = VxMidiFx_UnitPanelFactory::create (kind, models, parameterState, context);
+        if (unit == nullptr)
+            unit = std::make_unique<VxMidiFX_EmptyUnitPanel> (kind, parameterState);
+        unit->unitId = kind;
+        unit->isAudioRack = false;
+        if (kind == scalerKind)
+            unit->titleLabel.setText (scaleLabel().toString(), juce::dontSendNotification);
+        applyThemeTo (*unit);
+        units.set (kind, unit.release());
+
+        if (kind == arpKind)
+            if (auto* arp = dynamic_cast<VxMidiFX_ArpSeq*> (units[kind]))
+                arp->refreshUnitEnablement();
+    }
+    return units[kind];
 }
 
-VxMidiFX_ArpSeq* VxMidiFX_RackContentPanel::getArpPanel() const
+VxMidiFxPanelBase* VxMidiFX_RackContentPanel::findMadeUnit (int kind) const
+{
+    return juce::isPositiveAndBelow (kind, numKinds) ? units[kind] : nullptr;
+}
+
+VxMidiFX_ArpSeq* VxMidiFX_RackContentPanel::getArpPanel()
 {
     return dynamic_cast<VxMidiFX_ArpSeq*> (getUnit (arpKind));
+}
+
+juce::var VxMidiFX_RackContentPanel::scaleLabel() const
+{
+    // The scaler's title while its panel exists, else the stored one.
+    if (auto* scaler = findMadeUnit (scalerKind))
+        return scaler->titleLabel.getText();
+    return midiFxTree.isValid() ? midiFxTree.getProperty ("midifx_scalelabel", "Scale") : juce::var ("Scale");
 }
 
 juce::Array<int> VxMidiFX_RackContentPanel::pluggedKinds() const
@@ -112,7 +130,7 @@ void VxMidiFX_RackContentPanel::storeUnitOrder()
             undo->beginNewTransaction();
         midiFxTree.setProperty ("midifx_order", text, undo);
     }
-    midiFxTree.setProperty ("midifx_scalelabel", units[scalerKind]->titleLabel.getText(), nullptr);
+    midiFxTree.setProperty ("midifx_scalelabel", scaleLabel(), nullptr);
 }
 
 juce::Array<std::pair<int, bool>> VxMidiFX_RackContentPanel::parseOrderTokens (const juce::String& text)
@@ -163,16 +181,17 @@ juce::String VxMidiFX_RackContentPanel::readStoredOrder() const
 
 void VxMidiFX_RackContentPanel::refreshFromState()
 {
-    if (midiFxTree.isValid())
-        units[scalerKind]->titleLabel.setText (midiFxTree.getProperty ("midifx_scalelabel", "Scale").toString(),
-                                               juce::dontSendNotification);
+    // Panels not made yet read the state when they are.
+    if (auto* scaler = findMadeUnit (scalerKind); scaler != nullptr && midiFxTree.isValid())
+        scaler->titleLabel.setText (midiFxTree.getProperty ("midifx_scalelabel", "Scale").toString(),
+                                    juce::dontSendNotification);
     rebuildFromStoredOrder();
-    if (auto* scaler = dynamic_cast<VxMidiFX_Scaler*> (units[scalerKind]))
+    if (auto* scaler = dynamic_cast<VxMidiFX_Scaler*> (findMadeUnit (scalerKind)))
         if (scaleTree.isValid())
             scaler->mapEditor.setMapFromText (scaleTree.getProperty ("scale_map").toString());
-    if (auto* velo = dynamic_cast<VxMidiFX_Velo*> (units[veloKind]))
+    if (auto* velo = dynamic_cast<VxMidiFX_Velo*> (findMadeUnit (veloKind)))
         velo->curveEditor().rebuildFromTree();
-    if (auto* arp = getArpPanel())
+    if (auto* arp = dynamic_cast<VxMidiFX_ArpSeq*> (findMadeUnit (arpKind)))
         arp->refreshFromState();
 }
 
@@ -196,7 +215,7 @@ void VxMidiFX_RackContentPanel::loadRackPreset (const juce::ValueTree& preset)
 void VxMidiFX_RackContentPanel::storeScaleLabel (const juce::String&, bool)
 {
     if (midiFxTree.isValid())
-        midiFxTree.setProperty ("midifx_scalelabel", units[scalerKind]->titleLabel.getText(), nullptr);
+        midiFxTree.setProperty ("midifx_scalelabel", scaleLabel(), nullptr);
 }
 
 std::unique_ptr<juce::XmlElement> VxMidiFX_RackContentPanel::readPresetXml (const juce::File& file) const

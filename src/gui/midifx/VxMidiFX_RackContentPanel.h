@@ -11,7 +11,7 @@ class MidiFxModels;
 class VxMidiFX_ArpSeq;
 
 // The row of MIDI-effect units inside the rack's viewport: one panel per unit
-// kind, made and bound once, of which the plugged ones are children in chain
+// kind, made and bound when first needed, of which the plugged ones are children in chain
 // order with an insert slot before, between and after them. The chain order
 // lives in the "midifx" tree as "midifx_order", which the engine follows.
 class VxMidiFX_RackContentPanel : public RackContentBase
@@ -45,16 +45,27 @@ public:
 
     static const juce::StringArray& typeNames();
 
-    VxMidiFxPanelBase* getUnit (int kind) const;
-    VxMidiFX_ArpSeq* getArpPanel() const;
+    // The panel of a unit kind, made and bound on first use.
+    VxMidiFxPanelBase* getUnit (int kind);
+    // The panel of a unit kind if it has been made.
+    VxMidiFxPanelBase* findMadeUnit (int kind) const;
+    VxMidiFX_ArpSeq* getArpPanel();
     juce::Array<int> pluggedKinds() const;
     AddFxComp* getSlot (int index) const { return dynamic_cast<AddFxComp*> (slots[index]); }
 
+    // By kind; nullptr until made.
     juce::OwnedArray<VxMidiFxPanelBase> units;
     juce::ValueTree midiFxTree;
     juce::ValueTree scaleTree;
 
 private:
+    VxMidiFxPanelBase* unitPanelAt (int index, bool make) override
+    {
+        return make ? getUnit (index) : findMadeUnit (index);
+    }
+    int getNumUnitTypes() const override { return numKinds; }
+    juce::var scaleLabel() const;
+
     std::unique_ptr<RackInsertSlot> createSlot (int index) override { return std::make_unique<AddFxComp> (index); }
     juce::String readStoredOrder() const override;
     juce::Array<std::pair<int, bool>> parseStoredOrder (const juce::String& text) const override
@@ -62,6 +73,9 @@ private:
         return parseOrderTokens (text);
     }
 
+    juce::AudioProcessorValueTreeState& parameterState;
+    MidiFxModels& models;
+    const VxMidiFxUnitContext context;
     juce::UndoManager* undo;
     juce::CriticalSection panelLock;
 

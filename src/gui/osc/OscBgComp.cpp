@@ -4,8 +4,8 @@
 
 OscBgComp::OscBgComp (juce::Colour c) : colour (c)
 {
+    // One cached image holds the fill and the drawables over it.
     addAndMakeVisible (composite);
-    composite.setBufferedToImage (true);
     setOpaque (true);
     setBufferedToImage (true);
 }

@@ -14,9 +14,15 @@ RackContentBase::~RackContentBase()
     slots.clear();
 }
 
-VxMidiFxPanelBase* RackContentBase::findUnit (int id) const
+VxMidiFxPanelBase* RackContentBase::findUnit (int id)
 {
-    return juce::isPositiveAndBelow (id - rules.firstId, allUnits.size()) ? allUnits[id - rules.firstId] : nullptr;
+    return unitPanelAt (id - rules.firstId, true);
+}
+
+void RackContentBase::applyThemeTo (VxMidiFxPanelBase& unit) const
+{
+    unit.themeIndex = themeIndex;
+    unit.applyColourTheme();
 }
 
 //==============================================================================
@@ -226,8 +232,8 @@ void RackContentBase::loadUnitStates (const juce::ValueTree& preset, const juce:
     for (const auto& child : preset)
     {
         const int index = typeNames.indexOf (child.getType().toString());
-        if (juce::isPositiveAndBelow (index, allUnits.size()))
-            allUnits[index]->loadUnitState (child);
+        if (auto* unit = index >= 0 ? unitPanelAt (index, true) : nullptr)
+            unit->loadUnitState (child);
     }
 }
 
@@ -239,11 +245,9 @@ void RackContentBase::applyColourTheme()
         slot->themeIndex = themeIndex;
         slot->repaint();
     }
-    for (auto* unit : allUnits)
-    {
-        unit->themeIndex = themeIndex;
-        unit->applyColourTheme();
-    }
+    for (int i = 0; i < getNumUnitTypes(); ++i)
+        if (auto* unit = unitPanelAt (i, false))
+            applyThemeTo (*unit);
     repaint();
 }
 

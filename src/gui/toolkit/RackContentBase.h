@@ -7,10 +7,11 @@
 #include "gui/toolkit/VxRackContentHost.h"
 
 // The row of units shown in a rack's viewport, shared by the audio-effect
-// and the MIDI-effect rack: every unit panel of the rack exists for the
-// panel's whole life, the plugged ones are children in rack order with an
-// insert slot before, between and after them. Each rack supplies its unit
-// ids, its slots and how its order text is stored and read.
+// and the MIDI-effect rack: a unit panel is made when the rack first needs it
+// (plugged, loaded from a preset, or asked for) and then kept for the panel's
+// whole life; the plugged ones are children in rack order with an insert slot
+// before, between and after them. Each rack supplies its unit panels, its
+// slots and how its order text is stored and read.
 class RackContentBase : public VxGuiBase,
                         public juce::DragAndDropContainer,
                         public VxRackContentHost
@@ -67,9 +68,14 @@ public:
 protected:
     explicit RackContentBase (const RowRules& rules);
 
-    // The rack's unit panels, in id order, which is that of its type names.
-    void addUnitPanel (VxMidiFxPanelBase& unit) { allUnits.add (&unit); }
-    VxMidiFxPanelBase* findUnit (int id) const;
+    // The unit panel of an index in id order (that of the rack's type names),
+    // or nullptr outside the rack; with `make`, made first when it is not yet,
+    // otherwise nullptr until then.
+    virtual VxMidiFxPanelBase* unitPanelAt (int index, bool make) = 0;
+    virtual int getNumUnitTypes() const = 0;
+    // Gives a panel just made the row's colour theme.
+    void applyThemeTo (VxMidiFxPanelBase& unit) const;
+    VxMidiFxPanelBase* findUnit (int id);
     // Removes the plugged units from the row, their buttons untouched.
     void unplugKeepingButtons();
     void recreateSlots();
@@ -88,7 +94,6 @@ private:
     int scaled (int length, double factor) const;
 
     const RowRules rules;
-    juce::Array<VxMidiFxPanelBase*> allUnits;
     juce::Array<juce::Rectangle<int>> itemRects;
     juce::Rectangle<int> lastArea;
 

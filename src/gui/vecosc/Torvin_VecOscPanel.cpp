@@ -14,7 +14,6 @@ Torvin_VecOscPanel::Torvin_VecOscPanel (SynthGlobalData* synth, OscData* osc, ju
 {
     background.fillColour = themeColour (2).getARGB();
     background.setOpaque (true);
-    background.setBufferedToImage (true);
 
     addAndMakeVisible (divider);
     divider.toBack();

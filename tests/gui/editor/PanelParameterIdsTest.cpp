@@ -87,9 +87,10 @@ struct PanelParameterIds : public torvin_test::EditorFixture
         ASSERT_TRUE (settle());
 
         collectIds (*editor, ids);
-        // Every audio-effect unit is made and bound, plugged or not.
-        for (auto* unit : main->bottomPanel.audioFxRack.content->units)
-            collectIds (*unit, ids);
+        // Every audio-effect unit, made and bound here as when first plugged.
+        auto& rack = *main->bottomPanel.audioFxRack.content;
+        for (int type = rack.firstType; type <= rack.lastType; ++type)
+            collectIds (*rack.getUnit (type), ids);
     }
 };
 

@@ -179,6 +179,37 @@ TEST_F (RackContent, ReopenedPanelShowsTheStoredRack)
     EXPECT_EQ (toVector (pluggedTypes()), (std::vector<int> { 15, 27 }));
 }
 
+TEST_F (RackContent, UnitPanelsAreMadeWhenFirstNeededInTheRowsTheme)
+{
+    auto madeTypes = [this]
+    {
+        std::vector<int> made;
+        for (int type = content().firstType; type <= content().lastType; ++type)
+            if (content().findMadeUnit (type) != nullptr)
+                made.push_back (type);
+        return made;
+    };
+    EXPECT_EQ (madeTypes(), std::vector<int> {});
+
+    content().themeIndex = 5;
+    content().applyColourTheme();
+    content().insertUnit (32, 0);
+    EXPECT_EQ (madeTypes(), (std::vector<int> { 32 }));
+    auto* reverb = content().findMadeUnit (32);
+    EXPECT_EQ (reverb->themeIndex, 5);
+    EXPECT_EQ (reverb->getParentComponent(), &content());
+
+    // Taken out, the panel stays made for when it comes back.
+    content().removeUnit (32);
+    EXPECT_EQ (content().findMadeUnit (32), reverb);
+
+    // A panel opened on a stored rack makes the plugged units only.
+    content().insertUnit (15, 0);
+    content().insertUnit (27, 1);
+    makePanel();
+    EXPECT_EQ (madeTypes(), (std::vector<int> { 15, 27 }));
+}
+
 TEST_F (RackContent, InsertSlotMenuDisablesPluggedTypesAndPlugsAtItsPlace)
 {
     content().insertUnit (10, 0);

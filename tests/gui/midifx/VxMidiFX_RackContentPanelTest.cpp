@@ -46,6 +46,22 @@ TEST_F (MidiFxRack, FreshStateOpensEmptyWithOneSlotAndClearsTheDefaultText)
     EXPECT_EQ (storedOrder(), "");
 }
 
+TEST_F (MidiFxRack, UnitPanelsAreMadeWhenFirstNeededAndTheScalerKeepsItsStoredTitle)
+{
+    for (int kind = 0; kind < VxMidiFX_RackContentPanel::numKinds; ++kind)
+        EXPECT_EQ (content().findMadeUnit (kind), nullptr) << kind;
+
+    // Without its panel the scaler's stored title stays as it is.
+    processor->midiFxTree.setProperty ("midifx_scalelabel", "Dorian", nullptr);
+    content().storeUnitOrder();
+    EXPECT_EQ (processor->midiFxTree.getProperty ("midifx_scalelabel").toString(), "Dorian");
+
+    content().insertUnit (3, 0);
+    ASSERT_NE (content().findMadeUnit (3), nullptr);
+    EXPECT_EQ (content().findMadeUnit (3)->titleLabel.getText(), "Dorian");
+    EXPECT_EQ (content().findMadeUnit (4), nullptr);
+}
+
 TEST_F (MidiFxRack, InsertRemoveSwapAndMinimiseWriteTheChainOrder)
 {
     content().insertUnit (7, 0);

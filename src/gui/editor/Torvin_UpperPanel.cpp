@@ -4,10 +4,13 @@ Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state,
                                       OscData& oscData, FilterData& filterData, juce::ValueTree uiStateTree,
                                       juce::ValueTree vecBookmarksTree)
     : oscillatorSection (&globalData, &oscData, uiStateTree, vecBookmarksTree),
-      vecOscPanel (&globalData, &oscData, vecBookmarksTree),
       filterSection (filterData),
       ampSection (uiStateTree),
-      envelopeSection (state)
+      envelopeSection (state),
+      parameterState (state),
+      synthData (globalData),
+      oscillatorData (oscData),
+      vecBookmarks (vecBookmarksTree)
 {
     background.fillColour = themeColour (1).getARGB();
     background.setOpaque (true);
@@ -17,9 +20,8 @@ Torvin_UpperPanel::Torvin_UpperPanel (juce::AudioProcessorValueTreeState& state,
     addAndMakeVisible (background);
     background.toBack();
     addAndMakeVisible (oscillatorSection);
-    oscillatorSection.vecOscSlot.setContent (&vecOscPanel);
-    vecOscPanel.attachParameters (state);
-    oscillatorSection.resetVecOscControls = [this] { vecOscPanel.centre.resetToDefaults(); };
+    oscillatorSection.onVecOscModeShown = [this] { vecOscPanel(); };
+    oscillatorSection.resetVecOscControls = [this] { vecOscPanel().centre.resetToDefaults(); };
     oscillatorSection.onOscillatorTypeChanged = [this]
     {
         oscillatorType = oscillatorSection.modeBox.getSelectedItemIndex();
@@ -116,14 +118,30 @@ void Torvin_UpperPanel::refreshFilterUnits()
     filterSection.updatePoleVisibility (1);
 }
 
+Torvin_VecOscPanel& Torvin_UpperPanel::vecOscPanel()
+{
+    if (vecOsc == nullptr)
+    {
+        vecOsc = std::make_unique<Torvin_VecOscPanel> (&synthData, &oscillatorData, vecBookmarks);
+        oscillatorSection.vecOscSlot.setContent (vecOsc.get());
+        vecOsc->attachParameters (parameterState);
+        vecOsc->themeIndex = themeIndex;
+        vecOsc->applyColourTheme();
+        vecOsc->setValuePopupEnabled (valuePopupEnabled);
+    }
+    return *vecOsc;
+}
+
 void Torvin_UpperPanel::applyColourTheme()
 {
     panelColour = themeColour (1).getARGB();
     background.fillColour = panelColour;
     background.repaint();
-    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, &vecOscPanel, &vibratoPanel, &mixer,
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, vecOsc.get(), &vibratoPanel, &mixer,
                                                                   &filterSection, &ampSection, &envelopeSection })
     {
+        if (section == nullptr)
+            continue;
         section->themeIndex = themeIndex;
         section->applyColourTheme();
     }
@@ -132,14 +150,19 @@ void Torvin_UpperPanel::applyColourTheme()
 void Torvin_UpperPanel::setValuePopupEnabled (bool on)
 {
     valuePopupEnabled = on;
-    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, &vecOscPanel, &vibratoPanel, &mixer,
+    for (VxGuiBase* section : std::initializer_list<VxGuiBase*> { &oscillatorSection, vecOsc.get(), &vibratoPanel, &mixer,
                                                                   &filterSection, &ampSection, &envelopeSection })
-        section->setValuePopupEnabled (on);
+        if (section != nullptr)
+            section->setValuePopupEnabled (on);
 }
 
 void Torvin_UpperPanel::refreshFromState()
 {
     filterSection.refreshAfterDelay();
-    vecOscPanel.updatePathPoints();
-    vecOscPanel.refreshWaveDisplays();
+    // A Vec OSC panel made later reads the state as it is made.
+    if (vecOsc != nullptr)
+    {
+        vecOsc->updatePathPoints();
+        vecOsc->refreshWaveDisplays();
+    }
 }

@@ -51,9 +51,13 @@ public:
 
     int getHeaderHeight() const noexcept { return headerHeight; }
 
+    // The Vec OSC panel, made, bound and put into its slot on first use (its
+    // mode shown, or asked for).
+    Torvin_VecOscPanel& vecOscPanel();
+    Torvin_VecOscPanel* findVecOscPanel() const noexcept { return vecOsc.get(); }
+
     VxBgComp background;
     Torvin_OscillatorMainPanel oscillatorSection;
-    Torvin_VecOscPanel vecOscPanel;
     Torvin_2VcoVibPanel vibratoPanel;
     Torvin_MixerPanel mixer;
     Torvin_FilterPanel filterSection;
@@ -67,6 +71,11 @@ public:
 
 private:
     int headerHeight = 0;
+    juce::AudioProcessorValueTreeState& parameterState;
+    SynthGlobalData& synthData;
+    OscData& oscillatorData;
+    juce::ValueTree vecBookmarks;
+    std::unique_ptr<Torvin_VecOscPanel> vecOsc;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_UpperPanel)
 };

@@ -9,13 +9,13 @@ int tr (float v) { return (int) v; }
 int nn (int v) { return juce::jmax (0, v); }
 } // namespace
 
-Torvin_OscillatorMainPanel::Torvin_OscillatorMainPanel (SynthGlobalData* globalData, OscData* data, juce::ValueTree uiState,
+Torvin_OscillatorMainPanel::Torvin_OscillatorMainPanel (SynthGlobalData* global, OscData* data, juce::ValueTree ui,
                                                         juce::ValueTree waveSettings)
     : background (juce::Colour (0xff000000)),
-      modOscPanel (data),
-      pdOscPanel (globalData, data, uiState),
       oscData (data),
-      waveSettingsTree (waveSettings)
+      waveSettingsTree (waveSettings),
+      globalData (global),
+      uiState (ui)
 {
     background.colour = themeColour (1);
 
@@ -72,25 +72,84 @@ Torvin_OscillatorMainPanel::~Torvin_OscillatorMainPanel()
 
 juce::Component* Torvin_OscillatorMainPanel::typePanel (int mode)
 {
+    return juce::isPositiveAndBelow (mode, numModes) ? &modeSlots[mode] : nullptr;
+}
+
+template <typename Panel>
+Panel& Torvin_OscillatorMainPanel::adopt (std::unique_ptr<Panel>& owner, std::unique_ptr<Panel> made, int mode)
+{
+    owner = std::move (made);
+    if (parameterState != nullptr)
+        owner->attachParameters (*parameterState);
+    owner->themeIndex = themeIndex;
+    owner->applyColourTheme();
+    if (mode != pluckMode)
+        owner->setValuePopupEnabled (valuePopups);
+    modeSlots[mode].setContent (owner.get());
+    return *owner;
+}
+
+Torvin_2VcoPanel& Torvin_OscillatorMainPanel::twoOscPanel()
+{
+    return twoOsc != nullptr ? *twoOsc : adopt (twoOsc, std::make_unique<Torvin_2VcoPanel>(), 0);
+}
+
+Torvin_OscPanel& Torvin_OscillatorMainPanel::threeOscPanel()
+{
+    return threeOsc != nullptr ? *threeOsc : adopt (threeOsc, std::make_unique<Torvin_OscPanel>(), 1);
+}
+
+Torvin_ModOscPanel& Torvin_OscillatorMainPanel::modOscPanel()
+{
+    return modOsc != nullptr ? *modOsc : adopt (modOsc, std::make_unique<Torvin_ModOscPanel> (oscData), 2);
+}
+
+Torvin_PdOscPanel& Torvin_OscillatorMainPanel::pdOscPanel()
+{
+    return pdOsc != nullptr ? *pdOsc : adopt (pdOsc, std::make_unique<Torvin_PdOscPanel> (globalData, oscData, uiState), 3);
+}
+
+Torvin_PlkOscPanel& Torvin_OscillatorMainPanel::pluckPanel()
+{
+    return pluckOsc != nullptr ? *pluckOsc : adopt (pluckOsc, std::make_unique<Torvin_PlkOscPanel>(), pluckMode);
+}
+
+VxGuiBase* Torvin_OscillatorMainPanel::findModePanel (int mode) const
+{
     switch (mode)
     {
-        case 0: return &twoOscPanel;
-        case 1: return &threeOscPanel;
-        case 2: return &modOscPanel;
-        case 3: return &pdOscPanel;
-        case 4: return &vecOscSlot;
-        case 5: return &pluckPanel;
+        case 0: return twoOsc.get();
+        case 1: return threeOsc.get();
+        case 2: return modOsc.get();
+        case 3: return pdOsc.get();
+        case pluckMode: return pluckOsc.get();
         default: return nullptr;
+    }
+}
+
+void Torvin_OscillatorMainPanel::makeModePanel (int mode)
+{
+    switch (mode)
+    {
+        case 0: twoOscPanel(); break;
+        case 1: threeOscPanel(); break;
+        case 2: modOscPanel(); break;
+        case 3: pdOscPanel(); break;
+        case vecOscMode: if (vecOscSlot.getContent() == nullptr && onVecOscModeShown) onVecOscModeShown(); break;
+        case pluckMode: pluckPanel(); break;
+        default: break;
     }
 }
 
 void Torvin_OscillatorMainPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {
-    twoOscPanel.attachParameters (state);
-    threeOscPanel.attachParameters (state);
-    modOscPanel.attachParameters (state);
-    pdOscPanel.attachParameters (state);
-    pluckPanel.attachParameters (state);
+    // Panels made later are bound as they are made.
+    parameterState = &state;
+    if (twoOsc != nullptr) twoOsc->attachParameters (state);
+    if (threeOsc != nullptr) threeOsc->attachParameters (state);
+    if (modOsc != nullptr) modOsc->attachParameters (state);
+    if (pdOsc != nullptr) pdOsc->attachParameters (state);
+    if (pluckOsc != nullptr) pluckOsc->attachParameters (state);
 
     modeAttachment.reset();
     if (state.getParameter ("oscmode") != nullptr)
@@ -104,6 +163,7 @@ void Torvin_OscillatorMainPanel::attachParameters (juce::AudioProcessorValueTree
 void Torvin_OscillatorMainPanel::showSelectedOscType()
 {
     const int i = modeBox.getSelectedItemIndex();
+    makeModePanel (juce::jmin (numModes - 1, i));
     tabs.setCurrentTabIndex (juce::jmin (numModes - 1, i));
     for (int m = 0; m < vecOscMode + 1; ++m)
         if (auto* p = typePanel (m))
@@ -125,23 +185,26 @@ void Torvin_OscillatorMainPanel::initialiseParameters()
     switch (modeBox.getSelectedItemIndex())
     {
         case 0:
-            twoOscPanel.resetToDefaults();
+            twoOscPanel().resetToDefaults();
             break;
         case 1:
-            threeOscPanel.resetToDefaults();
+            threeOscPanel().resetToDefaults();
             break;
         case 2:
-            modOscPanel.units[0].resetToDefaults();
-            modOscPanel.units[1].resetToDefaults();
-            modOscPanel.sub.resetToDefaults (2);
-            modOscPanel.control1.initialise (0.0f);
-            modOscPanel.control2.initialise (0.0f);
-            modOscPanel.modeBox.setSelectedItemIndex (0, juce::sendNotificationAsync);
-            if (modOscPanel.syncMode.getToggleState())
-                modOscPanel.syncMode.setToggleState (false, juce::sendNotificationSync);
+        {
+            auto& mod = modOscPanel();
+            mod.units[0].resetToDefaults();
+            mod.units[1].resetToDefaults();
+            mod.sub.resetToDefaults (2);
+            mod.control1.initialise (0.0f);
+            mod.control2.initialise (0.0f);
+            mod.modeBox.setSelectedItemIndex (0, juce::sendNotificationAsync);
+            if (mod.syncMode.getToggleState())
+                mod.syncMode.setToggleState (false, juce::sendNotificationSync);
             break;
+        }
         case 3:
-            pdOscPanel.resetToDefaults();
+            pdOscPanel().resetToDefaults();
             break;
         case 4:
             if (resetVecOscControls)
@@ -182,7 +245,7 @@ void Torvin_OscillatorMainPanel::applyColourTheme()
     for (int i = 0; i < tabs.getNumTabs(); ++i)
         tabs.setTabBackgroundColour (i, themeColour (2));
     for (int m = 0; m < numModes; ++m)
-        if (auto* p = dynamic_cast<VxGuiBase*> (typePanel (m)))
+        if (auto* p = findModePanel (m))
         {
             p->themeIndex = themeIndex;
             p->applyColourTheme();
@@ -206,10 +269,10 @@ void Torvin_OscillatorMainPanel::applyColourTheme()
 
 void Torvin_OscillatorMainPanel::setValuePopupEnabled (bool on)
 {
-    twoOscPanel.setValuePopupEnabled (on);
-    threeOscPanel.setValuePopupEnabled (on);
-    modOscPanel.setValuePopupEnabled (on);
-    pdOscPanel.setValuePopupEnabled (on);
+    valuePopups = on;
+    for (int m = 0; m < pluckMode; ++m)
+        if (auto* p = findModePanel (m))
+            p->setValuePopupEnabled (on);
     if (auto* vec = dynamic_cast<VxGuiBase*> (vecOscSlot.getContent()))
         vec->setValuePopupEnabled (on);
 }

@@ -13,12 +13,14 @@
 #include "gui/toolkit/VxComboBoxAttachment.h"
 
 // The OSCILLATOR section: title band with "Menu" and the "oscmode" selector,
-// and below it the panel of the selected oscillator mode.
+// and below it the panel of the selected oscillator mode. A mode's panel is
+// made and bound the first time the mode is shown (or asked for), then kept.
 class Torvin_OscillatorMainPanel : public VxGuiBase
 {
 public:
     static constexpr int numModes = 6;
     static constexpr int vecOscMode = 4;
+    static constexpr int pluckMode = 5;
     static constexpr int layoutTimer = 0;
 
     Torvin_OscillatorMainPanel (SynthGlobalData* globalData, OscData* oscData, juce::ValueTree uiState,
@@ -27,8 +29,22 @@ public:
 
     void attachParameters (juce::AudioProcessorValueTreeState& state);
     void showSelectedOscType();
-    // The panel of mode i (0..5); the Vec OSC mode shows its slot.
+    // The place of mode i (0..5) among the tabs: a slot showing the mode's
+    // panel once made.
     juce::Component* typePanel (int mode);
+
+    // The panels of the modes other than Vec OSC, made on first use.
+    Torvin_2VcoPanel& twoOscPanel();
+    Torvin_OscPanel& threeOscPanel();
+    Torvin_ModOscPanel& modOscPanel();
+    Torvin_PdOscPanel& pdOscPanel();
+    Torvin_PlkOscPanel& pluckPanel();
+    // The panel of a mode other than Vec OSC if it has been made.
+    VxGuiBase* findModePanel (int mode) const;
+
+    // Asked for the Vec OSC panel when its mode is first shown; the owner
+    // makes it and puts it into vecOscSlot.
+    std::function<void()> onVecOscModeShown;
 
     void timerCallback (int timerId) override;
     void resized() override;
@@ -46,12 +62,8 @@ public:
     OscBgComp background;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtTop };
     VxComboBox modeBox { "Selects the oscillator type" };
-    Torvin_OscPanel threeOscPanel;
-    Torvin_2VcoPanel twoOscPanel;
-    Torvin_ModOscPanel modOscPanel;
-    Torvin_PdOscPanel pdOscPanel;
-    VecOscPanelSlot vecOscSlot;
-    Torvin_PlkOscPanel pluckPanel;
+    VecOscPanelSlot modeSlots[numModes];
+    VecOscPanelSlot& vecOscSlot { modeSlots[vecOscMode] };
     juce::TextButton menuButton;
     std::unique_ptr<VxComboBoxAttachment> modeAttachment;
 
@@ -61,5 +73,20 @@ public:
     juce::ValueTree waveSettingsTree;
 
 private:
+    // Binds, colours and shows a panel just made for a mode.
+    template <typename Panel>
+    Panel& adopt (std::unique_ptr<Panel>& owner, std::unique_ptr<Panel> made, int mode);
+    void makeModePanel (int mode);
+
+    SynthGlobalData* globalData;
+    juce::ValueTree uiState;
+    juce::AudioProcessorValueTreeState* parameterState = nullptr;
+    bool valuePopups = false;
+    std::unique_ptr<Torvin_2VcoPanel> twoOsc;
+    std::unique_ptr<Torvin_OscPanel> threeOsc;
+    std::unique_ptr<Torvin_ModOscPanel> modOsc;
+    std::unique_ptr<Torvin_PdOscPanel> pdOsc;
+    std::unique_ptr<Torvin_PlkOscPanel> pluckOsc;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Torvin_OscillatorMainPanel)
 };

@@ -2,6 +2,7 @@
 
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/Torvin_UpperPanel.h"
+#include "gui/support/MessagePump.h"
 
 namespace
 {
@@ -87,6 +88,21 @@ TEST_F (UpperPanel, VecOscHidesAndDisablesTheMixerUntilAnotherTypeIsChosen)
     EXPECT_TRUE (panel.mixer.isVisible());
     EXPECT_TRUE (panel.mixer.isEnabled());
     EXPECT_EQ (panel.mixer.getBounds(), R (435, 1, 128, 395));
+}
+
+TEST_F (UpperPanel, TheVecOscPanelIsMadeWhenItsModeIsFirstShown)
+{
+    EXPECT_EQ (panel.findVecOscPanel(), nullptr);
+    panel.setValuePopupEnabled (true);
+    panel.themeIndex = 3;
+    panel.applyColourTheme();
+
+    processor.parameters.getParameter ("oscmode")->setValueNotifyingHost (
+        processor.parameters.getParameterRange ("oscmode").convertTo0to1 (4.0f));
+    ASSERT_TRUE (torvin_test::pumpUntil ([this] { return panel.findVecOscPanel() != nullptr; }));
+    auto* vec = panel.findVecOscPanel();
+    EXPECT_EQ (panel.oscillatorSection.vecOscSlot.getContent(), vec);
+    EXPECT_EQ (vec->themeIndex, 3);
 }
 
 TEST_F (UpperPanel, PluckOscDisablesTheVibratoStripInPlace)

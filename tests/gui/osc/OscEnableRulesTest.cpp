@@ -9,7 +9,7 @@ using torvin_test::OscSectionFixture;
 TEST_F (OscSectionFixture, ThreeOscUnitFollowsPowerWaveformAndUnison)
 {
     showMode (1);
-    auto& u = section->threeOscPanel.units[1];
+    auto& u = section->threeOscPanel().units[1];
     struct Case
     {
         float power, wave, unison;
@@ -50,18 +50,18 @@ TEST_F (OscSectionFixture, UnitsOfTheOtherModesFollowTheirPower)
         std::function<juce::Component& (Torvin_OscillatorMainPanel&)> untouched;
     };
     const Case cases[] = {
-        { "2osc", 0, "synth_osc1_onoff", [] (auto& s) -> juce::Component& { return s.twoOscPanel.units[0].wave; },
-          [] (auto& s) -> juce::Component& { return s.twoOscPanel.units[0].phaseCaption; },
-          [] (auto& s) -> juce::Component& { return s.twoOscPanel.units[0].power; } },
-        { "modosc", 2, "synth_osc2_onoff", [] (auto& s) -> juce::Component& { return s.modOscPanel.units[1].graph; },
-          [] (auto& s) -> juce::Component& { return s.modOscPanel.units[1].fineLabel; },
-          [] (auto& s) -> juce::Component& { return s.modOscPanel.units[1].power; } },
-        { "pdosc", 3, "synth_osc1_onoff", [] (auto& s) -> juce::Component& { return s.pdOscPanel.units[0].fine; },
-          [] (auto& s) -> juce::Component& { return s.pdOscPanel.units[0].phase; },
-          [] (auto& s) -> juce::Component& { return s.pdOscPanel.units[0].shape; } },
-        { "pluck", 5, "synth_osc2_onoff", [] (auto& s) -> juce::Component& { return s.pluckPanel.units[1].treble; },
-          [] (auto& s) -> juce::Component& { return s.pluckPanel.units[1].ampEnv; },
-          [] (auto& s) -> juce::Component& { return s.pluckPanel.units[1].title; } },
+        { "2osc", 0, "synth_osc1_onoff", [] (auto& s) -> juce::Component& { return s.twoOscPanel().units[0].wave; },
+          [] (auto& s) -> juce::Component& { return s.twoOscPanel().units[0].phaseCaption; },
+          [] (auto& s) -> juce::Component& { return s.twoOscPanel().units[0].power; } },
+        { "modosc", 2, "synth_osc2_onoff", [] (auto& s) -> juce::Component& { return s.modOscPanel().units[1].graph; },
+          [] (auto& s) -> juce::Component& { return s.modOscPanel().units[1].fineLabel; },
+          [] (auto& s) -> juce::Component& { return s.modOscPanel().units[1].power; } },
+        { "pdosc", 3, "synth_osc1_onoff", [] (auto& s) -> juce::Component& { return s.pdOscPanel().units[0].fine; },
+          [] (auto& s) -> juce::Component& { return s.pdOscPanel().units[0].phase; },
+          [] (auto& s) -> juce::Component& { return s.pdOscPanel().units[0].shape; } },
+        { "pluck", 5, "synth_osc2_onoff", [] (auto& s) -> juce::Component& { return s.pluckPanel().units[1].treble; },
+          [] (auto& s) -> juce::Component& { return s.pluckPanel().units[1].ampEnv; },
+          [] (auto& s) -> juce::Component& { return s.pluckPanel().units[1].title; } },
     };
     for (const auto& c : cases)
     {
@@ -79,7 +79,7 @@ TEST_F (OscSectionFixture, UnitsOfTheOtherModesFollowTheirPower)
 TEST_F (OscSectionFixture, ModOscPulseWidthOnlyOnPulse)
 {
     showMode (2);
-    auto& u = section->modOscPanel.units[0];
+    auto& u = section->modOscPanel().units[0];
     for (int wave : { 0, 1, 2, 1 })
     {
         setAndSettle ("synth_osc1_wave2", (float) wave, [&] { return u.pulseWidth.isEnabled() == (wave == 1); });
@@ -90,7 +90,7 @@ TEST_F (OscSectionFixture, ModOscPulseWidthOnlyOnPulse)
 TEST_F (OscSectionFixture, PluckAmpEnvDisablesTheDecayControls)
 {
     showMode (5);
-    auto& u = section->pluckPanel.units[0];
+    auto& u = section->pluckPanel().units[0];
     setParameter ("plk_osc1_aenv", 1);
     for (juce::Component* c : { (juce::Component*) &u.velocity, (juce::Component*) &u.decay, (juce::Component*) &u.decayLabel,
                                 (juce::Component*) &u.decayModulation, (juce::Component*) &u.position })
@@ -107,7 +107,7 @@ TEST_F (OscSectionFixture, PluckAmpEnvDisablesTheDecayControls)
 TEST_F (OscSectionFixture, ModOscCentreFollowsModeAndSyncMode)
 {
     showMode (2);
-    auto& p = section->modOscPanel;
+    auto& p = section->modOscPanel();
     struct Case
     {
         int mode;
@@ -140,7 +140,7 @@ TEST_F (OscSectionFixture, ModOscCentreFollowsModeAndSyncMode)
 
 TEST_F (OscSectionFixture, ModOscControlTextShowsHertzOnlyForRingPitch)
 {
-    auto& p = section->modOscPanel;
+    auto& p = section->modOscPanel();
     setParameter ("synth_modosc_mode", 2);
     setParameter ("synth_modosc_syncmode", 1);
     EXPECT_EQ (p.getControlValueText (0.0), "20.6 Hz");
@@ -155,23 +155,23 @@ TEST_F (OscSectionFixture, ModOscControlTextShowsHertzOnlyForRingPitch)
 TEST_F (OscSectionFixture, ModOscSyncPitchSnapsToZero)
 {
     setParameter ("synth_modosc_mode", 1);
-    EXPECT_DOUBLE_EQ (section->modOscPanel.control1.mainKnob.snapValue (0.005, juce::Slider::absoluteDrag), 0.0);
+    EXPECT_DOUBLE_EQ (section->modOscPanel().control1.mainKnob.snapValue (0.005, juce::Slider::absoluteDrag), 0.0);
     setParameter ("synth_modosc_mode", 2);
-    EXPECT_DOUBLE_EQ (section->modOscPanel.control1.mainKnob.snapValue (0.005, juce::Slider::absoluteDrag), 0.005);
+    EXPECT_DOUBLE_EQ (section->modOscPanel().control1.mainKnob.snapValue (0.005, juce::Slider::absoluteDrag), 0.005);
 }
 
 TEST_F (OscSectionFixture, ReadoutsFollowTuneAndFine)
 {
     setParameter ("synth_osc1_tune", 7);
     setParameter ("synth_osc1_fine", -0.36f);
-    EXPECT_EQ (section->threeOscPanel.units[0].tuneReadout.getText(), "+7 st");
-    EXPECT_EQ (section->threeOscPanel.units[0].fineReadout.getText(), "-18 cent");
-    EXPECT_EQ (section->twoOscPanel.units[0].tuneValue.getText(), "+7 st");
-    EXPECT_EQ (section->modOscPanel.units[0].tuneLabel.getText(), "+7 st");
-    EXPECT_EQ (section->pdOscPanel.units[0].tuneValue.getText(), "+7 st");
-    EXPECT_EQ (section->pdOscPanel.units[0].fineValue.getText(), "-18 cent");
-    EXPECT_EQ (section->pluckPanel.units[0].tuneReadout.getText(), "+7 st");
+    EXPECT_EQ (section->threeOscPanel().units[0].tuneReadout.getText(), "+7 st");
+    EXPECT_EQ (section->threeOscPanel().units[0].fineReadout.getText(), "-18 cent");
+    EXPECT_EQ (section->twoOscPanel().units[0].tuneValue.getText(), "+7 st");
+    EXPECT_EQ (section->modOscPanel().units[0].tuneLabel.getText(), "+7 st");
+    EXPECT_EQ (section->pdOscPanel().units[0].tuneValue.getText(), "+7 st");
+    EXPECT_EQ (section->pdOscPanel().units[0].fineValue.getText(), "-18 cent");
+    EXPECT_EQ (section->pluckPanel().units[0].tuneReadout.getText(), "+7 st");
     setParameter ("synth_osc1_tune", 0);
-    EXPECT_EQ (section->pluckPanel.units[0].tuneReadout.getText(), "0 st");
+    EXPECT_EQ (section->pluckPanel().units[0].tuneReadout.getText(), "0 st");
 }
 } // namespace

@@ -17,8 +17,32 @@ TEST_F (OscSectionFixture, ModeShowsItsPanelAndEnablesOnlyIt)
         EXPECT_EQ (section->tabs.getCurrentContentComponent(), section->typePanel (shown)) << mode;
         for (int m = 0; m < 5; ++m)
             EXPECT_EQ (section->typePanel (m)->isEnabled(), m == mode) << mode << " panel " << m;
-        EXPECT_TRUE (section->pluckPanel.isEnabled());
+        EXPECT_TRUE (section->pluckPanel().isEnabled());
     }
+}
+
+TEST_F (OscSectionFixture, AModesPanelIsMadeWhenTheModeIsFirstShownBoundAndInTheTheme)
+{
+    EXPECT_NE (section->findModePanel (0), nullptr);  // the mode shown
+    for (int m : { 1, 2, 3, 5 })
+        EXPECT_EQ (section->findModePanel (m), nullptr) << m;
+
+    section->themeIndex = 7;
+    section->applyColourTheme();
+    showMode (3);
+    auto* pd = section->findModePanel (3);
+    ASSERT_NE (pd, nullptr);
+    EXPECT_EQ (static_cast<VecOscPanelSlot*> (section->typePanel (3))->getContent(), pd);
+    EXPECT_EQ (pd->themeIndex, 7);
+    setAndSettle ("synth_sub_oct", 2, [this] { return section->pdOscPanel().sub.octaveSelector.buttons[2].getToggleState(); });
+    EXPECT_EQ (section->findModePanel (1), nullptr);
+
+    // Without an owner to make it, the Vec OSC mode shows its empty slot.
+    int asked = 0;
+    section->onVecOscModeShown = [&asked] { ++asked; };
+    showMode (4);
+    EXPECT_EQ (asked, 1);
+    EXPECT_EQ (section->vecOscSlot.getContent(), nullptr);
 }
 
 TEST_F (OscSectionFixture, ComboMovesForTheVecOscMode)
@@ -65,14 +89,17 @@ TEST_F (OscSectionFixture, ComboTextColourOfThemeTwo)
 
 TEST_F (OscSectionFixture, SubStripsShowTheOneSubOscillator)
 {
-    setAndSettle ("synth_sub_oct", 2, [this] { return section->pluckPanel.sub.octaveSelector.buttons[2].getToggleState(); });
-    for (auto* strip : { (SubOscStripBase*) &section->twoOscPanel.sub, (SubOscStripBase*) &section->modOscPanel.sub,
-                         (SubOscStripBase*) &section->pdOscPanel.sub, (SubOscStripBase*) &section->pluckPanel.sub })
+    const std::initializer_list<SubOscStripBase*> strips { &section->twoOscPanel().sub, &section->modOscPanel().sub,
+                                                           &section->pdOscPanel().sub, &section->pluckPanel().sub };
+    setAndSettle ("synth_sub_oct", 2, [&strips]
+                  { return std::all_of (strips.begin(), strips.end(),
+                                        [] (auto* strip) { return strip->octaveSelector.buttons[2].getToggleState(); }); });
+    for (auto* strip : strips)
     {
         EXPECT_TRUE (strip->octaveSelector.buttons[2].getToggleState());
         EXPECT_TRUE (strip->masterSelector.buttons[0].getToggleState());
     }
-    EXPECT_EQ (section->twoOscPanel.sub.masterSelector.buttons[1].getButtonText(), "Osc1");
+    EXPECT_EQ (section->twoOscPanel().sub.masterSelector.buttons[1].getButtonText(), "Osc1");
 }
 
 struct InitCase

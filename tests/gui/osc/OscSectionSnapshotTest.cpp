@@ -26,9 +26,9 @@ TEST_F (Snapshots, EveryOscillatorModeAndTheMixer)
             showMode (mode);
             section->themeIndex = theme;
             section->applyColourTheme();
-            section->modOscPanel.units[0].graph.readValuesFromParent();
-            section->modOscPanel.units[0].graph.timerCallback (WaveGraphComp::rebuildTimer);
-            section->pdOscPanel.display.view.updateDisplayPath();
+            section->modOscPanel().units[0].graph.readValuesFromParent();
+            section->modOscPanel().units[0].graph.timerCallback (WaveGraphComp::rebuildTimer);
+            section->pdOscPanel().display.view.updateDisplayPath();
             const auto image = lookpaint::paint (*section);
             save (image, juce::String ("osc-") + names[mode] + "-theme" + juce::String (theme));
             EXPECT_GT (lookpaint::count (image, section->themeColour (4)), 430 * 15) << "title band, mode " << mode;

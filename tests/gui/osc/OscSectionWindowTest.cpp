@@ -61,21 +61,21 @@ struct OscSectionOnDesktop : public torvin_test::OscSectionFixture
 TEST_F (OscSectionOnDesktop, SegmentClickKnobDragAndHandleDragMoveTheParameters)
 {
     showMode (1);
-    auto& tri = section->threeOscPanel.units[0].waveform.buttons[2];
+    auto& tri = section->threeOscPanel().units[0].waveform.buttons[2];
     ASSERT_TRUE (torvin_test::pumpUntil ([&] { return tri.isShowing(); }, 10000));
     torvin_test::deliverPending();
     const auto at = centreOf (tri);
     drag (at, at);
     EXPECT_EQ ((int) value ("synth_osc1_wave"), 2);
 
-    auto& tune = section->threeOscPanel.units[0].tune.mainKnob;
+    auto& tune = section->threeOscPanel().units[0].tune.mainKnob;
     const auto knobCentre = centreOf (tune);
     drag (knobCentre, knobCentre + juce::Point<float> (0.0f, -60.0f));
     EXPECT_GT (value ("synth_osc1_tune"), 0.5f);
 
     showMode (3);
-    auto& handle = section->pdOscPanel.units[1].shape.pad.point;
-    auto& pad = section->pdOscPanel.units[1].shape.pad;
+    auto& handle = section->pdOscPanel().units[1].shape.pad.point;
+    auto& pad = section->pdOscPanel().units[1].shape.pad;
     // Shown and drawn (the pad redraws on a short timer).
     ASSERT_TRUE (torvin_test::pumpUntil ([&] { return handle.isShowing() && ! pad.isTimerRunning (XyPanel::redrawTimer); }, 10000));
     torvin_test::deliverPending();

@@ -75,7 +75,7 @@ TEST (PdOscDisplay, CurveStaysFiniteAtTheExtremes)
 TEST_F (OscSectionFixture, XyReportsReachTheDisplayOnlyBeforeTheFirstNote)
 {
     showMode (3);
-    auto& view = section->pdOscPanel.display.view;
+    auto& view = section->pdOscPanel().display.view;
     setParameter ("synth_pdosc_x2", 0.3f);
     EXPECT_FLOAT_EQ (view.shapes[1].x, 0.3f);
     processor->synthGlobalData.lastStartedVoice.store (4);
@@ -116,7 +116,7 @@ juce::MouseEvent mouseEvent (juce::Component& on, juce::Point<float> at, juce::P
 TEST_F (OscSectionFixture, DraggingThePhaseShapeHandleMovesTheParameters)
 {
     showMode (3);
-    auto& editor = section->pdOscPanel.units[0].shape;
+    auto& editor = section->pdOscPanel().units[0].shape;
     auto& pad = editor.pad;
     auto& handle = pad.point;
     ASSERT_GT (pad.getWidth(), 20);
@@ -138,13 +138,13 @@ TEST_F (OscSectionFixture, DraggingThePhaseShapeHandleMovesTheParameters)
     EXPECT_NEAR (value ("synth_pdosc_x1"), 0.2f, 0.05f);
     EXPECT_NEAR (value ("synth_pdosc_y1"), 0.3f, 0.05f);
     EXPECT_NEAR (value ("synth_pdosc_x1"), expectedX, 0.03f);
-    EXPECT_NEAR (section->pdOscPanel.display.view.shapes[0].x, value ("synth_pdosc_x1"), 1.0e-3f);
+    EXPECT_NEAR (section->pdOscPanel().display.view.shapes[0].x, value ("synth_pdosc_x1"), 1.0e-3f);
 }
 
 TEST_F (OscSectionFixture, APressOnTheEmptyPadMovesNothing)
 {
     showMode (3);
-    auto& pad = section->pdOscPanel.units[1].shape.pad;
+    auto& pad = section->pdOscPanel().units[1].shape.pad;
     const auto before = pad.point.getBounds();
     pad.mouseDown (mouseEvent (pad, { 2.0f, 2.0f }, { 2.0f, 2.0f }));
     pad.mouseDrag (mouseEvent (pad, { 30.0f, 30.0f }, { 2.0f, 2.0f }));

@@ -11,7 +11,7 @@ TEST_F (OscSectionFixture, PluckStringKnobSlotsReadAtFullSize)
 {
     constexpr int smallestSlot = 12;
     showMode (5);
-    for (auto& unit : section->pluckPanel.units)
+    for (auto& unit : section->pluckPanel().units)
     {
         ASSERT_FALSE (unit.getBounds().isEmpty());
         for (auto* knob : { &unit.treble, &unit.position, &unit.body })

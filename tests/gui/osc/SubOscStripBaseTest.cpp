@@ -68,10 +68,10 @@ struct StripCase
 };
 
 const StripCase stripCases[] = {
-    { "2OSC + SUB", 0, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.twoOscPanel.sub; } },
-    { "Mod OSC", 2, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.modOscPanel.sub; } },
-    { "PD OSC", 3, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.pdOscPanel.sub; } },
-    { "Pluck OSC", 5, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.pluckPanel.sub; } },
+    { "2OSC + SUB", 0, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.twoOscPanel().sub; } },
+    { "Mod OSC", 2, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.modOscPanel().sub; } },
+    { "PD OSC", 3, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.pdOscPanel().sub; } },
+    { "Pluck OSC", 5, [] (Torvin_OscillatorMainPanel& s) -> SubOscStripBase* { return &s.pluckPanel().sub; } },
 };
 } // namespace
 

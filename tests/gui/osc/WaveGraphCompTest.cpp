@@ -59,7 +59,7 @@ using torvin_test::OscSectionFixture;
 TEST_F (OscSectionFixture, GraphFollowsTheUnitsControls)
 {
     showMode (2);
-    auto& unit = section->modOscPanel.units[1];
+    auto& unit = section->modOscPanel().units[1];
     setAndSettle ("synth_osc2_wave2", 2, [&] { return unit.graph.waveIndex == 2; });
     setParameter ("synth_osc2_edge", 0.4f);
     setParameter ("synth_osc2_pw", 0.7f);

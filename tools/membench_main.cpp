@@ -32,6 +32,7 @@ struct Options
     int waitMs = 2100;
     int editors = 2;
     int settleMs = 1500;
+    int idleMs = 0;
 };
 
 void printUsage()
@@ -47,6 +48,9 @@ void printUsage()
         "  --wait MS            message-loop time after loading them all (default 2100)\n"
         "  --editors N          editors to open, on the first N instances (default 2, 0: none)\n"
         "  --settle MS          message-loop time after opening an editor (default 1500)\n"
+        "  --idle MS            then this much more without input, and a row of the editor idle:\n"
+        "                       the framework lets a window's back buffer go 3 s after its last paint\n"
+        "                       (default 0: no such row)\n"
         "Editors need a display (scripts/with-display).\n";
 }
 
@@ -77,6 +81,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
         else if (arg == "--editors")    error = option.whole (0, 256, o.editors);
         else if (arg == "--settle")     error = option.whole (0, 60000, o.settleMs);
+        else if (arg == "--idle")       error = option.whole (0, 60000, o.idleMs);
         else                            error = "unknown option " + arg.quoted();
 
         if (error.isNotEmpty())
@@ -248,9 +253,21 @@ int run (const Options& o)
         editors.push_back (editor);
         torvinhost::OfflineHost::pumpMessages (o.settleMs);
 
+        const juce::String row = e == 0 ? "first editor" : "extra editor";
         const auto after = Sample::now();
-        printRow (label, e == 0 ? "first editor" : "extra editor", after - before);
-        before = after;
+        printRow (label, row, after - before);
+
+        if (o.idleMs > 0)
+        {
+            torvinhost::OfflineHost::pumpMessages (o.idleMs);
+            const auto idle = Sample::now();
+            printRow (label, row + ", idle", idle - before);
+            before = idle;
+        }
+        else
+        {
+            before = after;
+        }
     }
 
     for (auto* editor : editors)

@@ -1,5 +1,7 @@
 #include "NullPluginProcessor.h"
 
+#include "NullPluginEditor.h"
+
 NullPluginProcessor::NullPluginProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
@@ -9,6 +11,11 @@ void NullPluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 {
     buffer.clear();
     midi.clear();
+}
+
+juce::AudioProcessorEditor* NullPluginProcessor::createEditor()
+{
+    return new NullPluginEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

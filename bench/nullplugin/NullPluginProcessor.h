@@ -2,8 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// An instrument that does nothing: no parameters, no editor, silence out. The
-// idle bench loads it to measure what a host spends on any plug-in of a format.
+// An instrument that does nothing: no parameters, silence out, and an editor
+// that only fills its window. The benches load it to measure what a host
+// spends on any plug-in of a format, and on any editor window of TORVIN's size.
 class NullPluginProcessor : public juce::AudioProcessor
 {
 public:
@@ -13,8 +14,8 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     const juce::String getName() const override { return "TORVIN Null"; }
     bool acceptsMidi() const override { return true; }

@@ -78,3 +78,19 @@ TEST (ZeroedMemory, BlocksOfAPageOrMoreAreResidentOnlyWhereWritten)
     for (size_t i = 0; i < page; ++i)
         ASSERT_EQ (data[i], 0.0f);
 }
+
+TEST (ZeroedMemory, ASmallBlockMappedOnRequestIsResidentOnlyOnceWritten)
+{
+    // A modulator's one-channel work buffer at a block size of 512: half a page.
+    vxdsp::ZeroedMemory memory;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto block = memory.allocateBlock (1, 512, true);
+        EXPECT_EQ (reinterpret_cast<std::uintptr_t> (block.getChannelPointer (0)) % 16, 0u);
+        EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 0u);
+        EXPECT_EQ (block.getSample (0, 511), 0.0f);
+        block.fill (0.5f);
+        EXPECT_EQ (residentPages (memory.get(), memory.getSize()), 1u);
+    }
+}

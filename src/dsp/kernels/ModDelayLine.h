@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 namespace vxdsp
 {
 
@@ -18,6 +20,7 @@ public:
     inline void write (float x) noexcept
     {
         storage[writePosition] = x;
+        holdsSamples = true;
         if (++writePosition >= length)
             writePosition = 0;
     }
@@ -44,7 +47,10 @@ public:
     float state = 0.0f;
 
 private:
-    juce::HeapBlock<float> storage;
+    // Zeroed, mapped in only once the line runs.
+    ZeroedMemory memory;
+    float* storage = nullptr;
+    bool holdsSamples = false;
     int length = 0;
     int writePosition = 0;
 };

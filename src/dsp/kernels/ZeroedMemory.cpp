@@ -45,7 +45,7 @@ ZeroedMemory& ZeroedMemory::operator= (ZeroedMemory&& other) noexcept
     return *this;
 }
 
-void ZeroedMemory::allocate (size_t bytes)
+void ZeroedMemory::allocate (size_t bytes, bool mapAnySize)
 {
     free();
 
@@ -53,7 +53,7 @@ void ZeroedMemory::allocate (size_t bytes)
         return;
 
    #if TORVIN_ZEROED_MEMORY_MAPS
-    if (bytes >= mappedMinimum)
+    if (bytes >= mappedMinimum || mapAnySize)
     {
         void* p = ::mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED)
@@ -97,7 +97,7 @@ float* ZeroedMemory::allocateFloats (size_t count)
     return reinterpret_cast<float*> (data);
 }
 
-juce::dsp::AudioBlock<float> ZeroedMemory::allocateBlock (size_t numChannels, size_t numSamples)
+juce::dsp::AudioBlock<float> ZeroedMemory::allocateBlock (size_t numChannels, size_t numSamples, bool mapAnySize)
 {
     // The framework's alignment for the channels of a block of floats; the
     // mapped memory starts on a page.
@@ -107,7 +107,7 @@ juce::dsp::AudioBlock<float> ZeroedMemory::allocateBlock (size_t numChannels, si
     constexpr size_t alignment = sizeof (float);
    #endif
 
-    allocate (alignment - 1 + sizeof (float) * numSamples * numChannels);
+    allocate (alignment - 1 + sizeof (float) * numSamples * numChannels, mapAnySize);
     channelList.malloc (juce::jmax ((size_t) 1, numChannels));
 
     auto* first = juce::snapPointerToAlignment (reinterpret_cast<float*> (data), alignment);

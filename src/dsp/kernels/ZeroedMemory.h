@@ -21,7 +21,10 @@ public:
     ZeroedMemory& operator= (ZeroedMemory&& other) noexcept;
 
     // Replaces the memory by `bytes` zero bytes (not on the audio thread).
-    void allocate (size_t bytes);
+    // With mapAnySize a block below a page is mapped too: a page of address
+    // space, nothing resident until written (for the small work buffers of
+    // units most patches never run).
+    void allocate (size_t bytes, bool mapAnySize = false);
     void free() noexcept;
 
     char* get() const noexcept { return data; }
@@ -33,7 +36,7 @@ public:
     // Replaces the memory by a zeroed block of floats, its channels one after
     // the other as in the framework's AudioBlock (HeapBlock&, ...); the list
     // of channel pointers lives apart, so that it maps in no sample page.
-    juce::dsp::AudioBlock<float> allocateBlock (size_t numChannels, size_t numSamples);
+    juce::dsp::AudioBlock<float> allocateBlock (size_t numChannels, size_t numSamples, bool mapAnySize = false);
 
 private:
     char* data = nullptr;

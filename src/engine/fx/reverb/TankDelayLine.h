@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 // A fixed delay line of the reverb tank with three output taps. Reads come
 // before the step's write: a read k samples back returns the input written
 // k steps before.
@@ -25,6 +27,7 @@ public:
     inline void write (float x) noexcept
     {
         buffer[position] = x;
+        holdsSamples = true;
         if (++position >= size)
             position = 0;
     }
@@ -32,7 +35,10 @@ public:
     int getLength() const noexcept { return length; }
 
 private:
-    juce::HeapBlock<float> buffer;
+    // Zeroed, mapped in only once the reverb runs.
+    vxdsp::ZeroedMemory memory;
+    float* buffer = nullptr;
+    bool holdsSamples = false;
     int length = 1;
     int size = 2;
     int taps[3] { 1, 1, 1 };

@@ -6,12 +6,14 @@ void TankModDelayLine::setLengths (int newLength)
     span = 0.03f * (float) length;
     // A read `length` samples back interpolates with the sample before it.
     size = length + 2;
-    buffer.calloc ((size_t) size);
+    buffer = memory.allocateFloats ((size_t) size);
+    holdsSamples = false;
     position = 0;
 }
 
 void TankModDelayLine::clear() noexcept
 {
-    if (buffer != nullptr)
-        juce::FloatVectorOperations::clear (buffer.get(), size);
+    if (buffer != nullptr && holdsSamples)
+        juce::FloatVectorOperations::clear (buffer, size);
+    holdsSamples = false;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "dsp/kernels/ZeroedMemory.h"
+
 // The tank's last delay line of a branch, read at a moving position: P0 =
 // length samples back, less up to 3 % of the length under the LFO.
 class TankModDelayLine
@@ -28,6 +30,7 @@ public:
     inline void write (float x) noexcept
     {
         buffer[position] = x;
+        holdsSamples = true;
         if (++position >= size)
             position = 0;
     }
@@ -36,7 +39,10 @@ public:
     float getSpan() const noexcept { return span; }
 
 private:
-    juce::HeapBlock<float> buffer;
+    // Zeroed, mapped in only once the reverb runs.
+    vxdsp::ZeroedMemory memory;
+    float* buffer = nullptr;
+    bool holdsSamples = false;
     int length = 1;
     int size = 3;
     float span = 0.0f;

@@ -18,9 +18,8 @@ Torvin_MathEngine::Torvin_MathEngine (MathData& data, SynthGlobalData& global, i
 void Torvin_MathEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    scratchStorage.free();
-    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 1, (size_t) juce::jmax (1, (int) spec.maximumBlockSize));
-    scratch.clear();
+    // Written before it is read; mapped in only once the unit runs.
+    scratch = scratchStorage.allocateBlock (1, (size_t) juce::jmax (1, (int) spec.maximumBlockSize), true);
 }
 
 int Torvin_MathEngine::channelForSource (int source) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/voice/mod/Torvin_ModEngineBase.h"
 
 class MathData;
@@ -36,6 +37,6 @@ private:
 
     MathData* mathData;
     SynthGlobalData* globalData;
-    juce::HeapBlock<char> scratchStorage;
+    vxdsp::ZeroedMemory scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
 };

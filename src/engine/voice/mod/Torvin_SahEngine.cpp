@@ -24,9 +24,8 @@ void Torvin_SahEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.numChannels = 1;
     const int capacity = juce::jmax (1, (int) spec.maximumBlockSize);
-    scratchStorage.free();
-    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 1, (size_t) capacity);
-    scratch.clear();
+    // Written before it is read; mapped in only once the unit runs.
+    scratch = scratchStorage.allocateBlock (1, (size_t) capacity, true);
     phasor.prepare (spec.sampleRate);
     follower.sampleRate = (float) spec.sampleRate;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/smoothing/RiseFallSmoother.h"
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
@@ -50,7 +51,7 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
     vxdsp::RiseFallSmoother follower;
     juce::Random valueRandom;
-    juce::HeapBlock<char> scratchStorage;
+    vxdsp::ZeroedMemory scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex = sahDisplayIndex();
 };

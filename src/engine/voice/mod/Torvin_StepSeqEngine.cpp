@@ -76,9 +76,8 @@ void Torvin_StepSeqEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
     const int capacity = juce::jmax (1, (int) spec.maximumBlockSize);
-    scratchStorage.free();
-    scratch = juce::dsp::AudioBlock<float> (scratchStorage, 1, (size_t) capacity);
-    scratch.clear();
+    // Written before it is read; mapped in only once the unit runs.
+    scratch = scratchStorage.allocateBlock (1, (size_t) capacity, true);
     phasor.prepare (spec.sampleRate);
     smoother.setup (juce::jmax (spec.sampleRate, 1000.0), 100.0f);
     fadeGain.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.001)));
@@ -92,7 +91,6 @@ void Torvin_StepSeqEngine::reset()
     backwardList.clear();
     lastClockPosition = -1;
     phasor.phase = 0.0f;
-    scratch.clear();
 }
 
 void Torvin_StepSeqEngine::setTempo (float newBpm)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/kernels/ZeroedMemory.h"
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "dsp/phase/SwingWarpTable.h"
@@ -74,7 +75,7 @@ private:
     OffsetList forwardList, backwardList;
     std::array<int, numSteps> shuffleBag {};
     int shuffleBagSize = 0;
-    juce::HeapBlock<char> scratchStorage;
+    vxdsp::ZeroedMemory scratchStorage;
     juce::dsp::AudioBlock<float> scratch;
     int displayIndex;
 

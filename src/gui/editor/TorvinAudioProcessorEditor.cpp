@@ -288,7 +288,7 @@ void TorvinAudioProcessorEditor::refreshAfterPresetLoad()
     mainPanel->modSrcPanel.refreshMacroPanel();
     mainPanel->modSrcPanel.startTimer (Torvin_ModSrcPanel::relabelTimer, 100);
     mainPanel->header.presetButton.setButtonText (torvin.presetName.toString());
-    mainPanel->bottomModPanel.restoreFromState();
+    mainPanel->bottomModPanel().restoreFromState();
     mainPanel->presetBrowser.selectCurrentPreset();
     torvin.undoManager.beginNewTransaction();
 }

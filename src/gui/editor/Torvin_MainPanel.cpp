@@ -10,9 +10,8 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
                    processor.mathData, processor.synthGlobalData, processor.mpeEnvTree, processor.uiStateTree),
       header (processor.presetNameTree),
       presetBrowser (processor.presetInfoTree, presetLocation, &processor.presetBrowserState),
-      bottomModPanel (processor.parameters, &processor.lfoData, &processor.stepSeqData, processor.sahData,
-                      processor.mpeEnvTree, processor.uiStateTree),
       presetFolder (presetLocation),
+      torvin (processor),
       uiStateTree (processor.uiStateTree)
 {
     background.fillColour = themeColour (0).getARGB();
@@ -85,7 +84,7 @@ void Torvin_MainPanel::resized()
         const float g = juce::jmin (mw, 0.012f * mw);
         const float m = juce::jmax (0.01f * bhInner, 1.0f);
         const float w2 = juce::jmax (mw - g, 0.0f);
-        bottomModPanel.setBounds (nearest (2.0f + w - mw + g), nearest (ybot + m),
+        bottomModPanel().setBounds (nearest (2.0f + w - mw + g), nearest (ybot + m),
                                   nearest (juce::jmax (w2 - juce::jmax (0.007f * w2, 1.0f), 0.0f)),
                                   nearest (juce::jmax (bhInner - 2.0f * m, 0.0f)));
     }
@@ -166,16 +165,25 @@ void Torvin_MainPanel::updatePresetBrowserVisibility()
     modSrcPanel.setVisible (! on);
 }
 
+Torvin_BtmModPanel& Torvin_MainPanel::bottomModPanel()
+{
+    if (bottomModPanelStorage == nullptr)
+        bottomModPanelStorage = std::make_unique<Torvin_BtmModPanel> (torvin.parameters, &torvin.lfoData, &torvin.stepSeqData,
+                                                                     torvin.sahData, torvin.mpeEnvTree, torvin.uiStateTree);
+    return *bottomModPanelStorage;
+}
+
 void Torvin_MainPanel::showBottomModPanel (int page)
 {
     bottomModPanelShown = true;
-    addAndMakeVisible (bottomModPanel);
-    bottomModPanel.toFront (false);
+    auto& pages = bottomModPanel();
+    addAndMakeVisible (pages);
+    pages.toFront (false);
 
-    const int last = bottomModPanel.getNumPageButtons() - 1;
-    if (auto* button = bottomModPanel.getPageButton (juce::jlimit (0, juce::jmax (last, 0), page)))
+    const int last = pages.getNumPageButtons() - 1;
+    if (auto* button = pages.getPageButton (juce::jlimit (0, juce::jmax (last, 0), page)))
         button->setToggleState (true, juce::sendNotification);
-    bottomModPanel.setCurrentTab (page);
+    pages.setCurrentTab (page);
 
     bottomPanel.setCompactKeyboard (true);
     uiStateTree.setProperty (bottomModPanelId, page, nullptr);
@@ -185,7 +193,8 @@ void Torvin_MainPanel::showBottomModPanel (int page)
 void Torvin_MainPanel::hideBottomModPanel()
 {
     bottomModPanelShown = false;
-    removeChildComponent (&bottomModPanel);
+    if (bottomModPanelStorage != nullptr)
+        removeChildComponent (bottomModPanelStorage.get());
     bottomPanel.setCompactKeyboard (false);
     uiStateTree.setProperty (bottomModPanelId, -1, nullptr);
     resized();
@@ -206,8 +215,9 @@ void Torvin_MainPanel::resetAfterInit()
     modSrcPanel.resetMacroNames();
     modSrcPanel.startTimer (Torvin_ModSrcPanel::relabelTimer, 100);
 
-    bottomModPanel.resetEnvelopePages();
-    if (auto* first = bottomModPanel.getPageButton (0))
+    auto& pages = bottomModPanel();
+    pages.resetEnvelopePages();
+    if (auto* first = pages.getPageButton (0))
         first->setToggleState (true, juce::sendNotification);
-    bottomModPanel.showSelectedPage();
+    pages.showSelectedPage();
 }

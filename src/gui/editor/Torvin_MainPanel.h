@@ -52,12 +52,18 @@ public:
     Torvin_TooltipPanel tooltipPanel;
     VxSeqCollection2_MenuPanel header;
     VxPresetManager2 presetBrowser;
-    Torvin_BtmModPanel bottomModPanel;
+    // The modulator pages beside the keyboard, made the first time they are
+    // needed (shown, or reset by "Initialize" or a preset load).
+    Torvin_BtmModPanel& bottomModPanel();
+    Torvin_BtmModPanel* findBottomModPanel() const noexcept { return bottomModPanelStorage.get(); }
 
     juce::String presetFolder;
 
 private:
     void rebuildBackground();
+
+    TorvinAudioProcessor& torvin;
+    std::unique_ptr<Torvin_BtmModPanel> bottomModPanelStorage;
 
     bool bottomModPanelShown = false;
     std::unique_ptr<juce::DropShadower> bottomShadower;

@@ -84,12 +84,9 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
       globalData (global),
       mpeEnvMaster (mpeEnvTree),
       uiStateTree (uiState),
-      floatingContent (state, &lfo, &stepSeq, sah, mpeEnvTree, this),
       mathPanel (&math),
       macroPanel (uiState)
 {
-    floatingContent.setSize (100, 100);
-    floatingWindow.setContentNonOwned (&floatingContent, false);
     floatingWindow.onClose = [this] { closeFloatingModWindow(); };
     if (auto* constrainer = floatingWindow.getConstrainer())
         constrainer->setFixedAspectRatio (2.65);
@@ -348,6 +345,18 @@ void Torvin_ModSrcPanel::timerCallback (int timerId)
     }
 }
 
+Torvin_FloatModSrcWndw& Torvin_ModSrcPanel::getFloatingContent()
+{
+    if (floatingContent == nullptr)
+    {
+        floatingContent = std::make_unique<Torvin_FloatModSrcWndw> (parameters, &lfoData, &stepSeqData, sahData,
+                                                                    mpeEnvMaster, this);
+        floatingContent->setSize (100, 100);
+        floatingWindow.setContentNonOwned (floatingContent.get(), false);
+    }
+    return *floatingContent;
+}
+
 bool Torvin_ModSrcPanel::isFloatingModWindowShown() const
 {
     auto* services = findParentComponentOfClass<EditorServices>();
@@ -370,7 +379,7 @@ void Torvin_ModSrcPanel::showFloatingModWindow (int page)
             return;
         }
         lastFloatingPage = page;
-        floatingContent.showPage (page);
+        getFloatingContent().showPage (page);
         return;
     }
 
@@ -378,7 +387,7 @@ void Torvin_ModSrcPanel::showFloatingModWindow (int page)
         floatingWindow.setBounds (defaultFloatBounds);
     floatingWindow.setName ({});
     lastFloatingPage = page;
-    floatingContent.showPage (page);
+    getFloatingContent().showPage (page);
     editor.addAndMakeVisible (floatingWindow);
     floatingWindow.toFront (false);
 
@@ -404,7 +413,7 @@ void Torvin_ModSrcPanel::resetFloatingEnvelopes()
 {
     for (int u = 0; u < 3; ++u)
     {
-        auto& page = floatingContent.getStepPage (u);
+        auto& page = getFloatingContent().getStepPage (u);
         page.refreshEnvelope (true);
     }
 }
@@ -412,5 +421,5 @@ void Torvin_ModSrcPanel::resetFloatingEnvelopes()
 void Torvin_ModSrcPanel::reloadFloatingEnvelopes()
 {
     for (int u = 0; u < 3; ++u)
-        floatingContent.getStepPage (u).envelopeEditor.reloadFromMasterTree();
+        getFloatingContent().getStepPage (u).envelopeEditor.reloadFromMasterTree();
 }

@@ -71,7 +71,9 @@ public:
     // while shown and enabled).
     bool isPolling() const noexcept { return pollTick.isActive() || dimTick.isActive(); }
     MyDocumentWindow& getFloatingWindow() noexcept { return floatingWindow; }
-    Torvin_FloatModSrcWndw& getFloatingContent() noexcept { return floatingContent; }
+    // The floating window's pages, made the first time they are needed.
+    Torvin_FloatModSrcWndw& getFloatingContent();
+    bool hasFloatingContent() const noexcept { return floatingContent != nullptr; }
     juce::Rectangle<int> getDefaultFloatingBounds() const noexcept { return defaultFloatBounds; }
 
     // The four macro name labels of the strip's macro panel read "-----".
@@ -101,7 +103,7 @@ private:
     juce::TextButton switch1, switch2;
     std::unique_ptr<VxButtonAttachment> switch1Attachment, switch2Attachment;
     juce::Rectangle<int> mathArea, macroArea;
-    Torvin_FloatModSrcWndw floatingContent;
+    std::unique_ptr<Torvin_FloatModSrcWndw> floatingContent;
     MyDocumentWindow floatingWindow;
     int lastFloatingPage = -1;
     juce::Rectangle<int> defaultFloatBounds;

@@ -186,7 +186,7 @@ TEST_F (EditorWindow, RefreshAfterLoadShowsThePresetNameAndClosesTheUndoGroup)
 
     editor->timerCallback (TorvinAudioProcessorEditor::refreshAfterLoadTimer);
     EXPECT_EQ (main->header.presetButton.getButtonText(), "Wobble");
-    EXPECT_EQ (main->bottomModPanel.currentTab, 3);
+    EXPECT_EQ (main->bottomModPanel().currentTab, 3);
     EXPECT_TRUE (main->modSrcPanel.isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
 }
 

@@ -26,7 +26,7 @@ TEST_F (MainPanel, DesignSizeLayout)
 
     m.showBottomModPanel (2);
     EXPECT_EQ (m.bottomPanel.getBounds(), R (2, 496, 660, 227));
-    EXPECT_EQ (m.bottomModPanel.getBounds(), R (668, 498, 530, 222));
+    EXPECT_EQ (m.bottomModPanel().getBounds(), R (668, 498, 530, 222));
     EXPECT_EQ (m.modSrcPanel.getBounds(), R (3, 427, 1198, 67));
 }
 
@@ -57,7 +57,7 @@ TEST_F (MainPanel, BrowserToggleSwapsTheMiddlePanels)
     EXPECT_FALSE (m.modSrcPanel.isVisible());
     EXPECT_TRUE (m.header.isVisible());
     EXPECT_TRUE (m.tooltipPanel.isVisible());
-    EXPECT_TRUE (m.bottomModPanel.isVisible());
+    EXPECT_TRUE (m.bottomModPanel().isVisible());
 
     m.header.browserButton.setToggleState (false, juce::dontSendNotification);
     m.updatePresetBrowserVisibility();
@@ -72,23 +72,23 @@ TEST_F (MainPanel, BottomModPanelShowsAndHidesWithTheStoredPage)
 
     m.showBottomModPanel (2);
     EXPECT_TRUE (m.isBottomModPanelShown());
-    EXPECT_EQ (m.bottomModPanel.getParentComponent(), &m);
-    EXPECT_TRUE (m.bottomModPanel.getPageButton (2)->getToggleState());
-    EXPECT_EQ (m.bottomModPanel.currentTab, 2);
+    EXPECT_EQ (m.bottomModPanel().getParentComponent(), &m);
+    EXPECT_TRUE (m.bottomModPanel().getPageButton (2)->getToggleState());
+    EXPECT_EQ (m.bottomModPanel().currentTab, 2);
     EXPECT_TRUE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
     EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), 2);
     EXPECT_EQ ((int) ui.getProperty ("btm_modsel"), 2);
 
     m.hideBottomModPanel();
     EXPECT_FALSE (m.isBottomModPanelShown());
-    EXPECT_EQ (m.bottomModPanel.getParentComponent(), nullptr);
+    EXPECT_EQ (m.bottomModPanel().getParentComponent(), nullptr);
     EXPECT_FALSE (m.bottomPanel.keyboardPage.keyboardPanel.compactKeyboard);
     EXPECT_EQ ((int) ui.getProperty ("btmmodpanel"), -1);
     EXPECT_EQ (m.bottomPanel.getWidth(), 1200);
 
     // The close button of the panel hides it.
     m.showBottomModPanel (1);
-    m.bottomModPanel.getPageButton (Torvin_BtmModPanel::closePage)->setToggleState (true, juce::sendNotification);
+    m.bottomModPanel().getPageButton (Torvin_BtmModPanel::closePage)->setToggleState (true, juce::sendNotification);
     EXPECT_FALSE (m.isBottomModPanelShown());
 }
 
@@ -107,7 +107,7 @@ TEST_F (MainPanel, StoredPageRestoresAtStartUp)
         EXPECT_EQ (main().isBottomModPanelShown(), shown) << stored.toString();
         if (shown)
         {
-            EXPECT_EQ (main().bottomModPanel.currentTab, 2);
+            EXPECT_EQ (main().bottomModPanel().currentTab, 2);
         }
     }
 }
@@ -117,8 +117,8 @@ TEST_F (MainPanel, PageBeyondTheButtonsSelectsTheLastButtonAndNoTab)
     auto& m = main();
     m.showBottomModPanel (4);
     m.showBottomModPanel (-3);
-    EXPECT_TRUE (m.bottomModPanel.getPageButton (0)->getToggleState());
-    EXPECT_EQ (m.bottomModPanel.currentTab, -1);
+    EXPECT_TRUE (m.bottomModPanel().getPageButton (0)->getToggleState());
+    EXPECT_EQ (m.bottomModPanel().currentTab, -1);
     EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btmmodpanel"), -3);
 }
 
@@ -131,8 +131,8 @@ TEST_F (MainPanel, ResetAfterInitReturnsTheBottomModPanelToItsFirstPage)
         if (! shown)
             m.hideBottomModPanel();
         m.resetAfterInit();
-        EXPECT_TRUE (m.bottomModPanel.getPageButton (0)->getToggleState());
-        EXPECT_EQ (m.bottomModPanel.currentTab, 0);
+        EXPECT_TRUE (m.bottomModPanel().getPageButton (0)->getToggleState());
+        EXPECT_EQ (m.bottomModPanel().currentTab, 0);
         EXPECT_EQ ((int) processor->uiStateTree.getProperty ("btm_modsel"), 0);
         EXPECT_TRUE (m.modSrcPanel.isTimerRunning (Torvin_ModSrcPanel::relabelTimer));
     }

@@ -12,9 +12,28 @@ namespace
 struct ModulatorPages : public torvin_test::EditorFixture
 {
     Torvin_MainPanel& main() { return *editor->getMainPanel(); }
-    Torvin_BtmModPanel& bottom() { return main().bottomModPanel; }
+    Torvin_BtmModPanel& bottom() { return main().bottomModPanel(); }
     Torvin_ModSrcPanel& strip() { return main().modSrcPanel; }
 };
+
+TEST_F (ModulatorPages, BothPlacesAreMadeWhenFirstShown)
+{
+    // An editor opened on a state that shows neither makes neither.
+    EXPECT_EQ (main().findBottomModPanel(), nullptr);
+    EXPECT_FALSE (strip().hasFloatingContent());
+
+    main().showBottomModPanel (2);
+    ASSERT_NE (main().findBottomModPanel(), nullptr);
+    EXPECT_EQ (main().findBottomModPanel()->getParentComponent(), &main());
+    EXPECT_EQ (main().findBottomModPanel()->tabs.getCurrentTabIndex(), 2);
+    EXPECT_EQ (processor->uiStateTree.getProperty ("btmmodpanel"), juce::var (2));
+
+    strip().resized();
+    strip().showFloatingModWindow (1);
+    ASSERT_TRUE (strip().hasFloatingContent());
+    EXPECT_EQ (strip().getFloatingWindow().getContentComponent(), &strip().getFloatingContent());
+    EXPECT_EQ (strip().getFloatingContent().tabs.getCurrentTabIndex(), 1);
+}
 
 TEST_F (ModulatorPages, BottomAreaLayout)
 {

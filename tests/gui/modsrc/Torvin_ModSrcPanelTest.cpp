@@ -352,12 +352,12 @@ TEST_F (ModSrcStripInEditor, ScreenButtonOpensTheBottomArea)
     strip().findTile ("SAH")->screenButton.triggerClick();
     torvin_test::deliverPending();
     EXPECT_TRUE (main->isBottomModPanelShown());
-    EXPECT_EQ (main->bottomModPanel.currentTab, 1);
-    EXPECT_TRUE (main->bottomModPanel.sahPage.isVisible());
+    EXPECT_EQ (main->bottomModPanel().currentTab, 1);
+    EXPECT_TRUE (main->bottomModPanel().sahPage.isVisible());
 
     strip().findTile ("LFO2")->screenButton.triggerClick();
     torvin_test::deliverPending();
-    EXPECT_EQ (main->bottomModPanel.currentTab, 0);
-    EXPECT_FALSE (main->bottomModPanel.sahPage.isVisible());
+    EXPECT_EQ (main->bottomModPanel().currentTab, 0);
+    EXPECT_FALSE (main->bottomModPanel().sahPage.isVisible());
 }
 } // namespace

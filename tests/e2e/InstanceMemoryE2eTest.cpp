@@ -19,8 +19,10 @@ namespace
 // shared (16.5 MB for VST2, 23.4 MB for VST3), and before the VST3 controller
 // kept its parameters and MIDI-controller parameters in flat tables (17.2 MB
 // for VST3, 13.4 MB since, of which this host's own view of the 4320 VST3
-// parameters takes about 3.2 MB), with room for the allocator.
-double budgetBytes (Format f) { return f == Format::vst3 ? 15.0e6 : 12.0e6; }
+// parameters takes about 3.2 MB), and before the buffers an idle or default
+// patch never writes stayed unmapped (VST3 13.6 MB, VST2 10.7 MB; 11.8 and
+// 9.0 MB since), with room for the allocator.
+double budgetBytes (Format f) { return f == Format::vst3 ? 13.0e6 : 10.5e6; }
 constexpr int furtherInstances = 3;
 
 // Resident set of this process in bytes, with freed heap given back first.

@@ -2,8 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The place of the Vec OSC panel inside the oscillator section: an empty
-// component until the vector oscillator's editor is put into it.
+// The place of an oscillator mode's panel inside the oscillator section (the
+// Vec OSC panel's first among them): an empty component until the panel is
+// put into it.
 class VecOscPanelSlot : public juce::Component
 {
 public:

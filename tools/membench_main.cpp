@@ -254,20 +254,16 @@ int run (const Options& o)
         torvinhost::OfflineHost::pumpMessages (o.settleMs);
 
         const juce::String row = e == 0 ? "first editor" : "extra editor";
-        const auto after = Sample::now();
-        printRow (label, row, after - before);
+        auto last = Sample::now();
+        printRow (label, row, last - before);
 
         if (o.idleMs > 0)
         {
             torvinhost::OfflineHost::pumpMessages (o.idleMs);
-            const auto idle = Sample::now();
-            printRow (label, row + ", idle", idle - before);
-            before = idle;
+            last = Sample::now();
+            printRow (label, row + ", idle", last - before);
         }
-        else
-        {
-            before = after;
-        }
+        before = last;
     }
 
     for (auto* editor : editors)

@@ -6,17 +6,14 @@ namespace vxdsp
 void ModDelayLine::allocate (int n)
 {
     length = juce::jmax (4, n);
-    storage = memory.allocateFloats ((size_t) length + 1);
-    holdsSamples = false;
+    storage = memory.allocate (length + 1);
     writePosition = 0;
     state = 0.0f;
 }
 
 void ModDelayLine::clear() noexcept
 {
-    if (storage != nullptr && holdsSamples)
-        juce::FloatVectorOperations::clear (storage, length + 1);
-    holdsSamples = false;
+    memory.clear (writePosition);
     state = 0.0f;
 }
 } // namespace vxdsp

@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "dsp/kernels/ZeroedMemory.h"
+#include "dsp/kernels/DelayLineMemory.h"
 
 namespace vxdsp
 {
@@ -20,9 +20,11 @@ public:
     inline void write (float x) noexcept
     {
         storage[writePosition] = x;
-        holdsSamples = true;
         if (++writePosition >= length)
+        {
             writePosition = 0;
+            memory.wrapped();
+        }
     }
 
     // Delay d in samples (1 <= d, d + 2 < n); updates the interpolation state s.
@@ -47,10 +49,8 @@ public:
     float state = 0.0f;
 
 private:
-    // Zeroed, mapped in only once the line runs.
-    ZeroedMemory memory;
+    DelayLineMemory memory;
     float* storage = nullptr;
-    bool holdsSamples = false;
     int length = 0;
     int writePosition = 0;
 };

@@ -14,7 +14,6 @@ ArpMode2HoldNotesDisp::~ArpMode2HoldNotesDisp()
 {
     stopTimer (0);
     stopTimer (1);
-    stopTimer (2);
 }
 
 void ArpMode2HoldNotesDisp::resized()

@@ -13,7 +13,6 @@ Arp_StepLedPanel::~Arp_StepLedPanel()
 {
     stopTimer (0);
     stopTimer (1);
-    stopTimer (2);
 }
 
 void Arp_StepLedPanel::paint (juce::Graphics& g)

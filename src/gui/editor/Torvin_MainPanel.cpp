@@ -85,8 +85,8 @@ void Torvin_MainPanel::resized()
         const float m = juce::jmax (0.01f * bhInner, 1.0f);
         const float w2 = juce::jmax (mw - g, 0.0f);
         bottomModPanel().setBounds (nearest (2.0f + w - mw + g), nearest (ybot + m),
-                                  nearest (juce::jmax (w2 - juce::jmax (0.007f * w2, 1.0f), 0.0f)),
-                                  nearest (juce::jmax (bhInner - 2.0f * m, 0.0f)));
+                                    nearest (juce::jmax (w2 - juce::jmax (0.007f * w2, 1.0f), 0.0f)),
+                                    nearest (juce::jmax (bhInner - 2.0f * m, 0.0f)));
     }
 
     bottomPanel.setBounds (2, nearest (ybot), nearest (bottomWidth), nearest (bhInner));

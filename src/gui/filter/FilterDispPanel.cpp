@@ -14,7 +14,6 @@ FilterDispPanel::~FilterDispPanel()
     group.removeAllChildren();
     stopTimer (updateTimerId);
     stopTimer (idleRefreshTimerId);
-    stopTimer (visibilityTimerId);
 }
 
 void FilterDispPanel::takeThemeColours()

@@ -2,8 +2,8 @@
 
 #include "gui/filter/FilterCurveCalculator.h"
 #include "gui/toolkit/VxGuiBase.h"
-#include "models/FilterData.h"
 #include "gui/toolkit/WatchTick.h"
+#include "models/FilterData.h"
 
 // Response curves of both filter units as the voice engine last ran them. The
 // audio thread publishes the values into FilterData (try-lock only); this

@@ -29,7 +29,7 @@ DynamicsDispPanel::DynamicsDispPanel (VxMidiFxPanelBase& panel, FxGainMeterData*
 DynamicsDispPanel::~DynamicsDispPanel()
 {
     const juce::ScopedLock sl (displayLock);
-    for (int id = 0; id <= 4; ++id)
+    for (int id = 0; id <= 3; ++id)
         stopTimer (id);
 }
 

@@ -12,7 +12,6 @@ Eq3DispPanel2::Eq3DispPanel2 (VxMidiFxPanelBase& panel, EqData* m, juce::Colour 
 Eq3DispPanel2::~Eq3DispPanel2()
 {
     stopTimer (0);
-    stopTimer (1);
 }
 
 void Eq3DispPanel2::updatePolling()

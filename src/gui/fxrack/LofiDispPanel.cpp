@@ -25,7 +25,7 @@ LofiDispPanel::LofiDispPanel (VxMidiFxPanelBase& panel, FxLofiData* m, juce::Col
 
 LofiDispPanel::~LofiDispPanel()
 {
-    for (int id = 0; id < 4; ++id)
+    for (int id = 0; id < 3; ++id)
         stopTimer (id);
 }
 

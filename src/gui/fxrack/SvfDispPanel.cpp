@@ -15,7 +15,6 @@ SvfDispPanel::~SvfDispPanel()
 {
     stopTimer (0);
     stopTimer (1);
-    stopTimer (2);
 }
 
 void SvfDispPanel::takeCoefficients()

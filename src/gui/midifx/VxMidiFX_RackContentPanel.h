@@ -11,9 +11,10 @@ class MidiFxModels;
 class VxMidiFX_ArpSeq;
 
 // The row of MIDI-effect units inside the rack's viewport: one panel per unit
-// kind, made and bound when first needed, of which the plugged ones are children in chain
-// order with an insert slot before, between and after them. The chain order
-// lives in the "midifx" tree as "midifx_order", which the engine follows.
+// kind, made and bound when first needed, of which the plugged ones are
+// children in chain order with an insert slot before, between and after them.
+// The chain order lives in the "midifx" tree as "midifx_order", which the
+// engine follows.
 class VxMidiFX_RackContentPanel : public RackContentBase
 {
 public:

@@ -18,7 +18,6 @@ LfoWavePhasePosOverlay::~LfoWavePhasePosOverlay()
 {
     stopTimer (pollTimer);
     stopTimer (drawTimer);
-    stopTimer (watchTimer);
 }
 
 void LfoWavePhasePosOverlay::resized()

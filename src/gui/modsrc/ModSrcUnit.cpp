@@ -47,7 +47,7 @@ ModSrcUnit::ModSrcUnit (const juce::String& name, juce::Colour tileColour, const
 
 ModSrcUnit::~ModSrcUnit()
 {
-    for (int id : { polarityTimer, firstDrawTimer, redrawTimer })
+    for (int id : { firstDrawTimer, redrawTimer })
         stopTimer (id);
     handle.removeMouseListener (this);
     screenButton.setLookAndFeel (nullptr);

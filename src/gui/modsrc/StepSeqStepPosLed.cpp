@@ -16,7 +16,6 @@ StepSeqStepPosLed::~StepSeqStepPosLed()
     const juce::ScopedLock sl (lock);
     stopTimer (pollTimer);
     stopTimer (drawTimer);
-    stopTimer (watchTimer);
 }
 
 void StepSeqStepPosLed::setStepRects (const juce::Array<juce::Rectangle<int>>& rects)

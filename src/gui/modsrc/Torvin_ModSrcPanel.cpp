@@ -119,8 +119,7 @@ Torvin_ModSrcPanel::Torvin_ModSrcPanel (juce::AudioProcessorValueTreeState& stat
 
 Torvin_ModSrcPanel::~Torvin_ModSrcPanel()
 {
-    for (int id : { pollTimer, dimTimer, relabelTimer, watchTimer })
-        stopTimer (id);
+    stopTimer (relabelTimer);
     floatingShadow.reset();
     if (auto* parent = floatingWindow.getParentComponent())
         parent->removeChildComponent (&floatingWindow);

@@ -31,7 +31,7 @@ VxSah_WaveDispPanel::VxSah_WaveDispPanel (SahData* data) : sahData (data)
 
 VxSah_WaveDispPanel::~VxSah_WaveDispPanel()
 {
-    for (int id : { pollTimer, stepTimer, watchTimer })
+    for (int id : { pollTimer, stepTimer })
         stopTimer (id);
 }
 

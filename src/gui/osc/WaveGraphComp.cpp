@@ -34,7 +34,7 @@ WaveGraphComp::WaveGraphComp (OscData* data, int oscillatorIndex) : index (oscil
 
 WaveGraphComp::~WaveGraphComp()
 {
-    for (int t : { pollTimer, rebuildTimer, firstReadTimer, watchTimer, startPollingTimer })
+    for (int t : { pollTimer, rebuildTimer, firstReadTimer, startPollingTimer })
         stopTimer (t);
 }
 

@@ -3,8 +3,8 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "gui/toolkit/VxGuiBase.h"
-#include "models/OscData.h"
 #include "gui/toolkit/WatchTick.h"
+#include "models/OscData.h"
 
 // One cycle of a Mod OSC oscillator's shape: a sine blended with its second
 // waveform by the edge amount. Follows the unit's controls and, while shown,

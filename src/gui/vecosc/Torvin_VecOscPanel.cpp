@@ -36,10 +36,7 @@ Torvin_VecOscPanel::Torvin_VecOscPanel (SynthGlobalData* synth, OscData* osc, ju
     background.toBack();
 }
 
-Torvin_VecOscPanel::~Torvin_VecOscPanel()
-{
-    stopTimer (0);
-}
+Torvin_VecOscPanel::~Torvin_VecOscPanel() = default;
 
 void Torvin_VecOscPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
 {

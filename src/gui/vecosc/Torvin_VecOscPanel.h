@@ -4,12 +4,12 @@
 
 #include "gui/editor/VxBgComp.h"
 #include "gui/toolkit/VxGuiBase.h"
+#include "gui/toolkit/WatchTick.h"
 #include "gui/vecosc/OctTuneFinePanel.h"
 #include "gui/vecosc/PhasePanel.h"
 #include "gui/vecosc/VecOsc_CenterPanel.h"
 #include "gui/vecosc/VecUnitPanel.h"
 #include "gui/vecosc/VecUnitWavePanel.h"
-#include "gui/toolkit/WatchTick.h"
 
 class OscData;
 class SynthGlobalData;

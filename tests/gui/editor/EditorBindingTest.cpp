@@ -208,14 +208,7 @@ struct EditorBindings : public torvin_test::EditorFixture
             content.insertUnit (type, content.getNumPlugged());
         // The modulator pages live in the bottom area, shown on demand.
         main->showBottomModPanel (0);
-        // Each oscillator mode's panel, made when its mode is first shown.
-        auto& oscillators = main->upperPanel.oscillatorSection;
-        oscillators.twoOscPanel();
-        oscillators.threeOscPanel();
-        oscillators.modOscPanel();
-        oscillators.pdOscPanel();
-        oscillators.pluckPanel();
-        main->upperPanel.vecOscPanel();
+        makeEveryOscillatorPanel (*main);
         ASSERT_TRUE (settle());
         bindings = discover();
     }

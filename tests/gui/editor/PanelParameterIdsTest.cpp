@@ -84,14 +84,7 @@ struct PanelParameterIds : public torvin_test::EditorFixture
         for (int kind = 0; kind < 8; ++kind)
             main->bottomPanel.midiFxRack.content->insertUnit (kind, kind);
         main->showBottomModPanel (0);
-        // Each oscillator mode's panel, made when its mode is first shown.
-        auto& oscillators = main->upperPanel.oscillatorSection;
-        oscillators.twoOscPanel();
-        oscillators.threeOscPanel();
-        oscillators.modOscPanel();
-        oscillators.pdOscPanel();
-        oscillators.pluckPanel();
-        main->upperPanel.vecOscPanel();
+        makeEveryOscillatorPanel (*main);
         ASSERT_TRUE (settle());
 
         collectIds (*editor, ids);

@@ -4,6 +4,7 @@
 
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
+#include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/toolkit/ChoiceButtonBase.h"
 
@@ -29,6 +30,19 @@ struct EditorFixture : public ::testing::Test
         editor.reset();
         processor.reset();
         PluginSettingState::getSettingsOptions().getDefaultFile().deleteFile();
+    }
+
+    // Makes the panel of every oscillator mode, each made otherwise when its
+    // mode is first shown, for the tests that walk every control.
+    static void makeEveryOscillatorPanel (Torvin_MainPanel& main)
+    {
+        auto& oscillators = main.upperPanel.oscillatorSection;
+        oscillators.twoOscPanel();
+        oscillators.threeOscPanel();
+        oscillators.modOscPanel();
+        oscillators.pdOscPanel();
+        oscillators.pluckPanel();
+        main.upperPanel.vecOscPanel();
     }
 
     // Ends the modal state of every call-out box in the editor (their owners

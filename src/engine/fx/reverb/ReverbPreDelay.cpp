@@ -6,8 +6,7 @@ void ReverbPreDelay::prepare (float rate)
 {
     sampleRate = rate;
     length = juce::jmax (4, (int) rate);
-    buffer = storage.allocateFloats ((size_t) length);
-    holdsSamples = false;
+    buffer = storage.allocate (length);
     position = 0;
     lastTime = -1.0f;
     delayRamp.reset ((int) std::floor (0.07f * rate));
@@ -15,9 +14,7 @@ void ReverbPreDelay::prepare (float rate)
 
 void ReverbPreDelay::clear() noexcept
 {
-    if (buffer != nullptr && holdsSamples)
-        juce::FloatVectorOperations::clear (buffer, length);
-    holdsSamples = false;
+    storage.clear (position);
 }
 
 void ReverbPreDelay::setDelayTime (float seconds) noexcept

@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "dsp/kernels/ZeroedMemory.h"
+#include "dsp/kernels/DelayLineMemory.h"
 
 // One-channel pre-delay line of one second with a 70 ms glide of its time.
 class ReverbPreDelay
@@ -21,10 +21,12 @@ public:
         const float s = delayRamp.getNextValue();
 
         buffer[position] = x;
-        holdsSamples = true;
         const int written = position;
         if (++position >= length)
+        {
             position = 0;
+            storage.wrapped();
+        }
 
         if (s != lastTime)
         {
@@ -49,10 +51,8 @@ public:
     float getTargetTime() const noexcept { return delayRamp.getTargetValue(); }
 
 private:
-    // Zeroed, mapped in only once the reverb runs.
-    vxdsp::ZeroedMemory storage;
+    vxdsp::DelayLineMemory storage;
     float* buffer = nullptr;
-    bool holdsSamples = false;
     int length = 0;
     int position = 0;
     float sampleRate = 44100.0f;

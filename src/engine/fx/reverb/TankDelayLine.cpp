@@ -7,14 +7,11 @@ void TankDelayLine::setLengths (int newLength, int tap1, int tap2, int tap3)
     taps[0] = juce::jlimit (1, length, tap1);
     taps[1] = juce::jlimit (1, length, tap2);
     taps[2] = juce::jlimit (1, length, tap3);
-    buffer = memory.allocateFloats ((size_t) size);
-    holdsSamples = false;
+    buffer = memory.allocate (size);
     position = 0;
 }
 
 void TankDelayLine::clear() noexcept
 {
-    if (buffer != nullptr && holdsSamples)
-        juce::FloatVectorOperations::clear (buffer, size);
-    holdsSamples = false;
+    memory.clear (position);
 }

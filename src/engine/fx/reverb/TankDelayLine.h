@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "dsp/kernels/ZeroedMemory.h"
+#include "dsp/kernels/DelayLineMemory.h"
 
 // A fixed delay line of the reverb tank with three output taps. Reads come
 // before the step's write: a read k samples back returns the input written
@@ -27,18 +27,18 @@ public:
     inline void write (float x) noexcept
     {
         buffer[position] = x;
-        holdsSamples = true;
         if (++position >= size)
+        {
             position = 0;
+            memory.wrapped();
+        }
     }
 
     int getLength() const noexcept { return length; }
 
 private:
-    // Zeroed, mapped in only once the reverb runs.
-    vxdsp::ZeroedMemory memory;
+    vxdsp::DelayLineMemory memory;
     float* buffer = nullptr;
-    bool holdsSamples = false;
     int length = 1;
     int size = 2;
     int taps[3] { 1, 1, 1 };

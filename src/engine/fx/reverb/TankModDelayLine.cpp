@@ -6,14 +6,11 @@ void TankModDelayLine::setLengths (int newLength)
     span = 0.03f * (float) length;
     // A read `length` samples back interpolates with the sample before it.
     size = length + 2;
-    buffer = memory.allocateFloats ((size_t) size);
-    holdsSamples = false;
+    buffer = memory.allocate (size);
     position = 0;
 }
 
 void TankModDelayLine::clear() noexcept
 {
-    if (buffer != nullptr && holdsSamples)
-        juce::FloatVectorOperations::clear (buffer, size);
-    holdsSamples = false;
+    memory.clear (position);
 }

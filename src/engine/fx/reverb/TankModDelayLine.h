@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "dsp/kernels/ZeroedMemory.h"
+#include "dsp/kernels/DelayLineMemory.h"
 
 // The tank's last delay line of a branch, read at a moving position: P0 =
 // length samples back, less up to 3 % of the length under the LFO.
@@ -30,19 +30,19 @@ public:
     inline void write (float x) noexcept
     {
         buffer[position] = x;
-        holdsSamples = true;
         if (++position >= size)
+        {
             position = 0;
+            memory.wrapped();
+        }
     }
 
     int getLength() const noexcept { return length; }
     float getSpan() const noexcept { return span; }
 
 private:
-    // Zeroed, mapped in only once the reverb runs.
-    vxdsp::ZeroedMemory memory;
+    vxdsp::DelayLineMemory memory;
     float* buffer = nullptr;
-    bool holdsSamples = false;
     int length = 1;
     int size = 3;
     float span = 0.0f;

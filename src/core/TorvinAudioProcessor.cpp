@@ -4,6 +4,7 @@
 
 #include "core/PluginStateFormat.h"
 #include "models/Fft2048.h"
+#include "models/StateText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,7 +486,7 @@ void TorvinAudioProcessor::restoreStateParts (const PluginStateFormat::Attribute
         // would only lift a never-drawn table's zeros to the table minimum,
         // so a saved state would not come back byte for byte.
         const auto text = attributes.text ("mpetblstr" + juce::String (n));
-        if (text.isNotEmpty() && text != stepSeqData.getStepTableText (n - 1))
+        if (text.isNotEmpty() && ! StateText::sameText (text, stepSeqData.getStepTableText (n - 1)))
             stepSeqData.loadStepTableText (text, n - 1);
     }
 
@@ -541,7 +542,7 @@ void TorvinAudioProcessor::restoreStateParts (const PluginStateFormat::Attribute
     for (int n = 1; n <= OscData::numWavetables; ++n)
     {
         const auto text = attributes.text ("wtable" + juce::String (n));
-        if (text.isNotEmpty() && text != oscData.getUserWavetableText (n - 1))
+        if (text.isNotEmpty() && ! StateText::sameText (text, oscData.getUserWavetableText (n - 1)))
             oscData.loadUserWavetableText (text, n - 1);
     }
     rebuildDirtyWavetables();

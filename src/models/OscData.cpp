@@ -246,10 +246,14 @@ bool OscData::takeBuiltWavetables() noexcept
 
 void OscData::storeSamplesLocked (const double* source, int n) noexcept
 {
-    auto* dest = userWavetables[n].samples.getWritePointer (0);
+    auto& slot = userWavetables[n];
+    auto* dest = slot.samples.getWritePointer (0);
 
     for (int i = 0; i < UserWavetableSlot::tableSize; ++i)
         dest[i] = sanitiseSample (source[i]);
+
+    ++slot.samplesGeneration;
+    slot.text = {};
 }
 
 void OscData::resetUserWavetables()
@@ -325,8 +329,17 @@ juce::String OscData::getUserWavetableText (int n) const
     if (! isSlotIndex (n))
         return {};
 
+    const auto& slot = userWavetables[n];
     std::array<double, UserWavetableSlot::tableSize> values;
-    copyUserWavetable (values.data(), n);
+    uint32_t generation = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        if (slot.text.isNotEmpty())
+            return slot.text;
+
+        generation = slot.samplesGeneration;
+        copyUserWavetableUnlocked (values.data(), n);
+    }
 
     std::array<juce::uint64, UserWavetableSlot::tableSize> bytes;
 
@@ -338,7 +351,12 @@ juce::String OscData::getUserWavetableText (int n) const
         bytes[i] = juce::ByteOrder::swapIfBigEndian (bits);
     }
 
-    return StateText::encode (bytes.data(), (size_t) wavetableBytes);
+    auto text = StateText::encode (bytes.data(), (size_t) wavetableBytes);
+
+    const juce::ScopedLock sl (lock);
+    if (slot.samplesGeneration == generation)
+        slot.text = text;
+    return text;
 }
 
 bool OscData::loadUserWavetableText (const juce::String& text, int n)

@@ -1,5 +1,6 @@
 #include "models/StateText.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -119,6 +120,18 @@ juce::String encode (const void* data, size_t numBytes)
     if (numBits > 0)
         text += alphabet[bits & 63u];
 
-    return juce::String (text.data(), text.size());
+    // Copied as bytes (the text is ASCII) rather than a character at a time.
+    return juce::String (juce::CharPointer_UTF8 (text.data()), juce::CharPointer_UTF8 (text.data() + text.size()));
+}
+
+bool sameText (const juce::String& a, const juce::String& b) noexcept
+{
+    const auto* pa = a.toRawUTF8();
+    const auto* pb = b.toRawUTF8();
+    if (pa == pb)
+        return true;
+
+    const auto size = std::strlen (pa);
+    return size == std::strlen (pb) && std::memcmp (pa, pb, size) == 0;
 }
 }

@@ -27,4 +27,8 @@ namespace StateText
     DecodeResult decodeFixed (const juce::String& text, void* destination, size_t expectedBytes);
 
     juce::String encode (const void* data, size_t numBytes);
+
+    // Equality of two texts byte for byte: for long texts, much cheaper than
+    // comparing them a character at a time.
+    bool sameText (const juce::String& a, const juce::String& b) noexcept;
 }

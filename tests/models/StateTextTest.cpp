@@ -38,6 +38,28 @@ TEST (StateText, EncodesAsTheFrameworkAtEveryLength)
     }
 }
 
+TEST (StateText, SameTextComparesEveryByte)
+{
+    const juce::String table = juce::String::repeatedString ("AbC+", 5000) + "z";
+    const juce::String copy = table.substring (0, table.length() - 1) + "z";
+    const struct { juce::String a, b; bool same; } cases[] {
+        { table, table, true },                                       // one buffer
+        { table, copy, true },                                        // two buffers
+        { table, table.dropLastCharacters (1) + "y", false },         // the last byte
+        { table, "Y" + table.substring (1), false },                  // the first byte
+        { table, table.dropLastCharacters (1), false },               // a prefix
+        { {}, {}, true },
+        { {}, "A", false },
+        { juce::CharPointer_UTF8 ("\xc3\xa9"), juce::CharPointer_UTF8 ("\xc3\xa9"), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (StateText::sameText (c.a, c.b), c.same) << c.a.substring (0, 8) << " / " << c.b.substring (0, 8);
+        EXPECT_EQ (StateText::sameText (c.b, c.a), c.same);
+    }
+}
+
 TEST (StateText, CharacterCountFollowsTheByteCount)
 {
     EXPECT_EQ (StateText::charsForBytes (16384), 21846u);

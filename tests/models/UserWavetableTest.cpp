@@ -497,3 +497,31 @@ TEST (UserWavetables, ResetRestoresTheRampAndAsksForRebuild)
         EXPECT_TRUE (slot.displayDirty.load());
     }
 }
+
+TEST (UserWavetables, TheStateTextFollowsEveryChangeOfATable)
+{
+    // The text is kept once made; each way of writing a table must give the new text.
+    OscData source;
+    const auto sine = tableOf ([] (int i) { return std::sin (i * 0.003); });
+    source.setUserWavetable (sine.data(), 0);
+    const auto sineText = source.getUserWavetableText (0);
+    const auto half = tableOf ([] (int i) { return i * 0.0001; });
+
+    const std::vector<std::pair<const char*, std::function<void (OscData&)>>> writes {
+        { "set", [&] (OscData& m) { m.setUserWavetable (half.data(), 1); } },
+        { "replace", [&] (OscData& m) { m.replaceUserWavetable (half.data(), 1); } },
+        { "load", [&] (OscData& m) { ASSERT_TRUE (m.loadUserWavetableText (sineText, 1)); } },
+        { "reset", [&] (OscData& m) { m.setUserWavetable (half.data(), 1); (void) m.getUserWavetableText (1); m.resetUserWavetables(); } },
+    };
+
+    for (const auto& [name, write] : writes)
+    {
+        OscData model;
+        const auto before = model.getUserWavetableText (1);
+        EXPECT_EQ (model.getUserWavetableText (1), before) << name;
+        write (model);
+
+        const auto table = copyOf (model, 1);
+        EXPECT_EQ (model.getUserWavetableText (1), textOfDoubles ({ table.begin(), table.end() })) << name;
+    }
+}

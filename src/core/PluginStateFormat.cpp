@@ -6,6 +6,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -123,7 +125,9 @@ const char* PluginStateFormat::checkChunk (const void* data, int sizeInBytes, in
     if (stated <= 0 || stated > (juce::int64) sizeInBytes - 8 || stated > maxStateTextBytes)
         return nullptr;
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes + 8, (int) stated))
+    // Plain ASCII, most of a state, is passed over before the byte-wise check.
+    const auto* rest = XmlTextScan::findStop (bytes + 8, bytes + 8 + stated, 0, 0);
+    if (! juce::CharPointer_UTF8::isValidString (rest, (int) (bytes + 8 + stated - rest)))
         return nullptr;
 
     length = (int) stated;
@@ -200,6 +204,9 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
     attributes.storage.add (text);
 
     auto p = text.getCharPointer();
+    const auto* textEnd = p.getAddress() + text.getNumBytesAsUTF8();
+    // A whole state holds some 2270 attributes.
+    attributes.entries.reserve (std::min ((size_t) 2304, (size_t) (textEnd - p.getAddress()) / 4));
     if (! skipProlog (p) || *p != '<')
         return false;
 
@@ -249,9 +256,9 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
         // A value without references stays in the text; one with references
         // is read into a string of its own.
         const auto* valueStart = p.getAddress();
-        const auto* q = valueStart;
-        while (*q != (char) quote && *q != '&' && *q != 0)
-            ++q;
+        const auto* q = XmlTextScan::findStop (valueStart, textEnd, (char) quote, '&');
+        while ((unsigned char) *q >= 128)
+            q = XmlTextScan::findStop (q + 1, textEnd, (char) quote, '&');
 
         if (*q == 0)
             return false;
@@ -329,8 +336,41 @@ void PluginStateFormat::writeChunk (const State& state, juce::MemoryBlock& destD
     chunk.childrenOfAndFinish (*state.element);
 }
 
+namespace
+{
+// The plain decimal form the writer produces ("-12.5"), with no more digits
+// than the framework's reader keeps (18): its value is the correctly rounded
+// one that reader gives too.
+bool readPlainDecimal (const char* start, const char* end, double& result) noexcept
+{
+    const auto* p = start;
+    if (p < end && *p == '-')
+        ++p;
+
+    int digits = 0, points = 0;
+    for (const auto* q = p; q < end; ++q)
+    {
+        if (*q >= '0' && *q <= '9')
+            ++digits;
+        else if (*q == '.' && points == 0 && q != p && q + 1 < end)
+            ++points;
+        else
+            return false;
+    }
+
+    if (digits == 0 || digits > 18)
+        return false;
+
+    const auto parsed = std::from_chars (start, end, result, std::chars_format::fixed);
+    return parsed.ec == std::errc() && parsed.ptr == end;
+}
+} // namespace
+
 bool PluginStateFormat::parseFiniteNumber (const char* start, const char* end, double& result)
 {
+    if (readPlainDecimal (start, end, result))
+        return true;
+
     auto p = Pointer (start);
     p.incrementToEndOfWhitespace();
 

@@ -23,10 +23,11 @@ struct LegalXmlChars
 const LegalXmlChars isLegalXmlChar;
 } // namespace
 
-StateChunkWriter::StateChunkWriter (juce::MemoryBlock& dest, const juce::String& tagName)
+StateChunkWriter::StateChunkWriter (juce::MemoryBlock& dest, const juce::String& tagName, size_t expectedBytes)
     : destination (dest), tag (tagName)
 {
-    destination.reset();
+    // The stream writes from the start of the block and trims it when done.
+    destination.setSize (expectedBytes);
     out = std::make_unique<juce::MemoryOutputStream> (destination, false);
     out->writeInt (xmlChunkMagic);
     out->writeInt (0);

@@ -9,7 +9,9 @@
 class StateChunkWriter
 {
 public:
-    StateChunkWriter (juce::MemoryBlock& destination, const juce::String& tagName);
+    // expectedBytes: room taken at the start, so that the chunk is not moved
+    // while it grows; the block ends at the chunk's size either way.
+    StateChunkWriter (juce::MemoryBlock& destination, const juce::String& tagName, size_t expectedBytes = 0);
     ~StateChunkWriter();
 
     // Written in the order of the calls, as setAttribute would append them.

@@ -349,7 +349,7 @@ void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
     stateCopies.appendHeaderTo (header);
     writeStateAfterParameters (rest);
 
-    StateChunkWriter chunk (destData, stateType);
+    StateChunkWriter chunk (destData, stateType, lastStateChunkBytes.load() + 1024);
     chunk.attributesOf (header);
     {
         // Two threads writing at once: the second goes without the cache.
@@ -367,6 +367,7 @@ void TorvinAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
     }
     chunk.attributesOf (rest);
     chunk.childrenOfAndFinish (rest);
+    lastStateChunkBytes.store (destData.getSize());
 }
 
 void TorvinAudioProcessor::writeStateAfterParameters (juce::XmlElement& element)

@@ -236,6 +236,8 @@ private:
     // The parameter values' texts of the last state written.
     ParameterTextCache parameterTexts { numParameters };
     juce::CriticalSection parameterTextLock;
+    // Size of the last chunk written, the room the next one starts with.
+    std::atomic<size_t> lastStateChunkBytes { 0 };
 
     // The saved trees as any thread may read them.
     StateTreeCopies stateCopies { [this] (juce::XmlElement& header) { writeStateHeader (header); } };

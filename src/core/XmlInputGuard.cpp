@@ -72,19 +72,24 @@ bool skipName (Pointer& p, int& length) noexcept
 }
 
 // At the opening quote of an attribute value. The length counts characters, a
-// reference as one; plain ASCII goes byte by byte (state values run to more
-// than 20,000 characters).
-bool skipQuoted (Pointer& p) noexcept
+// reference as one; runs of plain ASCII are passed over whole (state values
+// run to more than 20,000 characters).
+bool skipQuoted (Pointer& p, const char* end) noexcept
 {
     const auto quote = (char) *p;
     ++p;
 
     for (int length = 0;; ++length)
     {
+        const auto* run = p.getAddress();
+        const auto* stop = XmlTextScan::findStop (run, end, quote, '&');
+        length += (int) (stop - run);
+        p = Pointer (stop);
+
         if (length > XmlInputGuard::maxAttributeLength)
             return false;
 
-        const auto c = *p.getAddress();
+        const auto c = *stop;
         if (c == 0)
             return false;
 
@@ -99,10 +104,6 @@ bool skipQuoted (Pointer& p) noexcept
             if (! skipReference (p))
                 return false;
         }
-        else if ((unsigned char) c < 0x80)
-        {
-            p = Pointer (p.getAddress() + 1);
-        }
         else
         {
             ++p;
@@ -112,7 +113,7 @@ bool skipQuoted (Pointer& p) noexcept
 
 // At the '<' of an element: its name and attributes up to "/>" (an empty
 // element) or '>' (content follows: one level deeper).
-bool readElementStart (Pointer& p, int& depth) noexcept
+bool readElementStart (Pointer& p, const char* end, int& depth) noexcept
 {
     ++p;
 
@@ -155,7 +156,7 @@ bool readElementStart (Pointer& p, int& depth) noexcept
         if (! skipSpace (p, false) || (*p != '"' && *p != '\''))
             return false;
 
-        if (++attributes > XmlInputGuard::maxAttributesPerElement || ! skipQuoted (p))
+        if (++attributes > XmlInputGuard::maxAttributesPerElement || ! skipQuoted (p, end))
             return false;
     }
 }
@@ -193,13 +194,14 @@ bool skipText (Pointer& p) noexcept
 bool XmlInputGuard::accepts (const juce::String& text)
 {
     auto p = text.getCharPointer();
+    const auto* end = p.getAddress() + text.getNumBytesAsUTF8();
 
     // Prolog: declaration, comments; no document type.
     if (! skipSpace (p, true) || *p != '<' || p[1] == '!')
         return false;
 
     int depth = 0;
-    if (! readElementStart (p, depth))
+    if (! readElementStart (p, end, depth))
         return false;
 
     // The parser stops reading once the document element is closed.
@@ -225,7 +227,7 @@ bool XmlInputGuard::accepts (const juce::String& text)
             {
                 return false;   // CDATA or a declaration
             }
-            else if (! readElementStart (p, depth))
+            else if (! readElementStart (p, end, depth))
             {
                 return false;
             }

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 // Steps over XML text as the framework's parser reads it, for the readers that
 // look at a text before (or instead of) the parser.
 namespace XmlTextScan
@@ -15,6 +19,29 @@ namespace XmlTextScan
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
             || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    // The first byte from p on that is `a`, `b`, zero or above 127, or end when
+    // none before it. Runs of plain ASCII (long table values) go 16 bytes at a
+    // time; nothing at or past end is read.
+    inline const char* findStop (const char* p, const char* end, char a, char b) noexcept
+    {
+       #if defined (__SSE2__)
+        const auto va = _mm_set1_epi8 (a), vb = _mm_set1_epi8 (b), zero = _mm_setzero_si128();
+        for (; end - p >= 16; p += 16)
+        {
+            const auto v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+            const auto hits = _mm_or_si128 (_mm_or_si128 (_mm_cmpeq_epi8 (v, va), _mm_cmpeq_epi8 (v, vb)),
+                                            _mm_cmpeq_epi8 (v, zero));
+            // The top bit is set in a hit and in a byte above 127.
+            if (const int mask = _mm_movemask_epi8 (_mm_or_si128 (hits, v)))
+                return p + __builtin_ctz ((unsigned int) mask);
+        }
+       #endif
+        for (; p < end; ++p)
+            if (*p == a || *p == b || *p == 0 || (unsigned char) *p >= 128)
+                return p;
+        return end;
     }
 
     inline bool startsWith (Pointer p, const char* text) noexcept

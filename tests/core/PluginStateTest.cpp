@@ -739,6 +739,33 @@ TEST_F (PluginState, DeferredRestoreAppliesOnlyTheLastRequest)
     processor->restoreInProgress.store (false);
 }
 
+TEST (PluginStateFormatText, NumbersReadBitForBitAsTheFrameworkReadsThem)
+{
+    // Stored floats widened to double in the writer's form, across magnitudes,
+    // and decimals longer than the framework's reader keeps.
+    juce::Random random (11);
+    std::vector<juce::String> texts;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto f = (float) ((random.nextDouble() - 0.5) * std::pow (10.0, random.nextInt (12) - 5));
+        juce::XmlElement e ("x");
+        e.setAttribute ("v", (double) f);
+        texts.push_back (e.getStringAttribute ("v"));
+    }
+    // Halfway between two doubles up to the 18th digit: the digits after it
+    // decide when rounding, and are dropped by the framework.
+    texts.push_back ("9007199254740993.0000000001");
+
+    for (const auto& text : texts)
+    {
+        auto p = text.getCharPointer();
+        const double expected = juce::CharacterFunctions::readDoubleValue (p);
+        double v = 0.0;
+        ASSERT_TRUE (PluginStateFormat::parseFiniteNumber (text, v)) << text;
+        ASSERT_EQ (std::memcmp (&v, &expected, sizeof (v)), 0) << text;
+    }
+}
+
 TEST (PluginStateFormatText, StrictNumbers)
 {
     struct Case { const char* text; bool ok; double value; };
@@ -746,6 +773,9 @@ TEST (PluginStateFormatText, StrictNumbers)
         { "1.46", true, 1.46 }, { "-0.5", true, -0.5 }, { " 3 ", true, 3.0 }, { "1e3", true, 1000.0 },
         { "", false, 0 }, { "-", false, 0 }, { "nan", false, 0 }, { "inf", false, 0 },
         { "1e400", false, 0 }, { "2x", false, 0 }, { "x2", false, 0 }, { ".", false, 0 },
+        { "0.8999999761581421", true, (double) 0.9f }, { "120.0", true, 120.0 }, { "-0.0", true, 0.0 },
+        { "5.", true, 5.0 }, { ".25", true, 0.25 }, { "1.2.3", false, 0 }, { "--1", false, 0 }, { "1-", false, 0 },
+        { "+2", true, 2.0 }, { "0.5 ", true, 0.5 }, { "1.5e-7", true, 1.5e-7 },
     };
     for (const auto& c : cases)
     {

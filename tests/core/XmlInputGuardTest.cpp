@@ -53,6 +53,8 @@ TEST (XmlInputGuard, AcceptsWhatTheWriterAndAHandEditProduce)
         withValueLength (XmlInputGuard::maxAttributeLength),
         // Counted in characters, not in their bytes.
         "<TORVIN v=\"" + repeated (juce::String::charToString (0xe9), XmlInputGuard::maxAttributeLength) + "\"/>",
+        // A reference counts as one character, in a run of plain ones.
+        "<TORVIN v=\"" + repeated ("a", XmlInputGuard::maxAttributeLength - 2) + "&amp;" + juce::String::charToString (0xe9) + "\"/>",
     };
 
     for (const auto& text : cases)
@@ -73,6 +75,8 @@ TEST (XmlInputGuard, RefusesHostileAndUnfinishedTexts)
         { "value one character too long", withValueLength (XmlInputGuard::maxAttributeLength + 1) },
         { "value one character beyond ASCII too long",
           "<TORVIN v=\"" + repeated (juce::String::charToString (0xe9), XmlInputGuard::maxAttributeLength + 1) + "\"/>" },
+        { "value with a reference and a character beyond ASCII too long",
+          "<TORVIN v=\"" + repeated ("a", XmlInputGuard::maxAttributeLength - 1) + "&amp;" + juce::String::charToString (0xe9) + "\"/>" },
         { "attribute name too long", "<TORVIN " + repeated ("n", XmlInputGuard::maxAttributeLength + 1) + "=\"1\"/>" },
         { "self-referencing entity", "<!DOCTYPE TORVIN [<!ENTITY a \"&a;\">]><TORVIN v=\"&a;\"/>" },
         { "named entity", "<TORVIN v=\"&nbsp;\"/>" },

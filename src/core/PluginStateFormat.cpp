@@ -4,7 +4,6 @@
 #include "core/XmlInputGuard.h"
 #include "core/XmlTextScan.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <charconv>
@@ -204,7 +203,7 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
     attributes.storage.add (text);
 
     auto p = text.getCharPointer();
-    const auto* textEnd = p.getAddress() + text.getNumBytesAsUTF8();
+    const auto* textEnd = p.getAddress() + std::strlen (p.getAddress());
     // A whole state holds some 2270 attributes.
     attributes.entries.reserve (std::min ((size_t) 2304, (size_t) (textEnd - p.getAddress()) / 4));
     if (! skipProlog (p) || *p != '<')
@@ -296,7 +295,7 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
         }
 
         attributes.storage.add (value);
-        attributes.add (nameStart, (int) (nameEnd - nameStart), value.toRawUTF8(), (int) value.getNumBytesAsUTF8());
+        attributes.add (nameStart, (int) (nameEnd - nameStart), value.toRawUTF8(), (int) std::strlen (value.toRawUTF8()));
     }
 
     const juce::String tag { Pointer (tagStart), Pointer (tagEnd) };
@@ -323,16 +322,15 @@ void PluginStateFormat::writeChunk (const State& state, juce::MemoryBlock& destD
 {
     jassert (state.element != nullptr);
 
-    if (state.element->getNumAttributes() > 0 || state.attributes.size() == 0)
-    {
-        juce::AudioProcessor::copyXmlToBinary (*state.element, destData);
-        return;
-    }
-
+    // The framework's own writer is not used: it fails on an element with
+    // children that follows text, which a state from outside may hold.
     StateChunkWriter chunk (destData, state.element->getTagName());
-    for (const auto& entry : state.attributes.entries)
-        chunk.attribute (entry.name, (size_t) entry.nameBytes,
-                         juce::String::fromUTF8 (entry.value, entry.valueBytes));
+    if (state.element->getNumAttributes() > 0 || state.attributes.size() == 0)
+        chunk.attributesOf (*state.element);
+    else
+        for (const auto& entry : state.attributes.entries)
+            chunk.attribute (entry.name, (size_t) entry.nameBytes,
+                             juce::String::fromUTF8 (entry.value, entry.valueBytes));
     chunk.childrenOfAndFinish (*state.element);
 }
 
@@ -431,7 +429,7 @@ PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
         const auto& name = storage.getReference (storage.size() - 1);
         storage.add (attribute.value.toString());
         const auto& value = storage.getReference (storage.size() - 1);
-        add (name.toRawUTF8(), (int) name.getNumBytesAsUTF8(), value.toRawUTF8(), (int) value.getNumBytesAsUTF8());
+        add (name.toRawUTF8(), (int) std::strlen (name.toRawUTF8()), value.toRawUTF8(), (int) std::strlen (value.toRawUTF8()));
     }
 
     buildIndex (false);

@@ -77,6 +77,40 @@ void StateChunkWriter::writeEscaped (juce::OutputStream& stream, const juce::Str
     }
 }
 
+void StateChunkWriter::writeElement (juce::OutputStream& stream, const juce::XmlElement& element)
+{
+    // The framework's single-line form, with its escaping done a run at a time.
+    if (element.isTextElement())
+    {
+        writeEscaped (stream, element.getText(), false);
+        return;
+    }
+
+    stream.writeByte ('<');
+    stream << element.getTagName();
+    for (int i = 0, n = element.getNumAttributes(); i < n; ++i)
+    {
+        stream.writeByte (' ');
+        stream << element.getAttributeName (i);
+        stream.write ("=\"", 2);
+        writeEscaped (stream, element.getAttributeValue (i), true);
+        stream.writeByte ('"');
+    }
+
+    if (element.getFirstChildElement() == nullptr)
+    {
+        stream.write ("/>", 2);
+        return;
+    }
+
+    stream.writeByte ('>');
+    for (auto* child : element.getChildIterator())
+        writeElement (stream, *child);
+    stream.write ("</", 2);
+    stream << element.getTagName();
+    stream.writeByte ('>');
+}
+
 void StateChunkWriter::attribute (const juce::Identifier& name, const juce::String& value)
 {
     jassert (out != nullptr);
@@ -119,14 +153,8 @@ void StateChunkWriter::childrenOfAndFinish (const juce::XmlElement& element)
     else
     {
         out->writeByte ('>');
-        const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
         for (auto* child : element.getChildIterator())
-        {
-            if (child->isTextElement())
-                writeEscaped (*out, child->getText(), false);
-            else
-                child->writeTo (*out, format);
-        }
+            writeElement (*out, *child);
         out->write ("</", 2);
         *out << tag;
         out->writeByte ('>');

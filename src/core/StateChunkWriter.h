@@ -26,6 +26,8 @@ public:
 
     // The framework's escaping of attribute values and text.
     static void writeEscaped (juce::OutputStream& out, const juce::String& text, bool changeNewLines);
+    // An element and its children as the framework writes them on one line.
+    static void writeElement (juce::OutputStream& out, const juce::XmlElement& element);
 
 private:
     juce::MemoryBlock& destination;

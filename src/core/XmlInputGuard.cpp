@@ -194,7 +194,7 @@ bool skipText (Pointer& p) noexcept
 bool XmlInputGuard::accepts (const juce::String& text)
 {
     auto p = text.getCharPointer();
-    const auto* end = p.getAddress() + text.getNumBytesAsUTF8();
+    const auto* end = p.getAddress() + std::strlen (p.getAddress());
 
     // Prolog: declaration, comments; no document type.
     if (! skipSpace (p, true) || *p != '<' || p[1] == '!')

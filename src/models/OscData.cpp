@@ -252,8 +252,7 @@ void OscData::storeSamplesLocked (const double* source, int n) noexcept
     for (int i = 0; i < UserWavetableSlot::tableSize; ++i)
         dest[i] = sanitiseSample (source[i]);
 
-    ++slot.samplesGeneration;
-    slot.text = {};
+    slot.text.changed();
 }
 
 void OscData::resetUserWavetables()
@@ -334,10 +333,10 @@ juce::String OscData::getUserWavetableText (int n) const
     uint32_t generation = 0;
     {
         const juce::ScopedLock sl (lock);
-        if (slot.text.isNotEmpty())
-            return slot.text;
+        if (juce::String kept; slot.text.find (kept))
+            return kept;
 
-        generation = slot.samplesGeneration;
+        generation = slot.text.generation();
         copyUserWavetableUnlocked (values.data(), n);
     }
 
@@ -354,8 +353,7 @@ juce::String OscData::getUserWavetableText (int n) const
     auto text = StateText::encode (bytes.data(), (size_t) wavetableBytes);
 
     const juce::ScopedLock sl (lock);
-    if (slot.samplesGeneration == generation)
-        slot.text = text;
+    slot.text.keep (generation, text);
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "dsp/mod/ModulatableParam.h"
 #include "models/TraceBuffer.h"
+#include "models/StateText.h"
 #include "models/VxDataModelBase.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -68,10 +69,7 @@ struct UserWavetableSlot
 
     std::atomic<bool> rebuildDirty { false };
     juce::AudioBuffer<double> samples { 1, tableSize };   // guarded by OscData::lock
-    // The state text of the samples, made when first asked for after they
-    // changed (each change counts up the generation); guarded by OscData::lock.
-    mutable juce::String text;
-    uint32_t samplesGeneration = 0;
+    mutable StateText::Cache text;                         // guarded by OscData::lock
     std::atomic<int32_t> levelCount { 0 };
     int32_t levelCapacity = maxLevels;
     WavetableLevel levels[maxLevels];                     // audio thread only

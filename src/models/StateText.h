@@ -28,6 +28,40 @@ namespace StateText
 
     juce::String encode (const void* data, size_t numBytes);
 
+    // The state text of a table that changes rarely, kept until it changes.
+    // Guarded by the table owner's lock: copy the table and take generation()
+    // under it, encode outside it, then keep() under it again, which holds the
+    // text only when no change came in between.
+    class Cache
+    {
+    public:
+        bool find (juce::String& result) const
+        {
+            if (text.isEmpty())
+                return false;
+            result = text;
+            return true;
+        }
+
+        uint32_t generation() const noexcept { return changes; }
+
+        void keep (uint32_t generationCopied, const juce::String& newText)
+        {
+            if (generationCopied == changes)
+                text = newText;
+        }
+
+        void changed()
+        {
+            ++changes;
+            text = {};
+        }
+
+    private:
+        juce::String text;
+        uint32_t changes = 0;
+    };
+
     // Equality of two texts byte for byte: for long texts, much cheaper than
     // comparing them a character at a time.
     bool sameText (const juce::String& a, const juce::String& b) noexcept;

@@ -66,7 +66,16 @@ juce::String StepSeqData::getStepTableText (int n) const
         return {};
 
     std::array<float, StepSeqUnitParams::tableSize> values;
-    copySavedEnvelopeTable (n, values.data());
+    const auto& unit = units[n];
+    uint32_t generation = 0;
+    {
+        const juce::ScopedLock sl (lock);
+        if (juce::String kept; unit.savedText.find (kept))
+            return kept;
+
+        generation = unit.savedText.generation();
+        std::copy (unit.savedEnvelopeTable.begin(), unit.savedEnvelopeTable.end(), values.data());
+    }
 
     std::array<juce::uint32, StepSeqUnitParams::tableSize> words;
 
@@ -78,7 +87,11 @@ juce::String StepSeqData::getStepTableText (int n) const
         words[i] = juce::ByteOrder::swapIfBigEndian (bits);
     }
 
-    return StateText::encode (words.data(), (size_t) tableBytes);
+    auto text = StateText::encode (words.data(), (size_t) tableBytes);
+
+    const juce::ScopedLock sl (lock);
+    unit.savedText.keep (generation, text);
+    return text;
 }
 
 bool StepSeqData::loadStepTableText (const juce::String& text, int n)
@@ -104,6 +117,7 @@ bool StepSeqData::loadStepTableText (const juce::String& text, int n)
     const juce::ScopedLock sl (lock);
     units[n].envelopeTable = values;
     units[n].savedEnvelopeTable = values;
+    units[n].savedText.changed();
     return true;
 }
 
@@ -121,6 +135,7 @@ bool StepSeqData::replaceEnvelopeTable (const float* values, int numValues, int 
         const juce::ScopedLock sl (lock);
         units[n].envelopeTable = clean;
         units[n].savedEnvelopeTable = clean;
+        units[n].savedText.changed();
     }
 
     units[n].tableVersion.fetch_add (1, std::memory_order_release);

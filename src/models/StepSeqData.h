@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/StateText.h"
 #include "models/TraceBuffer.h"
 #include "models/VxDataModelBase.h"
 
@@ -36,6 +37,7 @@ struct StepSeqUnitParams
     // Both tables are guarded by StepSeqData::lock.
     std::array<float, tableSize> envelopeTable {};
     std::array<float, tableSize> savedEnvelopeTable {};
+    mutable StateText::Cache savedText;
     std::atomic<int32_t> tableVersion { 0 };
     TraceBuffer<int32_t, traceCapacity> stepTrace;
     TraceBuffer<float, traceCapacity> envelopeTrace;

@@ -227,3 +227,47 @@ TEST_F (HostThread, RefreshCounterIsRaisedOnlyOnTheMessageThread)
     processor->setParameterValue (rows[0], 0.0f);
     EXPECT_EQ ((int) processor->getEditorBridge().refreshCounter.getValue(), 8);
 }
+
+TEST_F (HostThread, AStateWithTextBeforeANestedElementIsSavedWhileItIsPending)
+{
+    // The framework's one-line writer fails on an element with children that
+    // follows text; a state taken from such a chunk must still be written.
+    TorvinAudioProcessor other;
+    auto state = other.createStateXml();
+    auto* ui = state.getChildByName ("uistate");
+    ASSERT_NE (ui, nullptr);
+    ui->addTextElement ("note");
+    ui->createNewChildElement ("outer")->createNewChildElement ("inner")->setAttribute ("x", 1);
+
+    // The second form (a comment in the start tag) goes to the framework's parser whole.
+    const auto text = state.toString();
+    for (const auto& form : { text, text.replace ("<TORVIN ", "<TORVIN <!-- a comment --> ") })
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);
+        chunk.writeInt ((int) form.getNumBytesAsUTF8());
+        chunk << form;
+        chunk.writeByte (0);
+
+        juce::MemoryBlock saved;
+        // No message runs meanwhile, so the state is still pending when it is saved.
+        std::thread host ([&]
+        {
+            processor->setStateInformation (chunk.getData(), (int) chunk.getDataSize());
+            processor->getStateInformation (saved);
+        });
+        host.join();
+        ASSERT_TRUE (processor->isHostStatePending());
+
+        const auto read = PluginStateFormat::readChunk (saved.getData(), (int) saved.getSize(), "TORVIN");
+        ASSERT_NE (read, nullptr);
+        EXPECT_EQ (read->attributes.text ("presetName"), state.getStringAttribute ("presetName"));
+        auto* savedUi = read->element->getChildByName ("uistate");
+        ASSERT_NE (savedUi, nullptr);
+        EXPECT_EQ (savedUi->getAllSubText(), juce::String ("note"));
+        ASSERT_NE (savedUi->getChildByName ("outer"), nullptr);
+        EXPECT_NE (savedUi->getChildByName ("outer")->getChildByName ("inner"), nullptr);
+    }
+
+    EXPECT_TRUE (pumpUntil ([&] { return ! processor->isHostStatePending(); }, 5000));
+}

@@ -38,7 +38,10 @@ TEST (StateChunkWriter, WritesTheFrameworkBytesForAnyText)
     element.setAttribute ("tiny", -1.0e-30);
     auto* child = element.createNewChildElement ("child");
     child->setAttribute ("inner", text);
+    child->setAttribute ("second", "2");
     child->createNewChildElement ("leaf");
+    child->addTextElement (text);
+    child->createNewChildElement ("after-text")->setAttribute ("x", 0.5);
     element.addTextElement (text);
 
     juce::XmlElement rest ("TORVIN");

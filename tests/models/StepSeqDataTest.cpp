@@ -180,6 +180,28 @@ TEST_F (StepSeqDataTest, TableTextRoundTripClampsValues)
     EXPECT_FLOAT_EQ (saved[12], 0.5f);
 }
 
+TEST_F (StepSeqDataTest, TableTextFollowsEveryChangeOfTheSavedTable)
+{
+    // The text is kept once made: each writer must give the new one.
+    const std::vector<float> half (1024, 0.5f), quarter (1024, 0.25f);
+    const std::vector<std::pair<const char*, std::function<void()>>> writes {
+        { "replace", [&] { ASSERT_TRUE (model.replaceEnvelopeTable (half.data(), 1024, 1)); } },
+        { "load", [&] { ASSERT_TRUE (model.loadStepTableText (textOfFloats (quarter), 1)); } },
+        { "replace again", [&] { ASSERT_TRUE (model.replaceEnvelopeTable (half.data(), 1024, 1)); } },
+    };
+
+    for (const auto& [name, write] : writes)
+    {
+        const auto before = model.getStepTableText (1);
+        EXPECT_EQ (model.getStepTableText (1), before) << name;
+        write();
+
+        const auto saved = savedTable (1);
+        EXPECT_EQ (model.getStepTableText (1), textOfFloats ({ saved.begin(), saved.end() })) << name;
+        EXPECT_EQ (model.getStepTableText (0), "4096." + juce::String::repeatedString (".", 5462)) << name;
+    }
+}
+
 TEST_F (StepSeqDataTest, BadTextsLeaveTheTables)
 {
     std::vector<float> values (1024, 0.25f);

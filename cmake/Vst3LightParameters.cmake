@@ -45,4 +45,12 @@ torvin_patch(_vst3_copy
     "            setParamNormalized (vstParamId, newValue);\n            performEdit (vstParamId, newValue);"
     "route the controller's own changes through the table" "${_vst3_wrapper}")
 
+# setComponentState copies every processor parameter's value into the table:
+# it walks the table, which holds them in the same order with their objects,
+# instead of looking each one up by id twice.
+torvin_patch(_vst3_copy
+    "            for (auto vstParamId : audioProcessor->getParamIDs())\n            {\n                auto paramValue = [&]\n                {\n                    if (vstParamId == audioProcessor->getProgramParamID())\n                        return EditController::plainParamToNormalized (audioProcessor->getProgramParamID(),\n                                                                       pluginInstance->getCurrentProgram());\n\n                    return (double) audioProcessor->getParamForVSTParamID (vstParamId)->getValue();\n                }();\n\n                setParamNormalized (vstParamId, paramValue);\n            }"
+    "            for (auto& lp : lightParams)\n                setLightParamNormalized (lp, (double) lp.param->getValue());\n\n            const auto programParamId = audioProcessor->getProgramParamID();\n\n            if (audioProcessor->getParamForVSTParamID (programParamId) != nullptr)\n                setParamNormalized (programParamId, EditController::plainParamToNormalized (programParamId, pluginInstance->getCurrentProgram()));"
+    "copy the processor's values into the table in its order" "${_vst3_wrapper}")
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_light_params}")

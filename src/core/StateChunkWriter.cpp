@@ -88,14 +88,7 @@ void StateChunkWriter::writeElement (juce::OutputStream& stream, const juce::Xml
 
     stream.writeByte ('<');
     stream << element.getTagName();
-    for (int i = 0, n = element.getNumAttributes(); i < n; ++i)
-    {
-        stream.writeByte (' ');
-        stream << element.getAttributeName (i);
-        stream.write ("=\"", 2);
-        writeEscaped (stream, element.getAttributeValue (i), true);
-        stream.writeByte ('"');
-    }
+    writeAttributes (stream, element);
 
     if (element.getFirstChildElement() == nullptr)
     {
@@ -139,8 +132,40 @@ void StateChunkWriter::attribute (const juce::Identifier& name, double value)
 
 void StateChunkWriter::attributesOf (const juce::XmlElement& element)
 {
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        attribute (juce::Identifier (element.getAttributeName (i)), element.getAttributeValue (i));
+    jassert (out != nullptr);
+    writeAttributes (*out, element);
+}
+
+void StateChunkWriter::writeAttributes (juce::OutputStream& stream, const juce::XmlElement& element)
+{
+    // The element answers attribute i by walking its list from the start.
+    constexpr int directLimit = 64;
+    const int numAttributes = element.getNumAttributes();
+
+    if (numAttributes <= directLimit)
+    {
+        for (int i = 0; i < numAttributes; ++i)
+        {
+            stream.writeByte (' ');
+            stream << element.getAttributeName (i);
+            stream.write ("=\"", 2);
+            writeEscaped (stream, element.getAttributeValue (i), true);
+            stream.writeByte ('"');
+        }
+        return;
+    }
+
+    // Many of them (a state read by the framework's parser): the framework
+    // writes a childless copy in one pass; its attributes lie between the
+    // tag's name and the closing "/>".
+    juce::XmlElement startTag (element);
+    startTag.deleteAllChildElements();
+    juce::MemoryOutputStream text;
+    startTag.writeTo (text, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    const auto skip = 1 + element.getTagName().getNumBytesAsUTF8();
+    jassert (text.getDataSize() >= skip + 2);
+    stream.write (static_cast<const char*> (text.getData()) + skip, text.getDataSize() - skip - 2);
 }
 
 void StateChunkWriter::childrenOfAndFinish (const juce::XmlElement& element)

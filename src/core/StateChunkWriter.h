@@ -28,6 +28,8 @@ public:
     static void writeEscaped (juce::OutputStream& out, const juce::String& text, bool changeNewLines);
     // An element and its children as the framework writes them on one line.
     static void writeElement (juce::OutputStream& out, const juce::XmlElement& element);
+    // The element's attributes as they stand in its start tag, in one pass.
+    static void writeAttributes (juce::OutputStream& out, const juce::XmlElement& element);
 
 private:
     juce::MemoryBlock& destination;

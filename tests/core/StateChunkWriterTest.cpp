@@ -42,11 +42,20 @@ TEST (StateChunkWriter, WritesTheFrameworkBytesForAnyText)
     child->createNewChildElement ("leaf");
     child->addTextElement (text);
     child->createNewChildElement ("after-text")->setAttribute ("x", 0.5);
+    // Elements with more attributes than are read one by one.
+    auto* many = child->createNewChildElement ("many");
+    for (int i = 0; i < 200; ++i)
+        many->setAttribute ("m" + juce::String (i), "<&\"" + juce::String (i) + "\n>");
     element.addTextElement (text);
 
     juce::XmlElement rest ("TORVIN");
     rest.setAttribute ("number", 0.1 + 0.2);
     rest.setAttribute ("tiny", -1.0e-30);
+    for (int i = 0; i < 100; ++i)
+    {
+        element.setAttribute ("r" + juce::String (i), text.substring (i, i + 40));
+        rest.setAttribute ("r" + juce::String (i), text.substring (i, i + 40));
+    }
     rest.addChildElement (new juce::XmlElement (*child));
     rest.addTextElement (text);
 

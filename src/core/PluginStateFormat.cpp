@@ -4,7 +4,6 @@
 #include "core/XmlInputGuard.h"
 #include "core/XmlTextScan.h"
 
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>

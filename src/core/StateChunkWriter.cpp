@@ -21,6 +21,15 @@ struct LegalXmlChars
 };
 
 const LegalXmlChars isLegalXmlChar;
+
+void writeAttribute (juce::OutputStream& stream, const juce::String& name, const juce::String& value)
+{
+    stream.writeByte (' ');
+    stream << name;
+    stream.write ("=\"", 2);
+    StateChunkWriter::writeEscaped (stream, value, true);
+    stream.writeByte ('"');
+}
 } // namespace
 
 StateChunkWriter::StateChunkWriter (juce::MemoryBlock& dest, const juce::String& tagName, size_t expectedBytes)
@@ -107,11 +116,7 @@ void StateChunkWriter::writeElement (juce::OutputStream& stream, const juce::Xml
 void StateChunkWriter::attribute (const juce::Identifier& name, const juce::String& value)
 {
     jassert (out != nullptr);
-    out->writeByte (' ');
-    *out << name.toString();
-    out->write ("=\"", 2);
-    writeEscaped (*out, value, true);
-    out->writeByte ('"');
+    writeAttribute (*out, name.toString(), value);
 }
 
 void StateChunkWriter::attribute (const char* name, size_t nameBytes, const juce::String& value)
@@ -145,13 +150,7 @@ void StateChunkWriter::writeAttributes (juce::OutputStream& stream, const juce::
     if (numAttributes <= directLimit)
     {
         for (int i = 0; i < numAttributes; ++i)
-        {
-            stream.writeByte (' ');
-            stream << element.getAttributeName (i);
-            stream.write ("=\"", 2);
-            writeEscaped (stream, element.getAttributeValue (i), true);
-            stream.writeByte ('"');
-        }
+            writeAttribute (stream, element.getAttributeName (i), element.getAttributeValue (i));
         return;
     }
 

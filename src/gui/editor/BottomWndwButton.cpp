@@ -136,6 +136,8 @@ void BottomWndwButton::timerCallback (int id)
     if (id != 0)
         return;
 
+    // One tick after the last change of the value.
+    stopTimer (0);
     const double value = hiddenSlider.getValue();
     const int i = std::isfinite (value) ? (int) value : -1;
     if (i != selectedIndex && i >= 0 && i < numSegments)

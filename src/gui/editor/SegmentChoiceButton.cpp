@@ -56,6 +56,8 @@ void SegmentChoiceButton::sliderValueChanged (juce::Slider*)
 
 void SegmentChoiceButton::timerCallback (int)
 {
+    // One tick after the last change of the value.
+    stopTimer (relightTimer);
     const int v = (int) hiddenSlider.getValue();
     if (v == selectedIndex || v < 0)
         return;

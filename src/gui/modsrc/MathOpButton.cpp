@@ -97,6 +97,8 @@ void MathOpButton::sliderValueChanged (juce::Slider*)
 
 void MathOpButton::timerCallback (int)
 {
+    // One tick after the last change of the value.
+    stopTimer (0);
     const int v = (int) slider.getValue();
     if (v != currentIndex && v >= 0 && v < numChoices)
     {

@@ -84,6 +84,7 @@ TEST_F (AmpPanel, HostChoiceShowsThePageAtOnceAndLightsItsButtonOnTheTimer)
     panel.selector.timerCallback (MasterMathMacroButton::relightTimer);
     EXPECT_TRUE (panel.selector.buttons[2].getToggleState());
     EXPECT_FALSE (panel.selector.buttons[0].getToggleState());
+    EXPECT_FALSE (panel.selector.isTimerRunning (MasterMathMacroButton::relightTimer)) << "one tick per change, none while idle";
 }
 
 TEST_F (AmpPanel, ClickingAButtonWritesTheChoiceOnceAndTheLitButtonWritesNothing)

@@ -72,6 +72,7 @@ TEST_F (BottomPanel, ParameterChangeShowsThePageAndLightsItsSegmentOnTheTick)
     b.selector.timerCallback (0);
     EXPECT_EQ (b.selector.selectedIndex, 3);
     EXPECT_TRUE (b.selector.segments[3]->getToggleState());
+    EXPECT_FALSE (b.selector.isTimerRunning (0)) << "one tick per change, none while idle";
 }
 
 TEST (BottomWndwSelector, PageIndexIsClamped)

@@ -93,6 +93,7 @@ TEST_F (MathPanels, OperationButtonsWriteOnceAndFollowAutomation)
     EXPECT_FALSE (op.getButton (1).getToggleState());
     EXPECT_EQ (writes.writes, afterHost) << "the selector wrote the host's value back";
     EXPECT_EQ (op.getButton (2).getParameterId(), "math1_op");
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return ! op.isTimerRunning (0); }, 10000)) << "one tick per change, none while idle";
 }
 
 TEST (MathMeter, BarsGrowFromTheCentre)

@@ -1,4 +1,5 @@
 #include "gui/filter/FilterDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/toolkit/ColourSteps.h"
 
@@ -12,8 +13,7 @@ FilterDispPanel::FilterDispPanel (FilterData& data) : filterData (data)
 FilterDispPanel::~FilterDispPanel()
 {
     group.removeAllChildren();
-    stopTimer (updateTimerId);
-    stopTimer (idleRefreshTimerId);
+    stopPolling();
 }
 
 void FilterDispPanel::takeThemeColours()
@@ -31,36 +31,77 @@ void FilterDispPanel::applyColourTheme()
 void FilterDispPanel::timerCallback (int timerId)
 {
     if (timerId == updateTimerId)
-        runUpdateCycle();
+    {
+        if (runUpdateCycle())
+            quietPolls = 0;
+        else if (++quietPolls >= quietPollsBeforeRest)
+        {
+            stopPolling();
+            restTicksSinceRefresh = 0;
+            restTick.setActive (true);
+        }
+    }
     else if (timerId == idleRefreshTimerId)
         filterData.requestIdleRefresh();
+    else if (timerId == restTickId)
+        pollWhileResting();
     else if (timerId == visibilityTimerId)
         checkVisibility();
 }
 
-void FilterDispPanel::checkVisibility()
+void FilterDispPanel::startPolling()
 {
-    if (isShowing() && isEnabled())
+    restTick.setActive (false);
+    if (! isTimerRunning (updateTimerId))
     {
-        if (! isTimerRunning (updateTimerId))
-            startTimer (updateTimerId, updateIntervalMs);
-        if (! isTimerRunning (idleRefreshTimerId))
-            startTimer (idleRefreshTimerId, FilterData::refreshIntervalMs);
+        quietPolls = 0;
+        startTimer (updateTimerId, updateIntervalMs);
     }
-    else
+    if (! isTimerRunning (idleRefreshTimerId))
+        startTimer (idleRefreshTimerId, FilterData::refreshIntervalMs);
+}
+
+void FilterDispPanel::stopPolling()
+{
+    stopTimer (updateTimerId);
+    stopTimer (idleRefreshTimerId);
+    restTick.setActive (false);
+}
+
+void FilterDispPanel::pollWhileResting()
+{
+    if (++restTicksSinceRefresh * SharedTick::displayFrameMs >= FilterData::refreshIntervalMs)
     {
-        stopTimer (updateTimerId);
-        stopTimer (idleRefreshTimerId);
+        restTicksSinceRefresh = 0;
+        filterData.requestIdleRefresh();
+    }
+    if (runUpdateCycle())
+    {
+        quietPolls = 0;
+        startPolling();
     }
 }
 
-void FilterDispPanel::runUpdateCycle()
+void FilterDispPanel::checkVisibility()
+{
+    if (ShowingWatch::isShowing (*this) && isEnabled())
+    {
+        if (! isResting())
+            startPolling();
+    }
+    else
+    {
+        stopPolling();
+    }
+}
+
+bool FilterDispPanel::runUpdateCycle()
 {
     // The model applies blanks it could only note while its lock was busy
     // before it looks at the changed flag, so ask it rather than the flag.
     FilterDisplayValues values[2];
     if (! filterData.takeDisplayValues (values))
-        return;
+        return false;
 
     stopTimer (updateTimerId);
 
@@ -69,6 +110,7 @@ void FilterDispPanel::runUpdateCycle()
 
     refreshCurves();
     startTimer (updateTimerId, updateIntervalMs);
+    return true;
 }
 
 void FilterDispPanel::buildCurve (int unit, const FilterDisplayValues& values)

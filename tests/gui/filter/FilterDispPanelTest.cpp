@@ -295,6 +295,61 @@ TEST_F (FilterDisplay, PollsAndAsksForIdleRefreshesOnlyWhileShowing)
         EXPECT_FALSE (panel.isTimerRunning (id)) << id;
 }
 
+TEST_F (FilterDisplay, RestsOnTheSharedTickWhileNothingChangesAndWakesOnAChange)
+{
+    FilterDispPanel panel (data);
+    juce::Component window;
+    window.setBounds (0, 0, 300, 120);
+    window.addAndMakeVisible (panel);
+    panel.setBounds (window.getLocalBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    panel.checkVisibility();
+    const auto bothTimers = [&] { return panel.isTimerRunning (FilterDispPanel::updateTimerId)
+                                         && panel.isTimerRunning (FilterDispPanel::idleRefreshTimerId); };
+
+    EXPECT_TRUE (panel.runUpdateCycle()) << "the new display's first poll rebuilds";
+    for (int i = 0; i < FilterDispPanel::quietPollsBeforeRest - 1; ++i)
+        panel.timerCallback (FilterDispPanel::updateTimerId);
+    EXPECT_TRUE (bothTimers()) << "one quiet poll short of a rest";
+    EXPECT_FALSE (panel.isResting());
+    panel.timerCallback (FilterDispPanel::updateTimerId);
+    EXPECT_TRUE (panel.isResting());
+    EXPECT_FALSE (panel.isTimerRunning (FilterDispPanel::updateTimerId));
+    EXPECT_FALSE (panel.isTimerRunning (FilterDispPanel::idleRefreshTimerId));
+    EXPECT_TRUE (SharedTick::isClockRunning (SharedTick::displayFrameMs));
+    panel.checkVisibility();
+    EXPECT_TRUE (panel.isResting()) << "the visibility check leaves a rest alone";
+
+    // Resting, every third shared tick asks for an idle refresh.
+    data.displayRefreshDue.store (false);
+    for (int tick = 1; tick <= 6; ++tick)
+    {
+        panel.timerCallback (FilterDispPanel::restTickId);
+        EXPECT_EQ (data.displayRefreshDue.exchange (false), tick % 3 == 0) << tick;
+    }
+    EXPECT_TRUE (panel.isResting());
+
+    // A published change is drawn on the next tick and the display polls again.
+    publish (0, 0.2f, 0.4f, 1);
+    panel.timerCallback (FilterDispPanel::restTickId);
+    EXPECT_FALSE (panel.isResting());
+    EXPECT_TRUE (bothTimers());
+    EXPECT_FALSE (data.displayChanged.load()) << "the change was taken";
+
+    // Hidden, neither the timers nor the rest tick run.
+    for (int i = 0; i < FilterDispPanel::quietPollsBeforeRest; ++i)
+        panel.timerCallback (FilterDispPanel::updateTimerId);
+    ASSERT_TRUE (panel.isResting());
+    window.setVisible (false);
+    panel.checkVisibility();
+    EXPECT_FALSE (panel.isResting());
+    EXPECT_FALSE (panel.isTimerRunning (FilterDispPanel::updateTimerId));
+    window.setVisible (true);
+    panel.checkVisibility();
+    EXPECT_TRUE (bothTimers()) << "shown again, it polls at once";
+}
+
 TEST_F (FilterDisplay, PublishingNeverAllocatesWhileTheDisplayPolls)
 {
     FilterDispPanel panel (data);

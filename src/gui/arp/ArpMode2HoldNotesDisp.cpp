@@ -1,4 +1,5 @@
 #include "gui/arp/ArpMode2HoldNotesDisp.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "engine/midifx/models/MidiFxArpData.h"
 #include "gui/arp/ArpColours.h"
@@ -59,7 +60,7 @@ void ArpMode2HoldNotesDisp::timerCallback (int timerId)
 {
     if (timerId == 2)
     {
-        if (isShowing() && isEnabled())
+        if (ShowingWatch::isShowing (*this) && isEnabled())
         {
             if (! isTimerRunning (0))
                 startTimer (0, 60);

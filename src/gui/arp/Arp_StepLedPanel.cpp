@@ -1,4 +1,5 @@
 #include "gui/arp/Arp_StepLedPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "engine/midifx/models/MidiFxArpData.h"
 
@@ -47,7 +48,7 @@ void Arp_StepLedPanel::timerCallback (int timerId)
 {
     if (timerId == 2)
     {
-        if (isShowing())
+        if (ShowingWatch::isShowing (*this))
         {
             if (! isTimerRunning (0))
                 startTimer (0, 40);

@@ -1,4 +1,5 @@
 #include "gui/envelope/EnvGraphComp.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <future>
 #include <system_error>
@@ -48,7 +49,7 @@ void EnvGraphComp::timerCallback (int timerId)
 {
     if (timerId == 0)
     {
-        if (isShowing())
+        if (ShowingWatch::isShowing (*this))
         {
             stopTimer (0);
             updateCurve();

@@ -1,4 +1,5 @@
 #include "gui/fxrack/DynamicsDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ void DynamicsDispPanel::timerCallback (int timerId)
             break;
         case 4:
         {
-            const bool wanted = isShowing() && isEnabled() && ! owner.minimiseButton.getToggleState();
+            const bool wanted = ShowingWatch::isShowing (*this) && isEnabled() && ! owner.minimiseButton.getToggleState();
             for (int id : { 1, 2 })
             {
                 if (! wanted && isTimerRunning (id))

@@ -1,4 +1,5 @@
 #include "gui/fxrack/Eq3DispPanel2.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ Eq3DispPanel2::~Eq3DispPanel2()
 
 void Eq3DispPanel2::updatePolling()
 {
-    const bool wanted = isShowing() && isEnabled() && ! owner.minimiseButton.getToggleState();
+    const bool wanted = ShowingWatch::isShowing (*this) && isEnabled() && ! owner.minimiseButton.getToggleState();
     if (wanted && ! isTimerRunning (0))
         startTimer (0, 60);
     else if (! wanted && isTimerRunning (0))

@@ -1,4 +1,5 @@
 #include "gui/fxrack/LofiDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ void LofiDispPanel::timerCallback (int timerId)
             break;
         case 3:
         {
-            const bool wanted = isShowing() && isEnabled() && ! owner.minimiseButton.getToggleState();
+            const bool wanted = ShowingWatch::isShowing (*this) && isEnabled() && ! owner.minimiseButton.getToggleState();
             for (int id : { 0, 1 })
             {
                 if (wanted && ! isTimerRunning (id))

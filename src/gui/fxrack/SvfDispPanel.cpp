@@ -1,4 +1,5 @@
 #include "gui/fxrack/SvfDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ void SvfDispPanel::refreshNow()
 
 void SvfDispPanel::updatePolling()
 {
-    const bool wanted = isShowing() && isEnabled() && ! owner.minimiseButton.getToggleState();
+    const bool wanted = ShowingWatch::isShowing (*this) && isEnabled() && ! owner.minimiseButton.getToggleState();
     for (int id : { 0, 1 })
     {
         if (wanted && ! isTimerRunning (id))

@@ -1,4 +1,5 @@
 #include "gui/fxrack/TrePanWaveDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <array>
 #include <cmath>
@@ -69,7 +70,7 @@ void TrePanWaveDispPanel::resized()
 
 bool TrePanWaveDispPanel::canPoll() const
 {
-    return isShowing() && isEnabled() && ! owner.minimiseButton.getToggleState();
+    return ShowingWatch::isShowing (*this) && isEnabled() && ! owner.minimiseButton.getToggleState();
 }
 
 void TrePanWaveDispPanel::parentHierarchyChanged()

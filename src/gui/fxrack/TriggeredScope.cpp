@@ -1,4 +1,5 @@
 #include "gui/fxrack/TriggeredScope.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 
@@ -284,7 +285,7 @@ void TriggeredScope::updateActiveState()
         invalidate();
 
     const bool wasActive = active;
-    active = isShowing() && isEnabled() && (int) enableValue.getValue() == 0;
+    active = ShowingWatch::isShowing (*this) && isEnabled() && (int) enableValue.getValue() == 0;
 
     if (active)
     {

@@ -1,4 +1,5 @@
 #include "gui/fxrack/VxRackFx_CombPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 
@@ -72,7 +73,7 @@ void VxRackFx_CombPanel::resized()
 
 void VxRackFx_CombPanel::parentHierarchyChanged()
 {
-    if (isShowing())
+    if (ShowingWatch::isShowing (*this))
         restartReadout (50);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/fxrack/VxRackFx_ShifterPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/fxrack/VxRackFx_PanelHelpers.h"
 #include "gui/laf/VxStyleProperties.h"
@@ -23,7 +24,7 @@ VxRackFx_ShifterPanel::VxRackFx_ShifterPanel (FxDataModelBase* modelIn, const ju
 
 void VxRackFx_ShifterPanel::parentHierarchyChanged()
 {
-    if (isShowing() && isEnabled())
+    if (ShowingWatch::isShowing (*this) && isEnabled())
         restartReadout (20);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
 #include <utility>
@@ -273,7 +274,7 @@ void VxRackFx_UnitPanel::restartReadout (int ms)
 
 bool VxRackFx_UnitPanel::deferReadoutWhileHidden()
 {
-    if (isShowing())
+    if (ShowingWatch::isShowing (*this))
         return false;
     stopTimer (0);
     readoutPending = true;

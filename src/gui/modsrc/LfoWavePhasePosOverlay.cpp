@@ -1,4 +1,5 @@
 #include "gui/modsrc/LfoWavePhasePosOverlay.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/toolkit/ColourSteps.h"
 #include "models/LfoData.h"
@@ -29,7 +30,7 @@ void LfoWavePhasePosOverlay::resized()
 
 void LfoWavePhasePosOverlay::updatePolling (int intervalMs)
 {
-    if (isShowing() && isEnabled())
+    if (ShowingWatch::isShowing (*this) && isEnabled())
     {
         if (! isTimerRunning (pollTimer))
             startTimer (pollTimer, intervalMs);

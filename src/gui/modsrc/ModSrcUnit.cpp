@@ -1,4 +1,5 @@
 #include "gui/modsrc/ModSrcUnit.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/modsrc/ModSrcLevelPath.h"
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
@@ -167,7 +168,7 @@ void ModSrcUnit::timerCallback (int timerId)
     if (timerId == redrawTimer)
         stopTimer (redrawTimer);
 
-    if (! isShowing())
+    if (! ShowingWatch::isShowing (*this))
         return;
 
     switch (timerId)

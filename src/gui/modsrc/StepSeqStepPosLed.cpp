@@ -1,4 +1,5 @@
 #include "gui/modsrc/StepSeqStepPosLed.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/toolkit/ColourSteps.h"
 #include "models/StepSeqData.h"
@@ -81,7 +82,7 @@ void StepSeqStepPosLed::timerCallback (int timerId)
             }
             break;
         case watchTimer:
-            if (isShowing() && isEnabled())
+            if (ShowingWatch::isShowing (*this) && isEnabled())
             {
                 if (! isTimerRunning (pollTimer))
                     startTimer (pollTimer, 41);

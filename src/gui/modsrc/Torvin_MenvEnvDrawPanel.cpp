@@ -1,4 +1,5 @@
 #include "gui/modsrc/Torvin_MenvEnvDrawPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/toolkit/ColourSteps.h"
 #include "models/StepSeqData.h"
@@ -111,7 +112,7 @@ void Torvin_MenvEnvDrawPanel::createRandomPoints()
         appendPoint (defaultEndX, defaultY, MpenvConstrainer::endPoint, true);
     }
     resized();
-    if (! isShowing())
+    if (! ShowingWatch::isShowing (*this))
         commitNow();
 }
 

@@ -1,4 +1,5 @@
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "models/LfoData.h"
 #include "models/MathData.h"
@@ -328,7 +329,7 @@ void Torvin_ModSrcPanel::timerCallback (int timerId)
             relabelSwitchableTiles();
             break;
         case watchTimer:
-            if (isShowing() && isEnabled())
+            if (ShowingWatch::isShowing (*this) && isEnabled())
             {
                 pollTick.setActive (true);
                 dimTick.setActive (true);

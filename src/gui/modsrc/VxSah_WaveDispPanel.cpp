@@ -1,4 +1,5 @@
 #include "gui/modsrc/VxSah_WaveDispPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "models/SahData.h"
 
@@ -129,7 +130,7 @@ void VxSah_WaveDispPanel::timerCallback (int timerId)
             }
             break;
         case watchTimer:
-            if (isShowing() && isEnabled())
+            if (ShowingWatch::isShowing (*this) && isEnabled())
             {
                 if (! isTimerRunning (pollTimer))
                     startTimer (pollTimer, 43);

@@ -1,4 +1,5 @@
 #include "gui/osc/WaveGraphComp.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/osc/ModOscUnitPanel.h"
 
@@ -125,7 +126,7 @@ void WaveGraphComp::resized()
     waveDrawable.setBounds (getLocalBounds());
     updateGradient();
     pathDirty = true;
-    if (isShowing())
+    if (ShowingWatch::isShowing (*this))
         rebuildPending = true;
 }
 
@@ -164,7 +165,7 @@ void WaveGraphComp::timerCallback (int timerId)
                 readValuesFromParent();
             break;
         case watchTimer:
-            if (isShowing() && isEnabled())
+            if (ShowingWatch::isShowing (*this) && isEnabled())
             {
                 if (! isTimerRunning (pollTimer))
                     startTimer (pollTimer, 60);

@@ -1,5 +1,7 @@
 #include "gui/toolkit/ShowingWatch.h"
 
+#include <array>
+
 ShowingWatch::ShowingWatch (juce::Component& ownerIn, std::function<void (bool)> onChange)
     : juce::ComponentMovementWatcher (&ownerIn), owner (ownerIn), callback (std::move (onChange)),
       shown (isShownInTree (ownerIn))
@@ -12,6 +14,45 @@ bool ShowingWatch::isShownInTree (const juce::Component& c)
         if (! p->isVisible())
             return false;
     return true;
+}
+
+bool ShowingWatch::isShowing (const juce::Component& component)
+{
+    const juce::Component* top = &component;
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+    {
+        if (! c->isVisible())
+            return false;
+        top = c;
+    }
+
+    auto* peer = top->getPeer();
+    if (peer == nullptr)
+        return false;
+
+    struct Answer
+    {
+        const juce::ComponentPeer* peer = nullptr;
+        juce::uint32 askedAt = 0;
+        bool minimised = false;
+    };
+    // A few windows (one per open editor) keep their answers apart.
+    static std::array<Answer, 4> answers;
+    static size_t nextSlot = 0;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    for (auto& answer : answers)
+    {
+        if (answer.peer != peer)
+            continue;
+        if (now - answer.askedAt >= minimisedCheckMs)
+            answer = { peer, now, peer->isMinimised() };
+        return ! answer.minimised;
+    }
+    auto& answer = answers[nextSlot];
+    nextSlot = (nextSlot + 1) % answers.size();
+    answer = { peer, now, peer->isMinimised() };
+    return ! answer.minimised;
 }
 
 void ShowingWatch::componentVisibilityChanged (juce::Component&)

@@ -15,6 +15,13 @@ public:
 
     bool isShown() const noexcept { return shown; }
 
+    // Component::isShowing, for the polls of live displays: whether a window is
+    // minimised is asked of the window system (a round trip to the display
+    // server) at most once every minimisedCheckMs for all components of the
+    // window, instead of at every call. Message thread only.
+    static bool isShowing (const juce::Component& component);
+    static constexpr juce::uint32 minimisedCheckMs = 100;
+
 private:
     using juce::ComponentMovementWatcher::componentMovedOrResized;
     void componentMovedOrResized (bool, bool) override {}

@@ -1,4 +1,5 @@
 #include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "gui/toolkit/ShowingWatch.h"
 
 #include "models/OscData.h"
 
@@ -77,7 +78,7 @@ void Torvin_VecOscPanel::refreshWaveDisplays()
 
 void Torvin_VecOscPanel::timerCallback (int id)
 {
-    if (id == 0 && isShowing())
+    if (id == 0 && ShowingWatch::isShowing (*this))
         refreshWaveDisplays();
 }
 

@@ -43,6 +43,40 @@ TEST (ShowingWatch, FollowsTheVisibilityOfEveryParent)
     EXPECT_EQ (told, (std::vector<bool> { true, false, true, false, true }));
 }
 
+// The displays' showing check gives what the framework's does, in a window and
+// out of one, for every change of the tree between two calls.
+TEST (ShowingWatch, IsShowingAnswersAsTheFramework)
+{
+    juce::Component window, page, display;
+    window.setBounds (0, 0, 200, 100);
+    window.addAndMakeVisible (page);
+    page.addAndMakeVisible (display);
+    const auto same = [&] (const char* what)
+    {
+        for (auto* c : { &window, &page, &display })
+            EXPECT_EQ (ShowingWatch::isShowing (*c), c->isShowing()) << what;
+    };
+    same ("no window");
+    EXPECT_FALSE (ShowingWatch::isShowing (display));
+
+    window.addToDesktop (0);
+    window.setVisible (true);
+    same ("shown in a window");
+    EXPECT_TRUE (ShowingWatch::isShowing (display));
+    page.setVisible (false);
+    same ("a hidden parent");
+    page.setVisible (true);
+    display.setVisible (false);
+    same ("hidden itself");
+    display.setVisible (true);
+    window.setVisible (false);
+    same ("a hidden window");
+    window.setVisible (true);
+    same ("shown again");
+    window.removeFromDesktop();
+    same ("out of the window");
+}
+
 // Displays that poll what the engine publishes poll only while they can be
 // seen; shown again, they take what came in the meantime at once.
 TEST (ShowingWatch, DisplaysPollOnlyWhileShown)

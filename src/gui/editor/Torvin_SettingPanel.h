@@ -7,6 +7,7 @@
 #include "gui/laf/VxCLAF_ChoiseButton2.h"
 #include "gui/laf/VxCLAF_FlatTextButton.h"
 #include "gui/laf/VxCLAF_Label.h"
+#include "gui/toolkit/FocusCaretTextEditor.h"
 #include "gui/toolkit/VxGuiBase.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 
@@ -55,7 +56,7 @@ public:
 
     juce::TextButton modSource1Switch, modSource2Switch, monoModeSwitch, modPanelSwitch;
     juce::TextButton popupButton { "Popup" }, topBarButton { "Top Bar" }, midiOutButton { "onoff" };
-    juce::TextEditor authorEditor;
+    FocusCaretTextEditor authorEditor;
 
 private:
     // Runs `change` on the settings of the editor around the page and saves

@@ -1,14 +1,17 @@
 #include "gui/editor/TooltipComponent.h"
 
-TooltipComponent::TooltipComponent() : juce::Label ("tooltip", {})
+TooltipComponent::TooltipComponent()
+    : juce::Label ("tooltip", {}),
+      canHover (juce::Desktop::getInstance().getMainMouseSource().canHover())
 {
-    if (juce::Desktop::getInstance().getMainMouseSource().canHover())
+    if (canHover)
         startTimer (pollInterval);
 }
 
 TooltipComponent::~TooltipComponent()
 {
     stopTimer();
+    watchWindow (nullptr);
 }
 
 juce::String TooltipComponent::getTipFor (juce::Component* component)
@@ -24,5 +27,39 @@ void TooltipComponent::timerCallback()
 {
     const auto source = juce::Desktop::getInstance().getMainMouseSource();
     auto* under = source.isMouse() ? source.getComponentUnderMouse() : nullptr;
-    setText (getTipFor (under), juce::dontSendNotification);
+    const auto text = getTipFor (under);
+    const bool same = under == lastUnder.getComponent() && text == getText();
+    lastUnder = under;
+    setText (text, juce::dontSendNotification);
+
+    // Off every window, or resting on one thing: nothing to follow until the
+    // pointer moves again.
+    quietTicks = same ? quietTicks + 1 : 0;
+    if (under == nullptr || quietTicks >= quietTicksBeforeRest)
+        stopTimer();
+}
+
+void TooltipComponent::resumePolling()
+{
+    quietTicks = 0;
+    if (canHover && ! isTimerRunning())
+        startTimer (pollInterval);
+}
+
+void TooltipComponent::parentHierarchyChanged()
+{
+    juce::Label::parentHierarchyChanged();
+    auto* window = getTopLevelComponent();
+    watchWindow (window != this ? window : nullptr);
+}
+
+void TooltipComponent::watchWindow (juce::Component* window)
+{
+    if (window == watchedWindow.getComponent())
+        return;
+    if (auto* old = watchedWindow.getComponent())
+        old->removeMouseListener (&hoverWatch);
+    watchedWindow = window;
+    if (window != nullptr)
+        window->addMouseListener (&hoverWatch, true);
 }

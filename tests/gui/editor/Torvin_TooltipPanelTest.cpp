@@ -40,4 +40,75 @@ TEST (TooltipPanel, TipIsTheClientsOwnTextUnlessBlocked)
     blocker.exitModalState (0);
     EXPECT_EQ (tip.getTipFor (&withTip), "Controls the portamento time");
 }
+
+// The poll runs while the pointer is over a component: off every window it
+// empties the strip and stops; a move over its window starts it again.
+TEST (TooltipPanel, PollsOnlyWhileThePointerIsOverAComponent)
+{
+    if (! juce::Desktop::getInstance().getMainMouseSource().canHover())
+        GTEST_SKIP() << "no pointer that hovers";
+
+    juce::Component window;
+    window.setBounds (0, 0, 300, 100);
+    juce::TextButton button;
+    button.setTooltip ("Controls the portamento time");
+    button.setBounds (0, 0, 100, 50);
+    Torvin_TooltipPanel panel;
+    panel.setBounds (0, 60, 300, 22);
+    window.addAndMakeVisible (button);
+    window.addAndMakeVisible (panel);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto& tip = panel.tooltip;
+    ASSERT_TRUE (tip.isTimerRunning()) << "from construction";
+
+    const auto moveTo = [&] (juce::Point<float> p)
+    {
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, {},
+                                            juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    moveTo ({ 20.0f, 20.0f });
+    tip.timerCallback();
+    EXPECT_EQ (tip.getText(), "Controls the portamento time");
+    EXPECT_TRUE (tip.isTimerRunning());
+
+    moveTo ({ -40.0f, -40.0f });
+    tip.timerCallback();
+    EXPECT_EQ (tip.getText(), "") << "the strip empties off the window";
+    EXPECT_FALSE (tip.isTimerRunning());
+
+    moveTo ({ 20.0f, 20.0f });
+    EXPECT_TRUE (tip.isTimerRunning()) << "a move over the window starts the poll";
+    tip.timerCallback();
+    EXPECT_EQ (tip.getText(), "Controls the portamento time");
+
+    // Resting on the button, the poll ends after a second of the same tip; a
+    // changed tip or a move starts the count again.
+    for (int tick = 1; tick < TooltipComponent::quietTicksBeforeRest; ++tick)
+        tip.timerCallback();
+    button.setTooltip ("Sets the glide");
+    tip.timerCallback();
+    EXPECT_EQ (tip.getText(), "Sets the glide");
+    for (int tick = 1; tick < TooltipComponent::quietTicksBeforeRest; ++tick)
+        tip.timerCallback();
+    ASSERT_TRUE (tip.isTimerRunning());
+    moveTo ({ 21.0f, 20.0f });
+    for (int tick = 1; tick < TooltipComponent::quietTicksBeforeRest; ++tick)
+        tip.timerCallback();
+    EXPECT_TRUE (tip.isTimerRunning()) << "the move counts as a change";
+    tip.timerCallback();
+    EXPECT_FALSE (tip.isTimerRunning()) << "at rest on one control";
+    EXPECT_EQ (tip.getText(), "Sets the glide") << "the text stays";
+    moveTo ({ 22.0f, 20.0f });
+    EXPECT_TRUE (tip.isTimerRunning());
+
+    // Out of its window, the label no longer listens to it.
+    window.removeChildComponent (&panel);
+    moveTo ({ -40.0f, -40.0f });
+    tip.timerCallback();
+    ASSERT_FALSE (tip.isTimerRunning());
+    moveTo ({ 20.0f, 20.0f });
+    EXPECT_FALSE (tip.isTimerRunning());
+}
 } // namespace

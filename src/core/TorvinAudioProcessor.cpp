@@ -135,7 +135,7 @@ TorvinAudioProcessor::TorvinAudioProcessor()
     midiFxTree.addListener (this);
 
     editorBridge.createTimers ({ timerMidiFxOrder, timerPresetModified, timerUndoGroup, timerDeferredRestore, timerFadeIn,
-                                 timerInitialWindow, timerDisplayPoll, timerWheelDisplay, timerDisplayStart, timerEngineReset,
+                                 timerInitialWindow, timerWheelDisplay, timerDisplayStart, timerEngineReset,
                                  timerRefreshCounter, timerLearnTimeout, timerControllerQueue, timerSaveLearn,
                                  timerUndoCommand, timerClearUndo, timerParameterFlush, timerReady });
 
@@ -1069,8 +1069,7 @@ bool TorvinAudioProcessor::isModSourceIndexBipolar (int i) const
 //==============================================================================
 void TorvinAudioProcessor::timerCallback (int timerId)
 {
-    if (timerId != timerDisplayPoll)
-        stopTimer (timerId);
+    stopTimer (timerId);
 
     switch (timerId)
     {
@@ -1106,18 +1105,12 @@ void TorvinAudioProcessor::timerCallback (int timerId)
             initialRestoreWindow.store (false);
             break;
 
-        case timerDisplayPoll:
-            editorBridge.pollDisplayFlags();
-            break;
-
         case timerWheelDisplay:
             editorBridge.postEditorCommand (0);
             break;
 
         case timerDisplayStart:
             editorBridge.toggleDisplayPulse();
-            if (openEditors > 0)
-                startTimer (timerDisplayPoll, 100);
             break;
 
         case timerEngineReset:
@@ -1158,23 +1151,10 @@ void TorvinAudioProcessor::timerCallback (int timerId)
     }
 }
 
-void TorvinAudioProcessor::editorOpened()
+void TorvinAudioProcessor::pollEditorDisplays()
 {
-    if (++openEditors > 1)
-        return;
-
-    // Before the display start the poll waits for it.
     if (! isTimerRunning (timerDisplayStart))
-        startTimer (timerDisplayPoll, 100);
-}
-
-void TorvinAudioProcessor::editorClosed()
-{
-    openEditors = juce::jmax (0, openEditors - 1);
-    if (openEditors > 0)
-        return;
-
-    stopTimer (timerDisplayPoll);
+        editorBridge.pollDisplayFlags();
 }
 
 void TorvinAudioProcessor::queueStateRestore (std::unique_ptr<juce::XmlElement>& state)

@@ -60,7 +60,6 @@ public:
         timerDeferredRestore = 6,
         timerFadeIn = 7,
         timerInitialWindow = 10,
-        timerDisplayPoll = 12,
         timerWheelDisplay = 13,
         timerDisplayStart = 14,
         timerEngineReset = 15,
@@ -105,14 +104,13 @@ public:
     void startTimer (int timerId, int intervalMs) { editorBridge.requestTimer (timerId, intervalMs); }
     void stopTimer (int timerId) { editorBridge.stopTimer (timerId); }
     bool isTimerRunning (int timerId) const noexcept { return editorBridge.isTimerRunning (timerId); }
-    // Message thread: the work of one timer id; ids without work do nothing.
+    // Message thread: the work of one timer id (each fires once per start);
+    // ids without work do nothing.
     void timerCallback (int timerId);
     using PluginSettingState::timerCallback;
-    // Message thread, from each editor's constructor and destructor: the
-    // display timers (the display poll, the filter display's refresh) run
-    // only while an editor exists.
-    void editorOpened();
-    void editorClosed();
+    // Message thread, from an open editor's display tick: turns the modulator
+    // models' display flags into a display pulse, once the display start is over.
+    void pollEditorDisplays();
 
     // VxParamBase
     void setInitPresetName() override;
@@ -299,7 +297,6 @@ private:
     int parameterRowOf (const juce::String& parameterId) const override;
     void applyPendingFadeTarget();
 
-    int openEditors = 0;
     EditorBridge editorBridge { *this,
                                 { &lfoData.displayChanged, &stepSeqData.displayChanged, &sahData.displayChanged },
                                 [this] (int timerId) { timerCallback (timerId); } };

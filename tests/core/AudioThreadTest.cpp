@@ -147,8 +147,7 @@ struct StallingListener : public juce::AudioProcessorValueTreeState::Listener
 TEST_F (AudioThread, ABlockWithMidiStartsNoTimerAndAllocatesNothing)
 {
     for (int id = 0; id <= TorvinAudioProcessor::timerReady; ++id)
-        if (id != TorvinAudioProcessor::timerDisplayPoll)
-            p->stopTimer (id);
+        p->stopTimer (id);
 
     p->setMidiCcEntry (7, "synth_mastervol");
     p->armMidiLearn ("synth_filter1_cf");

@@ -33,40 +33,38 @@ struct EditorBridgeTimers : public ::testing::Test
 
 TEST_F (EditorBridgeTimers, DisplayPulseFollowsTheModulatorDisplayFlags)
 {
-    // Start-up: the first toggle turns the void value into 1; the poll starts
-    // only while an editor is open.
-    processor.timerCallback (TorvinAudioProcessor::timerDisplayStart);
-    EXPECT_EQ (pulse(), 1);
-    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
-    processor.editorOpened();
-    EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
-
-    processor.lfoData.displayChanged.store (false);
-    processor.stepSeqData.displayChanged.store (false);
-    processor.sahData.displayChanged.store (false);
-    processor.timerCallback (TorvinAudioProcessor::timerDisplayPoll);
-    EXPECT_EQ (pulse(), 1) << "no flag, no pulse";
-
     std::atomic<bool>* flags[] = { &processor.lfoData.displayChanged, &processor.stepSeqData.displayChanged,
                                    &processor.sahData.displayChanged };
+    // Start-up: the editor's polls wait for the display start, whose toggle
+    // turns the void value into 1.
+    ASSERT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayStart));
+    flags[0]->store (true);
+    processor.pollEditorDisplays();
+    EXPECT_TRUE (flags[0]->load()) << "polled before the display start";
+    processor.timerCallback (TorvinAudioProcessor::timerDisplayStart);
+    EXPECT_EQ (pulse(), 1);
+    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayStart));
+
+    for (auto* flag : flags)
+        flag->store (false);
+    processor.pollEditorDisplays();
+    EXPECT_EQ (pulse(), 1) << "no flag, no pulse";
+
     int expected = 1;
     for (auto* flag : flags)
     {
         flag->store (true);
-        processor.timerCallback (TorvinAudioProcessor::timerDisplayPoll);
+        processor.pollEditorDisplays();
         expected = 1 - expected;
         EXPECT_EQ (pulse(), expected);
         for (auto* other : flags)
             EXPECT_FALSE (other->load()) << "every flag is cleared";
     }
 
-    // The poll repeats until the editor goes; the other timers stop when they fire.
-    EXPECT_TRUE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
+    // The processor's timers stop when they fire.
     processor.startTimer (TorvinAudioProcessor::timerEngineReset, 1000);
     processor.timerCallback (TorvinAudioProcessor::timerEngineReset);
     EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerEngineReset));
-    processor.editorClosed();
-    EXPECT_FALSE (processor.isTimerRunning (TorvinAudioProcessor::timerDisplayPoll));
 }
 
 // A prepared instance with no input and no editor: once start-up is over no

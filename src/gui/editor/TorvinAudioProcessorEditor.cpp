@@ -46,7 +46,6 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
     startTimer (modPanelPositionTimer, 1000);
 
     torvin.startTimer (TorvinAudioProcessor::timerRefreshCounter, 100);
-    torvin.editorOpened();
 }
 
 TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
@@ -54,7 +53,6 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
     cancelPendingUpdate();
     for (int id = firstTimer; id <= lastTimer; ++id)
         stopTimer (id);
-    torvin.editorClosed();
 
     if (torvin.resizeRightCorner)
         storeWindowSize();
@@ -69,6 +67,12 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();
     }
+}
+
+void TorvinAudioProcessorEditor::pollModulatorDisplays()
+{
+    if (++displayPollTicks % 2 == 0)
+        torvin.pollEditorDisplays();
 }
 
 juce::Point<int> TorvinAudioProcessorEditor::sizeForScale (float scale)

@@ -11,6 +11,7 @@
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/presets/VxSaveAsNameWatcher.h"
 #include "gui/toolkit/EditorServices.h"
+#include "gui/toolkit/SharedTick.h"
 #include "platform/FolderOpener.h"
 
 class TorvinAudioProcessor;
@@ -144,6 +145,7 @@ private:
     void storeWindowSize();
     void refreshAfterPresetLoad();
     void showWheelPositions();
+    void pollModulatorDisplays();
     juce::Rectangle<int> saveAsButtonArea() const;
 
     // Held first, so it outlives every child component.
@@ -152,6 +154,11 @@ private:
     VxBgComp backgroundComponent;
     std::unique_ptr<Torvin_MainPanel> mainPanel;
     std::unique_ptr<VxMessageWindow> messageWindow;
+
+    // The modulator displays' change flags are polled every second tick of the
+    // shared display clock, in the wake-up of the displays' own polls.
+    int displayPollTicks = 0;
+    SharedTick displayPollTick { SharedTick::displayFrameMs, [this] { pollModulatorDisplays(); } };
 
     // Declared last: a pending call ends before the members it uses.
     OneShotCallback refreshFiltersLater;

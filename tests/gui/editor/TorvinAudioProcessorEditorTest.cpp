@@ -2,6 +2,7 @@
 
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/support/EditorFixture.h"
+#include "gui/toolkit/SharedTick.h"
 #include "support/ShellTrap.h"
 
 namespace
@@ -143,24 +144,23 @@ TEST_F (EditorWindow, WheelCommandShowsOnlyPendingWheelMoves)
     EXPECT_NEAR ((float) keys.modWheel.getValue(), 0.503937f, 1e-4f);
 }
 
-// The editor's display poll runs while an editor is open, and stops with it.
-TEST_F (EditorWindow, DisplayTimersRunOnlyWhileAnEditorIsOpen)
+// An open editor polls the modulator displays' flags on its display tick; the
+// tick stops with the editor.
+TEST_F (EditorWindow, ModulatorDisplaysArePolledWhileAnEditorIsOpen)
 {
-    auto displayTimers = [this]
-    {
-        return processor->isTimerRunning (TorvinAudioProcessor::timerDisplayPoll);
-    };
-
     processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
-    EXPECT_TRUE (displayTimers());
+    auto& pulse = processor->getEditorBridge().displayPulse;
+    const int before = (int) pulse.getValue();
+    processor->lfoData.displayChanged.store (true);
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return (int) pulse.getValue() != before; }, 5000));
+    EXPECT_FALSE (processor->lfoData.displayChanged.load());
+    EXPECT_TRUE (SharedTick::isClockRunning (SharedTick::displayFrameMs));
 
     editor.reset();
-    EXPECT_FALSE (displayTimers());
-    processor->timerCallback (TorvinAudioProcessor::timerDisplayStart);
-    EXPECT_FALSE (displayTimers()) << "no editor, no poll";
+    EXPECT_FALSE (SharedTick::isClockRunning (SharedTick::displayFrameMs)) << "no editor, no tick";
 
     reopen (1.0f);
-    EXPECT_TRUE (displayTimers());
+    EXPECT_TRUE (SharedTick::isClockRunning (SharedTick::displayFrameMs));
 }
 
 TEST_F (EditorWindow, CommandsStartTheirRefreshTimers)

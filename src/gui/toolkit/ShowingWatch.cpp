@@ -18,15 +18,11 @@ bool ShowingWatch::isShownInTree (const juce::Component& c)
 
 bool ShowingWatch::isShowing (const juce::Component& component)
 {
-    const juce::Component* top = &component;
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
-    {
-        if (! c->isVisible())
-            return false;
-        top = c;
-    }
+    if (! isShownInTree (component))
+        return false;
 
-    auto* peer = top->getPeer();
+    // The peer of the component's top-level window.
+    auto* peer = component.getPeer();
     if (peer == nullptr)
         return false;
 

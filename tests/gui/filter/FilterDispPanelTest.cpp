@@ -171,6 +171,18 @@ struct FilterDisplay : public ::testing::Test
         data.filters[slot].type.store (type == 0 ? 0 : 1);
         ASSERT_TRUE (data.setDisplayValues (values (slot, resonance, cutoff, type), slot));
     }
+
+    // The panel filling a window on the desktop, its showing check run.
+    juce::Component window;
+    void showInWindow (FilterDispPanel& panel)
+    {
+        window.setBounds (0, 0, 300, 120);
+        window.addAndMakeVisible (panel);
+        panel.setBounds (window.getLocalBounds());
+        window.addToDesktop (0);
+        window.setVisible (true);
+        panel.checkVisibility();
+    }
 };
 
 TEST_F (FilterDisplay, UpdateCycleBuildsClearsAndKeepsCurves)
@@ -274,13 +286,7 @@ TEST_F (FilterDisplay, PollsAndAsksForIdleRefreshesOnlyWhileShowing)
     EXPECT_TRUE (WatchTick::isClockRunning()) << "the check runs on the shared tick";
     const int timers[] = { FilterDispPanel::updateTimerId, FilterDispPanel::idleRefreshTimerId };
 
-    juce::Component window;
-    window.setBounds (0, 0, 300, 120);
-    window.addAndMakeVisible (panel);
-    panel.setBounds (window.getLocalBounds());
-    window.addToDesktop (0);
-    window.setVisible (true);
-    panel.checkVisibility();
+    showInWindow (panel);
     for (int id : timers)
         EXPECT_TRUE (panel.isTimerRunning (id)) << id;
     EXPECT_EQ (panel.getTimerInterval (FilterDispPanel::idleRefreshTimerId), FilterData::refreshIntervalMs);
@@ -298,13 +304,7 @@ TEST_F (FilterDisplay, PollsAndAsksForIdleRefreshesOnlyWhileShowing)
 TEST_F (FilterDisplay, RestsOnTheSharedTickWhileNothingChangesAndWakesOnAChange)
 {
     FilterDispPanel panel (data);
-    juce::Component window;
-    window.setBounds (0, 0, 300, 120);
-    window.addAndMakeVisible (panel);
-    panel.setBounds (window.getLocalBounds());
-    window.addToDesktop (0);
-    window.setVisible (true);
-    panel.checkVisibility();
+    showInWindow (panel);
     const auto bothTimers = [&] { return panel.isTimerRunning (FilterDispPanel::updateTimerId)
                                          && panel.isTimerRunning (FilterDispPanel::idleRefreshTimerId); };
 

@@ -3,6 +3,7 @@
 #include "gui/vecosc/WaveFileScreen.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -11,12 +12,36 @@ float finiteOrZero (float v) noexcept
     return std::isfinite (v) ? v : 0.0f;
 }
 
-// Resamples `length` input samples by `speed` into `outputs` values; input
-// beyond the end reads as silence, so nothing is read past the buffer.
-void resample (const float* input, int length, double speed, float* output, int outputs)
+// Reads one cycle of `length` samples at `outputs` evenly spaced points:
+// output k is the cycle at input position k * length / outputs, through the
+// framework interpolator's five-point Lagrange kernel (nodes -2..2 around the
+// sample below the position), with indices taken modulo the length so the
+// cycle wraps and starts without delay. Non-finite input reads as 0.
+template <typename Output>
+void resampleCycle (const float* input, int length, Output* output, int outputs)
 {
-    juce::LagrangeInterpolator interpolator;
-    interpolator.process (speed, input, output, outputs, length, 0);
+    for (int k = 0; k < outputs; ++k)
+    {
+        // Integer position and fraction from the exact product.
+        const auto scaled = (juce::int64) k * length;
+        const int base = (int) (scaled / outputs);
+        const double t = (double) (scaled % outputs) / (double) outputs;
+
+        double sum = 0.0;
+        for (int j = -2; j <= 2; ++j)
+        {
+            double weight = 1.0;
+            for (int m = -2; m <= 2; ++m)
+                if (m != j)
+                    weight *= (t - m) / (double) (j - m);
+
+            const int index = (int) (((juce::int64) base + j) % length + length) % length;
+            sum += weight * (double) finiteOrZero (input[index]);
+        }
+        // Within the float range, so the signal's conversion stays defined.
+        constexpr double limit = std::numeric_limits<float>::max();
+        output[k] = (Output) juce::jlimit (-limit, limit, sum);
+    }
 }
 } // namespace
 
@@ -102,8 +127,9 @@ UserWaveformReader::Result UserWaveformReader::read (const juce::File& file)
         if (newLength < minSignalLength)
             return refuse (Status::tooShortAfterResampling, "Too few samples at 44100 Hz");
 
+        // The whole cycle spread over the new length, so it still wraps.
         r.signal.assign ((size_t) newLength, 0.0f);
-        resample (samples, frames, ratio, r.signal.data(), newLength);
+        resampleCycle (samples, frames, r.signal.data(), newLength);
     }
 
     for (auto& s : r.signal)
@@ -120,14 +146,16 @@ void UserWaveformReader::convertToTable (const float* signal, int length, double
     if (signal == nullptr || length <= 0)
         return;
 
-    std::array<float, tableSize> stretched {};
     if (length == tableSize)
-        std::copy (signal, signal + tableSize, stretched.begin());
-    else
-        resample (signal, length, (double) length / (double) tableSize, stretched.data(), tableSize);
+    {
+        for (int i = 0; i < tableSize; ++i)
+            table[i] = (double) juce::jlimit (-1.0f, 1.0f, finiteOrZero (signal[i]));
+        return;
+    }
 
+    resampleCycle (signal, length, table, tableSize);
     for (int i = 0; i < tableSize; ++i)
-        table[i] = (double) juce::jlimit (-1.0f, 1.0f, finiteOrZero (stretched[(size_t) i]));
+        table[i] = juce::jlimit (-1.0, 1.0, table[i]);
 }
 
 juce::Array<juce::File> UserWaveformReader::collectWaveFiles (const juce::File& folder)

@@ -45,7 +45,7 @@ public:
         juce::String message;
         double sampleRate = 0.0;
         int fileLength = 0;
-        std::vector<float> signal;                // the first channel at 44.1 kHz
+        std::vector<float> signal;                // the first channel's cycle at 44.1 kHz
         std::array<double, tableSize> table {};   // what the oscillator plays
 
         bool ok() const noexcept { return status == Status::loaded; }
@@ -63,8 +63,9 @@ public:
     static juce::Array<juce::File> collectWaveFiles (const juce::File& folder);
 
     // Stretches a signal to the table: a 2048-sample signal is copied as it
-    // is, any other length is resampled; either way the values are clamped
-    // to -1..1 and non-finite samples become 0.
+    // is, any other length is resampled as one cycle that wraps at its end
+    // (value k is the signal at k * length / 2048); either way the values
+    // are clamped to -1..1 and non-finite samples become 0.
     static void convertToTable (const float* signal, int length, double* table);
 
     juce::AudioFormatManager formatManager;

@@ -3,7 +3,9 @@
 #include "WaveFileMaker.h"
 #include "gui/support/ProcessorStateFixture.h"
 #include "gui/vecosc/Torvin_VecOscPanel.h"
+#include "gui/vecosc/UserWaveformReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -354,6 +356,61 @@ TEST_F (VecOscPanelTest, HiddenPageLeavesTheRedrawForLater)
         EXPECT_TRUE (slot.displayDirty.load()) << "the constructor asked for all four and nothing took them";
     for (auto& s : panel->waveStrips)
         EXPECT_TRUE (s.wavePath.isEmpty());
+}
+
+// A cycle of any other length than 2048 fills the whole table once: value k
+// is the file's cycle at k / 2048, from the first value on and across the
+// wrap, at 44.1 kHz as after a rate conversion. 2048 samples at 44.1 kHz are
+// taken over as they are.
+TEST_F (VecOscPanelTest, ShortCyclesStretchToTheWholeTable)
+{
+    WaveFileMaker maker;
+    auto& strip = panel->waveStrips[0];
+    struct Shape
+    {
+        const char* name;
+        double (*at) (double);   // the cycle at 0..1
+        bool jumpsAtWrap;
+    };
+    const Shape shapes[] = {
+        { "sine", [] (double u) { return 0.8 * std::sin (juce::MathConstants<double>::twoPi * u); }, false },
+        { "saw", [] (double u) { return 0.8 * (2.0 * u - 1.0); }, true },
+    };
+
+    for (double rate : { 44100.0, 48000.0, 22050.0 })
+        for (int length : { 64, 100, 256, 1000 })
+            for (const auto& shape : shapes)
+            {
+                const auto what = juce::String (shape.name) + " of " + juce::String (length) + " at " + juce::String (rate) + " Hz";
+                const auto file = maker.write ("cycle.wav", rate, length, 1, [&] (int i, int) { return (float) shape.at ((double) i / length); }, 32);
+                ASSERT_TRUE (strip.loadWaveFile (file)) << what << ": " << strip.getMessage();
+                const auto t = slotTable (0);
+
+                // The saw's jump rings over a few samples of the file and of
+                // the 44.1 kHz signal on either side of the wrap.
+                const int signalLength = rate == UserWaveformReader::targetRate ? length : (int) (length / (rate / UserWaveformReader::targetRate));
+                const double nearWrap = shape.jumpsAtWrap ? 4.0 / length + 4.0 / signalLength : 0.0;
+                double worst = 0.0, largestStep = 0.0;
+                for (int k = 0; k < 2048; ++k)
+                {
+                    const double u = k / 2048.0;
+                    if (u >= nearWrap && u <= 1.0 - nearWrap)
+                        worst = std::max (worst, std::abs (t[(size_t) k] - shape.at (u)));
+                    if (k > 0)
+                        largestStep = std::max (largestStep, std::abs (t[(size_t) k] - t[(size_t) k - 1]));
+                }
+                EXPECT_LT (worst, 1.0e-4) << what;
+                if (! shape.jumpsAtWrap)
+                {
+                    EXPECT_LE (std::abs (t[0] - t[2047]), largestStep * 1.01) << what << ": no step where the table wraps";
+                }
+            }
+
+    const auto sine = [] (int i, int) { return WaveFileMaker::sine (i, 2048); };
+    ASSERT_TRUE (strip.loadWaveFile (maker.write ("full.wav", 44100.0, 2048, 1, sine, 32)));
+    const auto t = slotTable (0);
+    for (int k = 0; k < 2048; ++k)
+        ASSERT_EQ (t[(size_t) k], (double) sine (k, 0)) << k;
 }
 
 TEST_F (VecOscPanelTest, DisplayShowsTheFileSamples)

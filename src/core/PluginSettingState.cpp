@@ -361,13 +361,22 @@ juce::File PluginSettingState::presetFileInFolder (const juce::File& folder, con
     if (folder == juce::File())
         return {};
 
-    auto name = sanitiseFileName (typedName);
+    const auto ext = extension.isEmpty() || extension.startsWithChar ('.') ? extension : "." + extension;
+
+    // A typed extension comes off before the name is made legal, so the
+    // length limit there counts the name alone.
+    auto stem = typedName.trim().trimCharactersAtEnd (". ");
+    auto suffix = ext;
+    if (ext.isNotEmpty() && stem.endsWithIgnoreCase (ext))
+    {
+        suffix = stem.getLastCharacters (ext.length());
+        stem = stem.dropLastCharacters (ext.length());
+    }
+
+    auto name = sanitiseFileName (stem);
     if (name.isEmpty())
         return {};
-
-    const auto ext = extension.isEmpty() || extension.startsWithChar ('.') ? extension : "." + extension;
-    if (ext.isNotEmpty() && ! name.endsWithIgnoreCase (ext))
-        name << ext;
+    name << suffix;
 
     const auto file = folder.getChildFile (name);
     if (file.getParentDirectory() != folder)

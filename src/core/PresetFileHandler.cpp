@@ -4,32 +4,12 @@
 #include "core/PluginStateFormat.h"
 #include "core/TorvinAudioProcessor.h"
 
-namespace
+#include <cstring>
+
+PresetFileHandler::PresetFileHandler (TorvinAudioProcessor& p, PresetFileWriter::Opener opener)
+    : processor (p), writer (std::move (opener))
 {
-bool writeTextReplacing (const juce::File& target, const juce::String& text)
-{
-    const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
-        return false;
-
-    juce::TemporaryFile temporary (target);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-
-        if (! out.writeText (text, false, false, nullptr))
-            return false;
-
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
 }
-} // namespace
-
-PresetFileHandler::PresetFileHandler (TorvinAudioProcessor& p) : processor (p) {}
 
 std::optional<PresetFileHandler::NameRefusal> PresetFileHandler::refuseTypedName (const juce::String& typedName)
 {
@@ -42,6 +22,14 @@ std::optional<PresetFileHandler::NameRefusal> PresetFileHandler::refuseTypedName
 
     if (name.startsWithChar ('.'))
         return NameRefusal { "A preset name cannot start with a dot.", "The preset browser would not list it." };
+
+    const auto stem = name.endsWithIgnoreCase (extension) ? name.dropLastCharacters ((int) std::strlen (extension)) : name;
+    if (stem.length() > maxNameLength)
+        return NameRefusal { "The preset name is too long.",
+                             "Please type at most " + juce::String (maxNameLength) + " characters." };
+
+    if (PluginSettingState::sanitiseFileName (stem).isEmpty())
+        return NameRefusal { "The name cannot be a file name.", "Please choose another preset name." };
 
     return std::nullopt;
 }
@@ -96,8 +84,8 @@ PresetFileHandler::Outcome PresetFileHandler::writePreset (const juce::File& fil
     auto state = processor.createStateXml();
     state.setAttribute ("presetName", name);
 
-    if (! writeTextReplacing (file, PluginStateFormat::toPresetText (state)))
-        return { Result::folderNotWritable, file };
+    if (const auto written = writer.write (file, PluginStateFormat::toPresetText (state)); ! written.ok())
+        return { Result::writeFailed, file, written };
 
     processor.setCurrentPresetFile (file.getFullPathName());
     processor.setLastPresetFolder (file.getParentDirectory().getFullPathName());

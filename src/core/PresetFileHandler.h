@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "core/PresetFileWriter.h"
 
 #include <optional>
 
@@ -18,29 +18,40 @@ public:
         cancelled,           // no path chosen: nothing happened
         noCurrentFile,       // plain save without a current preset: open the save-as form
         alreadyExists,       // save-as onto an existing file: ask before overwriting
-        folderNotWritable    // nothing written: show the folder-permission message
+        folderNotWritable,   // nothing written: show the folder-permission message
+        writeFailed          // the write failed (`write` says why): the files are as they were
     };
 
     struct Outcome
     {
+        Outcome() = default;
+        Outcome (Result r, juce::File f, PresetFileWriter::Result w = {})
+            : result (r), file (std::move (f)), write (std::move (w)) {}
+
         Result result = Result::cancelled;
         juce::File file;     // the preset file the result is about
+        PresetFileWriter::Result write; // why a write failed
     };
 
     static constexpr const char* extension = ".torvin";
-    static constexpr const char* permissionTitle = "Folder permission denied.";
-    static constexpr const char* permissionMessage = "Please check the folder permissions.";
+    static constexpr const char* permissionTitle = PresetFileWriter::permissionTitle;
+    static constexpr const char* permissionMessage = PresetFileWriter::permissionMessage;
+    // Characters of a preset name, not counting a typed ".torvin".
+    static constexpr int maxNameLength = 128;
 
     struct NameRefusal
     {
         juce::String title, text;
     };
 
-    explicit PresetFileHandler (TorvinAudioProcessor& processor);
+    // `opener` opens the temporary file a write goes to (PresetFileWriter's default when empty).
+    explicit PresetFileHandler (TorvinAudioProcessor& processor, PresetFileWriter::Opener opener = {});
 
-    // Why a file name typed for a new preset cannot be used, nothing when it
-    // can: empty after trimming, a path or folder (a slash or backslash, as in
-    // "../x" or "Bass/"), or a leading dot ("..", hidden files the browser never lists).
+    // Why a name typed for a preset file (Save As and the browser's rename)
+    // cannot be used, nothing when it can: empty after trimming, a path or
+    // folder (a slash or backslash, as in "../x" or "Bass/"), a leading dot
+    // ("..", hidden files the browser never lists), longer than maxNameLength,
+    // or nothing left once the characters no file name holds are removed.
     static std::optional<NameRefusal> refuseTypedName (const juce::String& typedName);
 
     // The file a chosen save-as path stands for: characters that are not legal
@@ -56,10 +67,10 @@ public:
     // Plain save onto the current preset file.
     Outcome saveCurrent();
 
-    // Writes the state to the file (through a temporary file that replaces the
-    // target only once it is complete). Only after a successful write does the
-    // file become the current preset, named after the file; a failed write
-    // leaves the target, the current preset file and the preset name as they were.
+    // Writes the state to the file through PresetFileWriter. Only after a
+    // successful write does the file become the current preset, named after
+    // the file; a failed write leaves the target, the current preset file and
+    // the preset name as they were.
     Outcome writePreset (const juce::File& file);
 
     // Reads a preset file and hands it to the deferred restore under the
@@ -70,6 +81,7 @@ public:
 
 private:
     TorvinAudioProcessor& processor;
+    PresetFileWriter writer;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFileHandler)
 };

@@ -7,15 +7,11 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-PresetFileRewriter::PresetFileRewriter (WriteAccessCheck check, StreamFactory factory)
-    : writeAccess (std::move (check)), streams (std::move (factory))
+PresetFileRewriter::PresetFileRewriter (WriteAccessCheck check, PresetFileWriter::Opener opener)
+    : writeAccess (std::move (check)), writer (std::move (opener))
 {
     if (! writeAccess)
         writeAccess = [] (const juce::File& folder) { return folder.hasWriteAccess(); };
-
-    if (! streams)
-        streams = [] (const juce::File& file) -> std::unique_ptr<juce::OutputStream>
-        { return std::make_unique<juce::FileOutputStream> (file); };
 }
 
 juce::File PresetFileRewriter::fileForName (const juce::File& folder, const juce::String& name)
@@ -29,37 +25,6 @@ bool PresetFileRewriter::isSameFile (const juce::File& a, const juce::File& b)
     if (::stat (a.getFullPathName().toRawUTF8(), &sa) != 0 || ::stat (b.getFullPathName().toRawUTF8(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-bool PresetFileRewriter::writeReplacing (const juce::File& target, const juce::String& text) const
-{
-    const juce::MemoryBlock expected (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    juce::TemporaryFile temporary (target);
-    {
-        auto out = streams (temporary.getFile());
-        if (out == nullptr)
-            return false;
-
-        if (auto* fileStream = dynamic_cast<juce::FileOutputStream*> (out.get()); fileStream != nullptr
-                                                                                  && ! fileStream->openedOk())
-            return false;
-
-        if (! out->write (expected.getData(), expected.getSize()))
-            return false;
-
-        out->flush();
-        if (auto* fileStream = dynamic_cast<juce::FileOutputStream*> (out.get()); fileStream != nullptr
-                                                                                  && fileStream->getStatus().failed())
-            return false;
-    }
-
-    juce::MemoryBlock written;
-    if (InputFileReader::readBytes (temporary.getFile(), written, (juce::int64) expected.getSize())
-            != InputFileReader::Status::ok
-        || written != expected)
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
 }
 
 PresetFileRewriter::Outcome PresetFileRewriter::rewrite (const Request& request) const
@@ -79,6 +44,9 @@ PresetFileRewriter::Outcome PresetFileRewriter::rewrite (const Request& request)
     auto destination = target;
     if (request.rename)
     {
+        if (auto refusal = PresetFileHandler::refuseTypedName (request.newName))
+            return { Status::nameRefused, target, std::move (refusal), {} };
+
         destination = fileForName (folder, request.newName);
         if (destination == juce::File())
             return { Status::nameUnusable, target };
@@ -95,22 +63,28 @@ PresetFileRewriter::Outcome PresetFileRewriter::rewrite (const Request& request)
     document->setAttribute ("preset_rating", request.rating);
     const auto text = PluginStateFormat::toPresetText (*document);
 
+    const auto writeFailure = [&target] (const PresetFileWriter::Result& written)
+    { return Outcome { Status::writeFailed, target, std::nullopt, written }; };
+
     if (! moves)
-        return { writeReplacing (target, text) ? Status::rewritten : Status::writeFailed, target };
+    {
+        const auto written = writer.write (target, text);
+        return written.ok() ? Outcome { Status::rewritten, target } : writeFailure (written);
+    }
 
     if (sameFile)
     {
         // A case-only rename where both spellings name one file: rewrite it,
         // then rename it in place.
-        if (! writeReplacing (target, text))
-            return { Status::writeFailed, target };
+        if (const auto written = writer.write (target, text); ! written.ok())
+            return writeFailure (written);
         if (std::rename (target.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) != 0)
             return { Status::renamedOldKept, target };
         return { Status::renamed, destination };
     }
 
-    if (! writeReplacing (destination, text))
-        return { Status::writeFailed, target };
+    if (const auto written = writer.write (destination, text); ! written.ok())
+        return writeFailure (written);
 
     if (! target.deleteFile())
         return { Status::renamedOldKept, destination };

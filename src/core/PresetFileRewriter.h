@@ -1,15 +1,17 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "core/PresetFileHandler.h"
+#include "core/PresetFileWriter.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 // Rewrites the metadata of an instrument preset file and renames it, without
-// ever leaving the user with fewer presets than before: the new text goes to a
-// temporary file in the same folder, is read back and compared, and only then
-// replaces the target; the old file is removed last. Every failure leaves the
-// files as they were.
+// ever leaving the user with fewer presets than before: the new text is
+// written through PresetFileWriter (a temporary file in the same folder, read
+// back and compared before it replaces the target); the old file is removed
+// last. Every failure leaves the files as they were. A new name follows the
+// rules of Save As (PresetFileHandler::refuseTypedName).
 class PresetFileRewriter
 {
 public:
@@ -20,9 +22,10 @@ public:
         renamedOldKept,    // written under the new name, the old file could not be removed
         notAPreset,        // the target is missing, not a regular file or does not parse: nothing written
         folderNotWritable, // the folder refuses writing: nothing written
+        nameRefused,       // the new name breaks a rule of preset names (`refusal` says which)
         nameUnusable,      // nothing of the new name survives as a file name
         targetExists,      // the new name is another existing preset: ask before replacing it
-        writeFailed        // the write or its check failed: the files are as they were
+        writeFailed        // the write or its check failed (`write` says why): the files are as they were
     };
 
     struct Request
@@ -38,17 +41,23 @@ public:
 
     struct Outcome
     {
+        Outcome() = default;
+        Outcome (Status s, juce::File f, std::optional<PresetFileHandler::NameRefusal> r = {},
+                 PresetFileWriter::Result w = {})
+            : status (s), file (std::move (f)), refusal (std::move (r)), write (std::move (w)) {}
+
         Status status = Status::notAPreset;
         juce::File file; // the preset file afterwards (the target when nothing changed)
+        std::optional<PresetFileHandler::NameRefusal> refusal;
+        PresetFileWriter::Result write;
     };
 
     using WriteAccessCheck = std::function<bool (const juce::File& folder)>;
-    using StreamFactory = std::function<std::unique_ptr<juce::OutputStream> (const juce::File& file)>;
 
     static constexpr const char* extension = ".torvin";
 
-    // Defaults: the framework's write-access test and a plain file stream.
-    explicit PresetFileRewriter (WriteAccessCheck writeAccess = {}, StreamFactory streams = {});
+    // Defaults: the framework's write-access test and the writer's own file opening.
+    explicit PresetFileRewriter (WriteAccessCheck writeAccess = {}, PresetFileWriter::Opener opener = {});
 
     Outcome rewrite (const Request& request) const;
 
@@ -60,11 +69,7 @@ public:
     // rename does on a case-insensitive file system.
     static bool isSameFile (const juce::File& a, const juce::File& b);
 
-    // Writes `text` to a temporary file beside `target`, checks it by reading
-    // it back and moves it over `target`. False leaves `target` untouched.
-    bool writeReplacing (const juce::File& target, const juce::String& text) const;
-
 private:
     WriteAccessCheck writeAccess;
-    StreamFactory streams;
+    PresetFileWriter writer;
 };

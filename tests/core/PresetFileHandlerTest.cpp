@@ -5,6 +5,10 @@
 #include "core/TorvinAudioProcessor.h"
 #include "support/HostileFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
 namespace
 {
 struct PresetFiles : public ::testing::Test
@@ -117,11 +121,13 @@ TEST_F (PresetFiles, SaveAsOntoAnExistingFileAsksFirst)
 
 TEST_F (PresetFiles, FailedWriteReportsAndChangesNothing)
 {
-    processor->setCurrentPresetFile (folder.getChildFile ("Current.torvin").getFullPathName());
+    const auto current = folder.getChildFile ("Current.torvin");
+    ASSERT_TRUE (current.replaceWithText ("kept"));
+    processor->setCurrentPresetFile (current.getFullPathName());
     processor->setPresetName ("Current");
     const auto currentFile = processor->currentPresetFile;
 
-    // A "folder" that is a plain file cannot hold the preset.
+    // A "folder" that is a plain file cannot hold the preset: the system's error says why.
     const auto notAFolder = folder.getChildFile ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
 
@@ -132,11 +138,26 @@ TEST_F (PresetFiles, FailedWriteReportsAndChangesNothing)
     for (const auto& target : targets)
     {
         const auto outcome = handler->saveAsChosen (target);
-        EXPECT_EQ (outcome.result, PresetFileHandler::Result::folderNotWritable) << target;
+        EXPECT_EQ (outcome.result, PresetFileHandler::Result::writeFailed) << target;
+        EXPECT_EQ (outcome.write.failure, PresetFileWriter::Failure::other) << target;
+        EXPECT_TRUE (outcome.write.error.isNotEmpty()) << target;
         EXPECT_EQ (processor->currentPresetFile, currentFile);
         EXPECT_EQ (processor->getPresetName(), juce::String ("Current"));
     }
     EXPECT_EQ (notAFolder.loadFileAsString(), juce::String ("x"));
+
+    // A full disk, for a new file and over the current one.
+    PresetFileHandler fullDisk (*processor, [] (const juce::File&) { return ::open ("/dev/full", O_WRONLY | O_CLOEXEC); });
+    for (const auto& outcome : { fullDisk.saveAsChosen (folder.getChildFile ("New").getFullPathName()), fullDisk.saveCurrent() })
+    {
+        EXPECT_EQ (outcome.result, PresetFileHandler::Result::writeFailed);
+        EXPECT_EQ (outcome.write.failure, PresetFileWriter::Failure::noSpace);
+        EXPECT_EQ (outcome.write.error, juce::String (std::strerror (ENOSPC)));
+    }
+    EXPECT_EQ (current.loadFileAsString(), juce::String ("kept"));
+    EXPECT_EQ (processor->currentPresetFile, currentFile);
+    EXPECT_EQ (processor->getPresetName(), juce::String ("Current"));
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 2); // Current.torvin and plain
     EXPECT_EQ (juce::String (PresetFileHandler::permissionTitle), juce::String ("Folder permission denied."));
     EXPECT_EQ (juce::String (PresetFileHandler::permissionMessage), juce::String ("Please check the folder permissions."));
 }
@@ -249,7 +270,7 @@ TEST_F (PresetFiles, NestedOrOversizedPresetsAreNotLoaded)
 
 TEST (PresetFileHandlerNames, TypedNamesThatWouldLeaveTheFolderOrHideThePresetAreRefused)
 {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<juce::String, const char*> cases[] = {
         { "Glass", nullptr },
         { " Deep.Pad ", nullptr },
         { "Lead #1", nullptr },
@@ -261,6 +282,11 @@ TEST (PresetFileHandlerNames, TypedNamesThatWouldLeaveTheFolderOrHideThePresetAr
         { "..", "A preset name cannot start with a dot." },
         { ".", "A preset name cannot start with a dot." },
         { ".Hidden", "A preset name cannot start with a dot." },
+        { "???", "The name cannot be a file name." },
+        { " <:> ", "The name cannot be a file name." },
+        { juce::String::repeatedString ("a", 128), nullptr },
+        { juce::String::repeatedString ("a", 128) + ".TORVIN", nullptr },
+        { juce::String::repeatedString ("a", 129), "The preset name is too long." },
     };
     for (const auto& [typed, title] : cases)
     {

@@ -3,30 +3,12 @@
 #include "core/PresetFileRewriter.h"
 #include "support/HostileFiles.h"
 
+#include <fcntl.h>
+
 namespace
 {
-// Accepts a part of what it is given, then fails, as a full disk does.
-struct FailingStream : public juce::OutputStream
-{
-    explicit FailingStream (size_t acceptedBytes) : left (acceptedBytes) {}
-    void flush() override {}
-    bool setPosition (juce::int64) override { return false; }
-    juce::int64 getPosition() override { return written; }
-    bool write (const void*, size_t n) override
-    {
-        if (n > left)
-        {
-            written += (juce::int64) left;
-            left = 0;
-            return false;
-        }
-        left -= n;
-        written += (juce::int64) n;
-        return true;
-    }
-    size_t left;
-    juce::int64 written = 0;
-};
+// The kernel's "no space left on device", in place of the temporary file.
+int openFullDisk (const juce::File&) { return ::open ("/dev/full", O_WRONLY | O_CLOEXEC); }
 
 struct PresetRewrite : public ::testing::Test
 {
@@ -102,8 +84,7 @@ TEST_F (PresetRewrite, RenamedFilesStayInTheirFolderWithTheExtensionAppended)
     };
     const Case cases[] = {
         { "Pluck 2.0", "Pluck 2.0.torvin" }, // a dot stays part of the name
-        { "Lead A/B", "Lead AB.torvin" },     // no separator survives
-        { "../Escape", "Escape.torvin" },     // nor a way out of the folder
+        { "Lead: A", "Lead A.torvin" },       // what no file name holds is dropped
         { "Bass.torvin", "Bass.torvin" },     // the extension is not doubled
     };
     for (const auto& c : cases)
@@ -124,14 +105,17 @@ TEST_F (PresetRewrite, RenamedFilesStayInTheirFolderWithTheExtensionAppended)
     }
 }
 
-TEST_F (PresetRewrite, NamesWithNothingLeftAreRefusedAndChangeNothing)
+// The names Save As refuses: a way out of the folder, a hidden file, nothing left.
+TEST_F (PresetRewrite, NamesSaveAsRefusesAreRefusedAndChangeNothing)
 {
     const auto file = preset ("Old.torvin");
     const auto before = file.loadFileAsString();
-    for (const char* typed : { "", ".", "..", "/", " . ", "???" })
+    for (const char* typed : { "", ".", "..", "/", " . ", "???", "../Escape", "Lead A/B", ".hidden" })
     {
         const auto outcome = PresetFileRewriter().rewrite (request (file, typed, true));
-        EXPECT_EQ (outcome.status, PresetFileRewriter::Status::nameUnusable) << typed;
+        EXPECT_EQ (outcome.status, PresetFileRewriter::Status::nameRefused) << typed;
+        ASSERT_TRUE (outcome.refusal.has_value()) << typed;
+        EXPECT_EQ (outcome.refusal->title, PresetFileHandler::refuseTypedName (typed)->title) << typed;
         EXPECT_EQ (file.loadFileAsString(), before) << typed;
         EXPECT_EQ (fileNames(), juce::StringArray ({ "Old.torvin" })) << typed;
     }
@@ -172,20 +156,14 @@ TEST_F (PresetRewrite, FailuresLeaveEveryFileAsItWas)
     {
         const char* what;
         PresetFileRewriter::WriteAccessCheck access;
-        PresetFileRewriter::StreamFactory streams;
+        PresetFileWriter::Opener opener;
         PresetFileRewriter::Status expected;
-    };
-    const auto failingAfter = [] (size_t bytes)
-    {
-        return [bytes] (const juce::File&) -> std::unique_ptr<juce::OutputStream>
-        { return std::make_unique<FailingStream> (bytes); };
+        PresetFileWriter::Failure failure;
     };
     const Case cases[] = {
-        { "read-only folder", [] (const juce::File&) { return false; }, {}, PresetFileRewriter::Status::folderNotWritable },
-        { "disk full half-way", {}, failingAfter (40), PresetFileRewriter::Status::writeFailed },
-        { "disk full at once", {}, failingAfter (0), PresetFileRewriter::Status::writeFailed },
-        { "no stream", {}, [] (const juce::File&) { return std::unique_ptr<juce::OutputStream>(); },
-          PresetFileRewriter::Status::writeFailed },
+        { "read-only folder", [] (const juce::File&) { return false; }, {}, PresetFileRewriter::Status::folderNotWritable,
+          PresetFileWriter::Failure::none },
+        { "full disk", {}, openFullDisk, PresetFileRewriter::Status::writeFailed, PresetFileWriter::Failure::noSpace },
     };
 
     for (const bool rename : { false, true })
@@ -196,8 +174,9 @@ TEST_F (PresetRewrite, FailuresLeaveEveryFileAsItWas)
             const auto file = preset ("Keep.torvin");
             const auto before = file.loadFileAsString();
 
-            const auto outcome = PresetFileRewriter (c.access, c.streams).rewrite (request (file, "Moved", rename));
+            const auto outcome = PresetFileRewriter (c.access, c.opener).rewrite (request (file, "Moved", rename));
             EXPECT_EQ (outcome.status, c.expected) << c.what << " rename " << rename;
+            EXPECT_EQ (outcome.write.failure, c.failure) << c.what << " rename " << rename;
             EXPECT_EQ (file.loadFileAsString(), before) << c.what << " rename " << rename;
             EXPECT_EQ (fileNames(), juce::StringArray ({ "Keep.torvin" })) << c.what << " rename " << rename;
         }

@@ -199,6 +199,12 @@ TEST (PresetFileNames, TypedNamesStayInsideTheirFolder)
         EXPECT_EQ (PluginSettingState::presetFileInFolder (folder, unusable, ".torvin"), juce::File()) << unusable;
     EXPECT_EQ (PluginSettingState::presetFileInFolder (juce::File(), "name", ".torvin"), juce::File());
     EXPECT_EQ (PluginSettingState::presetFileInFolder (folder, "shape", "mpeshape"), folder.getChildFile ("shape.mpeshape"));
+
+    // The framework's 128 characters count the name, not a typed extension.
+    const auto longest = juce::String::repeatedString ("a", 128);
+    for (const auto& typed : { longest, longest + ".torvin" })
+        EXPECT_EQ (PluginSettingState::presetFileInFolder (folder, typed, ".torvin"), folder.getChildFile (longest + ".torvin"))
+            << typed.length();
 }
 
 TEST (PresetFileNames, ExtensionsMatchWithoutRegardToCase)

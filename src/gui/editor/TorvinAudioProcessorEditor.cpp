@@ -452,8 +452,11 @@ void TorvinAudioProcessorEditor::savePreset (int saveAs)
         return;
     }
 
-    PresetFileHandler handler (torvin);
-    if (handler.writePreset (target).result != PresetFileHandler::Result::saved)
+    PresetFileHandler handler (torvin, presetFileOpener);
+    const auto outcome = handler.writePreset (target);
+    if (outcome.result == PresetFileHandler::Result::writeFailed)
+        showPresetWriteFailure (outcome.write);
+    else if (outcome.result != PresetFileHandler::Result::saved)
         showFolderPermissionMessage();
 }
 
@@ -513,13 +516,17 @@ void TorvinAudioProcessorEditor::handleSaveAsResult (const juce::File& chosen, s
     if (file == juce::File())
         return;
 
-    PresetFileHandler handler (torvin);
+    PresetFileHandler handler (torvin, presetFileOpener);
     const auto outcome = handler.saveAsChosen (file.getFullPathName());
 
     switch (outcome.result)
     {
         case PresetFileHandler::Result::folderNotWritable:
             showFolderPermissionMessage();
+            break;
+
+        case PresetFileHandler::Result::writeFailed:
+            showPresetWriteFailure (outcome.write);
             break;
 
         case PresetFileHandler::Result::alreadyExists:
@@ -549,6 +556,12 @@ void TorvinAudioProcessorEditor::overwritePendingSavePath()
     torvin.setCurrentPresetFile (pendingSavePath);
     savePreset (0);
     startTimer (browserRefreshTimer, 30);
+}
+
+void TorvinAudioProcessorEditor::showPresetWriteFailure (const PresetFileWriter::Result& write)
+{
+    const auto message = PresetFileWriter::describe (write);
+    showPresetMessage (message.title, message.text);
 }
 
 void TorvinAudioProcessorEditor::loadPresetFile (const juce::String& path)

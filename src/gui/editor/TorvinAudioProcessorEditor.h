@@ -12,6 +12,7 @@
 #include "gui/presets/VxSaveAsNameWatcher.h"
 #include "gui/toolkit/EditorServices.h"
 #include "gui/toolkit/SharedTick.h"
+#include "core/PresetFileWriter.h"
 #include "platform/FolderOpener.h"
 
 class TorvinAudioProcessor;
@@ -115,6 +116,8 @@ public:
     // `typedName`: the file name as typed in the dialog, when known.
     void handleSaveAsResult (const juce::File& chosen, std::optional<juce::String> typedName = std::nullopt);
     void overwritePendingSavePath();
+    // What a failed preset write says: permission, a full disk or the system's error.
+    void showPresetWriteFailure (const PresetFileWriter::Result& write);
     void loadPresetFile (const juce::String& path);
     // The message for a preset the user picked that did not load.
     void showLoadFailure (const juce::String& failure);
@@ -135,6 +138,8 @@ public:
     juce::String pendingSavePath;
     std::unique_ptr<juce::FileChooser> saveAsChooser;
     VxSaveAsNameWatcher saveAsNameWatcher;
+    // Opens the file a preset write goes to; replaceable to make the write fail (a full disk).
+    PresetFileWriter::Opener presetFileOpener;
     // Shows the preset folder ("Open Preset Folder").
     FolderOpener folderOpener;
 

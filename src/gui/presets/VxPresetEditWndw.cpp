@@ -1,6 +1,6 @@
 #include "gui/presets/VxPresetEditWndw.h"
 
-#include "core/PluginSettingState.h"
+#include "core/PresetFileHandler.h"
 #include "gui/presets/VxPresetManager2.h"
 
 namespace
@@ -19,11 +19,6 @@ const juce::StringArray& VxPresetEditWndw::categoryItems()
 juce::String VxPresetEditWndw::strippedName (const juce::String& typed)
 {
     return typed.removeCharacters ("\\/:*?|<>\"");
-}
-
-bool VxPresetEditWndw::isUsableName (const juce::String& typed)
-{
-    return PluginSettingState::sanitiseFileName (strippedName (typed)).isNotEmpty();
 }
 
 VxPresetEditWndw::VxPresetEditWndw (VxPresetManager2* owner, juce::ValueTree info, juce::Colour c1, juce::Colour c2,
@@ -65,8 +60,8 @@ VxPresetEditWndw::VxPresetEditWndw (VxPresetManager2* owner, juce::ValueTree inf
 
     const auto name = presetInfo["preset_name"].toString();
     nameEditor.setText (name.isEmpty() || name == "--------" || name == "Preset" ? juce::String() : name, false);
-    nameEditor.onTextChange = [this] { updateButton.setEnabled (isUsableName (nameEditor.getText())); };
-    updateButton.setEnabled (isUsableName (nameEditor.getText()));
+    nameEditor.onTextChange = [this] { updateButton.setEnabled (nameEditor.getText().isNotEmpty()); };
+    updateButton.setEnabled (nameEditor.getText().isNotEmpty());
     authorEditor.setText (presetInfo["preset_author"].toString(), false);
 
     for (auto* label : { &nameLabel, &authorLabel, &categoryLabel, &ratingLabel })
@@ -174,10 +169,21 @@ void VxPresetEditWndw::updateLayout()
 
 void VxPresetEditWndw::applyEdits()
 {
-    if (! isUsableName (nameEditor.getText()))
+    const auto typed = nameEditor.getText();
+    if (typed.isEmpty())
         return;
 
-    presetInfo.setProperty ("preset_name_new", strippedName (nameEditor.getText()), nullptr);
+    // The rules of Save As, on the name as typed: "../x" is a path, not "..x".
+    if (const auto refusal = PresetFileHandler::refuseTypedName (typed))
+    {
+        if (auto* box = findParentComponentOfClass<juce::CallOutBox>())
+            box->dismiss();
+        if (browser != nullptr)
+            browser->showNameRefusal (*refusal);
+        return;
+    }
+
+    presetInfo.setProperty ("preset_name_new", strippedName (typed), nullptr);
     presetInfo.setProperty ("preset_author", authorEditor.getText(), nullptr);
     presetInfo.setProperty ("preset_cate", categoryBox.getSelectedItemIndex() + 100000, nullptr);
     presetInfo.setProperty ("preset_rating", ratingBox.getSelectedItemIndex() + 400001, nullptr);

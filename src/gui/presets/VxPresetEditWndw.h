@@ -8,8 +8,9 @@
 class VxPresetManager2;
 
 // The form of the browser's "Edit": name, author, category and rating of the
-// current preset. "Update" stores them in "PresetInfo" and lets the browser
-// rewrite the file; "Cancel" changes nothing. Shown in a call-out box.
+// current preset. "Update" (enabled while the name is not empty) stores them
+// in "PresetInfo" and lets the browser rewrite the file; "Cancel" changes
+// nothing. Shown in a call-out box.
 class VxPresetEditWndw : public juce::Component
 {
 public:
@@ -22,6 +23,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // "Update": a name that Save As would refuse closes the form with the
+    // refusal's message and stores nothing.
     void applyEdits();
     void closeWithButton (juce::Button& button);
     void updateLayout();
@@ -29,8 +32,6 @@ public:
     // The name as "Update" stores it: the nine characters no file name may
     // hold removed.
     static juce::String strippedName (const juce::String& typed);
-    // Whether a typed name leaves a usable file name.
-    static bool isUsableName (const juce::String& typed);
 
     static const juce::StringArray& categoryItems();
 

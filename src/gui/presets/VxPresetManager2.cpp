@@ -651,7 +651,7 @@ void VxPresetManager2::applyRewriteRequest (const PresetFileRewriter::Request& r
     if (services == nullptr)
         return;
 
-    const PresetFileRewriter rewriter (folderWritable, presetStreams);
+    const PresetFileRewriter rewriter (folderWritable, presetFileOpener);
     const auto outcome = rewriter.rewrite (request);
 
     using Status = PresetFileRewriter::Status;
@@ -666,7 +666,7 @@ void VxPresetManager2::applyRewriteRequest (const PresetFileRewriter::Request& r
             if (outcome.file.existsAsFile())
                 services->setCurrentPresetFile (outcome.file.getFullPathName());
             if (outcome.status == Status::renamedOldKept)
-                showRewriteFailure (outcome.status);
+                showRewriteFailure (outcome);
             return;
 
         case Status::targetExists:
@@ -687,9 +687,10 @@ void VxPresetManager2::applyRewriteRequest (const PresetFileRewriter::Request& r
             services->showFolderPermissionMessage();
             return;
 
+        case Status::nameRefused:
         case Status::nameUnusable:
         case Status::writeFailed:
-            showRewriteFailure (outcome.status);
+            showRewriteFailure (outcome);
             return;
 
         case Status::notAPreset:
@@ -715,17 +716,28 @@ void VxPresetManager2::handleSaveChoice (int choice)
     }
 }
 
-void VxPresetManager2::showRewriteFailure (PresetFileRewriter::Status status)
+void VxPresetManager2::showNameRefusal (const PresetFileHandler::NameRefusal& refusal)
+{
+    if (auto* services = findEditorServices())
+        services->showPresetMessage (refusal.title, refusal.text);
+}
+
+void VxPresetManager2::showRewriteFailure (const PresetFileRewriter::Outcome& outcome)
 {
     auto* services = findEditorServices();
     if (services == nullptr)
         return;
 
     using Status = PresetFileRewriter::Status;
-    if (status == Status::nameUnusable)
+    if (outcome.status == Status::nameRefused && outcome.refusal.has_value())
+        showNameRefusal (*outcome.refusal);
+    else if (outcome.status == Status::nameUnusable)
         services->showPresetMessage ("The name cannot be a file name.", "Please choose another preset name.");
-    else if (status == Status::renamedOldKept)
+    else if (outcome.status == Status::renamedOldKept)
         services->showPresetMessage ("The old preset file was kept.", "It could not be removed after the rename.");
     else
-        services->showPresetMessage ("The preset could not be written.", "The preset file was left as it was.");
+    {
+        const auto message = PresetFileWriter::describe (outcome.write);
+        services->showPresetMessage (message.title, message.text);
+    }
 }

@@ -70,6 +70,8 @@ public:
     void confirmMoveToTrash();
     // The delete window's "Yes": moves the file to the trash and rescans.
     void moveFileToTrash (const juce::File& file);
+    // Why the name typed in the edit window was not taken.
+    void showNameRefusal (const PresetFileHandler::NameRefusal& refusal);
 
     const PresetEntry* findEntry (int id) const;
     VxListBox* getList (int column) noexcept;
@@ -95,8 +97,8 @@ public:
     // Whether a folder may be written; replaceable (the tests run as root).
     PresetFileRewriter::WriteAccessCheck folderWritable = [] (const juce::File& folder)
     { return folder.hasWriteAccess(); };
-    // The stream a rewrite writes through; replaceable to simulate a full disk.
-    PresetFileRewriter::StreamFactory presetStreams;
+    // Opens the file a rewrite writes to; replaceable to make the write fail (a full disk).
+    PresetFileWriter::Opener presetFileOpener;
     FreedesktopTrash trash;
 
     juce::SharedResourcePointer<VxCLAF_Label> labelLook;
@@ -111,7 +113,7 @@ public:
 private:
     std::array<VxListBox*, 5> lists() noexcept;
     juce::Array<int>* filterOf (int column) noexcept;
-    void showRewriteFailure (PresetFileRewriter::Status status);
+    void showRewriteFailure (const PresetFileRewriter::Outcome& outcome);
     void applyRewriteRequest (const PresetFileRewriter::Request& request);
 
     std::optional<PresetFileRewriter::Request> pendingRename;

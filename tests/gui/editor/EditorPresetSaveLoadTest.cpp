@@ -6,6 +6,9 @@
 #include "gui/support/EditorFixture.h"
 #include "support/HostileFiles.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace
 {
 using torvin_test::EditorFixture;
@@ -70,10 +73,11 @@ TEST_F (EditorPresets, UnwritableFolderIsReportedAndNothingChanges)
     processor->setCurrentPresetFile (target.getFullPathName());
     processor->presetName = "Before";
 
+    // A file in the way of the folder: the system's own words for it.
     editor->savePreset (0);
     ASSERT_NE (editor->getMessageWindow(), nullptr);
-    EXPECT_EQ (editor->getMessageWindow()->title, "Folder permission denied.");
-    EXPECT_EQ (editor->getMessageWindow()->text, "Please check the folder permissions.");
+    EXPECT_EQ (editor->getMessageWindow()->title, "The preset could not be written.");
+    EXPECT_EQ (editor->getMessageWindow()->text, juce::String (std::strerror (ENOTDIR)) + ".");
     EXPECT_FALSE (target.exists());
     EXPECT_EQ (processor->presetName.toString(), "Before");
 

@@ -136,7 +136,7 @@ TEST_F (PresetBrowserWindow, EditFormClosesOnEscapeAndOutsideClicks)
     EXPECT_EQ (editor.loaded.size(), loadsBefore);
 }
 
-TEST_F (PresetBrowserWindow, UpdateFollowsWhatTheTypedNameLeaves)
+TEST_F (PresetBrowserWindow, ANameTypedAsAPathIsRefusedAsSaveAsRefusesIt)
 {
     clickAt (presetRow (0));
     clickOn (browser->editButton);
@@ -147,19 +147,17 @@ TEST_F (PresetBrowserWindow, UpdateFollowsWhatTheTypedNameLeaves)
     clickOn (form->nameEditor);
     ASSERT_TRUE (form->nameEditor.hasKeyboardFocus (true));
     press (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0)); // select all, typing replaces it
-    const std::pair<const char*, bool> steps[] = { { ".", false }, { ".", false }, { "/", false }, { "x", true } };
-    for (const auto& [typed, enabled] : steps)
-    {
-        type (typed);
-        EXPECT_EQ (form->updateButton.isEnabled(), enabled) << form->nameEditor.getText();
-    }
+    type ("../x");
     EXPECT_EQ (form->nameEditor.getText(), "../x");
+    EXPECT_TRUE (form->updateButton.isEnabled());
 
     clickOn (form->updateButton);
-    EXPECT_TRUE (pumpUntil ([this] { return root.getChildFile ("F/x.torvin").existsAsFile(); }, 10000));
-    EXPECT_EQ (presetInfo["preset_name_new"].toString(), "..x");
-    EXPECT_TRUE (root.getChildFile ("F/x.torvin").existsAsFile());
-    EXPECT_FALSE (files[0].exists());
+    EXPECT_TRUE (pumpUntil ([this] { return boxGone(); }, 10000));
+    EXPECT_EQ (editor.messages, juce::StringArray ("A preset name cannot hold a folder."));
+    EXPECT_FALSE (presetInfo.hasProperty ("preset_name_new"));
+    EXPECT_TRUE (files[0].existsAsFile());
+    EXPECT_EQ (root.getChildFile ("F").findChildFiles (juce::File::findFiles, false).size(), 3);
+    EXPECT_EQ (editor.currentFile, files[0].getFullPathName());
 }
 
 TEST_F (PresetBrowserWindow, RenameWhoseFileNameLosesCharactersLeavesNoRowSelected)

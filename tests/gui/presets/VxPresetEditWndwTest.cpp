@@ -69,11 +69,13 @@ TEST (VxPresetEditWndw, StartsFromPresetInfo)
     }
 }
 
-TEST (VxPresetEditWndw, UpdateIsEnabledOnlyForNamesThatSurviveAsFileNames)
+// Any name but an empty one can be sent: the rules of preset names answer it
+// with their message (SaveAsAndRename).
+TEST (VxPresetEditWndw, UpdateIsEnabledForAnyNameButAnEmptyOne)
 {
     const std::pair<const char*, bool> cases[] = {
-        { "Pad", true },   { "Lead: A/B", true }, { "", false },   { "..", false },
-        { "/", false },    { " . ", false },      { "???", false }, { "a.b", true },
+        { "Pad", true }, { "Lead: A/B", true }, { "", false }, { "..", true },
+        { "/", true },   { " ", true },         { "???", true }, { " . ", true },
     };
     const auto form = makeForm (juce::ValueTree ("PresetInfo"));
     for (const auto& [typed, enabled] : cases)
@@ -89,7 +91,7 @@ TEST (VxPresetEditWndw, UpdateStoresTheFormInPresetInfo)
     juce::ValueTree info ("PresetInfo");
     info.setProperty ("preset_name", "Old", nullptr);
     const auto form = makeForm (info);
-    form->nameEditor.setText ("Lead: A/B", true);
+    form->nameEditor.setText ("Lead: A*B", true);
     form->authorEditor.setText ("Ann", true);
     form->categoryBox.setSelectedItemIndex (9);
     form->ratingBox.setText ("4");

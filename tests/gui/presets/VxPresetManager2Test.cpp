@@ -4,6 +4,8 @@
 #include "gui/presets/VxPresetEditWndw.h"
 #include "gui/toolkit/VxOverWritePresetWndw.h"
 
+#include <fcntl.h>
+
 using namespace torvin_test;
 
 namespace
@@ -11,14 +13,8 @@ namespace
 using PresetBrowser = PresetBrowserFixture;
 constexpr int presetColumn = VxPresetManager2::presetColumn;
 
-// Accepts some bytes, then fails, as a full disk does.
-struct FullDiskStream : public juce::OutputStream
-{
-    void flush() override {}
-    bool setPosition (juce::int64) override { return false; }
-    juce::int64 getPosition() override { return 0; }
-    bool write (const void*, size_t) override { return false; }
-};
+// The kernel's "no space left on device", in place of the temporary file.
+int openFullDisk (const juce::File&) { return ::open ("/dev/full", O_WRONLY | O_CLOEXEC); }
 } // namespace
 
 TEST_F (PresetBrowser, LayoutOfAThousandByFiveHundredBrowser)
@@ -215,9 +211,9 @@ TEST_F (PresetBrowser, FailedWritesLoseNoPresetAndAreReported)
     const Case cases[] = {
         { "read-only folder, rename", false, false, "New", "Folder permission denied." },
         { "read-only folder, in place", false, false, "Keep", "Folder permission denied." },
-        { "full disk, rename", true, true, "New", "The preset could not be written." },
-        { "full disk, in place", true, true, "Keep", "The preset could not be written." },
-        { "unusable name", true, false, "..", "The name cannot be a file name." },
+        { "full disk, rename", true, true, "New", "Not enough disk space." },
+        { "full disk, in place", true, true, "Keep", "Not enough disk space." },
+        { "refused name", true, false, "..", "A preset name cannot start with a dot." },
     };
     for (const auto& c : cases)
     {
@@ -231,8 +227,7 @@ TEST_F (PresetBrowser, FailedWritesLoseNoPresetAndAreReported)
         if (! c.writable)
             browser->folderWritable = [] (const juce::File&) { return false; };
         if (c.fullDisk)
-            browser->presetStreams = [] (const juce::File&) -> std::unique_ptr<juce::OutputStream>
-            { return std::make_unique<FullDiskStream>(); };
+            browser->presetFileOpener = openFullDisk;
 
         edit (*this, c.newName);
         EXPECT_EQ (keep.loadFileAsString(), before) << c.what;

@@ -48,6 +48,8 @@ file(READ "${_vst2_unity}" _vst2_unity_text)
 torvin_patch(_vst2_unity_text "#include \"VST/juce_VST_Wrapper.cpp\"" "#include \"juce_VST_Wrapper.cpp\""
     "point the VST2 unity file at the patched wrapper" "${_vst2_unity}")
 
+torvin_wrapper_midi_input_vst2(_vst2_copy "${_vst2_wrapper}")
+
 set(_vst2_out "${CMAKE_BINARY_DIR}/vst2wrapper")
 torvin_write_copy("${_vst2_out}" "juce_VST_Wrapper.cpp" "${_vst2_copy}")
 torvin_write_copy("${_vst2_out}" "juce_audio_plugin_client_VST2.cpp" "${_vst2_unity_text}")

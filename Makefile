@@ -105,6 +105,7 @@ bench: build
 	bash scripts/with-display bash scripts/bench-editor-automation $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	bash scripts/with-display bash scripts/bench-editor-idle $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	bash scripts/with-display bash scripts/bench-host $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
+	bash scripts/with-display bash scripts/bench-midi $(BUILD_DIR) $(BUILD_TYPE) || rc=1; \
 	exit $$rc
 
 clean:

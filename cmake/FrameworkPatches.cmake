@@ -3,15 +3,26 @@
 # against the files first; one that does not apply cleanly (no fuzz) stops the
 # configure step with its name, so a changed framework shows at once.
 
-# The paths (relative to the patched tree) of the files that `patch_file` changes.
-function(torvin_patched_paths out_var patch_file)
-    file(STRINGS "${patch_file}" _lines REGEX "^\\+\\+\\+ b/")
+# The paths (relative to the patched tree) of the files that `patch_file`
+# changes, and of those among them that it creates (its old side /dev/null).
+function(torvin_patched_paths out_var new_var patch_file)
+    file(STRINGS "${patch_file}" _lines REGEX "^(\\+\\+\\+|---) ")
     set(_paths "")
+    set(_new "")
+    set(_created FALSE)
     foreach(_line IN LISTS _lines)
-        string(REGEX REPLACE "^\\+\\+\\+ b/([^\t ]+).*$" "\\1" _path "${_line}")
-        list(APPEND _paths "${_path}")
+        if(_line MATCHES "^--- /dev/null")
+            set(_created TRUE)
+        elseif(_line MATCHES "^\\+\\+\\+ b/([^\t ]+)")
+            list(APPEND _paths "${CMAKE_MATCH_1}")
+            if(_created)
+                list(APPEND _new "${CMAKE_MATCH_1}")
+            endif()
+            set(_created FALSE)
+        endif()
     endforeach()
     set(${out_var} "${_paths}" PARENT_SCOPE)
+    set(${new_var} "${_new}" PARENT_SCOPE)
 endfunction()
 
 # Writes `text` to `path`, touching the file only when it changes, so an
@@ -41,12 +52,17 @@ function(torvin_apply_patches out_var patch_dir source_root out_root)
     set(_all "")
     foreach(_patch IN LISTS _patches)
         get_filename_component(_name "${_patch}" NAME)
-        torvin_patched_paths(_paths "${_patch}")
+        torvin_patched_paths(_paths _created "${_patch}")
         if(NOT _paths)
             message(FATAL_ERROR "The framework patch ${_name} changes no file")
         endif()
         foreach(_path IN LISTS _paths)
-            if(NOT _path IN_LIST _all)
+            if(_path IN_LIST _created)
+                if(EXISTS "${source_root}/${_path}" OR _path IN_LIST _all)
+                    message(FATAL_ERROR "The framework patch ${_name} creates ${_path}, which exists already")
+                endif()
+                list(APPEND _all "${_path}")
+            elseif(NOT _path IN_LIST _all)
                 if(NOT EXISTS "${source_root}/${_path}")
                     message(FATAL_ERROR "The framework patch ${_name} changes ${_path}, which ${source_root} does not hold")
                 endif()
@@ -73,7 +89,7 @@ function(torvin_apply_patches out_var patch_dir source_root out_root)
     foreach(_path IN LISTS _all)
         file(READ "${_stage}/${_path}" _text)
         torvin_write_copy("${out_root}/${_path}" "${_text}")
-        if(NOT CMAKE_SCRIPT_MODE_FILE)
+        if(NOT CMAKE_SCRIPT_MODE_FILE AND EXISTS "${source_root}/${_path}")
             set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source_root}/${_path}")
         endif()
     endforeach()
@@ -140,14 +156,12 @@ function(torvin_swap_source target original replacement)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}")
 endfunction()
 
-# Builds the framework from the patches in `patch_dir`. INCLUDERS lists the
-# framework's unchanged sources that include a changed file and so are built
-# from copies too. A unity file of a module (the sources that the framework's
-# targets compile) that includes a copy is copied as well, and the TARGETS that
-# compile it take the copy in place of the framework's.
+# Builds the framework from the patches in `patch_dir`. A unity file of a
+# module (the sources that the framework's targets compile) that includes a
+# changed file is copied as well, and the TARGETS that compile it take the
+# copy in place of the framework's.
 function(torvin_build_framework_with_patches patch_dir)
-    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "INCLUDERS;TARGETS")
-    set(includers ${_arg_INCLUDERS})
+    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "" "TARGETS")
     set(targets ${_arg_TARGETS})
     get_target_property(_core juce::juce_core ALIASED_TARGET)
     torvin_interface_source(_core_unity ${_core} "/juce_core/juce_core.cpp")
@@ -156,14 +170,6 @@ function(torvin_build_framework_with_patches patch_dir)
     set(_out "${CMAKE_BINARY_DIR}/framework")
     set(TORVIN_FRAMEWORK_ROOT "${_root}" PARENT_SCOPE)
     torvin_apply_patches(_copies "${patch_dir}" "${_root}" "${_out}")
-
-    foreach(_path IN LISTS includers)
-        file(READ "${_root}/${_path}" _text)
-        string(REPLACE "\r\n" "\n" _text "${_text}")
-        torvin_write_copy("${_out}/${_path}" "${_text}")
-        list(APPEND _copies "${_path}")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_root}/${_path}")
-    endforeach()
 
     # The unity files that include a copied source.
     set(_unities "")

@@ -19,14 +19,15 @@ juce::Array<juce::File> patches()
     return found;
 }
 
-// The framework files a patch changes, from its "+++ b/" lines.
-juce::StringArray pathsOf (const juce::File& patch)
+// The framework files a patch changes (`created` false) or creates, from its
+// "--- " and "+++ b/" lines.
+juce::StringArray pathsOf (const juce::File& patch, bool created = false)
 {
     juce::StringArray lines, paths;
     lines.addLines (patch.loadFileAsString());
-    for (const auto& line : lines)
-        if (line.startsWith ("+++ b/"))
-            paths.add (line.fromFirstOccurrenceOf ("+++ b/", false, false).upToFirstOccurrenceOf ("\t", false, false).trim());
+    for (int i = 1; i < lines.size(); ++i)
+        if (lines[i].startsWith ("+++ b/") && lines[i - 1].startsWith ("--- /dev/null") == created)
+            paths.add (lines[i].fromFirstOccurrenceOf ("+++ b/", false, false).upToFirstOccurrenceOf ("\t", false, false).trim());
     return paths;
 }
 
@@ -110,6 +111,13 @@ TEST_F (FrameworkPatches, ApplyToTheInstalledFrameworkAndChangeEveryFileTheyName
             const auto original = framework.getChildFile (path).loadFileAsString().replace ("\r\n", "\n");
             EXPECT_TRUE (patched.isNotEmpty()) << path;
             EXPECT_NE (patched, original) << patch.getFileName() << " left " << path << " as it was";
+        }
+
+    for (const auto& patch : patches())
+        for (const auto& path : pathsOf (patch, true))
+        {
+            EXPECT_FALSE (frameworkRoot.getChildFile (path).exists()) << path;
+            EXPECT_TRUE (out.getChildFile (path).loadFileAsString().isNotEmpty()) << patch.getFileName() << " made no " << path;
         }
 }
 

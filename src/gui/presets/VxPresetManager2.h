@@ -51,11 +51,14 @@ public:
     // Database.
     void refreshLists();
     void rebuildAll();
-    void scanPresetFolders (const juce::String& root);
+    void scanPresetFolders (const juce::String& root, PresetScan& scan);
     void readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list);
+    static void buildFilterRows (PresetScan& scan);
+    static void assignFilterTags (PresetScan& scan);
+    // Makes `scan` the one the lists show and the processor keeps.
+    void showScan (std::shared_ptr<const PresetScan> scan);
     void rebuildFilterColumns();
     void storeColumnFilter (int column, const juce::SparseSet<int>& rows);
-    void assignFilterTags();
     void collectActiveFilters (juce::Array<juce::Array<int>>& filters);
     void refilterPresetList();
     void selectCurrentPreset();
@@ -89,6 +92,8 @@ public:
     juce::Array<int> folderFilter, categoryFilter, authorFilter, ratingFilter;
     juce::ValueTree presetInfo;
     PresetBrowserState* browserState = nullptr;
+    // The scan the rows of all five lists were built from; clicks load its files.
+    std::shared_ptr<const PresetScan> shownScan = std::make_shared<const PresetScan>();
     std::vector<PresetEntry> visibleEntries;
     juce::CriticalSection refreshLock, filterLock;
 

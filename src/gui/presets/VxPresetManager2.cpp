@@ -142,7 +142,9 @@ VxPresetManager2::VxPresetManager2 (juce::ValueTree info, const juce::String& ro
     if (auto* services = findEditorServices())
         presetRoot = services->getPresetLocation();
 
-    if (browserState == nullptr || browserState->scan == nullptr || browserState->scan->entries.empty())
+    // A scan of another folder than the current one is read again.
+    if (browserState == nullptr || browserState->scan == nullptr || browserState->scan->entries.empty()
+        || browserState->scan->root != presetRoot)
     {
         refreshLists();
         return;
@@ -279,6 +281,13 @@ void VxPresetManager2::rebuildAll()
     buildFilterRows (*scan);
     assignFilterTags (*scan);
     showScan (std::move (scan));
+}
+
+void VxPresetManager2::followPresetLocation()
+{
+    auto* services = findEditorServices();
+    if (services != nullptr && services->getPresetLocation() != shownScan->root)
+        refreshLists();
 }
 
 void VxPresetManager2::showScan (std::shared_ptr<const PresetScan> scan)

@@ -20,7 +20,7 @@
 // loads it, "Edit" rewrites its metadata (and name), "Trash" moves it to the
 // trash. The scan and the column selections live in the processor's
 // PresetBrowserState, so a browser built again shows them without reading a
-// file. Message thread only.
+// file unless the preset folder changed since. Message thread only.
 class VxPresetManager2 : public VxGuiBase
 {
 public:
@@ -51,6 +51,8 @@ public:
     // Database.
     void refreshLists();
     void rebuildAll();
+    // Rescans when the editor's preset folder is not the one the rows were read from.
+    void followPresetLocation();
     void scanPresetFolders (const juce::String& root, PresetScan& scan);
     void readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list);
     static void buildFilterRows (PresetScan& scan);

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "core/PresetEntry.h"
+#include "core/PresetScan.h"
 
-#include <vector>
+#include <memory>
 
 // The preset browser's last scan and view, kept by the processor while no
 // editor exists.
 struct PresetBrowserState
 {
-    struct ColumnRow
-    {
-        juce::String text;
-        int tag = 0;
-    };
-
     static constexpr int numFilterColumns = 4;
 
     PresetBrowserState()
@@ -42,9 +36,7 @@ struct PresetBrowserState
     }
 
     double scrollPosition = 0.0;
-    std::vector<PresetEntry> entries;
-    std::vector<ColumnRow> folderRows;
-    std::vector<ColumnRow> authorRows;
+    // The last scan, replaced whole by the next; none before the first.
+    std::shared_ptr<const PresetScan> scan;
     juce::SparseSet<int> folderSelection, categorySelection, authorSelection, ratingSelection;
-    juce::Array<juce::File> scannedFolders;
 };

@@ -129,7 +129,7 @@ TEST (PresetInfo, ResetLeavesCategoryAndRatingDefaults)
 TEST (PresetBrowserStateTest, StartsEmptyWithRowZeroSelected)
 {
     PresetBrowserState browser;
-    EXPECT_TRUE (browser.entries.empty());
+    EXPECT_EQ (browser.scan, nullptr);
     EXPECT_EQ (browser.scrollPosition, 0.0);
     for (auto* selection : { &browser.folderSelection, &browser.categorySelection, &browser.authorSelection,
                              &browser.ratingSelection })

@@ -32,6 +32,8 @@ Torvin_MainPanel::Torvin_MainPanel (TorvinAudioProcessor& processor, const juce:
     addAndMakeVisible (header);
 
     header.presetNameValue.referTo (processor.presetName);
+    presetLocationValue.referTo (processor.presetLocation);
+    presetLocationValue.addListener (this);
     if (const auto name = processor.presetName.toString(); name.isNotEmpty())
         header.presetButton.setButtonText (name);
 
@@ -142,6 +144,12 @@ void Torvin_MainPanel::setValuePopupEnabled (bool on)
     upperPanel.setValuePopupEnabled (on);
 }
 
+void Torvin_MainPanel::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (presetLocationValue) && presetBrowser.getParentComponent() == this)
+        presetBrowser.followPresetLocation();
+}
+
 void Torvin_MainPanel::updatePresetBrowserVisibility()
 {
     const bool on = header.browserButton.getToggleState();
@@ -152,6 +160,7 @@ void Torvin_MainPanel::updatePresetBrowserVisibility()
     {
         addAndMakeVisible (presetBrowser);
         presetBrowser.toFront (false);
+        presetBrowser.followPresetLocation();
         presetBrowser.selectCurrentPreset();
         presetBrowser.setBounds (presetBrowserBounds);
     }

@@ -28,6 +28,8 @@ public:
     void resized() override;
     void applyColourTheme() override;
     void setValuePopupEnabled (bool on) override;
+    // A new preset folder: an open browser lists it at once, a hidden one when it next shows.
+    void valueChanged (juce::Value& value) override;
 
     // Follows the header's "Browser" toggle.
     void updatePresetBrowserVisibility();
@@ -71,6 +73,7 @@ private:
     juce::Path contentPath;
     const juce::Identifier bottomModPanelId { "btmmodpanel" };
     juce::ValueTree uiStateTree;
+    juce::Value presetLocationValue;
 
     // Declared last: a pending call ends before the members it uses.
     OneShotCallback restoreLater;

@@ -95,7 +95,7 @@ void VxListBoxModel::rowChosen (int row)
     owner->columnSelectionChanged (column);
 }
 
-void VxListBoxModel::setItemsFromRows (const std::vector<PresetBrowserState::ColumnRow>& rows)
+void VxListBoxModel::setItemsFromRows (const std::vector<PresetScan::ColumnRow>& rows)
 {
     items.clearQuick();
     for (const auto& row : rows)

@@ -33,7 +33,7 @@ public:
     // A click or key on `row` (-1 when no row is selected).
     void rowChosen (int row);
 
-    void setItemsFromRows (const std::vector<PresetBrowserState::ColumnRow>& rows);
+    void setItemsFromRows (const std::vector<PresetScan::ColumnRow>& rows);
 
     // The outlined five-pointed star of the Rating rows, in a 512 x 512 box.
     static juce::Path starShape();

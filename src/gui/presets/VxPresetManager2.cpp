@@ -24,19 +24,19 @@ bool pathBefore (const juce::File& a, const juce::File& b)
 
 // Column rows from entry texts: sorted by code point, "All" first, runs of
 // equal texts reduced to one.
-std::vector<PresetBrowserState::ColumnRow> buildRows (juce::StringArray texts, int tagBase)
+std::vector<PresetScan::ColumnRow> buildRows (juce::StringArray texts, int tagBase)
 {
     std::sort (texts.begin(), texts.end(), [] (const juce::String& a, const juce::String& b) { return a.compare (b) < 0; });
     texts.insert (0, "All");
 
-    std::vector<PresetBrowserState::ColumnRow> rows;
+    std::vector<PresetScan::ColumnRow> rows;
     for (const auto& text : texts)
         if (rows.empty() || rows.back().text != text)
             rows.push_back ({ text, tagBase + (int) rows.size() });
     return rows;
 }
 
-int tagOf (const std::vector<PresetBrowserState::ColumnRow>& rows, const juce::String& text, int tagBase)
+int tagOf (const std::vector<PresetScan::ColumnRow>& rows, const juce::String& text, int tagBase)
 {
     int tag = tagBase;
     for (const auto& row : rows)
@@ -139,19 +139,21 @@ VxPresetManager2::VxPresetManager2 (juce::ValueTree info, const juce::String& ro
     editButton.setVisible (false);
     trashButton.setVisible (false);
 
-    if (browserState == nullptr || browserState->entries.empty())
+    if (auto* services = findEditorServices())
+        presetRoot = services->getPresetLocation();
+
+    // A scan of another folder than the current one is read again.
+    if (browserState == nullptr || browserState->scan == nullptr || browserState->scan->entries.empty()
+        || browserState->scan->root != presetRoot)
     {
         refreshLists();
         return;
     }
 
-    if (auto* services = findEditorServices())
-        presetRoot = services->getPresetLocation();
-
+    shownScan = browserState->scan;
     rebuildFilterColumns();
     for (int column = 0; column < PresetBrowserState::numFilterColumns; ++column)
         storeColumnFilter (column, *browserState->getColumnSelection (column));
-    assignFilterTags();
     refilterPresetList();
     for (int column = 0; column < PresetBrowserState::numFilterColumns; ++column)
         lists()[(size_t) column]->setSelectedRows (*browserState->getColumnSelection (column),
@@ -250,14 +252,6 @@ void VxPresetManager2::refreshLists()
 {
     const juce::ScopedLock sl (refreshLock);
 
-    if (browserState != nullptr)
-    {
-        browserState->entries.clear();
-        browserState->folderRows.clear();
-        browserState->authorRows.clear();
-        browserState->scannedFolders.clear();
-    }
-
     if (auto* viewport = presetList.getViewport())
     {
         const int range = viewport->getViewedComponent() != nullptr
@@ -280,16 +274,35 @@ void VxPresetManager2::rebuildAll()
     if (auto* services = findEditorServices())
         presetRoot = services->getPresetLocation();
 
+    // The new scan is complete before anything shows it.
     nextEntryId = 0;
-    scanPresetFolders (presetRoot);
+    auto scan = std::make_shared<PresetScan>();
+    scanPresetFolders (presetRoot, *scan);
+    buildFilterRows (*scan);
+    assignFilterTags (*scan);
+    showScan (std::move (scan));
+}
+
+void VxPresetManager2::followPresetLocation()
+{
+    auto* services = findEditorServices();
+    if (services != nullptr && services->getPresetLocation() != shownScan->root)
+        refreshLists();
+}
+
+void VxPresetManager2::showScan (std::shared_ptr<const PresetScan> scan)
+{
+    shownScan = std::move (scan);
+    if (browserState != nullptr)
+        browserState->scan = shownScan;
+
     rebuildFilterColumns();
     for (int column = 0; column < PresetBrowserState::numFilterColumns; ++column)
         storeColumnFilter (column, lists()[(size_t) column]->getSelectedRows());
-    assignFilterTags();
     refilterPresetList();
 }
 
-void VxPresetManager2::scanPresetFolders (const juce::String& root)
+void VxPresetManager2::scanPresetFolders (const juce::String& root, PresetScan& scan)
 {
     juce::Array<juce::File> folders;
     if (root.isNotEmpty() && juce::File::isAbsolutePath (root))
@@ -297,18 +310,10 @@ void VxPresetManager2::scanPresetFolders (const juce::String& root)
 
     std::sort (folders.begin(), folders.end(), pathBefore);
 
-    std::vector<PresetEntry> list;
-    if (browserState != nullptr)
-    {
-        browserState->scannedFolders = folders;
-        list = browserState->entries;
-    }
-
+    scan.root = root;
+    scan.scannedFolders = folders;
     for (const auto& folder : folders)
-        readFolderPresets (folder, list);
-
-    if (browserState != nullptr)
-        browserState->entries = std::move (list);
+        readFolderPresets (folder, scan.entries);
 }
 
 void VxPresetManager2::readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list)
@@ -339,22 +344,33 @@ void VxPresetManager2::readFolderPresets (const juce::File& folder, std::vector<
     }
 }
 
-void VxPresetManager2::rebuildFilterColumns()
+void VxPresetManager2::buildFilterRows (PresetScan& scan)
 {
-    if (browserState == nullptr)
-        return;
-
     juce::StringArray folders, authors;
-    for (const auto& entry : browserState->entries)
+    for (const auto& entry : scan.entries)
     {
         folders.add (entry.folder);
         authors.add (entry.author);
     }
-    browserState->folderRows = buildRows (folders, folderTagBase);
-    browserState->authorRows = buildRows (authors, authorTagBase);
+    scan.folderRows = buildRows (folders, folderTagBase);
+    scan.authorRows = buildRows (authors, authorTagBase);
+}
 
-    models[folderColumn]->setItemsFromRows (browserState->folderRows);
-    models[authorColumn]->setItemsFromRows (browserState->authorRows);
+void VxPresetManager2::assignFilterTags (PresetScan& scan)
+{
+    for (auto& entry : scan.entries)
+    {
+        const int folderTag = tagOf (scan.folderRows, entry.folder, folderTagBase);
+        const int authorTag = tagOf (scan.authorRows, entry.author, authorTagBase);
+        const int ratingTag = entry.rating > ratingTagBase ? entry.rating : PresetEntry::ratingAbsent;
+        entry.filterTags = { folderTag, entry.category, authorTag, ratingTag };
+    }
+}
+
+void VxPresetManager2::rebuildFilterColumns()
+{
+    models[folderColumn]->setItemsFromRows (shownScan->folderRows);
+    models[authorColumn]->setItemsFromRows (shownScan->authorRows);
 
     for (auto* list : { &folderList, &authorList })
     {
@@ -389,20 +405,6 @@ void VxPresetManager2::storeColumnFilter (int column, const juce::SparseSet<int>
     *filter = std::move (tags);
 }
 
-void VxPresetManager2::assignFilterTags()
-{
-    if (browserState == nullptr)
-        return;
-
-    for (auto& entry : browserState->entries)
-    {
-        const int folderTag = tagOf (browserState->folderRows, entry.folder, folderTagBase);
-        const int authorTag = tagOf (browserState->authorRows, entry.author, authorTagBase);
-        const int ratingTag = entry.rating > ratingTagBase ? entry.rating : PresetEntry::ratingAbsent;
-        entry.filterTags = { folderTag, entry.category, authorTag, ratingTag };
-    }
-}
-
 void VxPresetManager2::collectActiveFilters (juce::Array<juce::Array<int>>& filters)
 {
     const juce::ScopedLock sl (filterLock);
@@ -413,7 +415,7 @@ void VxPresetManager2::collectActiveFilters (juce::Array<juce::Array<int>>& filt
 
 void VxPresetManager2::refilterPresetList()
 {
-    visibleEntries = browserState != nullptr ? browserState->entries : std::vector<PresetEntry>();
+    visibleEntries = shownScan->entries;
 
     juce::Array<juce::Array<int>> filters;
     collectActiveFilters (filters);
@@ -442,12 +444,7 @@ void VxPresetManager2::refilterPresetList()
 
 const PresetEntry* VxPresetManager2::findEntry (int id) const
 {
-    if (browserState == nullptr)
-        return nullptr;
-    for (const auto& entry : browserState->entries)
-        if (entry.id == id)
-            return &entry;
-    return nullptr;
+    return shownScan->findEntry (id);
 }
 
 void VxPresetManager2::selectCurrentPreset()
@@ -522,10 +519,9 @@ void VxPresetManager2::columnSelectionChanged (int column)
 //==============================================================================
 juce::String VxPresetManager2::loadSelectedPreset (int id)
 {
-    visibleEntries = browserState != nullptr ? browserState->entries : std::vector<PresetEntry>();
-    const auto found = std::find_if (visibleEntries.begin(), visibleEntries.end(),
-                                     [id] (const PresetEntry& e) { return e.id == id; });
-    if (found == visibleEntries.end())
+    // The entry of the scan the rows came from, whatever replaced the processor's since.
+    const auto* found = findEntry (id);
+    if (found == nullptr)
         return {};
     const auto entry = *found;
 

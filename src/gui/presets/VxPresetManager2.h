@@ -20,7 +20,7 @@
 // loads it, "Edit" rewrites its metadata (and name), "Trash" moves it to the
 // trash. The scan and the column selections live in the processor's
 // PresetBrowserState, so a browser built again shows them without reading a
-// file. Message thread only.
+// file unless the preset folder changed since. Message thread only.
 class VxPresetManager2 : public VxGuiBase
 {
 public:
@@ -51,11 +51,16 @@ public:
     // Database.
     void refreshLists();
     void rebuildAll();
-    void scanPresetFolders (const juce::String& root);
+    // Rescans when the editor's preset folder is not the one the rows were read from.
+    void followPresetLocation();
+    void scanPresetFolders (const juce::String& root, PresetScan& scan);
     void readFolderPresets (const juce::File& folder, std::vector<PresetEntry>& list);
+    static void buildFilterRows (PresetScan& scan);
+    static void assignFilterTags (PresetScan& scan);
+    // Makes `scan` the one the lists show and the processor keeps.
+    void showScan (std::shared_ptr<const PresetScan> scan);
     void rebuildFilterColumns();
     void storeColumnFilter (int column, const juce::SparseSet<int>& rows);
-    void assignFilterTags();
     void collectActiveFilters (juce::Array<juce::Array<int>>& filters);
     void refilterPresetList();
     void selectCurrentPreset();
@@ -91,6 +96,8 @@ public:
     juce::Array<int> folderFilter, categoryFilter, authorFilter, ratingFilter;
     juce::ValueTree presetInfo;
     PresetBrowserState* browserState = nullptr;
+    // The scan the rows of all five lists were built from; clicks load its files.
+    std::shared_ptr<const PresetScan> shownScan = std::make_shared<const PresetScan>();
     std::vector<PresetEntry> visibleEntries;
     juce::CriticalSection refreshLock, filterLock;
 

@@ -29,9 +29,9 @@ TEST_F (PresetDatabase, ScanListsPresetsOfSubfoldersOnly)
     EXPECT_EQ (names(), juce::StringArray ({ "Deep", "Lead.2", "Warm" }));
     for (const auto& [name, folder] : { std::pair { "Deep", "B" }, { "Lead.2", "Leads" }, { "Warm", "Pads" } })
     {
-        const auto it = std::find_if (state.entries.begin(), state.entries.end(),
+        const auto it = std::find_if (state.scan->entries.begin(), state.scan->entries.end(),
                                       [name = juce::String (name)] (const PresetEntry& e) { return e.name == name; });
-        ASSERT_NE (it, state.entries.end()) << name;
+        ASSERT_NE (it, state.scan->entries.end()) << name;
         EXPECT_EQ (it->folder, folder) << name;
         EXPECT_TRUE (it->file.existsAsFile()) << name;
     }
@@ -45,12 +45,12 @@ TEST_F (PresetDatabase, FoldersAreScannedInCaseInsensitiveOrder)
     open (false);
 
     juce::StringArray scanned;
-    for (const auto& folder : state.scannedFolders)
+    for (const auto& folder : state.scan->scannedFolders)
         scanned.add (folder.getFileName());
     EXPECT_EQ (scanned, juce::StringArray ({ "A", "a2", "b", "C" }));
     // Ids follow the scan order.
-    for (int k = 0; k < (int) state.entries.size(); ++k)
-        EXPECT_EQ (state.entries[(size_t) k].folder, scanned[k]);
+    for (int k = 0; k < (int) state.scan->entries.size(); ++k)
+        EXPECT_EQ (state.scan->entries[(size_t) k].folder, scanned[k]);
 }
 
 TEST_F (PresetDatabase, SymlinkCyclesAreReadOnce)
@@ -62,7 +62,7 @@ TEST_F (PresetDatabase, SymlinkCyclesAreReadOnce)
     open (false);
 
     EXPECT_EQ (names(), juce::StringArray ({ "Deep", "Top" }));
-    EXPECT_EQ (state.scannedFolders.size(), 2);
+    EXPECT_EQ (state.scan->scannedFolders.size(), 2);
 }
 
 // What a careless user leaves among the presets is skipped: the scan neither

@@ -67,6 +67,38 @@ TEST_F (PresetBrowser, ClickLoadsTheFileOfTheClickedRow)
     EXPECT_EQ (presetInfo["preset_folder"].toString(), "B");
 }
 
+// A rescan replaces the processor's scan whole; rows shown before it still
+// load the files of the scan they were built from, never another scan's
+// entry of the same id.
+TEST_F (PresetBrowser, RowsLoadTheFilesOfTheScanTheyCameFrom)
+{
+    for (const char* path : { "A/Lead", "A/Pad" })
+        write (juce::String (path) + ".torvin");
+    open();
+    const auto shown = names();
+
+    juce::TemporaryFile otherFolder { "presets" };
+    const auto other = otherFolder.getFile();
+    for (const char* path : { "B/Bass", "B/Lead", "B/Pad" })
+    {
+        const auto file = other.getChildFile (juce::String (path) + ".torvin");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\"?>\n<TORVIN/>\n"));
+    }
+    VxPresetManager2 second (presetInfo, other.getFullPathName(), &state);
+    second.refreshLists();
+    ASSERT_EQ (state.scan->entries.size(), 3u);
+
+    for (int row = 0; row < shown.size(); ++row)
+    {
+        click (presetColumn, row);
+        ASSERT_EQ (editor.loaded.size(), row + 1);
+        EXPECT_EQ (editor.loaded.getLast(), root.getChildFile ("A/" + shown[row] + ".torvin")) << row;
+        EXPECT_EQ (presetInfo["preset_name"].toString(), shown[row]);
+    }
+    other.deleteRecursively();
+}
+
 TEST_F (PresetBrowser, KeysInThePresetListLoadTheSelectedRow)
 {
     write ("F/a.torvin");

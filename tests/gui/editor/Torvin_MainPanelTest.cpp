@@ -201,4 +201,37 @@ TEST_F (MainPanel, HeaderLabelsStayOnTheBandAfterTheModulationPanel)
     ASSERT_FALSE (m.isBottomModPanelShown());
     expectPlainBand ("after the modulation panel closed");
 }
+
+// The modulation panel lays the keyboard page out again as it opens and
+// closes; afterwards its master boxes are drawn where they were (the drawn
+// box moved by the offset it had at the first layout).
+TEST_F (MainPanel, MasterBoxesStayInPlaceAfterTheModulationPanel)
+{
+    auto& m = main();
+    auto& master = m.bottomPanel.keyboardPage.keyboardPanel.masterPanel;
+    const auto paintBoxes = [&]
+    {
+        std::vector<juce::Image> images;
+        for (auto* box : std::initializer_list<juce::Component*> { &master.transpFinePanel, &master.voicePanel })
+            images.push_back (editor->createComponentSnapshot (editor->getLocalArea (box, box->getLocalBounds()), true, 1.0f));
+        return images;
+    };
+    const auto before = paintBoxes();
+    m.modSrcPanel.findTile ("LFO1")->screenButton.triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_TRUE (m.isBottomModPanelShown());
+    m.bottomModPanel().getPageButton (Torvin_BtmModPanel::closePage)->triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_FALSE (m.isBottomModPanelShown());
+    const auto after = paintBoxes();
+
+    for (size_t b = 0; b < before.size(); ++b)
+    {
+        int changed = 0;
+        for (int y = 0; y < before[b].getHeight(); ++y)
+            for (int x = 0; x < before[b].getWidth(); ++x)
+                changed += before[b].getPixelAt (x, y) != after[b].getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (changed, 0) << "box " << b;
+    }
+}
 } // namespace

@@ -76,6 +76,9 @@ demo: build
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-window.png --window --settle 1500
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-audiofx.png --set bottomwndw_sel=2 --audiofx 26,27,28,32,33 --settle 1000
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-audiofx-dynamics.png --set bottomwndw_sel=2 --audiofx 29,30,34 --settle 1000
+	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-audiofx-filters.png --set bottomwndw_sel=2 --audiofx 15,17 \
+	    --set fx_svf_ftype=1 --set fx_svf_cf=0.5 --set fx_svf_reso=0.6 --set fx_eq3_logain=0.5 --set fx_eq3_midgain=-0.6 \
+	    --set fx_eq3_hp=0.5 --settle 1000
 	for mode in 1 2 3 4 5; do \
 	    bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-oscmode-$$mode.png --set oscmode=$$mode || exit 1; \
 	done
@@ -94,7 +97,7 @@ demo: build
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/editor-sub-strip.png --component TwoOscSubPanel
 	rm -rf $(OUT_DIR)/demo-presets
 	bash scripts/with-display $(SNAP) --png $(OUT_DIR)/browser.png --browser $(OUT_DIR)/demo-presets --settle 800
-	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack, editor-theme-*.png: a dark and a light theme, editor-sub-strip.png: the sub-oscillator strip) and $(OUT_DIR)/browser.png"
+	@echo "Wrote $(OUT_DIR)/demo.wav and the editor pictures $(OUT_DIR)/editor*.png (editor-audiofx.png: the audio-effect rack, editor-audiofx-filters.png: the SVF and EQ units' responses, editor-theme-*.png: a dark and a light theme, editor-sub-strip.png: the sub-oscillator strip) and $(OUT_DIR)/browser.png"
 
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target TorvinNull_VST3 TorvinNull_VST

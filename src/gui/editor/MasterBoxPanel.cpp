@@ -41,7 +41,7 @@ void MasterBoxPanel::layOutBox (juce::Label& caption1, juce::Label& caption2, ju
     caption2.setBounds (layout.caption2);
     control1.setBounds (layout.control1);
     control2.setBounds (layout.control2);
-    boxDrawable.setBounds (getLocalBounds());
+    // The drawable places itself around the box (moving it would offset the box).
     updateBox();
 }
 

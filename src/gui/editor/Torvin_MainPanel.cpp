@@ -54,8 +54,10 @@ void Torvin_MainPanel::resized()
     const float W = (float) getWidth(), H = (float) getHeight();
     auto nearest = [] (float v) { return juce::roundToInt (v); };
 
+    // The layer places itself around the content fill: a drawable composite
+    // keeps its children's offset from its own position, so moving it to the
+    // panel's corner would draw the fill that far up, over the header band.
     background.setBounds (getLocalBounds());
-    backgroundLayer.setBounds (getLocalBounds());
 
     const float hh = juce::jmin (H, 0.036f * H);
     const float th = juce::jmin (H - hh, 0.9f * hh);

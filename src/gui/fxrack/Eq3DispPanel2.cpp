@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/fx/filter/Vx3BandEQ.h"
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
 Eq3DispPanel2::Eq3DispPanel2 (VxMidiFxPanelBase& panel, EqData* m, juce::Colour background, juce::Colour curve)
@@ -24,6 +25,57 @@ void Eq3DispPanel2::updatePolling()
         stopTimer (0);
 }
 
+std::array<float, 8> Eq3DispPanel2::settings() const noexcept
+{
+    std::array<float, 8> values {};
+    if (model == nullptr)
+        return values;
+    for (size_t g = 0; g < model->mod.size(); ++g)
+        values[g] = model->mod[g].value.load (std::memory_order_relaxed);
+    values[6] = model->highPass.load (std::memory_order_relaxed);
+    values[7] = model->lowPass.load (std::memory_order_relaxed);
+    return values;
+}
+
+void Eq3DispPanel2::takeFromSettings()
+{
+    response.fill (0.0);
+    Vx3BandEQ::responseOf (*model, response.data());
+}
+
+void Eq3DispPanel2::takeLatest()
+{
+    if (model == nullptr)
+        return;
+    if (! model->readResponse (response))
+        takeFromSettings();
+    seenSettings = settings();
+    hasResponse = true;
+    curveDirty = true;
+}
+
+bool Eq3DispPanel2::takeResponse()
+{
+    if (model == nullptr)
+        return false;
+    if (model->responseUpdated.load())
+    {
+        if (! model->readResponse (response))
+            takeFromSettings();
+    }
+    else if (settings() != seenSettings)
+    {
+        // Settings that no engine has answered (none runs): their own response.
+        takeFromSettings();
+    }
+    else
+    {
+        return false;
+    }
+    seenSettings = settings();
+    return true;
+}
+
 void Eq3DispPanel2::timerCallback (int timerId)
 {
     if (timerId == 1)
@@ -31,7 +83,7 @@ void Eq3DispPanel2::timerCallback (int timerId)
         updatePolling();
         return;
     }
-    if (timerId == 0 && model != nullptr && model->takeResponse (response))
+    if (timerId == 0 && takeResponse())
     {
         hasResponse = true;
         curveDirty = true;
@@ -110,6 +162,12 @@ void Eq3DispPanel2::rebuildCurve()
 void Eq3DispPanel2::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
+    // The first paint takes a response, and what changed since the last poll
+    // (a preset load while no poll runs) shows at once.
+    if (! hasResponse)
+        takeLatest();
+    else if (takeResponse())
+        curveDirty = true;
     if (gridImage.isValid())
         g.drawImage (gridImage, getLocalBounds().toFloat());
     if (curveDirty)

@@ -11,8 +11,9 @@
 class VxMidiFxPanelBase;
 
 // The 3-band EQ's response display: the grid drawn once into an image and
-// the overall magnitude response the engine publishes. Polls only while it
-// can be seen.
+// the overall magnitude response the engine publishes (that of the unit's
+// own settings while no engine has published one, or when they change
+// without an engine publishing). Polls only while it can be seen.
 class Eq3DispPanel2 : public juce::Component,
                       public juce::MultiTimer
 {
@@ -28,6 +29,10 @@ public:
     void rebuildGridImage();
     void rebuildCurve();
     void updatePolling();
+    // The first response, taken by the first paint whether or not it is new:
+    // the engine's last one, or that of the unit's settings when none was
+    // published. Later ones come from the polls and the paints.
+    void takeLatest();
     // y of a linear magnitude at display height h.
     static float curveY (double magnitude, float height);
 
@@ -41,6 +46,15 @@ public:
     int themeIndex = 0;
 
 private:
+    // Takes what the engine published when it is new, or the response of the
+    // unit's settings when they changed without the engine answering; true
+    // when the response changed.
+    bool takeResponse();
+    void takeFromSettings();
+    // The band values and the two filter positions as the unit holds them.
+    std::array<float, 8> settings() const noexcept;
+
+    std::array<float, 8> seenSettings {};
     EqData* model;
     VxMidiFxPanelBase& owner;
     // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/fx/filter/VxRackFx_SvfEngine.h"
 #include "engine/fx/models/FxSvfData.h"
 #include "gui/toolkit/VxMidiFxPanelBase.h"
 
@@ -18,10 +19,57 @@ SvfDispPanel::~SvfDispPanel()
     stopTimer (1);
 }
 
-void SvfDispPanel::takeCoefficients()
+std::array<float, 3> SvfDispPanel::settings() const noexcept
 {
-    if (model != nullptr && model->takeDisplayCoefficients (coefficients))
-        newCoefficients = true;
+    if (model == nullptr)
+        return {};
+    return { (float) model->filterType.load (std::memory_order_relaxed),
+             model->mod[FxSvfData::Cutoff].value.load (std::memory_order_relaxed),
+             model->mod[FxSvfData::Resonance].value.load (std::memory_order_relaxed) };
+}
+
+void SvfDispPanel::takeFromSettings()
+{
+    float values[FxSvfData::maxDisplayValues] {};
+    const int count = VxRackFx_SvfEngine::displayCoefficientsOf (*model, values);
+    coefficients.clearQuick();
+    coefficients.addArray (static_cast<const float*> (values), count);
+}
+
+void SvfDispPanel::takeLatest()
+{
+    const juce::ScopedLock sl (displayLock);
+    if (model == nullptr)
+        return;
+    if (! model->readDisplayCoefficients (coefficients))
+        takeFromSettings();
+    seenSettings = settings();
+    hasResponse = true;
+    curveDirty = true;
+}
+
+bool SvfDispPanel::takeCoefficients()
+{
+    const juce::ScopedLock sl (displayLock);
+    if (model == nullptr)
+        return false;
+    if (model->displayUpdated.load())
+    {
+        if (! model->readDisplayCoefficients (coefficients))
+            takeFromSettings();
+    }
+    else if (settings() != seenSettings)
+    {
+        // Settings that no engine has answered (none runs): their own response.
+        takeFromSettings();
+    }
+    else
+    {
+        return false;
+    }
+    seenSettings = settings();
+    newCoefficients = true;
+    return true;
 }
 
 void SvfDispPanel::refreshNow()
@@ -48,10 +96,7 @@ void SvfDispPanel::timerCallback (int timerId)
     switch (timerId)
     {
         case 2: updatePolling(); break;
-        case 0:
-            if (model != nullptr && model->displayUpdated.load())
-                takeCoefficients();
-            break;
+        case 0: takeCoefficients(); break;
         case 1:
             if (newCoefficients)
             {
@@ -149,8 +194,18 @@ void SvfDispPanel::rebuildCurve()
 void SvfDispPanel::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
+    // The first paint takes a response, and what changed since the last poll
+    // (a preset load while no poll runs) shows at once.
+    if (! hasResponse)
+        takeLatest();
+    else if (takeCoefficients())
+        curveDirty = true;
     if (curveDirty)
+    {
+        // This paint shows them; the repaint poll has nothing left to do.
+        newCoefficients = false;
         rebuildCurve();
+    }
     {
         const juce::ScopedLock sl (displayLock);
         if (gridImage.isValid())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/editor/Torvin_MainPanel.h"
+#include "gui/modsrc/ModSrcUnit.h"
 #include "gui/support/EditorFixture.h"
 
 namespace
@@ -160,5 +161,77 @@ TEST_F (MainPanel, ThemeRepaintsBackgroundAndReachesTheChildren)
     const auto gap = up.getPosition() + juce::Point<int> (l.filter.getRight(), l.filter.getCentreY());
     EXPECT_EQ (image.getPixelAt (gap.x, gap.y).getARGB(), m.palette->getColour (1, 18).getARGB());
     EXPECT_EQ (image.getPixelAt (1, 1).getARGB(), m.palette->getColour (0, 18).getARGB());
+}
+
+// The product and maker names lie on the header band with no box of their
+// own, also once the modulation panel has been opened from a source tile and
+// closed again: around each label and on its empty face the editor paints
+// the band's colour.
+TEST_F (MainPanel, HeaderLabelsStayOnTheBandAfterTheModulationPanel)
+{
+    auto& m = main();
+    auto& header = m.header;
+    const auto band = m.themeColour (0);
+    const auto expectPlainBand = [&] (const char* when)
+    {
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        struct Probe
+        {
+            juce::Label& label;
+            int faceX; // a column of the face the text leaves empty
+        };
+        for (const auto& p : { Probe { header.productLabel, header.productLabel.getWidth() - 4 }, Probe { header.makerLabel, 3 } })
+        {
+            const auto r = editor->getLocalArea (&p.label, p.label.getLocalBounds());
+            const juce::Point<int> points[] = { { r.getX() - 2, r.getCentreY() }, { r.getRight() + 1, r.getCentreY() },
+                                                { r.getX() + p.faceX, r.getCentreY() }, { r.getX() + p.faceX, r.getY() + 1 } };
+            for (const auto& pt : points)
+                EXPECT_EQ (image.getPixelAt (pt.x, pt.y).toDisplayString (false), band.toDisplayString (false))
+                    << p.label.getText() << " at " << pt.toString() << ", " << when;
+        }
+    };
+
+    expectPlainBand ("as the editor opens");
+    m.modSrcPanel.findTile ("LFO1")->screenButton.triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_TRUE (m.isBottomModPanelShown());
+    expectPlainBand ("with the modulation panel open");
+    m.bottomModPanel().getPageButton (Torvin_BtmModPanel::closePage)->triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_FALSE (m.isBottomModPanelShown());
+    expectPlainBand ("after the modulation panel closed");
+}
+
+// The modulation panel lays the keyboard page out again as it opens and
+// closes; afterwards its master boxes are drawn where they were (the drawn
+// box moved by the offset it had at the first layout).
+TEST_F (MainPanel, MasterBoxesStayInPlaceAfterTheModulationPanel)
+{
+    auto& m = main();
+    auto& master = m.bottomPanel.keyboardPage.keyboardPanel.masterPanel;
+    const auto paintBoxes = [&]
+    {
+        std::vector<juce::Image> images;
+        for (auto* box : std::initializer_list<juce::Component*> { &master.transpFinePanel, &master.voicePanel })
+            images.push_back (editor->createComponentSnapshot (editor->getLocalArea (box, box->getLocalBounds()), true, 1.0f));
+        return images;
+    };
+    const auto before = paintBoxes();
+    m.modSrcPanel.findTile ("LFO1")->screenButton.triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_TRUE (m.isBottomModPanelShown());
+    m.bottomModPanel().getPageButton (Torvin_BtmModPanel::closePage)->triggerClick();
+    torvin_test::deliverPending();
+    ASSERT_FALSE (m.isBottomModPanelShown());
+    const auto after = paintBoxes();
+
+    for (size_t b = 0; b < before.size(); ++b)
+    {
+        int changed = 0;
+        for (int y = 0; y < before[b].getHeight(); ++y)
+            for (int x = 0; x < before[b].getWidth(); ++x)
+                changed += before[b].getPixelAt (x, y) != after[b].getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (changed, 0) << "box " << b;
+    }
 }
 } // namespace

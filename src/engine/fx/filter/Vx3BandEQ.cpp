@@ -63,7 +63,6 @@ void Vx3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
     const double rate = spec.sampleRate > 0.0 && std::isfinite (spec.sampleRate) ? spec.sampleRate : 44100.0;
 
     sampleRate = (float) rate;
-    nyquist = 0.5f * sampleRate;
     const float top = juce::jmin (0.499f * sampleRate, 20000.0f);
     highShelfRange[1] = top;
     lowPassRange[1] = top;
@@ -100,7 +99,6 @@ void Vx3BandEQ::updateCoefficients()
 {
     using G = EqData::Group;
     bool moved = false;
-    const float pi = juce::MathConstants<float>::pi;
 
     const float modelHighPass = vxdsp::finiteOr (model.highPass.load (std::memory_order_relaxed), 0.0f);
     const float modelLowPass = vxdsp::finiteOr (model.lowPass.load (std::memory_order_relaxed), 1.0f);
@@ -118,8 +116,7 @@ void Vx3BandEQ::updateCoefficients()
         else
         {
             bypass[highPass] = false;
-            const float f = juce::jmax (20.0f * std::pow (17.5f, x), 20.0f);
-            *filters[highPass].state = firstOrder (true, std::tan (pi * f / sampleRate));
+            *filters[highPass].state = highPassDesign (x, sampleRate);
         }
     }
 
@@ -136,8 +133,7 @@ void Vx3BandEQ::updateCoefficients()
         else
         {
             bypass[lowPass] = false;
-            const float f = juce::jlimit (20.0f, nyquist, 2000.0f * std::pow (lowPassRange[1] / 2000.0f, x));
-            *filters[lowPass].state = firstOrder (false, std::tan (pi * f / sampleRate));
+            *filters[lowPass].state = lowPassDesign (x, sampleRate, lowPassRange[1]);
         }
     }
 
@@ -156,16 +152,8 @@ void Vx3BandEQ::updateCoefficients()
 
         moved = true;
         const float x = band.freq.getNextValue();
-        const float gainFactor = std::pow (10.0f, 12.0f * band.gain.getNextValue() / 20.0f);
-
-        if (band.filter == lowShelf)
-            *filters[lowShelf].state = ArrayCoefficients::makeLowShelf (sampleRate, juce::jmax (25.0f * std::pow (20.0f, x), 20.0f), 0.75f, gainFactor);
-        else if (band.filter == peak)
-            *filters[peak].state = ArrayCoefficients::makePeakFilter (sampleRate, juce::jmax (220.0f * std::pow (25.0f, x), 20.0f), 0.71f, gainFactor);
-        else
-            *filters[highShelf].state = ArrayCoefficients::makeHighShelf (sampleRate,
-                                                                         juce::jlimit (20.0f, nyquist, 1500.0f * std::pow (highShelfRange[1] / 1500.0f, x)),
-                                                                         0.75f, gainFactor);
+        const float gain = band.gain.getNextValue();
+        *filters[(size_t) band.filter].state = bandDesign (band.filter, x, gain, sampleRate, highShelfRange[1]);
     }
 
     displayRequest = displayRequest || moved;
@@ -242,6 +230,70 @@ void Vx3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& contex
 
         mixDry (part, dry);
     }
+}
+
+std::array<float, 4> Vx3BandEQ::highPassDesign (float x, float rate) noexcept
+{
+    const float f = juce::jmax (20.0f * std::pow (17.5f, x), 20.0f);
+    return firstOrder (true, std::tan (juce::MathConstants<float>::pi * f / rate));
+}
+
+std::array<float, 4> Vx3BandEQ::lowPassDesign (float x, float rate, float top) noexcept
+{
+    const float f = juce::jlimit (20.0f, 0.5f * rate, 2000.0f * std::pow (top / 2000.0f, x));
+    return firstOrder (false, std::tan (juce::MathConstants<float>::pi * f / rate));
+}
+
+std::array<float, 6> Vx3BandEQ::bandDesign (int filter, float x, float gain, float rate, float top) noexcept
+{
+    const float gainFactor = std::pow (10.0f, 12.0f * gain / 20.0f);
+
+    if (filter == lowShelf)
+        return ArrayCoefficients::makeLowShelf (rate, juce::jmax (25.0f * std::pow (20.0f, x), 20.0f), 0.75f, gainFactor);
+    if (filter == peak)
+        return ArrayCoefficients::makePeakFilter (rate, juce::jmax (220.0f * std::pow (25.0f, x), 20.0f), 0.71f, gainFactor);
+    return ArrayCoefficients::makeHighShelf (rate, juce::jlimit (20.0f, 0.5f * rate, 1500.0f * std::pow (top / 1500.0f, x)),
+                                             0.75f, gainFactor);
+}
+
+void Vx3BandEQ::responseOf (const EqData& unit, double* out)
+{
+    using G = EqData::Group;
+    constexpr float rate = 44100.0f;
+    const float top = juce::jmin (0.499f * rate, 20000.0f);
+    const auto value = [&unit] (int group, float fallback)
+    {
+        return vxdsp::finiteOr (unit.mod[(size_t) group].value.load (std::memory_order_relaxed), fallback);
+    };
+
+    std::array<double, numDisplayPoints> frequencies, magnitudes;
+    for (int i = 0; i < numDisplayPoints; ++i)
+    {
+        frequencies[(size_t) i] = 20.0 * std::pow (1050.0, (double) i / (double) numDisplayPoints);
+        out[i] = 1.0;
+    }
+
+    const auto apply = [&] (const auto& design)
+    {
+        const juce::dsp::IIR::Coefficients<float> c (design);
+        c.getMagnitudeForFrequencyArray (frequencies.data(), magnitudes.data(), (size_t) numDisplayPoints, (double) rate);
+        for (int i = 0; i < numDisplayPoints; ++i)
+            out[i] *= magnitudes[(size_t) i];
+    };
+
+    const float hp = juce::jlimit (0.0f, 1.0f, vxdsp::finiteOr (unit.highPass.load (std::memory_order_relaxed), 0.0f));
+    const float lp = juce::jlimit (0.0f, 1.0f, vxdsp::finiteOr (unit.lowPass.load (std::memory_order_relaxed), 1.0f));
+    if (hp > 0.0f)
+        apply (highPassDesign (hp, rate));
+
+    struct Band { int filter, gainGroup, freqGroup; };
+    for (const auto& b : { Band { lowShelf, G::LowGain, G::LowFreq }, Band { peak, G::MidGain, G::MidFreq },
+                           Band { highShelf, G::HighGain, G::HighFreq } })
+        apply (bandDesign (b.filter, juce::jlimit (0.00000001f, 0.999999f, value (b.freqGroup, 0.5f)),
+                           juce::jlimit (-0.999999f, 0.999999f, value (b.gainGroup, 0.0f)), rate, top));
+
+    if (lp < 1.0f)
+        apply (lowPassDesign (lp, rate, top));
 }
 
 void Vx3BandEQ::publishResponse() noexcept

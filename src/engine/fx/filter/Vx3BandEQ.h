@@ -44,6 +44,17 @@ public:
     float getTopFrequency() const noexcept { return highShelfRange[1]; }
     double getDisplayFrequency (int i) const noexcept { return displayFrequencies[(size_t) juce::jlimit (0, numDisplayPoints - 1, i)]; }
 
+    // The response the unit's display draws of its own settings (without
+    // modulation) at the display frequencies for a 44100 Hz rate: what it
+    // shows while no engine has published one. Writes numDisplayPoints values.
+    static void responseOf (const EqData& unit, double* out);
+
+    // The designs of the filters from their normalised positions at a rate;
+    // top is the upper end of the high shelf's and the low-pass's ranges.
+    static std::array<float, 4> highPassDesign (float x, float rate) noexcept;
+    static std::array<float, 4> lowPassDesign (float x, float rate, float top) noexcept;
+    static std::array<float, 6> bandDesign (int filter, float x, float gain, float rate, float top) noexcept;
+
 private:
     void initialiseFilters();
     void updateCoefficients();
@@ -52,7 +63,6 @@ private:
 
     EqData& model;
     bool eqActive = false;
-    float nyquist = 22050.0f;
     float sampleRate = 44100.0f;
 
     std::array<Filter, numFilters> filters;

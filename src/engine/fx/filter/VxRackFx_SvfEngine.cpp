@@ -30,7 +30,7 @@ void VxRackFx_SvfEngine::buildLookupTables()
     const float logTop = std::log (top);
 
     cutoffTable.initialise ([=] (float p) { return std::exp (logLow + (logTop - logLow) * p); }, 0.0f, 1.0f, 256);
-    resoTable.initialise ([] (float r) { return 3.0f * std::pow (r, 3.8f) - 2.0f * std::pow (r, 5.7f); }, 0.0f, 1.0f, 128);
+    resoTable.initialise ([] (float r) { return resonanceShaping (r); }, 0.0f, 1.0f, 128);
     depthTable.initialise ([] (float d)
                            {
                                const float sign = d < 0.0f ? -1.0f : 1.0f;
@@ -227,14 +227,28 @@ void VxRackFx_SvfEngine::updateModeGains (float m) noexcept
     gainHP = gains[2];
 }
 
-int VxRackFx_SvfEngine::displayCoefficients (int type, float position, float resonance, float* out) const noexcept
+float VxRackFx_SvfEngine::resonanceShaping (float r) noexcept
+{
+    return 3.0f * std::pow (r, 3.8f) - 2.0f * std::pow (r, 5.7f);
+}
+
+int VxRackFx_SvfEngine::displayCoefficientsOf (const FxSvfData& unit, float* out) noexcept
+{
+    using G = FxSvfData::Group;
+    const auto value = [&unit] (int group) { return unit.mod[(size_t) group].value.load (std::memory_order_relaxed); };
+    const float position = juce::jlimit (0.00001f, 1.0f, vxdsp::finiteOr (value (G::Cutoff), 0.9f));
+    const float resonance = juce::jlimit (0.00000001f, 0.999999f, vxdsp::finiteOr (value (G::Resonance), 0.0f));
+    return displayCoefficients (unit.filterType.load (std::memory_order_relaxed), position, resonance, out);
+}
+
+int VxRackFx_SvfEngine::displayCoefficients (int type, float position, float resonance, float* out) noexcept
 {
     if (type < 0 || type > 2)
         return 0;
 
     const float logLow = std::log (20.0f);
     const float f = std::exp (logLow + (std::log (19900.0f) - logLow) * juce::jlimit (0.0f, 1.0f, position));
-    const float q = 0.707f + 6.283f * resoTable.processSample (resonance);
+    const float q = 0.707f + 6.283f * resonanceShaping (juce::jlimit (0.0f, 1.0f, resonance));
     const float w = juce::MathConstants<float>::twoPi * f / 44100.0f;
     const float s = Fast::sin (w);
     const float c = Fast::cos (w);

@@ -30,7 +30,13 @@ public:
     // The display biquad (b0, b1, b2, a0, a1, a2 at 44100 Hz) for a filter
     // type, cutoff position and resonance; returns the number of values
     // written: 6, or 0 for a type outside 0..2.
-    int displayCoefficients (int type, float position, float resonance, float* out) const noexcept;
+    static int displayCoefficients (int type, float position, float resonance, float* out) noexcept;
+    // The display biquad of the unit's own settings (cutoff, resonance and
+    // type, without envelope or modulation): what the display shows while no
+    // engine has published one.
+    static int displayCoefficientsOf (const FxSvfData& unit, float* out) noexcept;
+    // The resonance shaping of the filter: 3 r^3.8 - 2 r^5.7.
+    static float resonanceShaping (float r) noexcept;
 
     // The filter frequency of a cutoff position at the prepared rate.
     float cutoffFrequency (float position) const noexcept { return cutoffTable.processSample (position); }

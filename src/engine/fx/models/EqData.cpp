@@ -62,6 +62,7 @@ bool EqData::publishResponse (const double* values, int numValues) noexcept
     const int count = values != nullptr ? juce::jlimit (0, responseSize, numValues) : 0;
     std::copy (values, values + count, responseCurve.begin());
     std::fill (responseCurve.begin() + count, responseCurve.end(), 0.0);
+    published = count > 0;
     responseUpdated.exchange (true, std::memory_order_acq_rel);
     return true;
 }
@@ -75,6 +76,14 @@ bool EqData::takeResponse (std::array<double, responseSize>& dest)
     dest = responseCurve;
     responseUpdated.store (false, std::memory_order_release);
     return true;
+}
+
+bool EqData::readResponse (std::array<double, responseSize>& dest)
+{
+    const juce::ScopedLock sl (displayLock);
+    dest = responseCurve;
+    responseUpdated.store (false, std::memory_order_release);
+    return published;
 }
 
 void EqData::clearModulation() noexcept

@@ -40,6 +40,9 @@ public:
     // Message thread: copies the table into dest and clears responseUpdated;
     // false when nothing new was published.
     bool takeResponse (std::array<double, responseSize>& dest);
+    // Message thread: copies the table whether or not it is new and clears
+    // responseUpdated; false when nothing has been published yet.
+    bool readResponse (std::array<double, responseSize>& dest);
 
     // The EQ's own id list (filled by initialise, searched by handlesParameter);
     // parameterIds is a copy, so a position means the same id in both.
@@ -61,6 +64,7 @@ private:
     juce::StringArray modSlotIds;
     juce::StringArray eqParameterIds;
     std::array<double, responseSize> responseCurve {};
+    bool published = false;
     juce::CriticalSection displayLock;
 
     JUCE_DECLARE_NON_COPYABLE (EqData)

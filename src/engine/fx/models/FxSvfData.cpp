@@ -54,3 +54,11 @@ bool FxSvfData::takeDisplayCoefficients (juce::Array<float>& dest)
     displayUpdated.store (false, std::memory_order_release);
     return true;
 }
+
+bool FxSvfData::readDisplayCoefficients (juce::Array<float>& dest)
+{
+    const juce::ScopedLock sl (displayLock);
+    dest = displayCoefficients;
+    displayUpdated.store (false, std::memory_order_release);
+    return ! dest.isEmpty();
+}

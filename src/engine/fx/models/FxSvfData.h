@@ -44,6 +44,9 @@ public:
     // Copies the published list into dest and clears the flag; false when
     // nothing new was published.
     bool takeDisplayCoefficients (juce::Array<float>& dest);
+    // Copies the published list into dest whether or not it is new, and
+    // clears the flag; false when nothing has been published yet.
+    bool readDisplayCoefficients (juce::Array<float>& dest);
 
     std::atomic<bool> displayUpdated { true };
 

@@ -112,6 +112,28 @@ TEST (Vx3BandEQTest, PublishesTheResponseAfterCoefficientChanges)
     EXPECT_FALSE (e.model.takeResponse (table));
 }
 
+// The response the display draws of the settings alone (while no engine has
+// run) is the one the engine publishes once its glides have settled.
+TEST (Vx3BandEQTest, SettingsResponseIsThePublishedOne)
+{
+    EqRig e (44100.0);
+    const std::pair<const char*, float> settings[] = { { "fx_eq3_logain", 0.5f }, { "fx_eq3_midfreq", 0.3f }, { "fx_eq3_midgain", -0.7f },
+                                                       { "fx_eq3_higain", 0.25f }, { "fx_eq3_hp", 0.4f }, { "fx_eq3_lp", 0.6f } };
+    for (const auto& [id, v] : settings)
+        e.set (id, v);
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    for (int i = 0; i < 40; ++i)
+        e.rig.run (*e.engine, silence);
+    std::array<double, EqData::responseSize> published {};
+    ASSERT_TRUE (e.model.readResponse (published));
+
+    std::array<double, Vx3BandEQ::numDisplayPoints> fromSettings {};
+    Vx3BandEQ::responseOf (e.model, fromSettings.data());
+    for (size_t i = 0; i < fromSettings.size(); ++i)
+        EXPECT_NEAR (fromSettings[i], published[i], 1.0e-3 * published[i]) << i;
+}
+
 TEST (Vx3BandEQTest, ExtremeSettingsStayFinite)
 {
     for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })

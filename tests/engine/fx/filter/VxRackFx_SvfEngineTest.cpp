@@ -184,4 +184,26 @@ TEST (VxRackFx_SvfEngineTest, PublishesTheDisplayBiquadWhenSomethingChanged)
     ASSERT_TRUE (s.model.takeDisplayCoefficients (list));
     EXPECT_TRUE (list.isEmpty());
 }
+
+// The biquad the display draws of the settings alone (while no engine has
+// run) is the one the engine publishes once its cutoff has settled.
+TEST (VxRackFx_SvfEngineTest, SettingsBiquadIsThePublishedOne)
+{
+    SvfRig s;
+    s.set ("fx_svf_ftype", 2.0f);
+    s.set ("fx_svf_cf", 0.4f);
+    s.set ("fx_svf_reso", 0.7f);
+    juce::AudioBuffer<float> silence (2, 256);
+    silence.clear();
+    for (int i = 0; i < 200; ++i)
+        s.rig.run (*s.engine, silence);
+    juce::Array<float> published;
+    ASSERT_TRUE (s.model.readDisplayCoefficients (published));
+    ASSERT_EQ (published.size(), 6);
+
+    float fromSettings[6];
+    ASSERT_EQ (VxRackFx_SvfEngine::displayCoefficientsOf (s.model, fromSettings), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (fromSettings[i], published[i], 1.0e-4f) << i;
+}
 } // namespace

@@ -332,6 +332,12 @@ TEST (FxSvfData, DisplayCoefficientsExchange)
     EXPECT_EQ (taken, (juce::Array<float> { 1.0f, 2.0f, 3.0f, 1.0f, 0.5f, 0.25f }));
     EXPECT_FALSE (model.displayUpdated.load());
     EXPECT_FALSE (model.takeDisplayCoefficients (taken));
+
+    // A reader that has none yet (a display just made) gets the last list anyway.
+    juce::Array<float> fresh2;
+    EXPECT_TRUE (model.readDisplayCoefficients (fresh2));
+    EXPECT_EQ (fresh2, taken);
+    EXPECT_FALSE (FxSvfData().readDisplayCoefficients (fresh2)) << "nothing published yet";
 }
 
 TEST (FxFormantData, VowelReport)
@@ -489,6 +495,13 @@ TEST (EqData, ResponseTableExchange)
     EXPECT_TRUE (model.publishResponse (values.data(), (int) values.size()));
     EXPECT_TRUE (model.takeResponse (table));
     EXPECT_EQ (table[255], 256.0);
+
+    // A reader that has none yet (a display just made) gets the last table anyway.
+    table.fill (-1.0);
+    EXPECT_TRUE (model.readResponse (table));
+    EXPECT_EQ (table[255], 256.0);
+    EXPECT_FALSE (model.responseUpdated.load());
+    EXPECT_FALSE (EqData().readResponse (table)) << "nothing published yet";
 
     EXPECT_TRUE (model.publishResponse (nullptr, 10));
     EXPECT_TRUE (model.takeResponse (table));

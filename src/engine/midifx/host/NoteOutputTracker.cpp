@@ -57,6 +57,8 @@ void NoteOutputTracker::addNoteOff (MidiBlockWriter& midi, int ch, int note, int
 void NoteOutputTracker::reset() noexcept
 {
     trackedNotes.clearQuick();
+    markedIds.fill (0);
+    anyMarked = false;
     idCounter = 0;
 }
 
@@ -69,6 +71,33 @@ int NoteOutputTracker::nextNoteId() noexcept
 void NoteOutputTracker::removeNoteId (int noteId) noexcept
 {
     removeWhere ([noteId] (const TrackedNote& tracked) { return tracked.noteId == noteId; });
+}
+
+void NoteOutputTracker::markNoteIdRemoved (int noteId) noexcept
+{
+    if (! juce::isPositiveAndBelow (noteId, numIds))
+    {
+        removeNoteId (noteId);
+        return;
+    }
+
+    markedIds[(size_t) noteId >> 6] |= (uint64_t) 1 << (noteId & 63);
+    anyMarked = true;
+}
+
+void NoteOutputTracker::removeMarkedNoteIds() noexcept
+{
+    if (! anyMarked)
+        return;
+
+    removeWhere ([this] (const TrackedNote& tracked)
+    {
+        const auto id = tracked.noteId;
+        return juce::isPositiveAndBelow (id, numIds) && ((markedIds[(size_t) id >> 6] >> (id & 63)) & 1) != 0;
+    });
+
+    markedIds.fill (0);
+    anyMarked = false;
 }
 
 void NoteOutputTracker::removeReleased() noexcept

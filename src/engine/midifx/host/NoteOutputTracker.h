@@ -29,6 +29,11 @@ public:
     // Forgets the tracked notes with this id (a unit took the note over).
     void removeNoteId (int noteId) noexcept;
 
+    // The same for many ids at once: each id is marked, then one pass over
+    // the tracked notes forgets those of every marked id.
+    void markNoteIdRemoved (int noteId) noexcept;
+    void removeMarkedNoteIds() noexcept;
+
     // Forgets every tracked note; ids start again from 0.
     void reset() noexcept;
 
@@ -93,6 +98,9 @@ private:
     std::vector<int> chainedIds;
     int firstOfOtherIds = -1;
     std::vector<Links> links;
+    // Ids marked for removal, as bits.
+    std::array<uint64_t, numIds / 64> markedIds {};
+    bool anyMarked = false;
     ListEnds keyLists {}, noteLists {};
     // Output notes ended in the block: 0..127 as bits, others listed.
     std::array<uint64_t, 2> endedBits {};

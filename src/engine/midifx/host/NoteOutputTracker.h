@@ -64,6 +64,7 @@ private:
         int previousOfKey = -1, nextOfKey = -1;
         int previousOfNote = -1, nextOfNote = -1;
         bool linked = false;
+        bool ahead = false;  // its note-on is still to come in the block's events
     };
 
     struct ListEnds
@@ -74,7 +75,7 @@ private:
     void removeReleased() noexcept;
     template <typename Predicate>
     void removeWhere (Predicate shouldRemove) noexcept;
-    void beginRender();
+    void beginRender (const MidiFxNoteEventList& events);
     // Calls visit (tracked index) for the notes of an id in tracked order,
     // until it returns true.
     template <typename Visit>
@@ -82,6 +83,9 @@ private:
     void link (int index) noexcept;
     void unlink (int index) noexcept;
     void setMappedNote (int index, int note) noexcept;
+    // The tracked note a note-on event starts: the first of its id and key
+    // whose note-on is still to come, or -1.
+    int ownNoteOf (const MidiFxNoteEvent& event) const;
     void renderNoteOff (const MidiFxNoteEvent& event, int pos);
     void endNote (int index, int samplePosition);
     bool hasEnded (int note) const noexcept;

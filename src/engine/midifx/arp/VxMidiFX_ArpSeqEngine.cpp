@@ -82,6 +82,7 @@ VxMidiFX_ArpSeqEngine::VxMidiFX_ArpSeqEngine (SynthGlobalData* g, MidiFxArpData*
         list->reserve (roomForNotes * 4);
     activeNotes.reserve (roomForNotes);
     otherUnitNotes.reserve (roomForNotes);
+    keptEvents.reserve (roomForNotes);
 }
 
 MidiFxArpUnitRecord& VxMidiFX_ArpSeqEngine::unit() const noexcept
@@ -261,7 +262,18 @@ void VxMidiFX_ArpSeqEngine::updateHeldNotes (NoteOutputTracker& tracker, MidiFxN
     if (changed)
         rebuildSequence();
 
-    noteEvents.removeIf ([] (const MidiFxNoteEvent& e) { return e.isNoteOn; });
+    // The note-offs stay, in order. The list's own removal moves the rest of
+    // the list for every note-on and hands storage back.
+    keptEvents.clear();
+    for (const auto& e : noteEvents)
+        if (! e.isNoteOn)
+            keptEvents.push_back (e);
+
+    if ((int) keptEvents.size() != noteEvents.size())
+    {
+        noteEvents.clearQuick();
+        noteEvents.addArray (keptEvents.data(), (int) keptEvents.size());
+    }
 }
 
 void VxMidiFX_ArpSeqEngine::latchNewChord (MidiFxHeldKeyList& heldKeys)
@@ -300,7 +312,7 @@ void VxMidiFX_ArpSeqEngine::takeNewNotes (NoteOutputTracker& tracker, MidiFxNote
         if (hold && firstTaken)
             latchNewChord (heldKeys);
 
-        tracker.removeNoteId (noteId);
+        tracker.markNoteIdRemoved (noteId);
         if (heldNotes.size() < heldNotes.capacity())
             heldNotes.push_back ({ false, added, noteId, note, inNote });
 
@@ -323,11 +335,11 @@ void VxMidiFX_ArpSeqEngine::takeNewNotes (NoteOutputTracker& tracker, MidiFxNote
         if (! hold && existing != heldNotes.end())
         {
             existing->noteId = e.id;
-            tracker.removeNoteId (e.id);
+            tracker.markNoteIdRemoved (e.id);
         }
         else if (! (e.velocity > 0.0f))
         {
-            tracker.removeNoteId (e.id);
+            tracker.markNoteIdRemoved (e.id);
         }
         else
         {
@@ -351,6 +363,7 @@ void VxMidiFX_ArpSeqEngine::takeNewNotes (NoteOutputTracker& tracker, MidiFxNote
             take (h.noteId, h.note, h.note, true, h.samplePos);
     }
 
+    tracker.removeMarkedNoteIds();
     harmonyNotes.clear();
     echoNotes.clear();
 }

@@ -106,6 +106,7 @@ private:
     std::vector<HeldNote> heldNotes;
     std::vector<int> sequence, randomBag, lowestNotes, chordNotes, scratch;
     std::vector<ActiveArpNote> activeNotes;
+    std::vector<MidiFxNoteEvent> keptEvents;  // the block's note-offs while its note-ons leave
 
     std::array<float, 10> beatLengths { 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f };
     std::array<float, 10> phasorDivisors { 8.0f, 4.0f, 2.0f, 1.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f, 0.015625f };

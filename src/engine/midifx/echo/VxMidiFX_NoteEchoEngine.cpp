@@ -268,9 +268,12 @@ void VxMidiFX_NoteEchoEngine::noteEnded (int noteId, int samplePos, int n)
     if (record == nullptr || record->firstStart < 0)
         return;
 
+    // A note ended no later than it started (a key struck twice at one
+    // sample ends its first note a sample early) lasts no time; a negative
+    // length would never come due, and -1 means not ended.
     const auto start = record->firstStart;
     const auto age = (int) (clock - startPool[(size_t) start].base);
-    record->duration = (samplePos - n) + age;
+    record->duration = juce::jmax (0, (samplePos - n) + age);
     record->endStamp = ++endStamp;
 
     record->firstStart = startPool[(size_t) start].next;

@@ -35,6 +35,7 @@ MidiBlockWriter::MidiBlockWriter (int eventsToReserve)
 {
     entries.reserve ((size_t) eventsToReserve);
     scratch.reserve ((size_t) eventsToReserve);
+    starts.reserve ((size_t) maxCountedSpan + 1);
     moved.ensureStorageAllocated (eventsToReserve * 9);
 }
 
@@ -100,10 +101,30 @@ void MidiBlockWriter::sortEntries()
     if (std::is_sorted (entries.begin(), entries.end(), byPosition))
         return;
 
-    // Bottom-up merge sort into storage of its own: stable, and no allocation
-    // once the storage has grown to the block.
     const auto count = entries.size();
     scratch.resize (count);
+
+    // Positions within a block's span: counted into place, in order of
+    // arrival within each position.
+    const auto [lowest, highest] = std::minmax_element (entries.begin(), entries.end(), byPosition);
+    const auto span = (juce::int64) highest->position - lowest->position + 1;
+
+    if (span <= maxCountedSpan && span <= 8 * (juce::int64) count)
+    {
+        const int first = lowest->position;
+        starts.assign ((size_t) span + 1, 0);
+        for (const auto& e : entries)
+            ++starts[(size_t) (e.position - first) + 1];
+        for (size_t i = 1; i < starts.size(); ++i)
+            starts[i] += starts[i - 1];
+        for (const auto& e : entries)
+            scratch[(size_t) starts[(size_t) (e.position - first)]++] = e;
+        entries.swap (scratch);
+        return;
+    }
+
+    // Otherwise a bottom-up merge sort into storage of its own: stable, and
+    // no allocation once the storage has grown to the block.
     auto* from = entries.data();
     auto* to = scratch.data();
 

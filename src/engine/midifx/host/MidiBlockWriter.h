@@ -55,8 +55,12 @@ private:
     void sortEntries();
     void mergeInto (juce::MidiBuffer& buffer);
 
+    // The widest span of positions sorted by counting.
+    static constexpr int maxCountedSpan = 4096;
+
     juce::MidiBuffer* destination = nullptr;
     std::vector<Entry> entries, scratch;
+    std::vector<int> starts;  // per position: where its entries begin
     juce::Array<juce::uint8> moved;  // the buffer's own events while merging
 
     JUCE_DECLARE_NON_COPYABLE (MidiBlockWriter)

@@ -57,6 +57,8 @@ void NoteOutputTracker::addNoteOff (MidiBlockWriter& midi, int ch, int note, int
 void NoteOutputTracker::reset() noexcept
 {
     trackedNotes.clearQuick();
+    markedIds.fill (0);
+    anyMarked = false;
     idCounter = 0;
 }
 
@@ -69,6 +71,33 @@ int NoteOutputTracker::nextNoteId() noexcept
 void NoteOutputTracker::removeNoteId (int noteId) noexcept
 {
     removeWhere ([noteId] (const TrackedNote& tracked) { return tracked.noteId == noteId; });
+}
+
+void NoteOutputTracker::markNoteIdRemoved (int noteId) noexcept
+{
+    if (! juce::isPositiveAndBelow (noteId, numIds))
+    {
+        removeNoteId (noteId);
+        return;
+    }
+
+    markedIds[(size_t) noteId >> 6] |= (uint64_t) 1 << (noteId & 63);
+    anyMarked = true;
+}
+
+void NoteOutputTracker::removeMarkedNoteIds() noexcept
+{
+    if (! anyMarked)
+        return;
+
+    removeWhere ([this] (const TrackedNote& tracked)
+    {
+        const auto id = tracked.noteId;
+        return juce::isPositiveAndBelow (id, numIds) && ((markedIds[(size_t) id >> 6] >> (id & 63)) & 1) != 0;
+    });
+
+    markedIds.fill (0);
+    anyMarked = false;
 }
 
 void NoteOutputTracker::removeReleased() noexcept
@@ -105,7 +134,7 @@ void NoteOutputTracker::endAllNotes (juce::MidiBuffer& midi, int samplePosition)
     reset();
 }
 
-void NoteOutputTracker::beginRender()
+void NoteOutputTracker::beginRender (const MidiFxNoteEventList& events)
 {
     const int count = trackedNotes.size();
 
@@ -141,6 +170,23 @@ void NoteOutputTracker::beginRender()
         tracked.onPos = 0;
         if (tracked.sounding && ! tracked.released)
             link (t);
+    }
+
+    // Each note-on of the block has a note of its own that waits for it.
+    for (const auto& event : events)
+    {
+        if (! event.isNoteOn)
+            continue;
+
+        visitNotesWithId (event.id, [&] (int t)
+        {
+            const auto& tracked = trackedNotes.getReference (t);
+            auto& l = links[(size_t) t];
+            if (l.ahead || tracked.note != event.keyNote || tracked.released || tracked.sounding)
+                return false;
+            l.ahead = true;
+            return true;
+        });
     }
 }
 
@@ -241,6 +287,19 @@ void NoteOutputTracker::endNote (int t, int samplePosition)
     tracked.released = true;
 }
 
+int NoteOutputTracker::ownNoteOf (const MidiFxNoteEvent& event) const
+{
+    int own = -1;
+    visitNotesWithId (event.id, [&] (int t)
+    {
+        if (! links[(size_t) t].ahead || trackedNotes.getReference (t).note != event.keyNote)
+            return false;
+        own = t;
+        return true;
+    });
+    return own;
+}
+
 void NoteOutputTracker::renderNoteOff (const MidiFxNoteEvent& event, int pos)
 {
     // The note-off carries the id of its own note-on once numbered.
@@ -248,7 +307,7 @@ void NoteOutputTracker::renderNoteOff (const MidiFxNoteEvent& event, int pos)
     visitNotesWithId (event.id, [&] (int t)
     {
         const auto& tracked = trackedNotes.getReference (t);
-        if (tracked.note != event.keyNote || tracked.released)
+        if (tracked.note != event.keyNote || tracked.released || links[(size_t) t].ahead)
             return false;
         endNote (t, pos);
         ended = true;
@@ -277,7 +336,7 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
         return;
 
     const MidiBlockWriter::Scope scope (writer, midi);
-    beginRender();
+    beginRender (events);
     const auto lastSample = numSamples - 1;
 
     // Released notes leave their lists at once and the array at the end.
@@ -291,13 +350,33 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
             continue;
         }
 
+        // The event's own note: ids run round, so in a block of more notes
+        // than ids another key's note, or a later one of the same key, may
+        // carry the same id. Each note-on starts one note.
+        const int own = ownNoteOf (event);
+        if (own >= 0)
+            links[(size_t) own].ahead = false;
+
         if (event.outputNote < 0)
             continue;
+
+        const auto visitOwn = [&] (auto visit)
+        {
+            if (own >= 0)
+                visit (own);
+            else
+                visitNotesWithId (event.id, [&] (int t)
+                {
+                    if (trackedNotes.getReference (t).note == event.keyNote)
+                        visit (t);
+                    return false;
+                });
+        };
 
         if (event.velocity > 0.0f)
         {
             if (event.outputNote != event.keyNote)
-                visitNotesWithId (event.id, [&] (int t) { setMappedNote (t, event.outputNote); return false; });
+                visitOwn ([&] (int t) { setMappedNote (t, event.outputNote); });
 
             // Another note already sounds on this output note: end it first. A
             // note-on later in the list has not sounded yet and is left alone.
@@ -315,7 +394,7 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
             const auto onAt = juce::jmin (pos, lastSample);
             addNoteOn (writer, channel, event.outputNote, event.velocity, onAt);
 
-            visitNotesWithId (event.id, [&] (int t)
+            visitOwn ([&] (int t)
             {
                 auto& tracked = trackedNotes.getReference (t);
                 if (! tracked.released)
@@ -327,17 +406,15 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
                     }
                     tracked.onPos = onAt;
                 }
-                return false;
             });
         }
         else
         {
             // A note that a unit dropped: nothing sounds, nothing to end later.
-            visitNotesWithId (event.id, [&] (int t)
+            visitOwn ([&] (int t)
             {
                 unlink (t);
                 trackedNotes.getReference (t).released = true;
-                return false;
             });
         }
     }

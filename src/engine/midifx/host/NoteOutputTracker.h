@@ -29,6 +29,11 @@ public:
     // Forgets the tracked notes with this id (a unit took the note over).
     void removeNoteId (int noteId) noexcept;
 
+    // The same for many ids at once: each id is marked, then one pass over
+    // the tracked notes forgets those of every marked id.
+    void markNoteIdRemoved (int noteId) noexcept;
+    void removeMarkedNoteIds() noexcept;
+
     // Forgets every tracked note; ids start again from 0.
     void reset() noexcept;
 
@@ -59,6 +64,7 @@ private:
         int previousOfKey = -1, nextOfKey = -1;
         int previousOfNote = -1, nextOfNote = -1;
         bool linked = false;
+        bool ahead = false;  // its note-on is still to come in the block's events
     };
 
     struct ListEnds
@@ -69,7 +75,7 @@ private:
     void removeReleased() noexcept;
     template <typename Predicate>
     void removeWhere (Predicate shouldRemove) noexcept;
-    void beginRender();
+    void beginRender (const MidiFxNoteEventList& events);
     // Calls visit (tracked index) for the notes of an id in tracked order,
     // until it returns true.
     template <typename Visit>
@@ -77,6 +83,9 @@ private:
     void link (int index) noexcept;
     void unlink (int index) noexcept;
     void setMappedNote (int index, int note) noexcept;
+    // The tracked note a note-on event starts: the first of its id and key
+    // whose note-on is still to come, or -1.
+    int ownNoteOf (const MidiFxNoteEvent& event) const;
     void renderNoteOff (const MidiFxNoteEvent& event, int pos);
     void endNote (int index, int samplePosition);
     bool hasEnded (int note) const noexcept;
@@ -93,6 +102,9 @@ private:
     std::vector<int> chainedIds;
     int firstOfOtherIds = -1;
     std::vector<Links> links;
+    // Ids marked for removal, as bits.
+    std::array<uint64_t, numIds / 64> markedIds {};
+    bool anyMarked = false;
     ListEnds keyLists {}, noteLists {};
     // Output notes ended in the block: 0..127 as bits, others listed.
     std::array<uint64_t, 2> endedBits {};

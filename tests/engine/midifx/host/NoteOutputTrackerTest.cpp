@@ -165,6 +165,38 @@ TEST (NoteOutputTrackerTest, DroppedNoteSendsNothingThenOrLater)
     EXPECT_TRUE (render (tracker, { noteOff (-1, 0, 60) }).empty());
 }
 
+// Ids run round after 16383 notes, so a block of more notes than that (or a
+// key held while that many others are played) holds two notes of one id.
+TEST (NoteOutputTrackerTest, NotesSharingAnIdStartAndEndApart)
+{
+    const auto trackWithId = [] (NoteOutputTracker& tracker, int key, int id)
+    { tracker.trackedNotes.add (TrackedNote (key, key, 1.0f, false, id)); };
+
+    {
+        // Another key's note of the same id waits for its own note-on, so a
+        // note-off of its key before then finds nothing to end.
+        NoteOutputTracker tracker;
+        trackWithId (tracker, 60, 7);
+        trackWithId (tracker, 64, 7);
+        EXPECT_EQ (render (tracker, { noteOn (7, 0, 60, 1.0f), noteOff (-1, 10, 64), noteOn (7, 20, 64, 1.0f) }),
+                   (std::vector<SentMessage> { { 0, 0x90, 60, 127 }, { 20, 0x90, 64, 127 } }));
+        EXPECT_EQ (render (tracker, { noteOff (7, 0, 64), noteOff (7, 1, 60) }),
+                   (std::vector<SentMessage> { { 0, 0x80, 64, 0 }, { 1, 0x80, 60, 0 } }));
+        EXPECT_TRUE (tracker.trackedNotes.isEmpty());
+    }
+    {
+        // The key's first note is dropped and released; its later note of
+        // the same id still sounds and ends.
+        NoteOutputTracker tracker;
+        trackWithId (tracker, 60, 9);
+        trackWithId (tracker, 60, 9);
+        EXPECT_EQ (render (tracker, { noteOn (9, 0, 60, 0.0f), noteOff (9, 5, 60), noteOn (9, 10, 60, 1.0f) }),
+                   (std::vector<SentMessage> { { 10, 0x90, 60, 127 } }));
+        EXPECT_EQ (render (tracker, { noteOff (9, 3, 60) }), (std::vector<SentMessage> { { 3, 0x80, 60, 0 } }));
+        EXPECT_TRUE (tracker.trackedNotes.isEmpty());
+    }
+}
+
 TEST (NoteOutputTrackerTest, WritesOnItsChannel)
 {
     const std::pair<int, int> cases[] = { { 1, 0x90 }, { 3, 0x92 }, { 16, 0x9f }, { 0, 0x90 }, { 17, 0x90 } };

@@ -1,0 +1,96 @@
+// Cost of one dense block of MIDI through the whole processor with each
+// MIDI-effect unit alone in the chain.
+#include <benchmark/benchmark.h>
+
+#include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/MidiBlockWriter.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+
+// Keys struck again and again, mostly while down, with their releases; a
+// fixed seed keeps the block the same from run to run.
+juce::MidiBuffer denseUnitBlock (int numEvents)
+{
+    juce::Random random (20240611);
+    juce::MidiBuffer midi;
+    MidiBlockWriter writer (numEvents);
+    {
+        const MidiBlockWriter::Scope scope (writer, midi);
+        for (int i = 0; i < numEvents; ++i)
+        {
+            const int key = 36 + random.nextInt (24);
+            const int position = (int) ((juce::int64) i * blockSize / numEvents);
+            if (random.nextInt (5) < 3)
+                writer.add (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
+            else
+                writer.add (juce::MidiMessage::noteOff (1, key), position);
+        }
+    }
+    return midi;
+}
+
+using Settings = std::vector<std::pair<const char*, float>>;
+
+// The same block again and again into a prepared processor whose chain holds
+// one unit, switched on with settings that make it work on every note.
+void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings settings)
+{
+    const int numEvents = (int) state.range (0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TorvinAudioProcessor processor;
+    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor.timerCallback (TorvinAudioProcessor::timerReady);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    for (const auto& [id, value] : settings)
+        processor.setParameterValue (processor.parameterTable.indexOf (id), value);
+    processor.scaleTree.setProperty ("scale_map", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11", nullptr);
+    processor.valueTreePropertyChanged (processor.scaleTree, "scale_map");
+    processor.midiFxOrder = order;
+    processor.midiFxHost.valueChanged (processor.midiFxOrder);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    const auto hostMidi = denseUnitBlock (numEvents);
+    juce::MidiBuffer midi;
+    midi.ensureSize ((size_t) hostMidi.data.size());
+    processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        // The processor empties the host's buffer; refilled outside the timing.
+        midi.data.clearQuick();
+        midi.data.addArray (hostMidi.data);
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (buffer, midi);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        state.SetIterationTime (took.count());
+    }
+
+    state.counters["block_events"] = numEvents;
+}
+} // namespace
+
+// Argument: MIDI events in the block.
+#define TORVIN_DENSE_UNIT_ROW(name, order, ...)                                                              \
+    BENCHMARK_CAPTURE (denseMidiUnitBlock, name, order, Settings { __VA_ARGS__ })                           \
+        ->ArgName ("events")->Arg (10000)->Arg (30000)->UseManualTime()->Unit (benchmark::kMillisecond)
+
+TORVIN_DENSE_UNIT_ROW (octave, "MIDIFX:10", { "fx_oct", 1.0f });
+TORVIN_DENSE_UNIT_ROW (transpose, "MIDIFX:20", { "fx_tp", 5.0f });
+TORVIN_DENSE_UNIT_ROW (harmonizer, "MIDIFX:30", { "fx_harm_pshift1", 7.0f });
+TORVIN_DENSE_UNIT_ROW (scaler, "MIDIFX:40", { "fx_scale_root", 2.0f });
+TORVIN_DENSE_UNIT_ROW (velocity, "MIDIFX:50", { "fx_vel_rnghi", 0.6f }, { "fx_vel_rnglo", 0.2f });
+TORVIN_DENSE_UNIT_ROW (noteChance, "MIDIFX:60", { "fx_chance_ch", 0.5f });
+TORVIN_DENSE_UNIT_ROW (noteEcho, "MIDIFX:70", { "fx_necho_onoff", 1.0f });
+TORVIN_DENSE_UNIT_ROW (arpeggiator, "MIDIFX:80", { "fx_arpunit1_onoff", 1.0f });

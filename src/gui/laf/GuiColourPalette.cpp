@@ -158,6 +158,33 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
     return end.getARGB();
 }
 
+// Moves the face `face` towards black until every text written on it (as
+// the panels derive it from the theme, perhaps not opaque) stands out from
+// it, but no darker than `darkest` allows.
+template <typename Allowed>
+juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, Allowed&& darkest)
+{
+    constexpr double wanted = 4.6;
+    const auto worst = [&] (juce::uint32 f)
+    {
+        double r = 100.0;
+        for (auto text : texts)
+            r = juce::jmin (r, contrast (juce::Colour (f).overlaidWith (text).getARGB(), f));
+        return r;
+    };
+    auto last = face;
+    for (int step = 0; step <= 64; ++step)
+    {
+        const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f).getARGB();
+        if (! darkest (juce::Colour (f)))
+            break;
+        last = f;
+        if (worst (f) >= wanted)
+            break;
+    }
+    return last;
+}
+
 // The greys moved with the theme's base colours can end up close to the face
 // they are written on; lift each text role off its backgrounds (the dark
 // label faces off the accent written on them).
@@ -166,6 +193,20 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto at = [&] (int role) -> juce::uint32& { return entries[(size_t) GuiColourPalette::entryIndex (role, theme)]; };
 
     at (3) = standingOut (at (3), { at (24) });
+    // The oscillator units' captions on their dark label faces: the accent,
+    // lightened and a little transparent (titles, value labels), darkened
+    // (the sub strips' captions).
+    const auto accent = juce::Colour (at (24));
+    // The unselected choices lighten the face itself for their text: darker
+    // than a deep grey, that text must still read at 3:1.
+    at (3) = backedOff (at (3), { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230), accent.darker (0.39f) },
+                        [] (juce::Colour f)
+                        {
+                            return luminance (f.getARGB()) > luminance (0xff303030u)
+                                || contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0;
+                        });
+    // The keyboard page's face under the master knob's fixed light grey text.
+    at (30) = backedOff (at (30), { juce::Colour (0xffb0b0b0) }, [] (juce::Colour) { return true; });
     at (7) = standingOut (at (7), { at (4) });
     at (10) = standingOut (at (10), { at (2) });
     at (14) = standingOut (at (14), { at (12) });

@@ -160,9 +160,9 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
 
 // Moves the face `face` towards black until every text written on it (as
 // the panels derive it from the theme, perhaps not opaque) stands out from
-// it, but no darker than `darkest` allows.
-template <typename Allowed>
-juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, Allowed&& darkest)
+// it, but no darker than `darkest` (the face in the "Default" theme, so the
+// texts the panels lighten from the face keep their contrast).
+juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, juce::uint32 darkest)
 {
     constexpr double wanted = 4.6;
     const auto worst = [&] (juce::uint32 f)
@@ -173,14 +173,12 @@ juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> t
         return r;
     };
     auto last = face;
-    for (int step = 0; step <= 64; ++step)
+    for (int step = 0; step <= 64 && worst (last) < wanted; ++step)
     {
         const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f).getARGB();
-        if (! darkest (juce::Colour (f)))
+        if (luminance (f) < luminance (darkest))
             break;
         last = f;
-        if (worst (f) >= wanted)
-            break;
     }
     return last;
 }
@@ -197,16 +195,18 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // lightened and a little transparent (titles, value labels), darkened
     // (the sub strips' captions).
     const auto accent = juce::Colour (at (24));
-    // The unselected choices lighten the face itself for their text: darker
-    // than a deep grey, that text must still read at 3:1.
     at (3) = backedOff (at (3), { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230), accent.darker (0.39f) },
-                        [] (juce::Colour f)
-                        {
-                            return luminance (f.getARGB()) > luminance (0xff303030u)
-                                || contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0;
-                        });
+                        defaultTheme[3]);
     // The keyboard page's face under the master knob's fixed light grey text.
-    at (30) = backedOff (at (30), { juce::Colour (0xffb0b0b0) }, [] (juce::Colour) { return true; });
+    at (30) = backedOff (at (30), { juce::Colour (0xffb0b0b0) }, defaultTheme[30]);
+    // The dark band of the keyboard page's tiles and the settings page under
+    // the accent texts (range menus, the portamento knob, the mono and poly
+    // switches).
+    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) }, defaultTheme[29]);
+    // The effect units' number-box values and the oscilloscope's zoom value
+    // on their dark boxes, bare or under the value bar (the light grey had
+    // followed the main section colour).
+    at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
     at (7) = standingOut (at (7), { at (4) });
     at (10) = standingOut (at (10), { at (2) });
     at (14) = standingOut (at (14), { at (12) });

@@ -110,6 +110,12 @@ const Covered coveredTexts[] = {
     { "PlkOscUnitPanel", { "0 st", "0 cent" } },
     // The phase-distortion display's oscillator choice.
     { "PdDispSelectButton", {} },
+    // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
+    { "PbRangePanel > VxComboBox", {} },
+    { "PortPanel > VxModulatableKnob", {} },
+    // The effect units' number-box values.
+    { "VxRackFx_GrainDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
+    { "VxRackFx_ModDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
 };
 
 bool isCovered (const juce::String& place, const juce::String& text)
@@ -181,7 +187,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

@@ -131,15 +131,16 @@ double contrast (juce::uint32 a, juce::uint32 b)
 }
 
 // Moves `c` towards white or black, whichever parts it better from the
-// backgrounds, until it stands out from every one of them.
-juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> backgrounds)
+// backgrounds, until it stands out from every one of them, also where it is
+// written at `alpha`.
+juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> backgrounds, float alpha = 1.0f)
 {
     constexpr double wanted = 5.0;
     const auto worst = [&] (juce::uint32 x)
     {
         double r = 100.0;
         for (auto b : backgrounds)
-            r = juce::jmin (r, contrast (x, b));
+            r = juce::jmin (r, contrast (juce::Colour (b).overlaidWith (juce::Colour (x).withMultipliedAlpha (alpha)).getARGB(), b));
         return r;
     };
     if (worst (c) >= wanted)
@@ -210,8 +211,15 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     at (7) = standingOut (at (7), { at (4) });
     at (10) = standingOut (at (10), { at (2) });
     at (14) = standingOut (at (14), { at (12) });
-    at (17) = standingOut (at (17), { at (2) });
-    at (20) = standingOut (at (20), { at (2), at (22) });
+    // The unit knobs' captions, and their end marks: written at 0.9, and so
+    // small that hardly a pixel takes their full colour.
+    at (17) = standingOut (at (17), { at (2) }, 0.75f);
+    // The number boxes' texts, also where their value bar (role 21 on the
+    // section colour) runs under them, unless no grey stands out from both.
+    const auto bar = juce::Colour (at (2)).overlaidWith (juce::Colour (at (21))).getARGB();
+    const auto onBar = standingOut (at (20), { at (2), at (22), bar });
+    at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
+                                                                                   : standingOut (at (20), { at (2), at (22) });
 }
 } // namespace
 

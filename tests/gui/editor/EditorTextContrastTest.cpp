@@ -90,11 +90,13 @@ struct EditorTextContrast : public EditorFixture
 
 // The texts whose colours, or the faces under them, the themes choose for
 // themselves: a place (a class on the way from the editor down to the
-// component on top of the text) and the texts there, all when empty.
+// component on top of the text), the texts there (all when empty) and the
+// themes where they are not readable yet.
 struct Covered
 {
     const char* place;
     std::vector<juce::String> texts;
+    std::vector<int> notYet = {};
 };
 
 const Covered coveredTexts[] = {
@@ -116,16 +118,21 @@ const Covered coveredTexts[] = {
     // The effect units' number-box values.
     { "VxRackFx_GrainDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
     { "VxRackFx_ModDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
+    // The unit knobs' end marks; on the mid-tone section colours of "Brown"
+    // and "Pink" no grey reads at their size.
+    { "Torvin_MixerPanel > VxModulatableKnob", {}, { 5, 15 } },
+    { "ModOscUnitPanel > VxModulatableKnob", {}, { 5, 15 } },
 };
 
-bool isCovered (const juce::String& place, const juce::String& text)
+bool isCovered (const juce::String& place, const juce::String& text, int theme)
 {
     for (const auto& c : coveredTexts)
     {
         const juce::String wanted (c.place);
         const bool there = place == wanted || place.startsWith (wanted + " > ") || place.endsWith (" > " + wanted)
                         || place.contains (" > " + wanted + " > ");
-        if (there && (c.texts.empty() || std::find (c.texts.begin(), c.texts.end(), text) != c.texts.end()))
+        if (there && (c.texts.empty() || std::find (c.texts.begin(), c.texts.end(), text) != c.texts.end())
+            && std::find (c.notYet.begin(), c.notYet.end(), theme) == c.notYet.end())
             return true;
     }
     return false;
@@ -171,7 +178,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
                     relaxed = relaxed || isUnselectedChoice (*c);
                     place = className (*c) + (place.isEmpty() ? "" : " > " + place);
                 }
-                if (! isCovered (place, text.text))
+                if (! isCovered (place, text.text, theme))
                     continue;
                 ++coveredSeen[text.text];
                 const double wanted = relaxed ? 3.0 : 4.5;
@@ -187,7 +194,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

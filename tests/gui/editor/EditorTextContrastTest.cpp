@@ -122,6 +122,9 @@ const Covered coveredTexts[] = {
     // and "Pink" no grey reads at their size.
     { "Torvin_MixerPanel > VxModulatableKnob", {}, { 5, 15 } },
     { "ModOscUnitPanel > VxModulatableKnob", {}, { 5, 15 } },
+    // The envelope units' number boxes, where their value bar runs under the
+    // text; in the other themes no grey reads on both the bar and the face.
+    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 1, 2, 5, 9, 10, 11, 13, 14, 17, 18 } },
 };
 
 bool isCovered (const juce::String& place, const juce::String& text, int theme)

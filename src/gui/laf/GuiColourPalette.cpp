@@ -159,22 +159,15 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
     return end.getARGB();
 }
 
-// Moves the face `face` towards black until every text written on it (as
-// the panels derive it from the theme, perhaps not opaque) stands out from
-// it, but no darker than `darkest` (the face in the "Default" theme, so the
-// texts the panels lighten from the face keep their contrast).
-juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, juce::uint32 darkest)
+// Moves the face `face` towards black until `worst` (the lowest contrast of
+// the texts drawn with or on it, as a function of the face) reaches 4.6, but
+// no darker than `darkest`.
+template <typename Worst>
+juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, juce::uint32 darkest)
 {
     constexpr double wanted = 4.6;
-    const auto worst = [&] (juce::uint32 f)
-    {
-        double r = 100.0;
-        for (auto text : texts)
-            r = juce::jmin (r, contrast (juce::Colour (f).overlaidWith (text).getARGB(), f));
-        return r;
-    };
     auto last = face;
-    for (int step = 0; step <= 64 && worst (last) < wanted; ++step)
+    for (int step = 0; step <= 64 && worst (juce::Colour (last)) < wanted; ++step)
     {
         const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f).getARGB();
         if (luminance (f) < luminance (darkest))
@@ -182,6 +175,24 @@ juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> t
         last = f;
     }
     return last;
+}
+
+// The face `face` moved towards black until every text written on it (as the
+// panels derive it from the theme, perhaps not opaque) stands out from it,
+// but no darker than `darkest` (the face in the "Default" theme, so the texts
+// the panels lighten from the face keep their contrast).
+juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, juce::uint32 darkest)
+{
+    return darkenedUntil (
+        face,
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto text : texts)
+                r = juce::jmin (r, contrast (f.overlaidWith (text).getARGB(), f.getARGB()));
+            return r;
+        },
+        darkest);
 }
 
 // The greys moved with the theme's base colours can end up close to the face
@@ -208,7 +219,18 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // on their dark boxes, bare or under the value bar (the light grey had
     // followed the main section colour).
     at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
+    // The oscillator section's mode menu: its face darkened from the role,
+    // its text lightened from it ("Dark & GreenYellow": from the section colour).
+    const auto modeText = juce::Colour (at (2)).brighter (0.5f);
+    at (4) = darkenedUntil (
+        at (4),
+        [&] (juce::Colour f)
+        { return contrast ((theme == 2 ? modeText : f.brighter (2.0f)).getARGB(), f.darker (0.35f).getARGB()); },
+        0xff000000u);
     at (7) = standingOut (at (7), { at (4) });
+    // The modulation oscillator's mode menu on the section colour (its
+    // dashes are thin).
+    at (23) = standingOut (at (23), { at (2) }, 0.75f);
     at (10) = standingOut (at (10), { at (2) });
     at (14) = standingOut (at (14), { at (12) });
     // The unit knobs' captions, and their end marks: written at 0.9, and so

@@ -110,6 +110,9 @@ const Covered coveredTexts[] = {
     { "ModOscUnitPanel", { "0 st", "0 cent" } },
     { "PdOscUnitPanel", { "0 st", "0 cent" } },
     { "PlkOscUnitPanel", { "0 st", "0 cent" } },
+    // The oscillator section's and the modulation oscillator's mode menus.
+    { "Torvin_OscillatorMainPanel > VxComboBox", {} },
+    { "Torvin_ModOscPanel > VxComboBox", {} },
     // The phase-distortion display's oscillator choice.
     { "PdDispSelectButton", {} },
     // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
@@ -197,7 +200,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

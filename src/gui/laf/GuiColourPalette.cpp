@@ -228,6 +228,23 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         { return contrast ((theme == 2 ? modeText : f.brighter (2.0f)).getARGB(), f.darker (0.35f).getARGB()); },
         0xff000000u);
     at (7) = standingOut (at (7), { at (4) });
+    // The filter buttons' face under the two units' colours: the slope menus
+    // in the unit colour, the chosen inputs lightened on a faint wash of it
+    // (the unchosen buttons' fixed greys only gain from a darker face).
+    const auto second = juce::Colour (at (25));
+    at (9) = darkenedUntil (
+        at (9),
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto unit : { accent, second })
+            {
+                r = juce::jmin (r, contrast (unit.getARGB(), f.getARGB()));
+                r = juce::jmin (r, contrast (unit.brighter (0.2f).getARGB(), f.overlaidWith (unit.withAlpha (0.2f)).getARGB()));
+            }
+            return r;
+        },
+        0xff000000u);
     // The modulation oscillator's mode menu on the section colour (its
     // dashes are thin).
     at (23) = standingOut (at (23), { at (2) }, 0.75f);

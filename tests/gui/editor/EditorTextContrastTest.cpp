@@ -113,6 +113,9 @@ const Covered coveredTexts[] = {
     // The oscillator section's and the modulation oscillator's mode menus.
     { "Torvin_OscillatorMainPanel > VxComboBox", {} },
     { "Torvin_ModOscPanel > VxComboBox", {} },
+    // The filter units' inputs and slope menus on the filter buttons' face.
+    { "FiltInputButton", {} },
+    { "Torvin_FilterPanel > VxComboBox", {} },
     // The phase-distortion display's oscillator choice.
     { "PdDispSelectButton", {} },
     // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
@@ -200,7 +203,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

@@ -209,8 +209,14 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto accent = juce::Colour (at (24));
     at (3) = backedOff (at (3), { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230), accent.darker (0.39f) },
                         defaultTheme[3]);
-    // The keyboard page's face under the master knob's fixed light grey text.
-    at (30) = backedOff (at (30), { juce::Colour (0xffb0b0b0) }, defaultTheme[30]);
+    // The keyboard page's face under the master knob's fixed light grey
+    // text, and the same colour written on the accent (the chosen mono or
+    // poly switch).
+    at (30) = darkenedUntil (
+        at (30),
+        [&] (juce::Colour f)
+        { return juce::jmin (contrast (0xffb0b0b0u, f.getARGB()), contrast (f.getARGB(), accent.getARGB())); },
+        0xff000000u);
     // The dark band of the keyboard page's tiles and the settings page under
     // the accent texts (range menus, the portamento knob, the mono and poly
     // switches).
@@ -248,7 +254,8 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // The modulation oscillator's mode menu on the section colour (its
     // dashes are thin).
     at (23) = standingOut (at (23), { at (2) }, 0.75f);
-    at (10) = standingOut (at (10), { at (2) });
+    // Captions and small value texts ("x1") on the section colour.
+    at (10) = standingOut (at (10), { at (2) }, 0.75f);
     at (14) = standingOut (at (14), { at (12) });
     // The unit knobs' captions, and their end marks: written at 0.9, and so
     // small that hardly a pixel takes their full colour.

@@ -116,6 +116,11 @@ const Covered coveredTexts[] = {
     // The filter units' inputs and slope menus on the filter buttons' face.
     { "FiltInputButton", {} },
     { "Torvin_FilterPanel > VxComboBox", {} },
+    // The 3OSC units' unison count (a disabled text) on its label face; not
+    // yet where that face is a light mid-tone.
+    { "OscUnitPanel > VxComboBox", {}, { 0, 4, 6, 7, 8, 12, 15, 16 } },
+    // The settings page's chosen poly switch, written in the keyboard page's face colour.
+    { "MonoPolyButton", { "Poly" } },
     // The phase-distortion display's oscillator choice.
     { "PdDispSelectButton", {} },
     // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
@@ -203,7 +208,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

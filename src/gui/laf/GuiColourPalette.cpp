@@ -160,28 +160,30 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
 }
 
 // Moves the face `face` towards black until `worst` (the lowest contrast of
-// the texts drawn with or on it, as a function of the face) reaches 4.6, but
-// no darker than `darkest`.
-template <typename Worst>
-juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, juce::uint32 darkest)
+// the texts drawn with or on it, as a function of the face) reaches 4.6,
+// while `allowed` holds for the face.
+template <typename Worst, typename Allowed>
+juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed)
 {
     constexpr double wanted = 4.6;
     auto last = face;
     for (int step = 0; step <= 64 && worst (juce::Colour (last)) < wanted; ++step)
     {
-        const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f).getARGB();
-        if (luminance (f) < luminance (darkest))
+        const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f);
+        if (! allowed (f))
             break;
-        last = f;
+        last = f.getARGB();
     }
     return last;
 }
 
+// Every face may go as dark as black.
+bool anyFace (juce::Colour) { return true; }
+
 // The face `face` moved towards black until every text written on it (as the
-// panels derive it from the theme, perhaps not opaque) stands out from it,
-// but no darker than `darkest` (the face in the "Default" theme, so the texts
-// the panels lighten from the face keep their contrast).
-juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, juce::uint32 darkest)
+// panels derive it from the theme, perhaps not opaque) stands out from it.
+template <typename Allowed>
+juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, Allowed&& allowed)
 {
     return darkenedUntil (
         face,
@@ -192,7 +194,7 @@ juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> t
                 r = juce::jmin (r, contrast (f.overlaidWith (text).getARGB(), f.getARGB()));
             return r;
         },
-        darkest);
+        allowed);
 }
 
 // The greys moved with the theme's base colours can end up close to the face
@@ -207,8 +209,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // lightened and a little transparent (titles, value labels), darkened
     // (the sub strips' captions).
     const auto accent = juce::Colour (at (24));
+    // The unchosen octave buttons lighten their text from this face: where
+    // that reads at 3:1, it keeps doing so.
+    const auto unchosenReads = [] (juce::Colour f) { return contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0; };
+    const bool unchosenRead = unchosenReads (juce::Colour (at (3)));
     at (3) = backedOff (at (3), { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230), accent.darker (0.39f) },
-                        defaultTheme[3]);
+                        [&] (juce::Colour f) { return ! unchosenRead || unchosenReads (f); });
     // The keyboard page's face under the master knob's fixed light grey
     // text, and the same colour written on the accent (the chosen mono or
     // poly switch).
@@ -216,11 +222,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         at (30),
         [&] (juce::Colour f)
         { return juce::jmin (contrast (0xffb0b0b0u, f.getARGB()), contrast (f.getARGB(), accent.getARGB())); },
-        0xff000000u);
+        anyFace);
     // The dark band of the keyboard page's tiles and the settings page under
     // the accent texts (range menus, the portamento knob, the mono and poly
     // switches).
-    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) }, defaultTheme[29]);
+    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) },
+                         [] (juce::Colour f) { return luminance (f.getARGB()) >= luminance (defaultTheme[29]); });
     // The effect units' number-box values and the oscilloscope's zoom value
     // on their dark boxes, bare or under the value bar (the light grey had
     // followed the main section colour).
@@ -232,7 +239,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         at (4),
         [&] (juce::Colour f)
         { return contrast ((theme == 2 ? modeText : f.brighter (2.0f)).getARGB(), f.darker (0.35f).getARGB()); },
-        0xff000000u);
+        anyFace);
     at (7) = standingOut (at (7), { at (4) });
     // The filter buttons' face under the two units' colours: the slope menus
     // in the unit colour, the chosen inputs lightened on a faint wash of it
@@ -250,7 +257,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
             }
             return r;
         },
-        0xff000000u);
+        anyFace);
     // The modulation oscillator's mode menu on the section colour (its
     // dashes are thin).
     at (23) = standingOut (at (23), { at (2) }, 0.75f);

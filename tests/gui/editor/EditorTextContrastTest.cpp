@@ -121,6 +121,14 @@ const Covered coveredTexts[] = {
     { "OscUnitPanel > VxComboBox", {}, { 0, 4, 6, 7, 8, 12, 15, 16 } },
     // The settings page's chosen poly switch, written in the keyboard page's face colour.
     { "MonoPolyButton", { "Poly" } },
+    // The sub strips' captions and the vector oscillator's phase and octave
+    // captions, in accent tints on the dark label faces; where the accent
+    // itself is dark, no face makes the tints read yet.
+    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
+    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
+    { "PlkOscSubPanel > juce::Label", { "Master", "Octave" } },
+    { "PhasePanel > juce::Label", {} },
+    { "OctTuneFinePanel > juce::Label", {}, { 1, 3, 12 } },
     // The phase-distortion display's oscillator choice.
     { "PdDispSelectButton", {} },
     // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
@@ -208,7 +216,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly", "Octave" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

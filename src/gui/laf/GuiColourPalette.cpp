@@ -232,6 +232,9 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // on their dark boxes, bare or under the value bar (the light grey had
     // followed the main section colour).
     at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
+    // The effect units' control captions on their label faces and bodies
+    // (the light grey had followed the main section colour).
+    at (53) = standingOut (at (53), { at (44), at (43) });
     // The oscillator section's mode menu: its face darkened from the role,
     // its text lightened from it ("Dark & GreenYellow": from the section colour).
     const auto modeText = juce::Colour (at (2)).brighter (0.5f);

@@ -137,6 +137,9 @@ const Covered coveredTexts[] = {
     // The effect units' number-box values.
     { "VxRackFx_GrainDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
     { "VxRackFx_ModDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
+    // The effect units' control captions; where the given label face is a
+    // mid-tone, neither the bodies' nor the faces' side of grey reads yet.
+    { "VxModulatableNumbBox2 > juce::Label", {}, { 0, 4, 6, 7, 12 } },
     // The unit knobs' end marks; on the mid-tone section colours of "Brown"
     // and "Pink" no grey reads at their size.
     { "Torvin_MixerPanel > VxModulatableKnob", {}, { 5, 15 } },
@@ -216,7 +219,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     }
 
     // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly", "Octave" })
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly", "Octave", "D/W" })
         EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))

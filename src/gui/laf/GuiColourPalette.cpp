@@ -232,6 +232,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // on their dark boxes, bare or under the value bar (the light grey had
     // followed the main section colour).
     at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
+    // The MIDI-effect units' label faces and second header shade under the
+    // captions and titles lightened from the unit body.
+    const auto unitText = juce::Colour (at (32)).brighter (1.3f);
+    for (int face : { 33, 34 })
+        at (face) = darkenedUntil (
+            at (face), [&] (juce::Colour f) { return contrast (unitText.getARGB(), f.getARGB()); }, anyFace);
     // The effect units' control captions on their label faces and bodies
     // (the light grey had followed the main section colour).
     at (53) = standingOut (at (53), { at (44), at (43) });

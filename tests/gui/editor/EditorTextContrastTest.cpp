@@ -140,6 +140,13 @@ const Covered coveredTexts[] = {
     // The effect units' control captions; where the given label face is a
     // mid-tone, neither the bodies' nor the faces' side of grey reads yet.
     { "VxModulatableNumbBox2 > juce::Label", {}, { 0, 4, 6, 7, 12 } },
+    // The MIDI-effect units' titles and captions on their label faces (the
+    // "Default" theme gives both colours).
+    { "VxMidiFX_Velo > juce::Label", {}, { 0 } },
+    { "VxMidiFX_Oct > juce::Label", {}, { 0 } },
+    { "VxMidiFX_Scaler > juce::Label", {}, { 0 } },
+    { "VxMidiFX_Transp > juce::Label", {}, { 0 } },
+    { "VxMidiFX_Harmonizer > juce::Label", {}, { 0 } },
     // The unit knobs' end marks; on the mid-tone section colours of "Brown"
     // and "Pink" no grey reads at their size.
     { "Torvin_MixerPanel > VxModulatableKnob", {}, { 5, 15 } },

@@ -207,14 +207,22 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     at (3) = standingOut (at (3), { at (24) });
     // The oscillator units' captions on their dark label faces: the accent,
     // lightened and a little transparent (titles, value labels), darkened
-    // (the sub strips' captions).
+    // (the sub strips' small captions, which hardly a pixel shows at full
+    // strength).
     const auto accent = juce::Colour (at (24));
-    // The unchosen octave buttons lighten their text from this face: where
-    // that reads at 3:1, it keeps doing so.
+    // The unchosen octave buttons lighten their text from this face: once
+    // that reads at 3:1 on the way down, it keeps doing so.
     const auto unchosenReads = [] (juce::Colour f) { return contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0; };
-    const bool unchosenRead = unchosenReads (juce::Colour (at (3)));
-    at (3) = backedOff (at (3), { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230), accent.darker (0.39f) },
-                        [&] (juce::Colour f) { return ! unchosenRead || unchosenReads (f); });
+    bool unchosenRead = false;
+    at (3) = backedOff (at (3),
+                        { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
+                          accent.darker (0.39f).withAlpha (0.85f) },
+                        [&] (juce::Colour f)
+                        {
+                            const bool reads = unchosenReads (f);
+                            unchosenRead = unchosenRead || reads;
+                            return reads || ! unchosenRead;
+                        });
     // The keyboard page's face under the master knob's fixed light grey
     // text, and the same colour written on the accent (the chosen mono or
     // poly switch).

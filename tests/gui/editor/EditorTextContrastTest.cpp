@@ -123,9 +123,18 @@ const Covered coveredTexts[] = {
     { "MonoPolyButton", { "Poly" } },
     // The sub strips' captions and the vector oscillator's phase and octave
     // captions, in accent tints on the dark label faces; where the accent
-    // itself is dark, no face makes the tints read yet.
-    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
-    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
+    // itself is dark, no face makes the tints read yet, and in "Desert" the
+    // face stops where the unchosen octave texts still read.
+    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
+    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
+    { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
+    // The unchosen octave choices, lightened from the dark label faces.
+    { "TwoOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
     { "PlkOscSubPanel > juce::Label", { "Master", "Octave" } },
     { "PhasePanel > juce::Label", {} },
     { "OctTuneFinePanel > juce::Label", {}, { 1, 3, 12 } },

@@ -131,15 +131,16 @@ double contrast (juce::uint32 a, juce::uint32 b)
 }
 
 // Moves `c` towards white or black, whichever parts it better from the
-// backgrounds, until it stands out from every one of them.
-juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> backgrounds)
+// backgrounds, until it stands out from every one of them, also where it is
+// written at `alpha`.
+juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> backgrounds, float alpha = 1.0f)
 {
     constexpr double wanted = 5.0;
     const auto worst = [&] (juce::uint32 x)
     {
         double r = 100.0;
         for (auto b : backgrounds)
-            r = juce::jmin (r, contrast (x, b));
+            r = juce::jmin (r, contrast (juce::Colour (b).overlaidWith (juce::Colour (x).withMultipliedAlpha (alpha)).getARGB(), b));
         return r;
     };
     if (worst (c) >= wanted)
@@ -158,6 +159,44 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
     return end.getARGB();
 }
 
+// Moves the face `face` towards black until `worst` (the lowest contrast of
+// the texts drawn with or on it, as a function of the face) reaches 4.6,
+// while `allowed` holds for the face.
+template <typename Worst, typename Allowed>
+juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed)
+{
+    constexpr double wanted = 4.6;
+    auto last = face;
+    for (int step = 0; step <= 64 && worst (juce::Colour (last)) < wanted; ++step)
+    {
+        const auto f = juce::Colour (face).interpolatedWith (juce::Colours::black, (float) step / 64.0f);
+        if (! allowed (f))
+            break;
+        last = f.getARGB();
+    }
+    return last;
+}
+
+// Every face may go as dark as black.
+bool anyFace (juce::Colour) { return true; }
+
+// The face `face` moved towards black until every text written on it (as the
+// panels derive it from the theme, perhaps not opaque) stands out from it.
+template <typename Allowed>
+juce::uint32 backedOff (juce::uint32 face, std::initializer_list<juce::Colour> texts, Allowed&& allowed)
+{
+    return darkenedUntil (
+        face,
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto text : texts)
+                r = juce::jmin (r, contrast (f.overlaidWith (text).getARGB(), f.getARGB()));
+            return r;
+        },
+        allowed);
+}
+
 // The greys moved with the theme's base colours can end up close to the face
 // they are written on; lift each text role off its backgrounds (the dark
 // label faces off the accent written on them).
@@ -166,11 +205,91 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto at = [&] (int role) -> juce::uint32& { return entries[(size_t) GuiColourPalette::entryIndex (role, theme)]; };
 
     at (3) = standingOut (at (3), { at (24) });
+    // The oscillator units' captions on their dark label faces: the accent,
+    // lightened and a little transparent (titles, value labels), darkened
+    // (the sub strips' small captions, which hardly a pixel shows at full
+    // strength).
+    const auto accent = juce::Colour (at (24));
+    // The unchosen octave buttons lighten their text from this face: once
+    // that reads at 3:1 on the way down, it keeps doing so.
+    const auto unchosenReads = [] (juce::Colour f) { return contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0; };
+    bool unchosenRead = false;
+    at (3) = backedOff (at (3),
+                        { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
+                          accent.darker (0.39f).withAlpha (0.85f) },
+                        [&] (juce::Colour f)
+                        {
+                            const bool reads = unchosenReads (f);
+                            unchosenRead = unchosenRead || reads;
+                            return reads || ! unchosenRead;
+                        });
+    // The keyboard page's face under the master knob's fixed light grey
+    // text, and the same colour written on the accent (the chosen mono or
+    // poly switch).
+    at (30) = darkenedUntil (
+        at (30),
+        [&] (juce::Colour f)
+        { return juce::jmin (contrast (0xffb0b0b0u, f.getARGB()), contrast (f.getARGB(), accent.getARGB())); },
+        anyFace);
+    // The dark band of the keyboard page's tiles and the settings page under
+    // the accent texts (range menus, the portamento knob, the mono and poly
+    // switches).
+    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) },
+                         [] (juce::Colour f) { return luminance (f.getARGB()) >= luminance (defaultTheme[29]); });
+    // The effect units' number-box values and the oscilloscope's zoom value
+    // on their dark boxes, bare or under the value bar (the light grey had
+    // followed the main section colour).
+    at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
+    // The MIDI-effect units' label faces and second header shade under the
+    // captions and titles lightened from the unit body.
+    const auto unitText = juce::Colour (at (32)).brighter (1.3f);
+    for (int face : { 33, 34 })
+        at (face) = darkenedUntil (
+            at (face), [&] (juce::Colour f) { return contrast (unitText.getARGB(), f.getARGB()); }, anyFace);
+    // The effect units' control captions on their label faces and bodies
+    // (the light grey had followed the main section colour).
+    at (53) = standingOut (at (53), { at (44), at (43) });
+    // The oscillator section's mode menu: its face darkened from the role,
+    // its text lightened from it ("Dark & GreenYellow": from the section colour).
+    const auto modeText = juce::Colour (at (2)).brighter (0.5f);
+    at (4) = darkenedUntil (
+        at (4),
+        [&] (juce::Colour f)
+        { return contrast ((theme == 2 ? modeText : f.brighter (2.0f)).getARGB(), f.darker (0.35f).getARGB()); },
+        anyFace);
     at (7) = standingOut (at (7), { at (4) });
-    at (10) = standingOut (at (10), { at (2) });
+    // The filter buttons' face under the two units' colours: the slope menus
+    // in the unit colour, the chosen inputs lightened on a faint wash of it
+    // (the unchosen buttons' fixed greys only gain from a darker face).
+    const auto second = juce::Colour (at (25));
+    at (9) = darkenedUntil (
+        at (9),
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto unit : { accent, second })
+            {
+                r = juce::jmin (r, contrast (unit.getARGB(), f.getARGB()));
+                r = juce::jmin (r, contrast (unit.brighter (0.2f).getARGB(), f.overlaidWith (unit.withAlpha (0.2f)).getARGB()));
+            }
+            return r;
+        },
+        anyFace);
+    // The modulation oscillator's mode menu on the section colour (its
+    // dashes are thin).
+    at (23) = standingOut (at (23), { at (2) }, 0.75f);
+    // Captions and small value texts ("x1") on the section colour.
+    at (10) = standingOut (at (10), { at (2) }, 0.75f);
     at (14) = standingOut (at (14), { at (12) });
-    at (17) = standingOut (at (17), { at (2) });
-    at (20) = standingOut (at (20), { at (2), at (22) });
+    // The unit knobs' captions, and their end marks: written at 0.9, and so
+    // small that hardly a pixel takes their full colour.
+    at (17) = standingOut (at (17), { at (2) }, 0.75f);
+    // The number boxes' texts, also where their value bar (role 21 on the
+    // section colour) runs under them, unless no grey stands out from both.
+    const auto bar = juce::Colour (at (2)).overlaidWith (juce::Colour (at (21))).getARGB();
+    const auto onBar = standingOut (at (20), { at (2), at (22), bar });
+    at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
+                                                                                   : standingOut (at (20), { at (2), at (22) });
 }
 } // namespace
 

@@ -1,26 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "gui/laf/GuiColourPalette.h"
-
-#include <cmath>
+#include "gui/support/TextContrast.h"
 
 namespace
 {
-double relativeLuminance (juce::Colour c)
-{
-    const auto linear = [] (juce::uint8 v)
-    {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
-}
-
-double contrastRatio (juce::Colour a, juce::Colour b)
-{
-    const auto la = relativeLuminance (a), lb = relativeLuminance (b);
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
-}
+using torvin_test::contrastRatio;
 
 TEST (GuiColourPalette, TextRolesStandOutFromTheFacesTheyAreWrittenOn)
 {

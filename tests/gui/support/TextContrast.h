@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+// Legibility of painted text: every glyph a component tree paints, found by
+// painting it twice (once without its glyphs) and read from the pixels.
+namespace torvin_test
+{
+double relativeLuminance (juce::Colour c);
+double contrastRatio (juce::Colour a, juce::Colour b);
+
+// One run of text as it was painted: its characters and the bounds of each
+// glyph in the painted image's pixels.
+struct PaintedText
+{
+    juce::String text;
+    juce::Rectangle<int> bounds;
+    std::vector<juce::Rectangle<int>> glyphs;
+};
+
+// A text's colour against what it is drawn on: the text pixel that stands
+// out most from the same pixel painted without the text.
+struct TextContrast
+{
+    double ratio = 1.0;
+    juce::Colour text, background;
+};
+
+// One text of a painted component tree: a run of glyphs or a path of glyph
+// outlines that a paint routine drew, the component on top where it lies
+// (its owner) and its contrast.
+struct MeasuredText
+{
+    juce::String text;
+    juce::Component* owner = nullptr;
+    juce::Rectangle<int> bounds;
+    TextContrast contrast;
+};
+
+// Paints the tree twice, the second time without any text, and measures
+// every text from the difference. Texts cached in images that the tree only
+// draws, and texts that change no pixel, are not among them.
+std::vector<MeasuredText> measurePaintedTexts (juce::Component& root);
+} // namespace torvin_test

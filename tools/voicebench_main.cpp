@@ -70,7 +70,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         if (arg == "--plugin")          o.plugin = value;
         else if (arg == "--label")      o.label = value;
         else if (arg == "--set")        o.sets.add (value);
-        else if (arg == "--keys")       error = option.whole (1, 128, o.keys);
+        else if (arg == "--keys")       error = option.whole (0, 128, o.keys);
         else if (arg == "--voices")     error = option.whole (1, 128, o.voices);
         else if (arg == "--rate")       error = option.number (8000.0, 768000.0, o.rate);
         else if (arg == "--block")      error = option.whole (1, 65536, o.block);

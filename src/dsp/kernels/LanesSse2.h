@@ -40,10 +40,7 @@ struct Sse2
     // x0 = base[i], x1 = base[i + 1] for the i of each lane.
     static void gatherNeighbours (const float* base, Int index, Reg& x0, Reg& x1) noexcept
     {
-        alignas (16) int i[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (i), index);
-        x0 = _mm_setr_ps (base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
-        x1 = _mm_setr_ps (base[i[0] + 1], base[i[1] + 1], base[i[2] + 1], base[i[3] + 1]);
+        loadPairs (base, index, 1, x0, x1);
     }
 
     // Reads width values from each of width rows at `offset` and writes them
@@ -100,14 +97,21 @@ struct Sse2
     // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane.
     static void gatherPairs (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
+        loadPairs (pairs, k, 2, point, step);
+    }
+
+    // first = values[spacing k], second = values[spacing k + 1] for the k of
+    // each lane, the two values of a lane in one 64-bit load.
+    static void loadPairs (const float* values, Int k, int spacing, Reg& first, Reg& second) noexcept
+    {
         alignas (16) int at[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
-        const auto pairAt = [pairs] (int index)
-        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (pairs + 2 * index))); };
-        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // point a, point b, step a, step b
+        const auto pairAt = [values, spacing] (int index)
+        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values + spacing * index))); };
+        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // first a, first b, second a, second b
         const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
-        point = _mm_movelh_ps (ab, cd);
-        step = _mm_movehl_ps (cd, ab);
+        first = _mm_movelh_ps (ab, cd);
+        second = _mm_movehl_ps (cd, ab);
     }
 
     static Reg xorBits (Reg a, Reg b) noexcept { return _mm_xor_ps (a, b); }

@@ -57,9 +57,32 @@ void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int st
     const auto in = LadderLanes::viewOf (inputSaturation);
     const auto fb = LadderLanes::viewOf (feedbackSaturation);
 
-    if (width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
-        oversampledLadderAvx2 (pass, start, numSamples, in, fb);
-    else
+    if (width < SimdDispatch::wideWidth || ! SimdDispatch::wideLanesAvailable())
+    {
         oversampledLadderSse2 (pass, start, numSamples, in, fb);
+        return;
+    }
+
+    // A last group of at most four lanes (up to four voices of one filter
+    // stage) runs four wide: a wide register that is half silence costs more
+    // than a narrow one that is full. A lane computes the same at either width.
+    const int tail = pass.numLanes % SimdDispatch::wideWidth;
+    if (tail == 0 || tail > SimdDispatch::baselineWidth)
+    {
+        oversampledLadderAvx2 (pass, start, numSamples, in, fb);
+        return;
+    }
+
+    if (pass.numLanes > tail)
+    {
+        Pass wide = pass;
+        wide.numLanes = pass.numLanes - tail;
+        oversampledLadderAvx2 (wide, start, numSamples, in, fb);
+    }
+
+    Pass narrow = pass;
+    narrow.firstLane = pass.firstLane + pass.numLanes - tail;
+    narrow.numLanes = tail;
+    oversampledLadderSse2 (narrow, start, numSamples, in, fb);
 }
 } // namespace vxdsp

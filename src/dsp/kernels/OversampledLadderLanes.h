@@ -10,8 +10,9 @@ namespace vxdsp
 // once, up-sampled by the half-band IIR, filtered by the ladder and brought
 // down again in a small lane-interleaved buffer, and transposed out. Every lane
 // computes exactly what HalfBandLanes::up, LadderLanes and HalfBandLanes::down
-// compute one after the other. The lanes' states and ladder coefficients live
-// side by side in a Bank.
+// compute one after the other, whichever width runs it, so that with AVX2 a
+// last group of at most four lanes runs four wide. The lanes' states and
+// ladder coefficients live side by side in a Bank.
 class OversampledLadderLanes
 {
 public:

@@ -21,6 +21,14 @@ torvin_patch(_msg_thread
     "        signalThreadShouldExit();\n        stopThread (-1);"
     "        signalThreadShouldExit();\n        wake();\n        stopThread (-1);\n\n        // Closed only once the thread is gone, so no write can reach a reused number.\n        const int fd = wakeFd.exchange (-1);\n        if (fd >= 0)\n            ::close (fd);\n    }\n\n    void wake()\n    {\n        const int fd = wakeFd.load();\n        const std::uint64_t one = 1;\n        if (fd >= 0)\n        {\n            [[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));\n        }"
     "wake the message thread when it stops" "${_msg_thread_header}")
+# The framework's destructor also posts its quit message, after which the
+# message manager refuses every message for good; when another instance is
+# being made meanwhile, the message manager outlives this thread and serves
+# the next one. stop() ends the wait through the descriptor alone.
+torvin_patch(_msg_thread
+    "    ~MessageThread() override\n    {\n        MessageManager::getInstance()->stopDispatchLoop();\n        stop();\n    }"
+    "    ~MessageThread() override\n    {\n        stop();\n    }"
+    "stop the message thread without the quit message" "${_msg_thread_header}")
 torvin_patch(_msg_thread
     "private:\n    WaitableEvent threadInitialised;"
     "private:\n    WaitableEvent threadInitialised;\n    std::atomic<int> wakeFd { -1 };"

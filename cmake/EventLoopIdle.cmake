@@ -13,6 +13,10 @@
 #   wakes a thread still waiting and lets it leave the wait before it closes
 #   its descriptor; a thread that finds no run loop returns instead of trying
 #   again for ever.
+# - Host threads making and destroying instances at once add and remove
+#   descriptors at once: the copy tells the run loop's listeners of a change
+#   under a lock of their own (the framework's listener list is for one thread
+#   at a time).
 
 torvin_module_dir(_events_dir juce_events)
 set(_timer_source "${_events_dir}/timers/juce_Timer.cpp")
@@ -44,8 +48,16 @@ torvin_patch(_messaging_copy
     "            jassert (pfdsAreSorted());\n        }\n\n        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
     "wake the waiting thread when the list changes (adding and removing)" "${_messaging_source}")
 torvin_patch(_messaging_copy
+    "        wakeWaitingThread();\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    "        wakeWaitingThread();\n        const ScopedLock listenerSl (listenerLock);\n        listeners.call ([] (auto& l) { l.fdCallbacksChanged(); });"
+    "tell the listeners of a change one thread at a time" "${_messaging_source}")
+torvin_patch(_messaging_copy
+    "    void addListener    (LinuxEventLoopInternal::Listener& listener)         { listeners.add    (&listener); }\n    void removeListener (LinuxEventLoopInternal::Listener& listener)         { listeners.remove (&listener); }"
+    "    void addListener    (LinuxEventLoopInternal::Listener& listener)         { const ScopedLock sl (listenerLock); listeners.add    (&listener); }\n    void removeListener (LinuxEventLoopInternal::Listener& listener)         { const ScopedLock sl (listenerLock); listeners.remove (&listener); }"
+    "add and remove listeners under their lock" "${_messaging_source}")
+torvin_patch(_messaging_copy
     "    std::vector<pollfd> pfds;\n"
-    "    std::vector<pollfd> pfds;\n    int wakeFd = -1;\n    std::mutex waitMutex;\n    std::condition_variable waitEnded;\n    int waiters = 0;\n    bool closing = false;\n"
+    "    std::vector<pollfd> pfds;\n    CriticalSection listenerLock;\n    int wakeFd = -1;\n    std::mutex waitMutex;\n    std::condition_variable waitEnded;\n    int waiters = 0;\n    bool closing = false;\n"
     "add the run loop's wake descriptor" "${_messaging_source}")
 torvin_patch(_messaging_copy
     "            runLoop->sleepUntilNextEvent (2000);\n        }\n    }"

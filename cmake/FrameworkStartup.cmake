@@ -12,8 +12,6 @@
 torvin_module_dir(_startup_events_dir juce_events)
 set(_startup_source "${_startup_events_dir}/messages/juce_MessageManager.cpp")
 file(READ "${_startup_source}" _startup_copy)
-# The file has Windows line ends.
-string(REPLACE "\r\n" "\n" _startup_copy "${_startup_copy}")
 torvin_patch(_startup_copy
     "ScopedJuceInitialiser_GUI::ScopedJuceInitialiser_GUI()  { if (numScopedInitInstances++ == 0) initialiseJuce_GUI(); }\nScopedJuceInitialiser_GUI::~ScopedJuceInitialiser_GUI() { if (--numScopedInitInstances == 0) shutdownJuce_GUI(); }"
     "// Held through the start-up and the shutdown: instances come and go on any thread.\nstatic std::recursive_mutex& scopedInitLock()\n{\n    static std::recursive_mutex lock;\n    return lock;\n}\n\nScopedJuceInitialiser_GUI::ScopedJuceInitialiser_GUI()\n{\n    const std::lock_guard<std::recursive_mutex> sl (scopedInitLock());\n    if (numScopedInitInstances++ == 0)\n        initialiseJuce_GUI();\n}\n\nScopedJuceInitialiser_GUI::~ScopedJuceInitialiser_GUI()\n{\n    const std::lock_guard<std::recursive_mutex> sl (scopedInitLock());\n    if (--numScopedInitInstances == 0)\n        shutdownJuce_GUI();\n}"

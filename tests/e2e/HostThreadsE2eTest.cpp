@@ -67,7 +67,7 @@ public:
 private:
     static const char* stepName (int step)
     {
-        const char* names[] = { "making", "preparing", "rendering", "destroying", "waiting for the others" };
+        const char* names[] = { "making", "preparing", "rendering", "destroying", "waiting" };
         return names[step];
     }
 
@@ -151,8 +151,8 @@ TEST_P (HostThreadsE2e, InstancesComeAndGoOnSeveralHostThreadsAtOnce)
                 for (int round = 0; round < rounds; ++round)
                 {
                     // Each round begins with every instance of the last one gone,
-                    // but for one in odd rounds: the first thread destroys it while
-                    // the others make the next instances.
+                    // but for one that the first thread keeps from each odd round
+                    // and destroys while the others make the next instances.
                     watchdog.note (t, Watchdog::waiting);
                     roundStart.arriveAndWait();
                     if (carried != nullptr)
@@ -218,7 +218,7 @@ TEST_P (HostThreadsE2e, LastInstanceGoesWhileAnotherThreadMakesTheNext)
 {
     const torvine2e::PluginModule module (GetParam());
     ASSERT_TRUE (module.isLoaded());
-    const Watchdog watchdog ("the last instance going while the next comes", hangBound);
+    Watchdog watchdog ("the last instance going while the next comes", hangBound);
 
     using Clock = std::chrono::steady_clock;
     juce::AudioBuffer<float> block (2, torvine2e::testBlock);
@@ -244,6 +244,8 @@ TEST_P (HostThreadsE2e, LastInstanceGoesWhileAnotherThreadMakesTheNext)
     {
         const auto previous = lastDestruction;
         std::atomic<bool> begun { false };
+        watchdog.note (0, Watchdog::destroying);
+        watchdog.note (1, Watchdog::waiting);
         std::thread destroyer ([&]
         {
             start = Clock::now();
@@ -258,6 +260,7 @@ TEST_P (HostThreadsE2e, LastInstanceGoesWhileAnotherThreadMakesTheNext)
         while (Clock::now() < due)
             std::this_thread::yield();
 
+        watchdog.note (1, Watchdog::making);
         auto next = makeOne();
         destroyer.join();
         made += next != nullptr ? 1 : 0;

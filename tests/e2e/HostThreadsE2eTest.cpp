@@ -119,9 +119,27 @@ bool freshInstanceSounds (const torvine2e::PluginModule& module)
     return torvine2e::pumpUntil ([&] { return instance.render (block, 60) && torvine2e::hasSignal (block); }, 60000);
 }
 
+// The threads the process runs now.
+int threadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
 class HostThreadsE2e : public ::testing::TestWithParam<Format>
 {
 protected:
+    void SetUp() override { threadsBefore = threadCount(); }
+
+    // The framework's threads are detached: once the last instance has gone,
+    // their ends are awaited here, so that none is still on its way out (in a
+    // library being unloaded, or when the process ends).
+    void TearDown() override
+    {
+        EXPECT_TRUE (torvine2e::pumpUntil ([this] { return threadCount() <= threadsBefore; }, 30000))
+            << "the plug-in left threads running: " << threadCount() << " against " << threadsBefore;
+    }
+
+    int threadsBefore = 0;
     static constexpr int threads = 4;
     static constexpr int instancesPerThread = 2;
     static constexpr int rounds = 4;

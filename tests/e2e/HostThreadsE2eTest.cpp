@@ -128,7 +128,13 @@ int threadCount()
 class HostThreadsE2e : public ::testing::TestWithParam<Format>
 {
 protected:
-    void SetUp() override { threadsBefore = threadCount(); }
+    void SetUp() override
+    {
+        // A sanitizer's runtime starts a thread of its own with the process's
+        // first other thread: that one is in the count before the plug-in's.
+        std::thread ([] {}).join();
+        threadsBefore = threadCount();
+    }
 
     // The framework's threads are detached: once the last instance has gone,
     // their ends are awaited here, so that none is still on its way out (in a

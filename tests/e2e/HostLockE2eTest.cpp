@@ -4,6 +4,7 @@
 // it a scale factor). The calls must complete without the message thread.
 
 #include "E2ePlugins.h"
+#include "RawPlugin.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -11,9 +12,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
-#include <dlfcn.h>
 #include <mutex>
 #include <thread>
 
@@ -82,81 +80,6 @@ void setRawState (juce::AudioPluginInstance& instance, Format format, const juce
     if (component != nullptr)
         component->setState (&stream);
 }
-
-// The head of the VST2 ABI's effect record: enough to close an instance.
-struct Vst2Effect
-{
-    using Dispatcher = std::intptr_t (*) (Vst2Effect*, std::int32_t, std::int32_t, std::intptr_t, void*, float);
-    std::int32_t magic;
-    Dispatcher dispatcher;
-};
-
-// A further instance made through the plug-in's own entry point, as a host
-// makes one (the framework's host side would hop to its message thread), in
-// the module the host has loaded already.
-class RawInstance
-{
-public:
-    explicit RawInstance (Format formatToMake) : format (formatToMake)
-    {
-        module = ::dlopen (torvine2e::binaryFile (format).getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    }
-
-    ~RawInstance()
-    {
-        if (component != nullptr)
-            component->release();
-        if (effect != nullptr)
-            effect->dispatcher (effect, effCloseOpcode, 0, 0, nullptr, 0.0f);
-        if (module != nullptr)
-            ::dlclose (module);
-    }
-
-    // Builds the instance; true when the plug-in handed one over.
-    bool make()
-    {
-        if (module == nullptr)
-            return false;
-
-        if (format == Format::vst2)
-        {
-            using Entry = Vst2Effect* (*) (Vst2Effect::Dispatcher);
-            if (auto* entry = reinterpret_cast<Entry> (::dlsym (module, "VSTPluginMain")))
-                effect = entry (&hostCallback);
-            return effect != nullptr;
-        }
-
-        using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
-        auto* getFactory = reinterpret_cast<GetFactory> (::dlsym (module, "GetPluginFactory"));
-        auto* factory = getFactory != nullptr ? getFactory() : nullptr;
-        if (factory == nullptr)
-            return false;
-
-        for (Steinberg::int32 i = 0; i < factory->countClasses() && component == nullptr; ++i)
-        {
-            Steinberg::PClassInfo info;
-            if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
-                && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-                factory->createInstance (info.cid, Steinberg::Vst::IComponent::iid, reinterpret_cast<void**> (&component));
-        }
-        factory->release();
-        return component != nullptr;
-    }
-
-private:
-    static constexpr int effCloseOpcode = 1;
-    static constexpr int audioMasterVersionOpcode = 1;
-
-    static std::intptr_t hostCallback (Vst2Effect*, std::int32_t opcode, std::int32_t, std::intptr_t, void*, float)
-    {
-        return opcode == audioMasterVersionOpcode ? 2400 : 0;
-    }
-
-    Format format;
-    void* module = nullptr;
-    Vst2Effect* effect = nullptr;
-    Steinberg::Vst::IComponent* component = nullptr;
-};
 
 class HostLockE2e : public ::testing::TestWithParam<Format>
 {
@@ -249,14 +172,19 @@ TEST_P (HostLockE2e, ConstructionCompletesWhileTheMessageThreadWaitsForTheHostLo
     pumpUntil ([&] { return editor->isShowing() && editor->getPeer() != nullptr; });
     torvine2e::deliverPending();
 
-    RawInstance further (GetParam());
+    // A further instance made through the plug-in's own entry point, as a host
+    // makes one (the framework's host side would hop to its message thread),
+    // in the module the host has loaded already.
+    const torvine2e::PluginModule module (GetParam());
+    ASSERT_TRUE (module.isLoaded());
+    torvine2e::RawInstance further (module);
     std::mutex hostLock;
     std::atomic<bool> locked { false }, done { false }, made { false };
     std::thread worker ([&]
     {
         const std::lock_guard<std::mutex> hold (hostLock);
         locked.store (true);
-        made.store (further.make());
+        made.store (further.make (false));
         done.store (true);
     });
 

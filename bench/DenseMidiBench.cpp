@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
 
 #include <chrono>
 
@@ -17,15 +18,8 @@ juce::MidiBuffer denseBlock (int numEvents)
 {
     juce::Random random (20240611);
     juce::MidiBuffer midi;
-    for (int i = 0; i < numEvents; ++i)
-    {
-        const int key = 36 + random.nextInt (24);
-        const int position = (int) ((juce::int64) i * blockSize / numEvents);
-        if (random.nextInt (5) < 3)
-            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-        else
-            midi.addEvent (juce::MidiMessage::noteOff (1, key), position);
-    }
+    writeDenseMidiBlock (random, numEvents, blockSize,
+                         [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
     return midi;
 }
 

@@ -5,6 +5,7 @@
 //   label  events  median-ms  fastest-ms
 
 #include "OfflineHost.h"
+#include "DenseMidiBlock.h"
 #include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
@@ -92,15 +93,8 @@ juce::MidiBuffer denseBlock (int numEvents, int blockSize)
 {
     juce::Random random (20240611);
     juce::MidiBuffer midi;
-    for (int i = 0; i < numEvents; ++i)
-    {
-        const int key = 36 + random.nextInt (24);
-        const int position = (int) ((juce::int64) i * blockSize / numEvents);
-        if (random.nextInt (5) < 3)
-            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-        else
-            midi.addEvent (juce::MidiMessage::noteOff (1, key), position);
-    }
+    writeDenseMidiBlock (random, numEvents, blockSize,
+                         [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
     return midi;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
 #include "engine/midifx/host/MidiBlockWriter.h"
 
 #include <map>
@@ -37,15 +38,8 @@ juce::MidiBuffer denseBlock (juce::Random& random, int numEvents)
     MidiBlockWriter writer (numEvents);
     {
         const MidiBlockWriter::Scope scope (writer, midi);
-        for (int i = 0; i < numEvents; ++i)
-        {
-            const int key = 36 + random.nextInt (24);
-            const int position = (int) ((juce::int64) i * blockSize / numEvents);
-            if (random.nextInt (5) < 3)
-                writer.add (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-            else
-                writer.add (juce::MidiMessage::noteOff (1, key), position);
-        }
+        writeDenseMidiBlock (random, numEvents, blockSize,
+                             [&] (const juce::MidiMessage& m, int position) { writer.add (m, position); });
     }
     return midi;
 }

@@ -275,7 +275,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-    return ToolArgument::runTool ([&] { return parseArguments (argc, argv, options); }, printUsage, fail,
-                                  [&] { return run (options); });
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

@@ -67,13 +67,13 @@ juce::String ToolArgument::parse (int argc, char** argv,
     return {};
 }
 
-int ToolArgument::runTool (const std::function<juce::String()>& parse, const std::function<void()>& printUsage,
-                           const std::function<int (const juce::String&)>& fail, const std::function<int()>& run)
+int ToolArgument::runParsed (const juce::String& parseError, void (*printUsage)(), int (*fail) (const juce::String&),
+                             const std::function<int()>& run)
 {
-    if (const auto error = parse(); error.isNotEmpty())
+    if (parseError.isNotEmpty())
     {
         printUsage();
-        return error == "help" ? 0 : fail (error);
+        return parseError == "help" ? 0 : fail (parseError);
     }
 
     juce::ScopedJuceInitialiser_GUI init;

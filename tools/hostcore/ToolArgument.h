@@ -28,11 +28,20 @@ public:
                                const std::function<juce::String (const ToolArgument&)>& onOption);
     static bool everyOptionTakesAValue (const juce::String&) { return true; }
 
-    // A tool's main: parse gives an error text, "help" or nothing. The first two
-    // print the usage, an error then goes to fail; otherwise run runs with the
-    // framework set up.
-    static int runTool (const std::function<juce::String()>& parse, const std::function<void()>& printUsage,
-                        const std::function<int (const juce::String&)>& fail, const std::function<int()>& run);
+    // A tool's main: parse fills the options and gives an error text, "help" or
+    // nothing. The first two print the usage, an error then goes to fail;
+    // otherwise run runs with the options and the framework set up.
+    template <typename Options, typename Parse, typename Run>
+    static int runTool (int argc, char** argv, Parse&& parse, void (*printUsage)(),
+                        int (*fail) (const juce::String&), Run&& run)
+    {
+        Options options;
+        return runParsed (parse (argc, argv, options), printUsage, fail, [&] { return run (options); });
+    }
 
     const juce::String name, value;
+
+private:
+    static int runParsed (const juce::String& parseError, void (*printUsage)(), int (*fail) (const juce::String&),
+                          const std::function<int()>& run);
 };

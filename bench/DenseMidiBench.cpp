@@ -4,6 +4,7 @@
 
 #include "core/TorvinAudioProcessor.h"
 #include "engine/midifx/host/DenseMidiBlock.h"
+#include "WholeBlockTiming.h"
 
 #include <chrono>
 
@@ -79,25 +80,7 @@ void denseMidiWholeBlock (benchmark::State& state, bool withUnits)
         set ("fx_oct", 1.0f);
     }
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto hostMidi = denseBlock (numEvents);
-    juce::MidiBuffer midi;
-    midi.ensureSize ((size_t) hostMidi.data.size());
-    processor.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        // The processor empties the host's buffer; refilled outside the timing.
-        midi.data.clearQuick();
-        midi.data.addArray (hostMidi.data);
-
-        const auto start = std::chrono::steady_clock::now();
-        processor.processBlock (buffer, midi);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        state.SetIterationTime (took.count());
-    }
+    timeWholeBlocks (state, processor, denseBlock (numEvents), blockSize);
 
     state.counters["note_events"] = (double) processor.getMidiInput().getNoteEvents().size();
 }

@@ -5,8 +5,8 @@
 #include "core/TorvinAudioProcessor.h"
 #include "engine/midifx/host/DenseMidiBlock.h"
 #include "engine/midifx/host/MidiBlockWriter.h"
+#include "WholeBlockTiming.h"
 
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -51,25 +51,7 @@ void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings se
     processor.midiFxOrder = order;
     processor.midiFxHost.valueChanged (processor.midiFxOrder);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto hostMidi = denseUnitBlock (numEvents);
-    juce::MidiBuffer midi;
-    midi.ensureSize ((size_t) hostMidi.data.size());
-    processor.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        // The processor empties the host's buffer; refilled outside the timing.
-        midi.data.clearQuick();
-        midi.data.addArray (hostMidi.data);
-
-        const auto start = std::chrono::steady_clock::now();
-        processor.processBlock (buffer, midi);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        state.SetIterationTime (took.count());
-    }
+    timeWholeBlocks (state, processor, denseUnitBlock (numEvents), blockSize);
 
     state.counters["block_events"] = numEvents;
 }

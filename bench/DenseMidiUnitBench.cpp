@@ -20,14 +20,7 @@ constexpr double sampleRate = 48000.0;
 juce::MidiBuffer denseUnitBlock (int numEvents)
 {
     juce::Random random (20240611);
-    juce::MidiBuffer midi;
-    MidiBlockWriter writer (numEvents);
-    {
-        const MidiBlockWriter::Scope scope (writer, midi);
-        writeDenseMidiBlock (random, numEvents, blockSize,
-                             [&] (const juce::MidiMessage& m, int position) { writer.add (m, position); });
-    }
-    return midi;
+    return denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize);
 }
 
 using Settings = std::vector<std::pair<const char*, float>>;

@@ -21,19 +21,6 @@ constexpr int blockSize = 512;
 constexpr int numDenseBlocks = 3;
 constexpr int maxBlocksAfterRelease = 2000;  // about 21 s; the units finish long before
 
-// Keys struck again and again, mostly while down, with releases between.
-juce::MidiBuffer denseBlock (juce::Random& random, int numEvents)
-{
-    juce::MidiBuffer midi;
-    MidiBlockWriter writer (numEvents);
-    {
-        const MidiBlockWriter::Scope scope (writer, midi);
-        writeDenseMidiBlock (random, numEvents, blockSize,
-                             [&] (const juce::MidiMessage& m, int position) { writer.add (m, position); });
-    }
-    return midi;
-}
-
 // What the output sent per channel and note: note-ons less note-offs, and
 // the note-offs that came while none of that note was on.
 struct Balance
@@ -96,7 +83,7 @@ Balance playDense (const Case& c, int numEvents, bool& finished)
     };
 
     for (int block = 0; block < numDenseBlocks; ++block)
-        play (denseBlock (random, numEvents));
+        play (denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize));
 
     juce::MidiBuffer releaseAll;
     for (int key = 0; key < 128; ++key)

@@ -19,3 +19,19 @@ void writeDenseMidiBlock (juce::Random& random, int numEvents, int blockSize, Ad
             add (juce::MidiMessage::noteOff (1, key), position);
     }
 }
+
+// The block in a buffer of its own, written through a collector with a Scope
+// as MidiBlockWriter has (adding one event after another would search the
+// buffer from its start every time).
+template <typename Writer>
+juce::MidiBuffer denseMidiBlock (juce::Random& random, int numEvents, int blockSize)
+{
+    juce::MidiBuffer midi;
+    Writer writer (numEvents);
+    {
+        const typename Writer::Scope scope (writer, midi);
+        writeDenseMidiBlock (random, numEvents, blockSize,
+                             [&] (const juce::MidiMessage& m, int position) { writer.add (m, position); });
+    }
+    return midi;
+}

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
+#include "WholeBlockTiming.h"
 
 #include <chrono>
 
@@ -17,15 +19,8 @@ juce::MidiBuffer denseBlock (int numEvents)
 {
     juce::Random random (20240611);
     juce::MidiBuffer midi;
-    for (int i = 0; i < numEvents; ++i)
-    {
-        const int key = 36 + random.nextInt (24);
-        const int position = (int) ((juce::int64) i * blockSize / numEvents);
-        if (random.nextInt (5) < 3)
-            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-        else
-            midi.addEvent (juce::MidiMessage::noteOff (1, key), position);
-    }
+    writeDenseMidiBlock (random, numEvents, blockSize,
+                         [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
     return midi;
 }
 
@@ -85,25 +80,7 @@ void denseMidiWholeBlock (benchmark::State& state, bool withUnits)
         set ("fx_oct", 1.0f);
     }
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto hostMidi = denseBlock (numEvents);
-    juce::MidiBuffer midi;
-    midi.ensureSize ((size_t) hostMidi.data.size());
-    processor.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        // The processor empties the host's buffer; refilled outside the timing.
-        midi.data.clearQuick();
-        midi.data.addArray (hostMidi.data);
-
-        const auto start = std::chrono::steady_clock::now();
-        processor.processBlock (buffer, midi);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        state.SetIterationTime (took.count());
-    }
+    timeWholeBlocks (state, processor, denseBlock (numEvents), blockSize);
 
     state.counters["note_events"] = (double) processor.getMidiInput().getNoteEvents().size();
 }

@@ -3,9 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
 #include "engine/midifx/host/MidiBlockWriter.h"
+#include "WholeBlockTiming.h"
 
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -19,21 +20,7 @@ constexpr double sampleRate = 48000.0;
 juce::MidiBuffer denseUnitBlock (int numEvents)
 {
     juce::Random random (20240611);
-    juce::MidiBuffer midi;
-    MidiBlockWriter writer (numEvents);
-    {
-        const MidiBlockWriter::Scope scope (writer, midi);
-        for (int i = 0; i < numEvents; ++i)
-        {
-            const int key = 36 + random.nextInt (24);
-            const int position = (int) ((juce::int64) i * blockSize / numEvents);
-            if (random.nextInt (5) < 3)
-                writer.add (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-            else
-                writer.add (juce::MidiMessage::noteOff (1, key), position);
-        }
-    }
-    return midi;
+    return denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize);
 }
 
 using Settings = std::vector<std::pair<const char*, float>>;
@@ -57,25 +44,7 @@ void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings se
     processor.midiFxOrder = order;
     processor.midiFxHost.valueChanged (processor.midiFxOrder);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    const auto hostMidi = denseUnitBlock (numEvents);
-    juce::MidiBuffer midi;
-    midi.ensureSize ((size_t) hostMidi.data.size());
-    processor.processBlock (buffer, midi);
-
-    for (auto _ : state)
-    {
-        // The processor empties the host's buffer; refilled outside the timing.
-        midi.data.clearQuick();
-        midi.data.addArray (hostMidi.data);
-
-        const auto start = std::chrono::steady_clock::now();
-        processor.processBlock (buffer, midi);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        state.SetIterationTime (took.count());
-    }
+    timeWholeBlocks (state, processor, denseUnitBlock (numEvents), blockSize);
 
     state.counters["block_events"] = numEvents;
 }

@@ -3,6 +3,7 @@
 
 #include "DemoPhrase.h"
 #include "OfflineHost.h"
+#include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
 
@@ -58,7 +59,7 @@ int fail (const juce::String& message)
     return 1;
 }
 
-// Returns an error text, or an empty string when the arguments are good.
+// Returns an error text, "help", or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i)
@@ -136,7 +137,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
     }
 
     if (o.help)
-        return {};
+        return "help";
 
     if (o.plugin.isEmpty())
         return "--plugin PATH is required";
@@ -273,20 +274,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-
-    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
-    {
-        printUsage();
-        return fail (error);
-    }
-
-    if (options.help)
-    {
-        printUsage();
-        return 0;
-    }
-
-    juce::ScopedJuceInitialiser_GUI init;
-    return run (options);
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

@@ -64,25 +64,22 @@ void printUsage()
 // Returns an error text, or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
-    for (int i = 1; i < argc; ++i)
+    const auto isFlag = [] (const juce::String& arg)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
+        return arg == "--editor" || arg == "--audio" || arg == "--firstpaint";
+    };
 
-        if (arg == "--help" || arg == "-h")
-            return "help";
+    const auto parseError = ToolArgument::parse (argc, argv, [&] (const juce::String& arg) { return ! isFlag (arg); },
+                                                 [&] (const ToolArgument& option)
+    {
+        const auto& arg = option.name;
+        const auto& value = option.value;
 
-        if (arg == "--editor" || arg == "--audio" || arg == "--firstpaint")
+        if (isFlag (arg))
         {
             (arg == "--editor" ? o.editor : arg == "--audio" ? o.audio : o.firstPaint) = true;
-            continue;
+            return juce::String();
         }
-
-        if (i + 1 >= argc)
-            return arg + " needs a value";
-
-        const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
-
-        const ToolArgument option (arg, value);
 
         juce::String error;
         double settle = 0.0;
@@ -111,9 +108,11 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         }
         else                            error = "unknown option " + arg.quoted();
 
-        if (error.isNotEmpty())
-            return error;
-    }
+        return error;
+    });
+
+    if (parseError.isNotEmpty())
+        return parseError;
 
     if (o.plugin.isEmpty())
         return "--plugin PATH is required";
@@ -369,14 +368,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-
-    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
-    {
-        printUsage();
-        return error == "help" ? 0 : fail (error);
-    }
-
-    juce::ScopedJuceInitialiser_GUI init;
-    return run (options);
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

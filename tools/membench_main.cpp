@@ -56,20 +56,11 @@ void printUsage()
 
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
-    for (int i = 1; i < argc; ++i)
+    const auto parseError = ToolArgument::parse (argc, argv, ToolArgument::everyOptionTakesAValue,
+                                                 [&] (const ToolArgument& option)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
-
-        if (arg == "--help" || arg == "-h")
-            return "help";
-
-        if (i + 1 >= argc)
-            return arg + " needs a value";
-
-        const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
-
-        const ToolArgument option (arg, value);
-
+        const auto& arg = option.name;
+        const auto& value = option.value;
         juce::String error;
 
         if (arg == "--plugin")          o.plugin = value;
@@ -84,9 +75,11 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--idle")       error = option.whole (0, 60000, o.idleMs);
         else                            error = "unknown option " + arg.quoted();
 
-        if (error.isNotEmpty())
-            return error;
-    }
+        return error;
+    });
+
+    if (parseError.isNotEmpty())
+        return parseError;
 
     if (o.plugin.isEmpty())
         return "--plugin PATH is required";
@@ -282,14 +275,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-
-    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
-    {
-        printUsage();
-        return error == "help" ? 0 : fail (error);
-    }
-
-    juce::ScopedJuceInitialiser_GUI init;
-    return run (options);
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

@@ -5,6 +5,7 @@
 //   label  events  median-ms  fastest-ms
 
 #include "OfflineHost.h"
+#include "DenseMidiBlock.h"
 #include "ToolArgument.h"
 
 #include <juce_events/juce_events.h>
@@ -43,18 +44,11 @@ void printUsage()
 
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
-    for (int i = 1; i < argc; ++i)
+    const auto parseError = ToolArgument::parse (argc, argv, ToolArgument::everyOptionTakesAValue,
+                                                 [&] (const ToolArgument& option)
     {
-        const juce::String arg (juce::CharPointer_UTF8 (argv[i]));
-
-        if (arg == "--help" || arg == "-h")
-            return "help";
-
-        if (i + 1 >= argc)
-            return arg + " needs a value";
-
-        const juce::String value (juce::CharPointer_UTF8 (argv[++i]));
-        const ToolArgument option (arg, value);
+        const auto& arg = option.name;
+        const auto& value = option.value;
         juce::String error;
         int events = 0;
 
@@ -67,9 +61,11 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
         else                            error = "unknown option " + arg.quoted();
 
-        if (error.isNotEmpty())
-            return error;
-    }
+        return error;
+    });
+
+    if (parseError.isNotEmpty())
+        return parseError;
 
     if (o.plugin.isEmpty())
         return "--plugin PATH is required";
@@ -92,15 +88,8 @@ juce::MidiBuffer denseBlock (int numEvents, int blockSize)
 {
     juce::Random random (20240611);
     juce::MidiBuffer midi;
-    for (int i = 0; i < numEvents; ++i)
-    {
-        const int key = 36 + random.nextInt (24);
-        const int position = (int) ((juce::int64) i * blockSize / numEvents);
-        if (random.nextInt (5) < 3)
-            midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-        else
-            midi.addEvent (juce::MidiMessage::noteOff (1, key), position);
-    }
+    writeDenseMidiBlock (random, numEvents, blockSize,
+                         [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
     return midi;
 }
 
@@ -173,14 +162,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-
-    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
-    {
-        printUsage();
-        return error == "help" ? 0 : fail (error);
-    }
-
-    juce::ScopedJuceInitialiser_GUI init;
-    return run (options);
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ToolArgument.h"
 #include "WindowCapture.h"
 #include "core/PluginStateFormat.h"
 #include "core/TorvinAudioProcessor.h"
@@ -186,10 +187,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
             }
         }
         else if (arg == "--help" || arg == "-h")
-        {
-            printUsage();
-            std::exit (0);
-        }
+            return "help";
         else
         {
             return "unknown option " + arg.quoted();
@@ -527,14 +525,5 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    Options options;
-
-    if (const auto error = parseArguments (argc, argv, options); error.isNotEmpty())
-    {
-        printUsage();
-        return fail (error);
-    }
-
-    juce::ScopedJuceInitialiser_GUI init;
-    return run (options);
+    return ToolArgument::runTool<Options> (argc, argv, parseArguments, printUsage, fail, run);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
 #include "engine/midifx/host/MidiBlockWriter.h"
+#include "core/support/MidiFxTestProcessor.h"
 
 #include <map>
 #include <sstream>
@@ -18,37 +20,6 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int numDenseBlocks = 3;
 constexpr int maxBlocksAfterRelease = 2000;  // about 21 s; the units finish long before
-
-struct StoppedPlayHead : public juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (false);
-        return info;
-    }
-};
-
-// Keys struck again and again, mostly while down, with releases between.
-juce::MidiBuffer denseBlock (juce::Random& random, int numEvents)
-{
-    juce::MidiBuffer midi;
-    MidiBlockWriter writer (numEvents);
-    {
-        const MidiBlockWriter::Scope scope (writer, midi);
-        for (int i = 0; i < numEvents; ++i)
-        {
-            const int key = 36 + random.nextInt (24);
-            const int position = (int) ((juce::int64) i * blockSize / numEvents);
-            if (random.nextInt (5) < 3)
-                writer.add (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), position);
-            else
-                writer.add (juce::MidiMessage::noteOff (1, key), position);
-        }
-    }
-    return midi;
-}
 
 // What the output sent per channel and note: note-ons less note-offs, and
 // the note-offs that came while none of that note was on.
@@ -92,26 +63,14 @@ struct Case
 
 Balance playDense (const Case& c, int numEvents, bool& finished)
 {
-    StoppedPlayHead playHead;
+    torvin_test::StoppedPlayHead playHead;
     TorvinAudioProcessor processor;
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor.timerCallback (TorvinAudioProcessor::timerReady);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    auto set = [&] (const char* id, float value) { processor.setParameterValue (processor.parameterTable.indexOf (id), value); };
-    set ("midioutonoff", 1.0f);
-    for (const auto& [id, value] : c.settings)
-        set (id, value);
+    torvin_test::prepareForMidiFx (processor, playHead, sampleRate, blockSize, c.settings);
     if (c.noteMasks)
         for (auto& unit : processor.midiFxModels.arp.units)
             for (auto& mask : unit.stepNoteMask)
                 mask.store (0x01010101u);
-
-    processor.scaleTree.setProperty ("scale_map", "SCALE:0 0 2 2 4 5 5 7 7 9 9 11", nullptr);
-    processor.valueTreePropertyChanged (processor.scaleTree, "scale_map");
-    processor.midiFxOrder = c.order;
-    processor.midiFxHost.valueChanged (processor.midiFxOrder);
+    torvin_test::setMidiFxChain (processor, c.order, "SCALE:0 0 2 2 4 5 5 7 7 9 9 11");
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (20240611);
@@ -124,7 +83,7 @@ Balance playDense (const Case& c, int numEvents, bool& finished)
     };
 
     for (int block = 0; block < numDenseBlocks; ++block)
-        play (denseBlock (random, numEvents));
+        play (denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize));
 
     juce::MidiBuffer releaseAll;
     for (int key = 0; key < 128; ++key)
@@ -132,8 +91,8 @@ Balance playDense (const Case& c, int numEvents, bool& finished)
     play (releaseAll);
 
     // A latching arpeggiator lets go of its chord when hold is switched off.
-    set ("fx_arpunit1_hold", 0.0f);
-    set ("fx_arpunit2_hold", 0.0f);
+    torvin_test::setParameter (processor, "fx_arpunit1_hold", 0.0f);
+    torvin_test::setParameter (processor, "fx_arpunit2_hold", 0.0f);
 
     finished = false;
     for (int block = 0; block < maxBlocksAfterRelease && ! finished; ++block)

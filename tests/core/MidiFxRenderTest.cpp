@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "core/support/MidiFxTestProcessor.h"
 
 #include <cstdint>
 #include <utility>
@@ -15,18 +16,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int numBlocks = 190;   // about 2 s
-
-// A host at 120 bpm with its transport stopped.
-struct StoppedPlayHead : public juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (120.0);
-        info.setIsPlaying (false);
-        return info;
-    }
-};
 
 // (block, position, message): a chord, a short melody over it, releases.
 std::vector<std::pair<int, juce::MidiMessage>> makePhrase()
@@ -66,26 +55,10 @@ std::uint64_t fnv1a (std::uint64_t hash, const void* data, size_t size)
 std::uint64_t renderThroughMidiFx (const juce::String& order, std::initializer_list<std::pair<const char*, float>> settings,
                                   const char* scaleMap)
 {
-    StoppedPlayHead playHead;
+    torvin_test::StoppedPlayHead playHead;
     TorvinAudioProcessor processor;
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor.timerCallback (TorvinAudioProcessor::timerReady);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    auto set = [&] (const char* id, float value) { processor.setParameterValue (processor.parameterTable.indexOf (id), value); };
-    set ("midioutonoff", 1.0f);
-    for (const auto& [id, value] : settings)
-        set (id, value);
-
-    if (scaleMap != nullptr)
-    {
-        processor.scaleTree.setProperty ("scale_map", scaleMap, nullptr);
-        processor.valueTreePropertyChanged (processor.scaleTree, "scale_map");
-    }
-
-    processor.midiFxOrder = order;
-    processor.midiFxHost.valueChanged (processor.midiFxOrder);
+    torvin_test::prepareForMidiFx (processor, playHead, sampleRate, blockSize, settings);
+    torvin_test::setMidiFxChain (processor, order, scaleMap);
 
     const auto phrase = makePhrase();
     std::uint64_t hash = 14695981039346656037ull;

@@ -47,33 +47,17 @@ void Eq3DispPanel2::takeLatest()
 {
     if (model == nullptr)
         return;
-    if (! model->readResponse (response))
-        takeFromSettings();
-    seenSettings = settings();
+    published.takeLatest ([this] { return model->readResponse (response); }, [this] { takeFromSettings(); },
+                          [this] { return settings(); });
     hasResponse = true;
     curveDirty = true;
 }
 
 bool Eq3DispPanel2::takeResponse()
 {
-    if (model == nullptr)
-        return false;
-    if (model->responseUpdated.load())
-    {
-        if (! model->readResponse (response))
-            takeFromSettings();
-    }
-    else if (settings() != seenSettings)
-    {
-        // Settings that no engine has answered (none runs): their own response.
-        takeFromSettings();
-    }
-    else
-    {
-        return false;
-    }
-    seenSettings = settings();
-    return true;
+    return model != nullptr
+        && published.takeNew (model->responseUpdated.load(), [this] { return model->readResponse (response); },
+                              [this] { takeFromSettings(); }, [this] { return settings(); });
 }
 
 void Eq3DispPanel2::timerCallback (int timerId)

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/fx/models/EqData.h"
+#include "gui/fxrack/PublishedResponse.h"
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/WatchTick.h"
 
@@ -54,7 +55,7 @@ private:
     // The band values and the two filter positions as the unit holds them.
     std::array<float, 8> settings() const noexcept;
 
-    std::array<float, 8> seenSettings {};
+    PublishedResponse<std::array<float, 8>> published;
     EqData* model;
     VxMidiFxPanelBase& owner;
     // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.

@@ -41,9 +41,8 @@ void SvfDispPanel::takeLatest()
     const juce::ScopedLock sl (displayLock);
     if (model == nullptr)
         return;
-    if (! model->readDisplayCoefficients (coefficients))
-        takeFromSettings();
-    seenSettings = settings();
+    published.takeLatest ([this] { return model->readDisplayCoefficients (coefficients); },
+                          [this] { takeFromSettings(); }, [this] { return settings(); });
     hasResponse = true;
     curveDirty = true;
 }
@@ -51,23 +50,11 @@ void SvfDispPanel::takeLatest()
 bool SvfDispPanel::takeCoefficients()
 {
     const juce::ScopedLock sl (displayLock);
-    if (model == nullptr)
+    if (model == nullptr
+        || ! published.takeNew (model->displayUpdated.load(),
+                                [this] { return model->readDisplayCoefficients (coefficients); },
+                                [this] { takeFromSettings(); }, [this] { return settings(); }))
         return false;
-    if (model->displayUpdated.load())
-    {
-        if (! model->readDisplayCoefficients (coefficients))
-            takeFromSettings();
-    }
-    else if (settings() != seenSettings)
-    {
-        // Settings that no engine has answered (none runs): their own response.
-        takeFromSettings();
-    }
-    else
-    {
-        return false;
-    }
-    seenSettings = settings();
     newCoefficients = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/fxrack/PublishedResponse.h"
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/WatchTick.h"
 
@@ -66,7 +67,7 @@ private:
 
     FxSvfData* model;
     VxMidiFxPanelBase& owner;
-    std::array<float, 3> seenSettings {};
+    PublishedResponse<std::array<float, 3>> published;
     juce::CriticalSection displayLock;
     // Last, so that it goes first: the shown-and-enabled check on the editor's shared tick.
     WatchTick watchTick { [this] { timerCallback (2); } };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "core/TorvinAudioProcessor.h"
+
+#include <chrono>
+
+// Times whole blocks of a prepared processor, each with the same host MIDI.
+// The first block, untimed, settles the processor with an empty buffer.
+inline void timeWholeBlocks (benchmark::State& state, TorvinAudioProcessor& processor,
+                             const juce::MidiBuffer& hostMidi, int blockSize)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize ((size_t) hostMidi.data.size());
+    processor.processBlock (buffer, midi);
+
+    for (auto _ : state)
+    {
+        // The processor empties the host's buffer; refilled outside the timing.
+        midi.data.clearQuick();
+        midi.data.addArray (hostMidi.data);
+
+        const auto start = std::chrono::steady_clock::now();
+        processor.processBlock (buffer, midi);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        state.SetIterationTime (took.count());
+    }
+}

@@ -106,8 +106,9 @@ struct Sse2
     {
         alignas (16) int at[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
+        // An unaligned 64-bit load: neighbouring values need not start on 8 bytes.
         const auto pairAt = [values, spacing] (int index)
-        { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (values + spacing * index))); };
+        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (values + spacing * index))); };
         const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));   // first a, first b, second a, second b
         const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
         first = _mm_movelh_ps (ab, cd);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -35,6 +36,7 @@ MidiBlockWriter::MidiBlockWriter (int eventsToReserve)
 {
     entries.reserve ((size_t) eventsToReserve);
     scratch.reserve ((size_t) eventsToReserve);
+    positionCounts.resize ((size_t) maxCountedSpan);
     moved.ensureStorageAllocated (eventsToReserve * 9);
 }
 
@@ -95,15 +97,46 @@ void MidiBlockWriter::finish()
 
 void MidiBlockWriter::sortEntries()
 {
-    const auto byPosition = [] (const Entry& a, const Entry& b) { return a.position < b.position; };
+    const auto count = entries.size();
+    int lowest = entries.front().position, highest = lowest;
+    bool sorted = true;
 
-    if (std::is_sorted (entries.begin(), entries.end(), byPosition))
+    for (size_t i = 1; i < count; ++i)
+    {
+        const int position = entries[i].position;
+        sorted = sorted && entries[i - 1].position <= position;
+        lowest = std::min (lowest, position);
+        highest = std::max (highest, position);
+    }
+
+    if (sorted)
         return;
+
+    scratch.resize (count);
+
+    // Positions within a block: counted into place, one pass each way, stable.
+    if ((long long) highest - lowest < (long long) positionCounts.size())
+    {
+        const auto span = (size_t) (highest - lowest) + 1;
+        std::fill (positionCounts.begin(), positionCounts.begin() + (std::ptrdiff_t) span, 0);
+
+        for (const auto& entry : entries)
+            ++positionCounts[(size_t) (entry.position - lowest)];
+
+        int start = 0;
+        for (size_t k = 0; k < span; ++k)
+            start += std::exchange (positionCounts[k], start);
+
+        for (const auto& entry : entries)
+            scratch[(size_t) positionCounts[(size_t) (entry.position - lowest)]++] = entry;
+
+        entries.swap (scratch);
+        return;
+    }
 
     // Bottom-up merge sort into storage of its own: stable, and no allocation
     // once the storage has grown to the block.
-    const auto count = entries.size();
-    scratch.resize (count);
+    const auto byPosition = [] (const Entry& a, const Entry& b) { return a.position < b.position; };
     auto* from = entries.data();
     auto* to = scratch.data();
 

@@ -55,8 +55,13 @@ private:
     void sortEntries();
     void mergeInto (juce::MidiBuffer& buffer);
 
+    // Events spread over at most this many sample positions are sorted by
+    // counting them.
+    static constexpr int maxCountedSpan = 8192;
+
     juce::MidiBuffer* destination = nullptr;
     std::vector<Entry> entries, scratch;
+    std::vector<int> positionCounts;
     juce::Array<juce::uint8> moved;  // the buffer's own events while merging
 
     JUCE_DECLARE_NON_COPYABLE (MidiBlockWriter)

@@ -70,6 +70,7 @@ TEST (MidiBlockWriterTest, EndsAsAddingEachEventInTurn)
         { "among held events", 25, 40, 16, 0 },
         { "all before the held events", 10, 10, 1, 5 },
         { "a dense block", 200, 3000, 512, 0 },
+        { "spread wider than any block", 20, 400, 100000, 0 },
     };
 
     for (const auto& c : cases)

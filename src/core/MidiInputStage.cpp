@@ -44,21 +44,34 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
 
         if (message.isNoteOff (true))
         {
-            // The key's last entry gives the id; every entry of the key goes.
             const int key = message.getNoteNumber();
             int id = -1;
-            removeHeldKey (key, [&id] (int heldId) { id = heldId; });
+            for (int i = heldNotes.size(); --i >= 0;)
+                if (heldNotes.getReference (i).second == key)
+                {
+                    if (id == -1)
+                        id = heldNotes.getReference (i).first;
+                    heldNotes.remove (i);
+                }
             noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
         }
         else if (message.isNoteOn())
         {
             const int key = message.getNoteNumber();
             int q = p;
-            removeHeldKey (key, [&] (int heldId)
+            for (int i = 0; i < heldNotes.size();)
             {
-                noteEvents.add ({ false, heldId, juce::jmax (p - 1, 0), false, 0.0f, key, key });
-                q = juce::jmin (p + 1, n - 1);
-            });
+                if (heldNotes.getReference (i).second == key)
+                {
+                    noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
+                    q = juce::jmin (p + 1, n - 1);
+                    heldNotes.remove (i);
+                }
+                else
+                {
+                    ++i;
+                }
+            }
             heldNotes.add ({ 0, key });
 
             noteEvents.add ({ true, -1, q, false, (float) message.getVelocity() / 127.0f, key, key });
@@ -118,26 +131,6 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         timers.bridge.requestTimer (timers.wheelDisplay, 5);
     if (queued)
         timers.bridge.requestTimer (timers.controllerQueue, 2);
-}
-
-template <typename Visit>
-void MidiInputStage::removeHeldKey (int key, Visit visitRemoved)
-{
-    // One pass that keeps the order of the other entries.
-    auto* held = heldNotes.getRawDataPointer();
-    const int count = heldNotes.size();
-    int kept = 0;
-
-    for (int i = 0; i < count; ++i)
-    {
-        if (held[i].second == key)
-            visitRemoved (held[i].first);
-        else
-            held[kept++] = held[i];
-    }
-
-    if (kept < count)
-        heldNotes.removeRange (kept, count - kept);
 }
 
 void MidiInputStage::numberNoteEvents()

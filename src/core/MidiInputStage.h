@@ -90,9 +90,6 @@ private:
     };
 
     static bool isKey (int key) noexcept { return juce::isPositiveAndBelow (key, numKeys); }
-    // Removes the held entries of a key, calling visitRemoved (id) for each in order.
-    template <typename Visit>
-    void removeHeldKey (int key, Visit visitRemoved);
     void linkTrackedNote (int trackedIndex) noexcept;
     int nextTrackedOfKey (int key, int after) noexcept;
     bool isTaken (int key, int noteId) const noexcept;

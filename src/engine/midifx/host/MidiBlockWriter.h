@@ -57,7 +57,7 @@ private:
 
     // Events spread over at most this many sample positions are sorted by
     // counting them.
-    static constexpr int maxCountedSpan = 8192;
+    static constexpr int maxCountedSpan = 4096;
 
     juce::MidiBuffer* destination = nullptr;
     std::vector<Entry> entries, scratch;

@@ -137,16 +137,12 @@ void TorvinSynthesiser::setUsableVoices (int numVoices) noexcept
             v->resetSound();
 }
 
-TorvinVoice* TorvinSynthesiser::voiceAt (int index) const noexcept
+TorvinVoice* TorvinSynthesiser::uncachedVoiceAt (int index) const noexcept
 {
     if (! juce::isPositiveAndBelow (index, voices.size()))
         return nullptr;
 
-    auto* voice = voices.getUnchecked (index);
-    if (index < maxVoices && seenVoices[(size_t) index] == voice)
-        return typedVoices[(size_t) index];
-
-    return dynamic_cast<TorvinVoice*> (voice);
+    return dynamic_cast<TorvinVoice*> (voices.getUnchecked (index));
 }
 
 void TorvinSynthesiser::cacheVoiceTypes() noexcept
@@ -217,6 +213,28 @@ void TorvinSynthesiser::quickRelease (TorvinVoice& voice)
 void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
     const juce::ScopedLock sl (lock);
+    startNoteLocked (midiChannel, midiNoteNumber, velocity);
+}
+
+void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+    stopNoteLocked (midiChannel, midiNoteNumber, velocity, allowTailOff);
+}
+
+void TorvinSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
+{
+    // The block's render holds the lock already: its notes skip taking it again.
+    if (m.isNoteOn())
+        startNoteLocked (m.getChannel(), m.getNoteNumber(), m.getFloatVelocity());
+    else if (m.isNoteOff())
+        stopNoteLocked (m.getChannel(), m.getNoteNumber(), m.getFloatVelocity(), true);
+    else
+        juce::Synthesiser::handleMidiEvent (m);
+}
+
+void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, float velocity)
+{
     lastVelocity = velocity;
 
     for (auto* sound : sounds)
@@ -323,7 +341,7 @@ void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float veloc
         }
 
         if (target == nullptr)
-            target = findFreeVoice (sound, midiChannel, midiNoteNumber, false);
+            target = takeFreeVoice (sound);
 
         startVoice (target, sound, midiChannel, midiNoteNumber, velocity);
     }
@@ -335,6 +353,11 @@ void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float veloc
 juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound* sound, int, int, bool) const
 {
     const juce::ScopedLock sl (lock);
+    return const_cast<TorvinSynthesiser*> (this)->takeFreeVoice (sound);
+}
+
+TorvinVoice* TorvinSynthesiser::takeFreeVoice (juce::SynthesiserSound* sound) noexcept
+{
     const auto limit = juce::jmin (usableVoices, voices.size());
 
     for (int i = 0; i < limit; ++i)
@@ -344,10 +367,9 @@ juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound
         if (voice != nullptr && ! voice->isVoiceActive() && voice->canPlaySound (sound))
         {
             // The started voice becomes the display voice.
-            auto* self = const_cast<TorvinSynthesiser*> (this);
-            self->displayVoice = voice->getVoiceIndex();
+            displayVoice = voice->getVoiceIndex();
             if (globalData != nullptr)
-                globalData->lastStartedVoice.store (self->displayVoice, std::memory_order_relaxed);
+                globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
             return voice;
         }
     }
@@ -520,10 +542,8 @@ void TorvinSynthesiser::makeRoomPoly()
     }
 }
 
-void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
 {
-    const juce::ScopedLock sl (lock);
-
     removeNoteFromList (noteList, midiNoteNumber);
     removeNoteFromList (heldKeys, midiNoteNumber);
     legatoActive = ! heldKeys.empty() && voiceMode == legato;
@@ -539,6 +559,8 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
         return sound != nullptr && sound->appliesToNote (midiNoteNumber) && sound->appliesToChannel (midiChannel);
     };
 
+    const bool polyMode = voiceMode == poly;
+
     for (auto* voice : voices)
     {
         if (playsNote (*voice))
@@ -552,7 +574,7 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
                 voice->stopNote (velocity, allowTailOff);
             }
         }
-        else if (voiceMode != poly && noteList.empty() && ! voices.isEmpty())
+        else if (! polyMode && noteList.empty() && ! voices.isEmpty())
         {
             auto* first = voices.getUnchecked (0);
             first->setKeyDown (false);
@@ -567,7 +589,7 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
         if (! heldKeys.empty() && noteList.empty())
         {
             if (globalData == nullptr || globalData->monoMode.load (std::memory_order_relaxed) == 0)
-                noteOn (midiChannel, heldKeys.back(), lastVelocity);
+                startNoteLocked (midiChannel, heldKeys.back(), lastVelocity);
             else
                 heldKeys.clear();
         }
@@ -582,7 +604,7 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
         {
             auto* v = voiceAt (displayVoice);
             if (v != nullptr && v->getCurrentlyPlayingNote() != heldKeys.back())
-                noteOn (midiChannel, heldKeys.back(), lastVelocity);
+                startNoteLocked (midiChannel, heldKeys.back(), lastVelocity);
         }
         else
         {

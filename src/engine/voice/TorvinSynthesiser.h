@@ -113,6 +113,7 @@ protected:
     juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* sound, int midiChannel,
                                            int midiNoteNumber, bool stealIfNoneAvailable) const override;
     void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    void handleMidiEvent (const juce::MidiMessage&) override;
 
 private:
     struct ReleaseCandidate
@@ -120,7 +121,20 @@ private:
         int stamp, voiceIndex, note;
     };
 
-    TorvinVoice* voiceAt (int index) const noexcept;
+    TorvinVoice* voiceAt (int index) const noexcept
+    {
+        if (juce::isPositiveAndBelow (index, juce::jmin ((int) maxVoices, voices.size()))
+            && seenVoices[(size_t) index] == voices.getUnchecked (index))
+            return typedVoices[(size_t) index];
+
+        return uncachedVoiceAt (index);
+    }
+    TorvinVoice* uncachedVoiceAt (int index) const noexcept;
+    // The note handlers with the lock already held.
+    void startNoteLocked (int midiChannel, int midiNoteNumber, float velocity);
+    void stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff);
+    // The first free usable voice, made the display voice.
+    TorvinVoice* takeFreeVoice (juce::SynthesiserSound* sound) noexcept;
     // Remembers each voice as a TorvinVoice (or none), so that finding a voice
     // costs no type check while the voices stay the same.
     void cacheVoiceTypes() noexcept;

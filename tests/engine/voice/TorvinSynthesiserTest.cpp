@@ -557,6 +557,81 @@ TEST (TorvinSynthesiserMaster, OutputHasNoDcOffset)
 }
 
 //==============================================================================
+// The notes of a block's MIDI reach the voices as the same calls made one by
+// one would: dense random blocks of note-ons (some of velocity 0), note-offs
+// and sustain changes, in every voice mode.
+TEST (TorvinSynthesiserBlockNotes, BlockMidiActsAsTheSameCallsOneByOne)
+{
+    struct State
+    {
+        std::vector<int> voiceNotes, noteList, heldKeys;
+        std::vector<bool> keysDown, fading, pedalHeld;
+        bool operator== (const State& o) const
+        {
+            return voiceNotes == o.voiceNotes && noteList == o.noteList && heldKeys == o.heldKeys
+                   && keysDown == o.keysDown && fading == o.fading && pedalHeld == o.pedalHeld;
+        }
+    };
+
+    const auto stateOf = [] (VoiceTestRig& rig)
+    {
+        State s { {}, rig.synth.getNoteList(), rig.synth.getHeldKeys(), {}, {}, {} };
+        for (int k = 0; k < rig.synth.getNumVoices(); ++k)
+        {
+            auto* v = rig.voice (k);
+            s.voiceNotes.push_back (v->getCurrentlyPlayingNote());
+            s.keysDown.push_back (v->isKeyDown());
+            s.fading.push_back (v->isAmpEnvelopeQuickReleasing());
+            s.pedalHeld.push_back (v->isSustainPedalDown());
+        }
+        return s;
+    };
+
+    for (const int mode : { TorvinSynthesiser::poly, TorvinSynthesiser::mono, TorvinSynthesiser::legato })
+    {
+        VoiceTestRig inBlock (48000.0), oneByOne (48000.0);
+        inBlock.setMode (mode, 6);
+        oneByOne.setMode (mode, 6);
+        juce::Random random (4711 + mode);
+
+        for (int block = 0; block < 12; ++block)
+        {
+            juce::MidiBuffer midi;
+            for (int i = 0; i < 300; ++i)
+            {
+                const int key = 36 + random.nextInt (24);
+                const int kind = random.nextInt (20);
+                if (kind < 11)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) (1 + random.nextInt (127))), 0);
+                else if (kind < 12)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 0), 0);
+                else if (kind < 19)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key, (juce::uint8) random.nextInt (128)), 0);
+                else
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), 0);
+            }
+
+            // All at the block's first sample: every event is taken before the render.
+            inBlock.render (midi);
+
+            for (const auto metadata : midi)
+            {
+                const auto m = metadata.getMessage();
+                if (m.isNoteOn())
+                    oneByOne.synth.noteOn (m.getChannel(), m.getNoteNumber(), m.getFloatVelocity());
+                else if (m.isNoteOff())
+                    oneByOne.synth.noteOff (m.getChannel(), m.getNoteNumber(), m.getFloatVelocity(), true);
+                else
+                    oneByOne.synth.handleController (m.getChannel(), m.getControllerNumber(), m.getControllerValue());
+            }
+            oneByOne.render();
+
+            ASSERT_TRUE (stateOf (inBlock) == stateOf (oneByOne)) << "mode " << mode << ", block " << block;
+        }
+    }
+}
+
+//==============================================================================
 // Records the stretches the framework renders between MIDI events.
 struct StretchRecorder : public TorvinSynthesiser
 {

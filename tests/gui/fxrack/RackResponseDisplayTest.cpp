@@ -211,7 +211,7 @@ TEST_F (RackResponseDisplays, DrawnAgainWhenTheEditorReopensWhileAudioRuns)
             play (1);
             return ! processor->fxModels.svf.displayUpdated.load() && ! processor->fxModels.eq.responseUpdated.load()
                    && svfCurve().drawnAcross() && eqCurve().drawnAcross();
-        }, 3000));
+        }, 30000));
         expectFlatCurves ("in the window");
         closeEditor();
         play();

@@ -733,8 +733,10 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
 
     if (! sl.isLocked() || ! readyForOutput.load() || buffer.getNumChannels() != 2 || voiceSettingsPending.load())
     {
+        // Nothing is read: the host gets neither sound nor its own MIDI back.
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             buffer.clear (ch, 0, n);
+        midiMessages.clear();
         return;
     }
 
@@ -752,7 +754,10 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     buffer.clear();
 
     if (n <= 0)
+    {
+        midiMessages.clear();
         return;
+    }
 
     applyPendingFadeTarget();
 

@@ -147,6 +147,23 @@ TEST_F (Processor, SilentUntilReadyAndNotesBeforeAreForgotten)
     EXPECT_GT (render (noteOn(), 8), 0.001f);
 }
 
+// A block that goes out silent hands the host no MIDI back: with Midi Out off
+// its events would otherwise return to the host as they came.
+TEST_F (Processor, SilentBlocksHandNoMidiBack)
+{
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    auto midi = noteOn();
+    processor->processBlock (buffer, midi);
+    EXPECT_TRUE (midi.isEmpty()) << "before ready";
+
+    processor->timerCallback (TorvinAudioProcessor::timerReady);
+    juce::AudioBuffer<float> mono (1, 256);
+    midi = noteOn();
+    processor->processBlock (mono, midi);
+    EXPECT_TRUE (midi.isEmpty()) << "not stereo";
+}
+
 TEST_F (Processor, NonStereoAndEmptyBuffersStaySilent)
 {
     makeReady();

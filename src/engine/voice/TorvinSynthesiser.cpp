@@ -145,14 +145,32 @@ TorvinVoice* TorvinSynthesiser::uncachedVoiceAt (int index) const noexcept
     return dynamic_cast<TorvinVoice*> (voices.getUnchecked (index));
 }
 
-void TorvinSynthesiser::cacheVoiceTypes() noexcept
+void TorvinSynthesiser::cacheVoiceTypes() const noexcept
 {
+    // Only a voice not seen before is cast again.
     for (int i = 0; i < maxVoices; ++i)
     {
         auto* voice = i < voices.size() ? voices.getUnchecked (i) : nullptr;
-        seenVoices[(size_t) i] = voice;
-        typedVoices[(size_t) i] = dynamic_cast<TorvinVoice*> (voice);
+        if (seenVoices[(size_t) i] != voice || voice == nullptr)
+        {
+            seenVoices[(size_t) i] = voice;
+            typedVoices[(size_t) i] = dynamic_cast<TorvinVoice*> (voice);
+        }
     }
+}
+
+TorvinSynthesiser::VoiceSpan TorvinSynthesiser::cachedVoices (int limit) const noexcept
+{
+    const int count = juce::jlimit (0, juce::jmin ((int) maxVoices, voices.size()), limit);
+
+    for (int i = 0; i < count; ++i)
+        if (seenVoices[(size_t) i] != voices.getUnchecked (i))
+        {
+            cacheVoiceTypes();
+            break;
+        }
+
+    return { typedVoices.data(), count };
 }
 
 void TorvinSynthesiser::writeMidiSource (int index, float value) noexcept
@@ -183,7 +201,12 @@ int TorvinSynthesiser::countSoundingVoices() const
 {
     int count = 0;
 
-    for (int i = 0; i < voices.size(); ++i)
+    for (auto* v : cachedVoices (voices.size()))
+        if (v != nullptr)
+            count += (v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing()) ? 1 : 0;
+
+    // Voices past the cache's room, if any.
+    for (int i = maxVoices; i < voices.size(); ++i)
         if (auto* v = voiceAt (i))
             if (v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing())
                 ++count;
@@ -242,11 +265,8 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (! sound->appliesToNote (midiNoteNumber) || ! sound->appliesToChannel (midiChannel))
             continue;
 
-        const int limit = juce::jmin (usableVoices, voices.size());
-
-        for (int i = 0; i < limit; ++i)
+        for (auto* v : cachedVoices (usableVoices))
         {
-            auto* v = voiceAt (i);
             if (v == nullptr)
                 continue;
 
@@ -358,12 +378,8 @@ juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound
 
 TorvinVoice* TorvinSynthesiser::takeFreeVoice (juce::SynthesiserSound* sound) noexcept
 {
-    const auto limit = juce::jmin (usableVoices, voices.size());
-
-    for (int i = 0; i < limit; ++i)
+    for (auto* voice : cachedVoices (usableVoices))
     {
-        auto* voice = voiceAt (i);
-
         if (voice != nullptr && ! voice->isVoiceActive() && voice->canPlaySound (sound))
         {
             // The started voice becomes the display voice.

@@ -130,6 +130,16 @@ private:
         return uncachedVoiceAt (index);
     }
     TorvinVoice* uncachedVoiceAt (int index) const noexcept;
+    // The first `limit` voices as TorvinVoice (null where a voice is of
+    // another type), checked against the list once rather than per voice.
+    struct VoiceSpan
+    {
+        TorvinVoice* const* first;
+        int count;
+        TorvinVoice* const* begin() const noexcept { return first; }
+        TorvinVoice* const* end() const noexcept { return first + count; }
+    };
+    VoiceSpan cachedVoices (int limit) const noexcept;
     // The note handlers with the lock already held.
     void startNoteLocked (int midiChannel, int midiNoteNumber, float velocity);
     void stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff);
@@ -137,7 +147,7 @@ private:
     TorvinVoice* takeFreeVoice (juce::SynthesiserSound* sound) noexcept;
     // Remembers each voice as a TorvinVoice (or none), so that finding a voice
     // costs no type check while the voices stay the same.
-    void cacheVoiceTypes() noexcept;
+    void cacheVoiceTypes() const noexcept;
     void makeRoomForNote (int midiChannel);
     void makeRoomPoly();
     void quickRelease (TorvinVoice& voice);
@@ -210,8 +220,8 @@ private:
 
     // The voices as cacheVoiceTypes last saw them; an entry counts only while
     // the voice at its index is still the one seen.
-    std::array<juce::SynthesiserVoice*, maxVoices> seenVoices {};
-    std::array<TorvinVoice*, maxVoices> typedVoices {};
+    mutable std::array<juce::SynthesiserVoice*, maxVoices> seenVoices {};
+    mutable std::array<TorvinVoice*, maxVoices> typedVoices {};
 
     std::vector<int> noteList, heldKeys, sustainedNotes;
     std::vector<ReleaseCandidate> releaseCandidates;

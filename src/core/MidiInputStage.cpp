@@ -11,8 +11,10 @@
 MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGlobalData& global, Timers timersToStart)
     : settings (settingsToUse), synthGlobalData (global), timers (timersToStart)
 {
-    noteEvents.ensureStorageAllocated (512);
-    heldNotes.ensureStorageAllocated (256);
+    // A dense block's note-ons and note-offs, with the note-offs of keys
+    // struck again, and its keys held.
+    noteEvents.ensureStorageAllocated (2 * MidiBlockWriter::eventsWithoutGrowing);
+    heldNotes.ensureStorageAllocated (2 * MidiBlockWriter::eventsWithoutGrowing);
     nextOfKey.resize ((size_t) maxLinkedNotes);
     static_assert (std::is_trivial_v<TakenKeys>);
     takenKeyMemory.allocate (sizeof (TakenKeys) * (size_t) numNoteIds);

@@ -86,6 +86,14 @@ juce::AudioPlayHead::PositionInfo movedOn (juce::AudioPlayHead::PositionInfo pos
     return position;
 }
 
+// The room a block's MIDI buffer keeps: a dense block's short events (and the
+// note-offs the MIDI path adds to them), or 16 bytes a sample of a long block.
+size_t midiBufferBytes (int blockSize)
+{
+    constexpr int bytesPerEvent = (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + 3;
+    return (size_t) juce::jmax (2 * MidiBlockWriter::eventsWithoutGrowing * bytesPerEvent, blockSize * 16);
+}
+
 template <typename Sample>
 juce::dsp::AudioBlock<Sample> allocateBlock (juce::HeapBlock<char>& storage, size_t channels, size_t samples)
 {
@@ -106,9 +114,8 @@ TorvinAudioProcessor::TorvinAudioProcessor()
       midiFxHost (&synthGlobalData, midiFxModels, midiFxOrder, tuningClient)
 {
     timedScratch.ensureStorageAllocated (256);
-    blockMidi.ensureSize (8192);
-    pieceMidi.ensureSize (8192);
-    pieceMidiOut.ensureSize (8192);
+    for (auto* midi : { &blockMidi, &pieceMidi, &pieceMidiOut })
+        midi->ensureSize (midiBufferBytes (0));
 
     processSpec = { 1000.0, 8, 2 };
 
@@ -629,9 +636,8 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     midiInput.getNoteOutputTracker().reset();
     midiFxHost.reset();
 
-    blockMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
-    pieceMidi.ensureSize ((size_t) juce::jmax (8192, n * 16));
-    pieceMidiOut.ensureSize ((size_t) juce::jmax (8192, n * 16));
+    for (auto* midi : { &blockMidi, &pieceMidi, &pieceMidiOut })
+        midi->ensureSize (midiBufferBytes (n));
 
     const int fadeLength = (int) std::floor (sampleRate * (double) 0.08f);
     for (auto& gain : outputFade)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
 #include "support/AllocationCounter.h"
 #include "support/TemporaryHome.h"
 
@@ -267,4 +268,37 @@ TEST_F (AudioThread, ThousandsOfControllersWhileTheMessageThreadStallsKeepTheNew
     runBlock (again);
     p->timerCallback (TorvinAudioProcessor::timerControllerQueue);
     EXPECT_FLOAT_EQ (parameter ("synth_mastervol"), rangeAt ("synth_mastervol", 0.0f));
+}
+
+// A dense block (a thousand events over two octaves, most keys struck again
+// while down, Midi Out on) allocates nothing and grows no list on the audio
+// thread, through the default patch and through the MIDI-effect units.
+TEST_F (AudioThread, ADenseBlockGrowsNothingOnTheAudioThread)
+{
+    p->setParameterValue (row ("midioutonoff"), 1.0f);
+    for (const bool units : { false, true })
+    {
+        if (units)
+        {
+            // Every unit but the arpeggiator and the note echo, whose repeats
+            // of a block this dense take more room than it keeps.
+            p->midiFxOrder = "MIDIFX:10 20 30 40 50 60";
+            p->midiFxHost.valueChanged (p->midiFxOrder);
+            for (const auto* id : { "fx_oct_onoff", "fx_tp_onoff", "fx_harm_onoff", "fx_scale_onoff", "fx_vel_onoff",
+                                    "fx_chance_onoff" })
+                p->setParameterValue (row (id), 1.0f);
+            p->setParameterValue (row ("fx_oct"), 1.0f);
+            runBlock ({});
+        }
+
+        juce::Random random (units ? 2 : 1);
+        juce::MidiBuffer midi;
+        writeDenseMidiBlock (random, MidiBlockWriter::eventsWithoutGrowing, 256,
+                             [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
+        const auto heapBefore = heapInUse();
+        int allocations = -1;
+        ASSERT_TRUE (runBlockOnAudioThread (midi, 20000, &allocations));
+        EXPECT_EQ (allocations, 0) << (units ? "with units" : "default patch");
+        EXPECT_LT (heapInUse() - heapBefore, 4 * 1024) << (units ? "with units" : "default patch");
+    }
 }

@@ -12,8 +12,13 @@
 class MidiBlockWriter
 {
 public:
-    // Room for this many events before the storage grows (not on the audio thread).
-    explicit MidiBlockWriter (int eventsToReserve = 1024);
+    // The host events of one block that the MIDI path takes without growing
+    // any of its storage on the audio thread; denser blocks grow it once.
+    static constexpr int eventsWithoutGrowing = 512;
+
+    // Room for this many events before the storage grows (not on the audio
+    // thread): by default a dense block's with the note-offs added to it.
+    explicit MidiBlockWriter (int eventsToReserve = 2 * eventsWithoutGrowing);
 
     // Collects for this buffer until finish(). Nothing else may add to the
     // buffer meanwhile.

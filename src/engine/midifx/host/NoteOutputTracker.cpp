@@ -21,13 +21,15 @@ juce::uint8 velocityByte (float velocity) noexcept
 }
 } // namespace
 
-NoteOutputTracker::NoteOutputTracker() : writer (1024), firstOfId ((size_t) numIds, -1)
+NoteOutputTracker::NoteOutputTracker() : firstOfId ((size_t) numIds, -1)
 {
-    trackedNotes.ensureStorageAllocated (256);
-    keptNotes.reserve (1024);
-    nextOfId.reserve (1024);
-    chainedIds.reserve (1024);
-    links.reserve (1024);
+    // A dense block's notes, all still sounding at its end.
+    constexpr int notes = MidiBlockWriter::eventsWithoutGrowing;
+    trackedNotes.ensureStorageAllocated (notes);
+    keptNotes.reserve (notes);
+    nextOfId.reserve (notes);
+    chainedIds.reserve (notes);
+    links.reserve (notes);
 }
 
 void NoteOutputTracker::addNoteOn (juce::MidiBuffer& midi, int ch, int note, float velocity, int samplePosition)

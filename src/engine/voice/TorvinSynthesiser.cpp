@@ -265,6 +265,12 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (! sound->appliesToNote (midiNoteNumber) || ! sound->appliesToChannel (midiChannel))
             continue;
 
+        // In poly mode the same pass counts the sounding voices and finds the
+        // first free one: neither a retrigger's nor a stolen voice's release
+        // frees a voice at once, so both hold until the note starts.
+        int sounding = 0;
+        TorvinVoice* firstFree = nullptr;
+
         for (auto* v : cachedVoices (usableVoices))
         {
             if (v == nullptr)
@@ -281,6 +287,11 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
                     removeNoteFromList (noteList, midiNoteNumber);
                     removeNoteFromList (heldKeys, midiNoteNumber);
                 }
+
+                if (v->isVoiceActive())
+                    sounding += v->isAmpEnvelopeQuickReleasing() ? 0 : 1;
+                else if (firstFree == nullptr && v->canPlaySound (sound))
+                    firstFree = v;
             }
             else if (voiceMode == mono)
             {
@@ -310,7 +321,19 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
             legatoActive = false;
         }
 
-        makeRoomForNote (midiChannel);
+        if (voiceMode == poly)
+        {
+            // Voices past the usable ones are silent; counted all the same.
+            for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
+                if (auto* v = voiceAt (i))
+                    sounding += v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing() ? 1 : 0;
+
+            makeRoomPoly (sounding);
+        }
+        else
+        {
+            makeRoomForNote (midiChannel);
+        }
 
         pushBounded (noteList, midiNoteNumber);
         if (sustainDown)
@@ -361,7 +384,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         }
 
         if (target == nullptr)
-            target = takeFreeVoice (sound);
+            target = voiceMode == poly ? takeVoice (firstFree) : takeFreeVoice (sound);
 
         startVoice (target, sound, midiChannel, midiNoteNumber, velocity);
     }
@@ -379,25 +402,30 @@ juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound
 TorvinVoice* TorvinSynthesiser::takeFreeVoice (juce::SynthesiserSound* sound) noexcept
 {
     for (auto* voice : cachedVoices (usableVoices))
-    {
         if (voice != nullptr && ! voice->isVoiceActive() && voice->canPlaySound (sound))
-        {
-            // The started voice becomes the display voice.
-            displayVoice = voice->getVoiceIndex();
-            if (globalData != nullptr)
-                globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
-            return voice;
-        }
-    }
+            return takeVoice (voice);
 
     return nullptr;
+}
+
+TorvinVoice* TorvinSynthesiser::takeVoice (TorvinVoice* voice) noexcept
+{
+    // The started voice becomes the display voice.
+    if (voice != nullptr)
+    {
+        displayVoice = voice->getVoiceIndex();
+        if (globalData != nullptr)
+            globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
+    }
+
+    return voice;
 }
 
 void TorvinSynthesiser::makeRoomForNote (int midiChannel)
 {
     if (voiceMode == poly)
     {
-        makeRoomPoly();
+        makeRoomPoly (countSoundingVoices());
         return;
     }
 
@@ -433,10 +461,9 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
                     v->quickReleaseEnvelopes();
 }
 
-void TorvinSynthesiser::makeRoomPoly()
+void TorvinSynthesiser::makeRoomPoly (int sounding)
 {
     const int limit = usableVoices - 4;
-    const int sounding = countSoundingVoices();
 
     if (sounding < limit)
         return;

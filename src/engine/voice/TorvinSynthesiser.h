@@ -145,11 +145,14 @@ private:
     void stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff);
     // The first free usable voice, made the display voice.
     TorvinVoice* takeFreeVoice (juce::SynthesiserSound* sound) noexcept;
+    // The voice to start (null for none), made the display voice.
+    TorvinVoice* takeVoice (TorvinVoice* voice) noexcept;
     // Remembers each voice as a TorvinVoice (or none), so that finding a voice
     // costs no type check while the voices stay the same.
     void cacheVoiceTypes() const noexcept;
     void makeRoomForNote (int midiChannel);
-    void makeRoomPoly();
+    // Steals voices while `sounding` (the voices sounding now) leaves too little room.
+    void makeRoomPoly (int sounding);
     void quickRelease (TorvinVoice& voice);
     void writeMidiSource (int index, float value) noexcept;
     float midiSource (int index) const noexcept;

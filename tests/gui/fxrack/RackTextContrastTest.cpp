@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gui/arp/VxMidiFX_ArpSeq.h"
 #include "gui/editor/Torvin_MainPanel.h"
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/support/EditorFixture.h"
@@ -16,12 +17,16 @@ using torvin_test::className;
 using torvin_test::EditorFixture;
 using torvin_test::isUnselectedChoice;
 
-// One filling of a rack, whose units all fit into the rack's width at once.
+// One filling of a rack, whose units all fit into the rack's width at once,
+// with parameters set before the editor opens.
 struct RackView
 {
     const char* name;
     int bottomPage; // 1: MIDI-effect rack, 2: audio-effect rack
     const char* order;
+    std::vector<std::pair<const char*, float>> settings = {};
+    // The arpeggiator's unit shown (0 or 1), or -1.
+    int arpLayer = -1;
 };
 
 const RackView views[] = {
@@ -33,7 +38,9 @@ const RackView views[] = {
     { "reverb, utility, scope", 2, "FxChain:320 330 340" },
     { "MIDI units", 1, "MIDIFX:10 20 30 40 60" },
     { "velocity, note echo", 1, "MIDIFX:50 70" },
-    { "arpeggiator", 1, "MIDIFX:80" },
+    { "arpeggiator", 1, "MIDIFX:80", {}, 0 },
+    { "arpeggiator in mode 2 on the octave page", 1, "MIDIFX:80", { { "fx_arpunit1_arpmode", 1.0f }, { "fx_arpunit1_tab", 2.0f } }, 0 },
+    { "arpeggiator's second unit, switched on, on the gate page", 1, "MIDIFX:80", { { "fx_arp_layer", 1.0f }, { "fx_arpunit2_onoff", 1.0f }, { "fx_arpunit2_tab", 1.0f } }, 1 },
 };
 
 const juce::StringArray unitClasses = {
@@ -62,17 +69,24 @@ struct RackTextContrast : public EditorFixture
             processor->fxRackTree.setProperty ("fx_order", v.order, nullptr);
             processor->fxRackOrder.setOrderText (v.order);
         }
+        for (const auto& [id, value] : v.settings)
+            setParameter (id, value);
         editor.reset (dynamic_cast<TorvinAudioProcessorEditor*> (processor->createEditor()));
         ASSERT_NE (editor, nullptr);
         editor->setSize (1204, 750);
         editor->setVisible (true);
         ASSERT_TRUE (settle());
-        auto* page = processor->parameters.getParameter ("bottomwndw_sel");
-        ASSERT_NE (page, nullptr);
-        page->setValueNotifyingHost (page->convertTo0to1 ((float) v.bottomPage));
+        setParameter ("bottomwndw_sel", (float) v.bottomPage);
         auto& bottom = editor->getMainPanel()->bottomPanel;
         ASSERT_TRUE (torvin_test::pumpUntil ([&] { return bottom.pages.getCurrentTabIndex() == v.bottomPage; })) << v.name;
         ASSERT_TRUE (settle());
+    }
+
+    void setParameter (const juce::String& id, float value)
+    {
+        auto* p = processor->parameters.getParameter (id);
+        ASSERT_NE (p, nullptr) << id;
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
     RackContentBase& rackContent (const RackView& v)
@@ -127,6 +141,12 @@ const std::vector<Given> givenTexts = {
     { "CharButton > MappableButton", { "1" } },
     { "LofiButton > MappableButton", { "1" } },
     { "OdDistModeButton > MappableButton", { "OD" } },
+    // The effect units' menus: role 43 lightened on 0xff202020 (and dimmed
+    // while off).
+    { "VxRackFx_ModDelayPanel > VxComboBox > juce::Label", {} },
+    { "VxRackFx_LofiDelayPanel > VxComboBox > juce::Label", {} },
+    { "VxRackFx_TrePanPanel > VxComboBox > juce::Label", {} },
+    { "VxRackFx_ClipPanel > VxComboBox > juce::Label", {} },
     // The reverb's "Decay" caption: its greys by theme on role 43.
     { "VxRackFx_ReverbPanel > juce::Label", { "Decay" } },
     // The EQ's filter knobs: 0xffaaaaaa on role 51 under the role 31 bar.
@@ -141,8 +161,8 @@ const std::vector<Given> givenTexts = {
     { "VxMidiFX_NoteEcho > FxKnob", {} },
     // The arpeggiator's layer on/off switches: 0xff606060 on role 42.
     { "ArpLayerButton > MappableButton", { "On" } },
-    // The chosen octave range: role 42 on the unit colour (role 24).
-    { "ArpOctRangeButton > MappableButton", {}, { 1, 3, 12 } },
+    // The chosen octave range: role 42 on the unit colour (role 24 or 25).
+    { "ArpOctRangeButton > MappableButton", { "1" } },
 };
 
 // Texts that are not readable yet, with the themes where they are not.
@@ -195,10 +215,18 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
     std::map<juce::String, std::set<int>> unitsSeen;
 
     for (const auto& view : views)
+      for (const bool switchedOff : { false, true })
     {
         open (view);
         if (HasFatalFailure())
             return;
+        // Then with every unit switched off (its texts disabled).
+        if (switchedOff)
+        {
+            for (auto* unit : rackContent (view).plugged)
+                unit->powerButton.setToggleState (false, juce::sendNotificationSync);
+            ASSERT_TRUE (settle());
+        }
         // Every plugged unit lies whole within the rack's visible part.
         auto& content = rackContent (view);
         auto* viewport = content.findParentComponentOfClass<juce::Viewport>();
@@ -206,6 +234,12 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
         for (auto* unit : content.plugged)
             EXPECT_TRUE (viewport->getViewArea().contains (unit->getBounds()))
                 << className (*unit) << " " << unit->getBounds().toString() << " in " << view.name;
+        if (view.arpLayer >= 0)
+        {
+            auto* arp = editor->getMainPanel()->bottomPanel.midiFxRack.content->getArpPanel();
+            ASSERT_NE (arp, nullptr);
+            EXPECT_EQ (arp->shownLayer(), view.arpLayer) << view.name;
+        }
 
         for (int theme = 0; theme < GuiColourPalette::numThemes; ++theme)
         {

@@ -9,6 +9,11 @@ class ParamPageButton : public ArpChoiceButton
 public:
     explicit ParamPageButton (int unitIndex);
 
+    // The page tabs keep the arpeggiator's dark face (role 42) with their own
+    // light greys, not the unit colours of the other selectors.
+    void paint (juce::Graphics& g) override;
+    void applyColourTheme() override;
+
     juce::SharedResourcePointer<VxCLAF_ParamPageButton> look;
 
 private:

@@ -85,7 +85,6 @@ void VxMidiFX_ArpSeq::setUnitEnabled (bool on)
 {
     unit1.setEnabled (on);
     unit2.setEnabled (on);
-    setAlpha (on ? 1.0f : 0.35f);
 }
 
 void VxMidiFX_ArpSeq::refreshUnitEnablement()

@@ -160,12 +160,11 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
 }
 
 // Moves the face `face` towards black until `worst` (the lowest contrast of
-// the texts drawn with or on it, as a function of the face) reaches 4.6,
+// the texts drawn with or on it, as a function of the face) reaches `wanted`,
 // while `allowed` holds for the face.
 template <typename Worst, typename Allowed>
-juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed)
+juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed, double wanted = 4.6)
 {
-    constexpr double wanted = 4.6;
     auto last = face;
     for (int step = 0; step <= 64 && worst (juce::Colour (last)) < wanted; ++step)
     {
@@ -236,19 +235,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // switches).
     at (29) = backedOff (at (29), { accent, accent.darker (0.3f) },
                          [] (juce::Colour f) { return luminance (f.getARGB()) >= luminance (defaultTheme[29]); });
-    // The effect units' number-box values and the oscilloscope's zoom value
-    // on their dark boxes, bare or under the value bar (the light grey had
-    // followed the main section colour).
-    at (46) = standingOut (at (46), { at (50), juce::Colour (at (50)).overlaidWith (accent.withAlpha ((juce::uint8) 38)).getARGB() });
     // The MIDI-effect units' label faces and second header shade under the
     // captions and titles lightened from the unit body.
     const auto unitText = juce::Colour (at (32)).brighter (1.3f);
     for (int face : { 33, 34 })
         at (face) = darkenedUntil (
             at (face), [&] (juce::Colour f) { return contrast (unitText.getARGB(), f.getARGB()); }, anyFace);
-    // The effect units' control captions on their label faces and bodies
-    // (the light grey had followed the main section colour).
-    at (53) = standingOut (at (53), { at (44), at (43) });
     // The oscillator section's mode menu: its face darkened from the role,
     // its text lightened from it ("Dark & GreenYellow": from the section colour).
     const auto modeText = juce::Colour (at (2)).brighter (0.5f);
@@ -290,6 +282,47 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto onBar = standingOut (at (20), { at (2), at (22), bar });
     at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
                                                                                    : standingOut (at (20), { at (2), at (22) });
+
+    // The two racks' units.
+    // The Harmonizer's letter labels on the MIDI units' label face: role 32
+    // lightened, of this theme in "Dark & GreenYellow", "Light & Green" and
+    // "Light & Pink", otherwise of the "Default" theme.
+    const bool ownLetters = theme == 2 || theme == 7 || theme == 8;
+    const auto letters = ownLetters ? juce::Colour (at (32)).brighter (0.3f)
+                                    : juce::Colour (defaultTheme[32]).brighter (0.5f);
+    at (33) = darkenedUntil (at (33), [&] (juce::Colour f) { return contrast (letters.getARGB(), f.getARGB()); }, anyFace, 5.0);
+    // The note-echo shift boxes' texts on their dark face (role 38), dimmed
+    // to 0.35 while their step is off (the grey had followed the main
+    // section colour down to the face in the dark themes).
+    at (36) = standingOut (at (36), { at (38) }, 0.35f);
+    // The arpeggiator's chosen step page: role 35 on role 36.
+    at (35) = standingOut (at (35), { at (36) }, 0.8f);
+    // The effect units' number boxes (role 50), bare or under the value bar
+    // (the accent at 0.15), dark enough for thin strokes of white (the
+    // frequency shifter's "----"), and their values and the oscilloscope's
+    // zoom value on them (the light grey had followed the main section
+    // colour).
+    const auto underBar = [&] (juce::Colour f) { return f.overlaidWith (accent.withAlpha ((juce::uint8) 38)); };
+    const auto thinWhite = [] (juce::Colour f) { return contrast (f.overlaidWith (juce::Colours::white.withAlpha (0.5f)).getARGB(), f.getARGB()); };
+    at (50) = darkenedUntil (at (50), [&] (juce::Colour f) { return juce::jmin (thinWhite (f), thinWhite (underBar (f))); }, anyFace);
+    at (46) = standingOut (at (46), { at (50), underBar (juce::Colour (at (50))).getARGB() }, 0.5f);
+    // The effect units' control captions on their boxes (role 44), and the
+    // arpeggiator's labels on the MIDI units' label face unless no grey reads
+    // on both (their strokes are thin: read at 0.85).
+    const auto onBoth = standingOut (at (53), { at (44), at (33) }, 0.85f);
+    const auto readsOn = [&] (juce::uint32 face)
+    { return contrast (juce::Colour (face).overlaidWith (juce::Colour (onBoth).withAlpha (0.85f)).getARGB(), face) >= 5.0; };
+    at (53) = readsOn (at (44)) && readsOn (at (33)) ? onBoth : standingOut (at (53), { at (44) }, 0.85f);
+    // The audio units' second header shade under their titles (the body
+    // colour lightened).
+    const auto audioTitle = juce::Colour (at (43)).brighter (1.3f);
+    at (45) = darkenedUntil (at (45), [&] (juce::Colour f) { return contrast (audioTitle.getARGB(), f.getARGB()); }, anyFace);
+    // The effect units' buttons' face under their unchosen texts (the mode
+    // selectors' fixed grey, the compressor's Makeup in role 49), read at 3:1.
+    at (47) = darkenedUntil (
+        at (47),
+        [&] (juce::Colour f) { return juce::jmin (contrast (0xff808080u, f.getARGB()), contrast (at (49), f.getARGB())); },
+        anyFace, 3.2);
 }
 } // namespace
 

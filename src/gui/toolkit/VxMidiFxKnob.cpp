@@ -16,6 +16,9 @@ VxMidiFxKnob::VxMidiFxKnob()
     knob.setColour (juce::Slider::thumbColourId, juce::Colour (0xffb4b4b4));
     knob.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x0000a1e9));
     knob.setColour (juce::Slider::trackColourId, juce::Colour (0x00e4007f));
+    // Caption, value and range marks (written at 0.7) in white, which reads
+    // on the MIDI units' dark label faces.
+    knob.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
 }
 
 VxMidiFxKnob::~VxMidiFxKnob()

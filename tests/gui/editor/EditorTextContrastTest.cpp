@@ -6,31 +6,13 @@
 #include "gui/support/TextContrast.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <map>
-#include <typeinfo>
 
 namespace
 {
+using torvin_test::className;
 using torvin_test::EditorFixture;
-
-juce::String className (const juce::Component& c)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status),
-                                                        &std::free);
-    return status == 0 && name != nullptr ? juce::String (name.get()) : juce::String (typeid (c).name());
-}
-
-// A button or tab that shows one of several choices and is not the chosen one.
-bool isUnselectedChoice (const juce::Component& c)
-{
-    if (auto* tab = dynamic_cast<const juce::TabBarButton*> (&c))
-        return ! tab->getToggleState();
-    if (auto* b = dynamic_cast<const juce::Button*> (&c))
-        return (b->getClickingTogglesState() || b->getRadioGroupId() != 0) && ! b->getToggleState();
-    return false;
-}
+using torvin_test::isUnselectedChoice;
 
 // One way the editor can be showing: an oscillator mode, a bottom page and
 // perhaps a modulator page beside it.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cxxabi.h>
 #include <map>
+#include <typeinfo>
 
 namespace torvin_test
 {
@@ -366,5 +368,22 @@ std::vector<MeasuredText> measurePaintedTexts (juce::Component& root)
             measured.push_back (m);
     }
     return measured;
+}
+
+juce::String className (const juce::Component& c)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype (&std::free)> name (abi::__cxa_demangle (typeid (c).name(), nullptr, nullptr, &status),
+                                                        &std::free);
+    return status == 0 && name != nullptr ? juce::String (name.get()) : juce::String (typeid (c).name());
+}
+
+bool isUnselectedChoice (const juce::Component& c)
+{
+    if (auto* tab = dynamic_cast<const juce::TabBarButton*> (&c))
+        return ! tab->getToggleState();
+    if (auto* b = dynamic_cast<const juce::Button*> (&c))
+        return (b->getClickingTogglesState() || b->getRadioGroupId() != 0) && ! b->getToggleState();
+    return false;
 }
 } // namespace torvin_test

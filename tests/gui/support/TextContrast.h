@@ -43,4 +43,10 @@ struct MeasuredText
 // every text from the difference. Texts cached in images that the tree only
 // draws, and texts that change no pixel, are not among them.
 std::vector<MeasuredText> measurePaintedTexts (juce::Component& root);
+
+// The component's class name, as written in the code.
+juce::String className (const juce::Component& c);
+
+// A button or tab that shows one of several choices and is not the chosen one.
+bool isUnselectedChoice (const juce::Component& c);
 } // namespace torvin_test

@@ -208,7 +208,8 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // The oscillator units' captions on their dark label faces: the accent,
     // lightened and a little transparent (titles, value labels), darkened
     // (the sub strips' small captions, which hardly a pixel shows at full
-    // strength).
+    // strength); the chosen math operation is written in this face on the
+    // math colour (entry 1069).
     const auto accent = juce::Colour (at (24));
     // The unchosen octave buttons lighten their text from this face: once
     // that reads at 3:1 on the way down, it keeps doing so.
@@ -216,7 +217,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     bool unchosenRead = false;
     at (3) = backedOff (at (3),
                         { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
-                          accent.darker (0.39f).withAlpha (0.85f) },
+                          accent.darker (0.39f).withAlpha (0.85f), juce::Colour (fixedColours[23]) },
                         [&] (juce::Colour f)
                         {
                             const bool reads = unchosenReads (f);
@@ -278,18 +279,21 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // The modulation oscillator's mode menu on the section colour (its
     // dashes are thin).
     at (23) = standingOut (at (23), { at (2) }, 0.75f);
-    // Captions and small value texts ("x1") on the section colour.
-    at (10) = standingOut (at (10), { at (2) }, 0.75f);
-    at (14) = standingOut (at (14), { at (12) });
+    // Captions and small value texts ("x1") on the section colour and on the
+    // 3OSC units' label face ("UNISON").
+    at (10) = standingOut (at (10), { at (2), at (27) }, 0.7f);
+    // Small buttons' unchosen texts, also the modulation oscillator's mode
+    // buttons on the section colour darkened by 0.2.
+    at (14) = standingOut (at (14), { at (12), juce::Colour (at (2)).darker (0.2f).getARGB() });
     // The unit knobs' captions, and their end marks: written at 0.9, and so
     // small that hardly a pixel takes their full colour.
-    at (17) = standingOut (at (17), { at (2) }, 0.75f);
+    at (17) = standingOut (at (17), { at (2) }, 0.5f);
     // The number boxes' texts, also where their value bar (role 21 on the
     // section colour) runs under them, unless no grey stands out from both.
     const auto bar = juce::Colour (at (2)).overlaidWith (juce::Colour (at (21))).getARGB();
-    const auto onBar = standingOut (at (20), { at (2), at (22), bar });
+    const auto onBar = standingOut (at (20), { at (2), at (22), bar }, 0.8f);
     at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
-                                                                                   : standingOut (at (20), { at (2), at (22) });
+                                                                                   : standingOut (at (20), { at (2), at (22) }, 0.8f);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -177,6 +178,18 @@ juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed)
     return last;
 }
 
+// The face `face` moved away from the text `text` (towards white where the
+// text is the darker) until the text, written at `alpha`, stands out from it.
+juce::uint32 clearedOf (juce::uint32 face, juce::uint32 text, float alpha)
+{
+    constexpr double wanted = 3.2;
+    const auto end = juce::Colour (luminance (text) < luminance (face) ? 0xffffffffu : 0xff000000u);
+    auto f = juce::Colour (face);
+    for (int step = 1; step <= 64 && contrast (f.overlaidWith (juce::Colour (text).withMultipliedAlpha (alpha)).getARGB(), f.getARGB()) < wanted; ++step)
+        f = juce::Colour (face).interpolatedWith (end, (float) step / 64.0f);
+    return f.getARGB();
+}
+
 // Every face may go as dark as black.
 bool anyFace (juce::Colour) { return true; }
 
@@ -281,7 +294,10 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     at (23) = standingOut (at (23), { at (2) }, 0.75f);
     // Captions and small value texts ("x1") on the section colour and on the
     // 3OSC units' label face ("UNISON").
-    at (10) = standingOut (at (10), { at (2), at (27) }, 0.7f);
+    at (10) = standingOut (at (10), { at (2), at (27) }, 0.5f);
+    // That label face under the same text faded to half (the unison count
+    // of a unit with unison off).
+    at (27) = clearedOf (at (27), at (10), 0.5f);
     // Small buttons' unchosen texts, also the modulation oscillator's mode
     // buttons on the section colour darkened by 0.2.
     at (14) = standingOut (at (14), { at (12), juce::Colour (at (2)).darker (0.2f).getARGB() });
@@ -289,11 +305,29 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // small that hardly a pixel takes their full colour.
     at (17) = standingOut (at (17), { at (2) }, 0.5f);
     // The number boxes' texts, also where their value bar (role 21 on the
-    // section colour) runs under them, unless no grey stands out from both.
-    const auto bar = juce::Colour (at (2)).overlaidWith (juce::Colour (at (21))).getARGB();
-    const auto onBar = standingOut (at (20), { at (2), at (22), bar }, 0.8f);
-    at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
-                                                                                   : standingOut (at (20), { at (2), at (22) }, 0.8f);
+    // section colour) runs under them: the bar's accent as faint as needed
+    // (down to a fifth) for one grey to stand out from the bar and the face;
+    // where none does, the bar stays and the texts stand out from the face.
+    const auto onBarOf = [&] (juce::Colour barColour)
+    {
+        const auto bar = juce::Colour (at (2)).overlaidWith (barColour).getARGB();
+        const auto text = standingOut (at (20), { at (2), at (22), bar }, 0.8f);
+        const bool onFace = contrast (text, at (2)) >= 5.0 && contrast (text, at (22)) >= 5.0;
+        return std::make_pair (onFace ? text : standingOut (at (20), { at (2), at (22) }, 0.8f),
+                               onFace && contrast (text, bar) >= 4.6);
+    };
+    auto chosen = onBarOf (juce::Colour (at (21)));
+    for (int step = 0; step <= 8 && ! chosen.second; ++step)
+    {
+        const auto barColour = accent.withAlpha (0.6f - 0.05f * (float) step);
+        const auto candidate = onBarOf (barColour);
+        if (candidate.second)
+        {
+            at (21) = barColour.getARGB();
+            chosen = candidate;
+        }
+    }
+    at (20) = chosen.first;
 }
 } // namespace
 

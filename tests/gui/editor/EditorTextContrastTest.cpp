@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cxxabi.h>
 #include <map>
+#include <set>
 #include <typeinfo>
 
 namespace
@@ -221,12 +222,10 @@ const std::vector<Texts> notYet = {
     { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
     // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.
     { "PortPanel > MappableButton", { "Rate" } },
-    // The 3OSC units' unison count (a disabled text) on its label face,
-    // where that face is a light mid-tone.
-    { "OscUnitPanel > VxComboBox", {}, { 4, 6, 7, 15, 16 } },
     // The envelope units' number boxes, where their value bar runs under the
-    // text: no grey reads on both the bar and the face.
-    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 1, 2, 5, 9, 10, 11, 13, 14, 17, 18 } },
+    // text: on the mid-tone section colour of "Brown" no grey reads on both
+    // the face and the bar, even with the bar's accent at a fifth.
+    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 5 } },
 };
 
 // The units of the two racks (the arpeggiator among the MIDI units) have a test of their own.
@@ -266,6 +265,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     };
     std::map<std::tuple<int, juce::String, juce::String>, Failure> failures;
     std::map<juce::String, int> seen;
+    std::set<std::pair<size_t, int>> stillUnreadable; // not-yet entry, theme (-1: any)
 
     for (const auto& view : views)
     {
@@ -285,12 +285,19 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
                     place = className (*c) + (place.isEmpty() ? "" : " > " + place);
                 }
                 ++seen[text.text];
-                if (theme == defaultTheme || isRackUnit (place) || listed (setColours, place, text.text, theme, unchosen)
-                    || listed (notYet, place, text.text, theme, unchosen))
+                if (theme == defaultTheme || isRackUnit (place) || listed (setColours, place, text.text, theme, unchosen))
                     continue;
                 const double wanted = relaxed ? 3.0 : 4.5;
                 const auto& result = text.contrast;
-                if (result.ratio >= wanted)
+                bool waived = false;
+                for (size_t i = 0; i < notYet.size(); ++i)
+                    if (notYet[i].matches (place, text.text, theme, unchosen))
+                    {
+                        waived = true;
+                        if (result.ratio < wanted)
+                            stillUnreadable.insert ({ i, notYet[i].themes.empty() ? -1 : theme });
+                    }
+                if (waived || result.ratio >= wanted)
                     continue;
                 const auto key = std::make_tuple (theme, text.text, place);
                 auto found = failures.find (key);
@@ -304,6 +311,11 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
     for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "Mod OSC", "Poly", "Octave", "KEYBOARD",
                                      "LFO 1 & 2", "Free", "AS", "UNISON", "+/-24", "Phase" })
         EXPECT_GE (seen[text], GuiColourPalette::numThemes) << text;
+    // Each not-yet entry still holds in each of its themes.
+    for (size_t i = 0; i < notYet.size(); ++i)
+        for (int theme : notYet[i].themes.empty() ? std::vector<int> { -1 } : notYet[i].themes)
+            EXPECT_EQ (stillUnreadable.count ({ i, theme }), 1u)
+                << "reads now: " << notYet[i].place << (theme >= 0 ? " in theme " + juce::String (theme) : juce::String());
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))
                       << "\": \"" << std::get<1> (key) << "\" " << juce::String (f.ratio, 2) << ":1 (wanted "

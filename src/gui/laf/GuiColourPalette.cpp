@@ -228,15 +228,35 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // that reads at 3:1 on the way down, it keeps doing so.
     const auto unchosenReads = [] (juce::Colour f) { return contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0; };
     bool unchosenRead = false;
-    at (3) = backedOff (at (3),
-                        { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
-                          accent.darker (0.39f).withAlpha (0.85f), juce::Colour (fixedColours[23]) },
+    const std::initializer_list<juce::Colour> labelTexts = { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
+                                                             accent.darker (0.39f).withAlpha (0.85f),
+                                                             juce::Colour (fixedColours[23]) };
+    at (3) = backedOff (at (3), labelTexts,
                         [&] (juce::Colour f)
                         {
                             const bool reads = unchosenReads (f);
                             unchosenRead = unchosenRead || reads;
                             return reads || ! unchosenRead;
                         });
+    // Where the face ends darker than the unchosen octave texts read on, it
+    // comes back up to where they do, if every caption that read still reads
+    // (with room for the small captions, whose pixels fall short of their colour).
+    const auto labelReads = [&] (juce::Colour text, juce::Colour f, double wanted)
+    { return contrast (f.overlaidWith (text).getARGB(), f.getARGB()) >= wanted; };
+    const auto darkFace = juce::Colour (at (3));
+    for (int step = 1; step <= 32 && ! unchosenReads (darkFace) && luminance (darkFace.getARGB()) < luminance (0xff1a1a1au); ++step)
+    {
+        const auto f = darkFace.interpolatedWith (juce::Colours::white, (float) step / 256.0f);
+        const auto kept = [&] (juce::Colour t) { return ! labelReads (t, darkFace, 4.6) || labelReads (t, f, 5.0); };
+        const bool keeps = std::all_of (labelTexts.begin(), labelTexts.end(), kept) && kept (accent.darker (0.39f));
+        if (! keeps)
+            break;
+        if (unchosenReads (f))
+        {
+            at (3) = f.getARGB();
+            break;
+        }
+    }
     // The keyboard page's face under the master knob's fixed light grey
     // text, and the same colour written on the accent (the chosen mono or
     // poly switch).

@@ -186,12 +186,12 @@ const std::vector<Texts> notYet = {
     { "OscUnitPanel > OscOctButton" },
     { "ModOscUnitPanel > OscOctButton" },
     { "ModOscSubPanel > OscOctButton2" },
-    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 10, 11, 13, 14, 18 } },
-    { "PdOscUnitPanel > OscOctButton", {}, { 9, 10, 11, 13, 14, 18 } },
-    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 10, 11, 13, 14, 18 } },
-    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 10, 11, 13, 14, 18 } },
-    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 10, 11, 13, 14, 18 } },
-    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 10, 11, 13, 14, 18 } },
+    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
     // The settings page's unchosen tune ranges, the label face brightened by
     // 0.4: at most 2.6:1 on any face.
     { "OscTuneRngButton" },

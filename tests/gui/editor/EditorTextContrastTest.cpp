@@ -163,29 +163,30 @@ const std::vector<Texts> setColours = {
     { "FiltRoutePanel > MappableButton", {}, everyTheme, unchosenOnly },
 };
 
-// Texts not readable yet, and why.
+// Texts not readable yet, and why (`themed`: every theme but the Default).
+const std::vector<int> themed = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 };
 const std::vector<Texts> notYet = {
     // The unit knobs' end marks and "----" captions, so thin at their size
     // that hardly a pixel takes their colour: no grey reads on the section
     // colour at 4.5:1 (3:1 for "----").
-    { "OscUnitPanel > VxModulatableKnob", { "-", "+", "----", "10%", "90%" } },
-    { "TwoOscUnitPanel > VxModulatableKnob", { "-", "+", "10", "90" } },
-    { "PdOscUnitPanel > VxModulatableKnob", { "-", "+" } },
+    { "OscUnitPanel > VxModulatableKnob", { "-", "+", "----", "10%", "90%" }, themed },
+    { "TwoOscUnitPanel > VxModulatableKnob", { "-", "+", "10", "90" }, themed },
+    { "PdOscUnitPanel > VxModulatableKnob", { "-", "+" }, themed },
     { "ModOscUnitPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
-    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+", "----" } },
+    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+", "----" }, themed },
     { "FiltCtrlPanel > VxModulatableKnob", { "----" }, { 5, 15, 16 } },
     { "Torvin_MixerPanel > VxModulatableKnob", { "L" }, { 5, 15 } },
-    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" } },
+    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18 } },
     // The modulation oscillator's unchosen mode ("----", thin dashes) on the
     // section colour darkened by 0.2.
-    { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" } },
+    { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
     // The unchosen octave choices, lightened by a third from the dark label
     // face: on no face above 3.03:1, and the face also has to stay dark
     // enough for the accent captions on it; the 3OSC and modulation
     // oscillator units' smaller choices do not reach 3:1 in any theme.
-    { "OscUnitPanel > OscOctButton" },
-    { "ModOscUnitPanel > OscOctButton" },
-    { "ModOscSubPanel > OscOctButton2" },
+    { "OscUnitPanel > OscOctButton", {}, themed },
+    { "ModOscUnitPanel > OscOctButton", {}, themed },
+    { "ModOscSubPanel > OscOctButton2", {}, themed },
     { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
     { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
     { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
@@ -194,14 +195,14 @@ const std::vector<Texts> notYet = {
     { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
     // The settings page's unchosen tune ranges, the label face brightened by
     // 0.4: at most 2.6:1 on any face.
-    { "OscTuneRngButton" },
-    // The units' phase captions and titles: the accent at half strength
-    // (titles at 230) on the dark label face; where the accent is dark no
-    // face reads, and the face stops where the unchosen octaves read.
-    { "TwoOscUnitPanel > juce::Label", { "Phase" } },
-    { "PdOscUnitPanel > juce::Label", { "Phase" } },
-    { "ModOscUnitPanel > juce::Label", { "Phase" } },
-    { "OscUnitPanel > juce::Label", { "Phase", "OSC3", "UNISON" } },
+    { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // The units' phase captions, the accent at half strength on the dark
+    // label face: no face reads; and the 3OSC units' titles (the accent at
+    // 230) where their unit is off and faded to half.
+    { "TwoOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "PdOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "ModOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "OscUnitPanel > juce::Label", { "Phase", "OSC3" }, themed },
     // The sub strips' captions and the vector oscillator's octave value in
     // the accent darkened, on the same face: where the accent itself is dark.
     { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
@@ -214,14 +215,14 @@ const std::vector<Texts> notYet = {
     { "MathOpButton", { "x" }, { 5, 16 } },
     // The keyboard page's wheel captions, the face lightened by 0.625: at
     // most 3.3:1 on any face.
-    { "KeyboardPanel > juce::Label", { "MW", "PB" } },
+    { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
     // The pitch-bend range captions (the accent, faded) and the chosen mono
     // switch (the accent darkened) on the dark band, which stays no darker
     // than the Default theme's.
-    { "PbRangePanel > juce::Label", { "PB +", "PB -" } },
+    { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
     { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
     // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.
-    { "PortPanel > MappableButton", { "Rate" } },
+    { "PortPanel > MappableButton", { "Rate" }, themed },
     // The envelope units' number boxes, where their value bar runs under the
     // text: on the mid-tone section colour of "Brown" no grey reads on both
     // the face and the bar, even with the bar's accent at a fifth.

@@ -161,12 +161,11 @@ juce::uint32 standingOut (juce::uint32 c, std::initializer_list<juce::uint32> ba
 }
 
 // Moves the face `face` towards black until `worst` (the lowest contrast of
-// the texts drawn with or on it, as a function of the face) reaches 4.6,
+// the texts drawn with or on it, as a function of the face) reaches `wanted`,
 // while `allowed` holds for the face.
 template <typename Worst, typename Allowed>
-juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed)
+juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed, double wanted = 4.6)
 {
-    constexpr double wanted = 4.6;
     auto last = face;
     for (int step = 0; step <= 64 && worst (juce::Colour (last)) < wanted; ++step)
     {
@@ -266,10 +265,23 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         { return juce::jmin (contrast (0xffb0b0b0u, f.getARGB()), contrast (f.getARGB(), accent.getARGB())); },
         anyFace);
     // The dark band of the keyboard page's tiles and the settings page under
-    // the accent texts (range menus, the portamento knob, the mono and poly
-    // switches).
-    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) },
-                         [] (juce::Colour f) { return luminance (f.getARGB()) >= luminance (defaultTheme[29]); });
+    // the accent texts (range menus and their faded captions, the portamento
+    // knob, the mono and poly switches).
+    // Only the texts that can read on it at all move it, and only as far as
+    // they need (the faded captions of a dark accent read on no face).
+    const auto readsOnBlack = [] (juce::Colour text)
+    { return contrast (juce::Colours::black.overlaidWith (text).getARGB(), 0xff000000u) >= 4.6; };
+    at (29) = darkenedUntil (
+        at (29),
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto text : { accent, accent.darker (0.3f), accent.withAlpha ((juce::uint8) 0x8c) })
+                if (readsOnBlack (text))
+                    r = juce::jmin (r, contrast (f.overlaidWith (text).getARGB(), f.getARGB()));
+            return r;
+        },
+        anyFace, 5.0);
     // The effect units' number-box values and the oscilloscope's zoom value
     // on their dark boxes, bare or under the value bar (the light grey had
     // followed the main section colour).

@@ -220,7 +220,7 @@ const std::vector<Texts> notYet = {
     // The pitch-bend range captions (the accent, faded) and the chosen mono
     // switch (the accent darkened) on the dark band, which stays no darker
     // than the Default theme's.
-    { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
+    { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
     { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
     // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.
     { "PortPanel > MappableButton", { "Rate" }, themed },

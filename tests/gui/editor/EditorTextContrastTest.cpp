@@ -178,8 +178,9 @@ const std::vector<Texts> notYet = {
     { "FiltCtrlPanel > VxModulatableKnob", { "----" }, { 5, 15, 16 } },
     { "Torvin_MixerPanel > VxModulatableKnob", { "L" }, { 5, 15 } },
     { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18 } },
-    // The modulation oscillator's unchosen mode ("----", thin dashes) on the
-    // section colour darkened by 0.2.
+    // The modulation oscillator's disabled mode switch: its "----" in the
+    // dark label face colour on the section colour darkened by 0.2, itself
+    // dark where the section colour is.
     { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
     // The unchosen octave choices, lightened by a third from the dark label
     // face: on no face above 3.03:1, and the face also has to stay dark
@@ -217,9 +218,9 @@ const std::vector<Texts> notYet = {
     // The keyboard page's wheel captions, the face lightened by 0.625: at
     // most 3.3:1 on any face.
     { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
-    // The pitch-bend range captions (the accent, faded) and the chosen mono
-    // switch (the accent darkened) on the dark band, which stays no darker
-    // than the Default theme's.
+    // The pitch-bend range captions (the accent faded to 0x8c) and the
+    // chosen mono switch (the accent darkened by 0.3) on the dark band: not
+    // even on black where the accent is dark.
     { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
     { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
     // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.

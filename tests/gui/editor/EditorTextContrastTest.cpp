@@ -130,8 +130,10 @@ constexpr int defaultTheme = 0;
 const std::vector<Texts> setColours = {
     // The header's buttons: 0xffaaaaaa on role 0 brightened by a tenth.
     { "VxSeqCollection2_MenuPanel" },
-    // The master section's knob (0xffb0b0b0) and switches (0xff595959 on 0xff202020) on the keyboard page.
-    { "KeyboardPanel > Torvin_MasterPanel" },
+    // The master section's knob marks (0xffb0b0b0) and unchosen switches
+    // (0xff595959 on 0xff202020) on the keyboard page.
+    { "KeyboardPanel > Torvin_MasterPanel > FxKnob", { "+", "-" } },
+    { "KeyboardPanel > Torvin_MasterPanel > MappableButton", {}, everyTheme, unchosenOnly },
     // The tune, fine, voice and mode captions: 0x66cccccc.
     { "Torvin_MasterTranspFinePanel > juce::Label" },
     { "Torvin_VoicePanel > juce::Label" },

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -176,6 +177,18 @@ juce::uint32 darkenedUntil (juce::uint32 face, Worst&& worst, Allowed&& allowed,
     return last;
 }
 
+// The face `face` moved away from the text `text` (towards white where the
+// text is the darker) until the text, written at `alpha`, stands out from it.
+juce::uint32 clearedOf (juce::uint32 face, juce::uint32 text, float alpha)
+{
+    constexpr double wanted = 3.2;
+    const auto end = juce::Colour (luminance (text) < luminance (face) ? 0xffffffffu : 0xff000000u);
+    auto f = juce::Colour (face);
+    for (int step = 1; step <= 64 && contrast (f.overlaidWith (juce::Colour (text).withMultipliedAlpha (alpha)).getARGB(), f.getARGB()) < wanted; ++step)
+        f = juce::Colour (face).interpolatedWith (end, (float) step / 64.0f);
+    return f.getARGB();
+}
+
 // Every face may go as dark as black.
 bool anyFace (juce::Colour) { return true; }
 
@@ -207,21 +220,42 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // The oscillator units' captions on their dark label faces: the accent,
     // lightened and a little transparent (titles, value labels), darkened
     // (the sub strips' small captions, which hardly a pixel shows at full
-    // strength).
+    // strength); the chosen math operation is written in this face on the
+    // math colour (entry 1069).
     const auto accent = juce::Colour (at (24));
     // The unchosen octave buttons lighten their text from this face: once
     // that reads at 3:1 on the way down, it keeps doing so.
     const auto unchosenReads = [] (juce::Colour f) { return contrast (f.brighter (0.5f).getARGB(), f.getARGB()) >= 3.0; };
     bool unchosenRead = false;
-    at (3) = backedOff (at (3),
-                        { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
-                          accent.darker (0.39f).withAlpha (0.85f) },
+    const std::initializer_list<juce::Colour> labelTexts = { accent, accent.brighter (0.1f).withAlpha ((juce::uint8) 230),
+                                                             accent.darker (0.39f).withAlpha (0.85f),
+                                                             juce::Colour (fixedColours[23]) };
+    at (3) = backedOff (at (3), labelTexts,
                         [&] (juce::Colour f)
                         {
                             const bool reads = unchosenReads (f);
                             unchosenRead = unchosenRead || reads;
                             return reads || ! unchosenRead;
                         });
+    // Where the face ends darker than the unchosen octave texts read on, it
+    // comes back up to where they do, if every caption that read still reads
+    // (with room for the small captions, whose pixels fall short of their colour).
+    const auto labelReads = [&] (juce::Colour text, juce::Colour f, double wanted)
+    { return contrast (f.overlaidWith (text).getARGB(), f.getARGB()) >= wanted; };
+    const auto darkFace = juce::Colour (at (3));
+    for (int step = 1; step <= 32 && ! unchosenReads (darkFace) && luminance (darkFace.getARGB()) < luminance (0xff1a1a1au); ++step)
+    {
+        const auto f = darkFace.interpolatedWith (juce::Colours::white, (float) step / 256.0f);
+        const auto kept = [&] (juce::Colour t) { return ! labelReads (t, darkFace, 4.6) || labelReads (t, f, 5.0); };
+        const bool keeps = std::all_of (labelTexts.begin(), labelTexts.end(), kept) && kept (accent.darker (0.39f));
+        if (! keeps)
+            break;
+        if (unchosenReads (f))
+        {
+            at (3) = f.getARGB();
+            break;
+        }
+    }
     // The keyboard page's face under the master knob's fixed light grey
     // text, and the same colour written on the accent (the chosen mono or
     // poly switch).
@@ -231,10 +265,23 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         { return juce::jmin (contrast (0xffb0b0b0u, f.getARGB()), contrast (f.getARGB(), accent.getARGB())); },
         anyFace);
     // The dark band of the keyboard page's tiles and the settings page under
-    // the accent texts (range menus, the portamento knob, the mono and poly
-    // switches).
-    at (29) = backedOff (at (29), { accent, accent.darker (0.3f) },
-                         [] (juce::Colour f) { return luminance (f.getARGB()) >= luminance (defaultTheme[29]); });
+    // the accent texts (range menus and their faded captions, the portamento
+    // knob, the mono and poly switches).
+    // Only the texts that can read on it at all move it, and only as far as
+    // they need (the faded captions of a dark accent read on no face).
+    const auto readsOnBlack = [] (juce::Colour text)
+    { return contrast (juce::Colours::black.overlaidWith (text).getARGB(), 0xff000000u) >= 4.6; };
+    at (29) = darkenedUntil (
+        at (29),
+        [&] (juce::Colour f)
+        {
+            double r = 100.0;
+            for (auto text : { accent, accent.darker (0.3f), accent.withAlpha ((juce::uint8) 0x8c) })
+                if (readsOnBlack (text))
+                    r = juce::jmin (r, contrast (f.overlaidWith (text).getARGB(), f.getARGB()));
+            return r;
+        },
+        anyFace, 5.0);
     // The MIDI-effect units' label faces and second header shade under the
     // captions and titles lightened from the unit body.
     const auto unitText = juce::Colour (at (32)).brighter (1.3f);
@@ -270,18 +317,42 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // The modulation oscillator's mode menu on the section colour (its
     // dashes are thin).
     at (23) = standingOut (at (23), { at (2) }, 0.75f);
-    // Captions and small value texts ("x1") on the section colour.
-    at (10) = standingOut (at (10), { at (2) }, 0.75f);
-    at (14) = standingOut (at (14), { at (12) });
+    // Captions and small value texts ("x1") on the section colour and on the
+    // 3OSC units' label face ("UNISON").
+    at (10) = standingOut (at (10), { at (2), at (27) }, 0.5f);
+    // That label face under the same text faded to half (the unison count
+    // of a unit with unison off).
+    at (27) = clearedOf (at (27), at (10), 0.5f);
+    // Small buttons' unchosen texts, also the modulation oscillator's mode
+    // buttons on the section colour darkened by 0.2.
+    at (14) = standingOut (at (14), { at (12), juce::Colour (at (2)).darker (0.2f).getARGB() });
     // The unit knobs' captions, and their end marks: written at 0.9, and so
     // small that hardly a pixel takes their full colour.
-    at (17) = standingOut (at (17), { at (2) }, 0.75f);
+    at (17) = standingOut (at (17), { at (2) }, 0.5f);
     // The number boxes' texts, also where their value bar (role 21 on the
-    // section colour) runs under them, unless no grey stands out from both.
-    const auto bar = juce::Colour (at (2)).overlaidWith (juce::Colour (at (21))).getARGB();
-    const auto onBar = standingOut (at (20), { at (2), at (22), bar });
-    at (20) = contrast (onBar, at (2)) >= 5.0 && contrast (onBar, at (22)) >= 5.0 ? onBar
-                                                                                   : standingOut (at (20), { at (2), at (22) });
+    // section colour) runs under them: the bar's accent as faint as needed
+    // (down to a fifth) for one grey to stand out from the bar and the face;
+    // where none does, the bar stays and the texts stand out from the face.
+    const auto onBarOf = [&] (juce::Colour barColour)
+    {
+        const auto bar = juce::Colour (at (2)).overlaidWith (barColour).getARGB();
+        const auto text = standingOut (at (20), { at (2), at (22), bar }, 0.8f);
+        const bool onFace = contrast (text, at (2)) >= 5.0 && contrast (text, at (22)) >= 5.0;
+        return std::make_pair (onFace ? text : standingOut (at (20), { at (2), at (22) }, 0.8f),
+                               onFace && contrast (text, bar) >= 4.6);
+    };
+    auto chosen = onBarOf (juce::Colour (at (21)));
+    for (int step = 0; step <= 8 && ! chosen.second; ++step)
+    {
+        const auto barColour = accent.withAlpha (0.6f - 0.05f * (float) step);
+        const auto candidate = onBarOf (barColour);
+        if (candidate.second)
+        {
+            at (21) = barColour.getARGB();
+            chosen = candidate;
+        }
+    }
+    at (20) = chosen.first;
 
     // The two racks' units.
     // The Harmonizer's letter labels on the MIDI units' label face: role 32

@@ -4,9 +4,11 @@
 #include "gui/laf/GuiColourPalette.h"
 #include "gui/support/EditorFixture.h"
 #include "gui/support/TextContrast.h"
+#include "params/ParameterIds.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -37,6 +39,8 @@ struct EditorTextContrast : public EditorFixture
         ASSERT_NE (editor, nullptr);
         editor->setSize (1204, 750);
         editor->setVisible (true);
+        // The second step unit draws its envelope.
+        setParameter (ParameterIds::stepSequencer (2, "_mode"), 1.0f);
         ASSERT_TRUE (settle());
     }
 
@@ -70,95 +74,156 @@ struct EditorTextContrast : public EditorFixture
     }
 };
 
-// The texts whose colours, or the faces under them, the themes choose for
-// themselves: a place (a class on the way from the editor down to the
-// component on top of the text), the texts there (all when empty) and the
-// themes where they are not readable yet.
-struct Covered
+// A place is a run of classes on the way from the editor down to the
+// component on top of a text.
+bool isAt (const juce::String& path, const char* place)
+{
+    const juce::String wanted (place);
+    return path == wanted || path.startsWith (wanted + " > ") || path.endsWith (" > " + wanted)
+        || path.contains (" > " + wanted + " > ");
+}
+
+// Texts at a place (all when empty) in some themes (all when empty),
+// perhaps only where they are an unchosen choice.
+struct Texts
 {
     const char* place;
-    std::vector<juce::String> texts;
-    std::vector<int> notYet = {};
+    std::vector<juce::String> texts = {};
+    std::vector<int> themes = {};
+    bool onlyUnchosen = false;
+
+    bool matches (const juce::String& path, const juce::String& text, int theme, bool unchosen) const
+    {
+        return isAt (path, place) && (texts.empty() || std::find (texts.begin(), texts.end(), text) != texts.end())
+            && (themes.empty() || std::find (themes.begin(), themes.end(), theme) != themes.end())
+            && (unchosen || ! onlyUnchosen);
+    }
 };
 
-const Covered coveredTexts[] = {
-    // The master knob's caption and the tune, fine and voice values on the keyboard page.
-    { "Torvin_MasterPanel", { "Master" } },
-    { "Torvin_MasterTranspFinePanel > FxKnob", {} },
-    { "Torvin_VoicePanel > VxComboBox", {} },
-    // The oscillator units' value labels on their dark label faces.
-    { "TwoOscUnitPanel", { "0 st", "0 cent" } },
-    { "OscUnitPanel", { "0 st", "0 cent" } },
-    { "ModOscUnitPanel", { "0 st", "0 cent" } },
-    { "PdOscUnitPanel", { "0 st", "0 cent" } },
-    { "PlkOscUnitPanel", { "0 st", "0 cent" } },
-    // The oscillator section's and the modulation oscillator's mode menus.
-    { "Torvin_OscillatorMainPanel > VxComboBox", {} },
-    { "Torvin_ModOscPanel > VxComboBox", {} },
-    // The filter units' inputs and slope menus on the filter buttons' face.
-    { "FiltInputButton", {} },
-    { "Torvin_FilterPanel > VxComboBox", {} },
-    // The 3OSC units' unison count (a disabled text) on its label face; not
-    // yet where that face is a light mid-tone.
-    { "OscUnitPanel > VxComboBox", {}, { 0, 4, 6, 7, 8, 12, 15, 16 } },
-    // The settings page's chosen poly switch, written in the keyboard page's face colour.
-    { "MonoPolyButton", { "Poly" } },
-    // The sub strips' captions and the vector oscillator's phase and octave
-    // captions, in accent tints on the dark label faces; where the accent
-    // itself is dark, no face makes the tints read yet, and in "Desert" the
-    // face stops where the unchosen octave texts still read.
+const std::vector<int> everyTheme = {};
+constexpr bool unchosenOnly = true;
+
+// The Default theme: its every role, and so every text colour derived from
+// them, is set as it stands.
+constexpr int defaultTheme = 0;
+
+// Texts written in colours set as they stand, not chosen by the themes (or
+// on faces set so): they are left as they are.
+const std::vector<Texts> setColours = {
+    // The header's buttons: 0xffaaaaaa on role 0 brightened by a tenth.
+    { "VxSeqCollection2_MenuPanel" },
+    // The master section's knob marks (0xffb0b0b0) and unchosen switches
+    // (0xff595959 on 0xff202020) on the keyboard page.
+    { "KeyboardPanel > Torvin_MasterPanel > FxKnob", { "+", "-" } },
+    { "KeyboardPanel > Torvin_MasterPanel > MappableButton", {}, everyTheme, unchosenOnly },
+    // The tune, fine, voice and mode captions: 0x66cccccc.
+    { "Torvin_MasterTranspFinePanel > juce::Label" },
+    { "Torvin_VoicePanel > juce::Label" },
+    // The vector oscillator's unchosen centre modes: the accent at 178 on 0xff404040.
+    { "CenterPanelModeButton", {}, everyTheme, unchosenOnly },
+    // The page selectors' unchosen pages: 0xff686868 (theme 4: the accent / 1.9) and 0xff656565 on role 1.
+    { "BottomWndwButton", {}, everyTheme, unchosenOnly },
+    { "ModSelButton", {}, everyTheme, unchosenOnly },
+    // The modulator pages' texts in their entry colours (1065 LFO and S&H,
+    // 1067 macros, 1068 step units, 1069 math) on role 1 or entry 1070, and
+    // the macro names in 0xffb0b0b0.
+    { "Torvin_LfoPanel" },
+    { "Torvin_SahMainPanel" },
+    { "Torvin_StepSeqUnitPanel" },
+    { "Torvin_MacroPanel > MacroKnobUnitPanel" },
+    { "Torvin_MacroPanel > juce::Label" },
+    { "Torvin_MathPanel2 > juce::Label" },
+    { "MathUnitPanel > VxComboBox" },
+    { "MathOpButton", {}, everyTheme, unchosenOnly },
+    // The vibrato captions: a grey (or the accent darkened) chosen per theme, on role 2.
+    { "Torvin_2VcoVibPanel > VxModulatableNumbBox > juce::Label" },
+    // The settings page's captions (0xff707070, theme 4 the accent darkened)
+    // and flat switches (0xff656565 off).
+    { "Torvin_SettingPanel > juce::Label" },
+    { "Torvin_SettingPanel > juce::TextButton", {}, everyTheme, unchosenOnly },
+    { "MonoPolyButton > juce::Label" },
+    // The filter buttons' unchosen texts: the greys chosen per theme (0xff555555 before the first theme).
+    { "FiltTypeButton", {}, everyTheme, unchosenOnly },
+    { "FiltEnvSrcButton", {}, everyTheme, unchosenOnly },
+    { "FiltRoutePanel > MappableButton", {}, everyTheme, unchosenOnly },
+};
+
+// Texts not readable yet, and why (`themed`: every theme but the Default).
+const std::vector<int> themed = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 };
+const std::vector<Texts> notYet = {
+    // The unit knobs' end marks and "----" captions, so thin at their size
+    // that hardly a pixel takes their colour: no grey reads on the section
+    // colour at 4.5:1 (3:1 for "----").
+    { "OscUnitPanel > VxModulatableKnob", { "-", "+", "----", "10%", "90%" }, themed },
+    { "TwoOscUnitPanel > VxModulatableKnob", { "-", "+", "10", "90" }, themed },
+    { "PdOscUnitPanel > VxModulatableKnob", { "-", "+" }, themed },
+    { "ModOscUnitPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
+    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+", "----" }, themed },
+    { "FiltCtrlPanel > VxModulatableKnob", { "----" }, { 5, 15, 16 } },
+    { "Torvin_MixerPanel > VxModulatableKnob", { "L" }, { 5, 15 } },
+    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // The modulation oscillator's disabled mode switch: its "----" in the
+    // dark label face colour on the section colour darkened by 0.2, itself
+    // dark where the section colour is.
+    { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
+    // The unchosen octave choices, lightened by a third from the dark label
+    // face: on no face above 3.03:1, and the face also has to stay dark
+    // enough for the accent captions on it; the 3OSC and modulation
+    // oscillator units' smaller choices do not reach 3:1 in any theme.
+    { "OscUnitPanel > OscOctButton", {}, themed },
+    { "ModOscUnitPanel > OscOctButton", {}, themed },
+    { "ModOscSubPanel > OscOctButton2", {}, themed },
+    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    // The settings page's unchosen tune ranges, the label face brightened by
+    // 0.4: at most 2.6:1 on any face.
+    { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // The units' phase captions, the accent at half strength on the dark
+    // label face: no face reads; and the 3OSC units' titles (the accent at
+    // 230) where their unit is off and faded to half.
+    { "TwoOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "PdOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "ModOscUnitPanel > juce::Label", { "Phase" }, themed },
+    { "OscUnitPanel > juce::Label", { "Phase", "OSC3" }, themed },
+    // The sub strips' captions and the vector oscillator's octave value in
+    // the accent darkened, on the same face: where the accent itself is dark.
     { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
     { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
     { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
-    // The unchosen octave choices, lightened from the dark label faces.
-    { "TwoOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "PdOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "PlkOscUnitPanel > OscOctButton", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "TwoOscSubPanel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "PdOscOsc3Panel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "PlkOscSubPanel > OscOctButton2", {}, { 0, 7, 9, 10, 11, 13, 14, 18 } },
-    { "PlkOscSubPanel > juce::Label", { "Master", "Octave" } },
-    { "PhasePanel > juce::Label", {} },
-    { "OctTuneFinePanel > juce::Label", {}, { 1, 3, 12 } },
-    // The phase-distortion display's oscillator choice.
-    { "PdDispSelectButton", {} },
-    // The keyboard page's pitch-bend ranges and portamento knob on the dark tile band.
-    { "PbRangePanel > VxComboBox", {} },
-    { "PortPanel > VxModulatableKnob", {} },
-    // The effect units' number-box values.
-    { "VxRackFx_GrainDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
-    { "VxRackFx_ModDelayPanel > VxModulatableNumbBox2 > FxKnob", {} },
-    // The effect units' control captions; where the given label face is a
-    // mid-tone, neither the bodies' nor the faces' side of grey reads yet.
-    { "VxModulatableNumbBox2 > juce::Label", {}, { 0, 4, 6, 7, 12 } },
-    // The MIDI-effect units' titles and captions on their label faces (the
-    // "Default" theme gives both colours).
-    { "VxMidiFX_Velo > juce::Label", {}, { 0 } },
-    { "VxMidiFX_Oct > juce::Label", {}, { 0 } },
-    { "VxMidiFX_Scaler > juce::Label", {}, { 0 } },
-    { "VxMidiFX_Transp > juce::Label", {}, { 0 } },
-    { "VxMidiFX_Harmonizer > juce::Label", {}, { 0 } },
-    // The unit knobs' end marks; on the mid-tone section colours of "Brown"
-    // and "Pink" no grey reads at their size.
-    { "Torvin_MixerPanel > VxModulatableKnob", {}, { 5, 15 } },
-    { "ModOscUnitPanel > VxModulatableKnob", {}, { 5, 15 } },
+    { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
+    { "OctTuneFinePanel > VecOscOctButton", {}, { 12 } },
+    // The chosen math operation in the label face on the math colour: the
+    // face stops where the unchosen octaves read.
+    { "MathOpButton", { "x" }, { 5, 16 } },
+    // The keyboard page's wheel captions, the face lightened by 0.625: at
+    // most 3.3:1 on any face.
+    { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
+    // The pitch-bend range captions (the accent faded to 0x8c) and the
+    // chosen mono switch (the accent darkened by 0.3) on the dark band: not
+    // even on black where the accent is dark.
+    { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
+    { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
+    // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.
+    { "PortPanel > MappableButton", { "Rate" }, themed },
     // The envelope units' number boxes, where their value bar runs under the
-    // text; in the other themes no grey reads on both the bar and the face.
-    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 1, 2, 5, 9, 10, 11, 13, 14, 17, 18 } },
+    // text: on the mid-tone section colour of "Brown" no grey reads on both
+    // the face and the bar, even with the bar's accent at a fifth.
+    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 5 } },
 };
 
-bool isCovered (const juce::String& place, const juce::String& text, int theme)
+// The units of the two racks (the arpeggiator among the MIDI units) have a test of their own.
+bool isRackUnit (const juce::String& path)
 {
-    for (const auto& c : coveredTexts)
-    {
-        const juce::String wanted (c.place);
-        const bool there = place == wanted || place.startsWith (wanted + " > ") || place.endsWith (" > " + wanted)
-                        || place.contains (" > " + wanted + " > ");
-        if (there && (c.texts.empty() || std::find (c.texts.begin(), c.texts.end(), text) != c.texts.end())
-            && std::find (c.notYet.begin(), c.notYet.end(), theme) == c.notYet.end())
-            return true;
-    }
-    return false;
+    return path.contains ("VxRackFx_") || path.contains ("VxMidiFX_");
+}
+
+bool listed (const std::vector<Texts>& list, const juce::String& path, const juce::String& text, int theme, bool unchosen)
+{
+    return std::any_of (list.begin(), list.end(), [&] (const Texts& t) { return t.matches (path, text, theme, unchosen); });
 }
 
 // Every text the editor paints straight onto its faces, in every theme and
@@ -174,6 +239,8 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
         { "Vec OSC, LFO page", 4, 0, 0 },
         { "Pluck OSC, S&H page", 5, 0, 1 },
         { "2OSC + SUB, step page", 0, 0, 2 },
+        { "3OSC, settings page, envelope page", 1, 3, 3 },
+        { "Mod OSC, keyboard page, step page 3", 2, 0, 4 },
     };
 
     // One failure per text, theme and place, with the worst ratio seen.
@@ -184,7 +251,8 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
         juce::Colour text, background;
     };
     std::map<std::tuple<int, juce::String, juce::String>, Failure> failures;
-    std::map<juce::String, int> coveredSeen;
+    std::map<juce::String, int> seen;
+    std::set<std::pair<size_t, int>> stillUnreadable; // not-yet entry, theme (-1: any)
 
     for (const auto& view : views)
     {
@@ -194,19 +262,29 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
             applyTheme (theme);
             for (const auto& text : torvin_test::measurePaintedTexts (*editor))
             {
-                bool relaxed = ! text.owner->isEnabled();
+                bool relaxed = ! text.owner->isEnabled(), unchosen = false;
                 juce::String place;
                 for (auto* c = text.owner; c != nullptr && c != editor.get(); c = c->getParentComponent())
                 {
-                    relaxed = relaxed || isUnselectedChoice (*c);
+                    unchosen = unchosen || isUnselectedChoice (*c);
+                    // A unit switched off shows its texts faded, as disabled.
+                    relaxed = relaxed || unchosen || c->getAlpha() < 1.0f;
                     place = className (*c) + (place.isEmpty() ? "" : " > " + place);
                 }
-                if (! isCovered (place, text.text, theme))
+                ++seen[text.text];
+                if (theme == defaultTheme || isRackUnit (place) || listed (setColours, place, text.text, theme, unchosen))
                     continue;
-                ++coveredSeen[text.text];
                 const double wanted = relaxed ? 3.0 : 4.5;
                 const auto& result = text.contrast;
-                if (result.ratio >= wanted)
+                bool waived = false;
+                for (size_t i = 0; i < notYet.size(); ++i)
+                    if (notYet[i].matches (place, text.text, theme, unchosen))
+                    {
+                        waived = true;
+                        if (result.ratio < wanted)
+                            stillUnreadable.insert ({ i, notYet[i].themes.empty() ? -1 : theme });
+                    }
+                if (waived || result.ratio >= wanted)
                     continue;
                 const auto key = std::make_tuple (theme, text.text, place);
                 auto found = failures.find (key);
@@ -216,9 +294,15 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
         }
     }
 
-    // Each covered text was found and measured in every theme.
-    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "8 kHz", "L", "Mod OSC", "NOIZ", "Poly", "Octave", "D/W" })
-        EXPECT_GE (coveredSeen[text], GuiColourPalette::numThemes) << text;
+    // Texts of every page were found in every theme.
+    for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "Mod OSC", "Poly", "Octave", "KEYBOARD",
+                                     "LFO 1 & 2", "Free", "AS", "UNISON", "+/-24", "Phase" })
+        EXPECT_GE (seen[text], GuiColourPalette::numThemes) << text;
+    // Each not-yet entry still holds in each of its themes.
+    for (size_t i = 0; i < notYet.size(); ++i)
+        for (int theme : notYet[i].themes.empty() ? std::vector<int> { -1 } : notYet[i].themes)
+            EXPECT_EQ (stillUnreadable.count ({ i, theme }), 1u)
+                << "reads now: " << notYet[i].place << (theme >= 0 ? " in theme " + juce::String (theme) : juce::String());
     for (const auto& [key, f] : failures)
         ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))
                       << "\": \"" << std::get<1> (key) << "\" " << juce::String (f.ratio, 2) << ":1 (wanted "

@@ -60,7 +60,9 @@ struct AudioThread : public ::testing::Test
         std::atomic<bool> done { false };
         std::thread audio ([&]
         {
+            // The host's buffer has room for what is written back, as the wrappers' have.
             juce::MidiBuffer copy (midi);
+            copy.ensureSize (64 * 1024);
             juce::AudioBuffer<float> buffer (2, 256);
             AllocationCounter::start();
             p->processBlock (buffer, copy);

@@ -160,7 +160,9 @@ TEST_F (MidiInput, ReadingTheInputNeverAllocates)
         input().pushModWheel (20.0f + (float) round);
         input().pushPitchWheel (9000.0f);
 
+        // The host's buffer has room for what is written back, as the wrappers' have.
         juce::MidiBuffer midi;
+        midi.ensureSize (2048);
         for (int k = 0; k < 16; ++k)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k, (juce::uint8) 100), k);
         midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90), 20); // a retriggered key

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteEvent.h"
 
 #include <utility>
@@ -47,10 +48,14 @@ struct ReleasedNote
 };
 
 // Lists handed from the processor to the chain. A held key and an echo release
-// are (int, int) pairs: (note id, key) and (sample position, repeat id).
+// are (int, int) pairs: (note id, key) and (sample position, repeat id). A
+// removal never shrinks the note-event and held-key lists below the room the
+// processor keeps in them, which the framework rounds up by half (a shrink
+// would go back to the allocator on the audio thread).
 using MidiFxIdKeyPair = std::pair<int, int>;
-using MidiFxNoteEventList = juce::Array<MidiFxNoteEvent, juce::DummyCriticalSection, 512>;
-using MidiFxHeldKeyList = juce::Array<MidiFxIdKeyPair, juce::DummyCriticalSection, 256>;
+constexpr int midiFxListRoom = 4 * MidiBlockWriter::eventsWithoutGrowing;
+using MidiFxNoteEventList = juce::Array<MidiFxNoteEvent, juce::DummyCriticalSection, midiFxListRoom>;
+using MidiFxHeldKeyList = juce::Array<MidiFxIdKeyPair, juce::DummyCriticalSection, midiFxListRoom>;
 using MidiFxEchoReleaseList = juce::Array<MidiFxIdKeyPair, juce::DummyCriticalSection, 256>;
 using ArpNoteList = std::vector<ArpNote>;
 using AddedNoteList = std::vector<AddedNote>;

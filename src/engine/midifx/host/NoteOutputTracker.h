@@ -49,7 +49,9 @@ public:
 
     int channel = 1;
     int idCounter = 0;  // the last id given out
-    juce::Array<TrackedNote, juce::DummyCriticalSection, 256> trackedNotes;
+    // Never shrunk by a removal below the room the constructor keeps (which
+    // the framework rounds up by half).
+    juce::Array<TrackedNote, juce::DummyCriticalSection, 2 * MidiBlockWriter::eventsWithoutGrowing> trackedNotes;
 
 private:
     // Notes of one list, by key (the played or the output note); 128 holds

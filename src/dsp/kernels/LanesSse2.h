@@ -121,5 +121,35 @@ struct Sse2
     // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
     static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
 };
+
+// One lane in the low float of an SSE2 register, for a kernel that runs a
+// lone channel: the same operations as one lane of Sse2 (minss as minps,
+// cvttss2si as cvttps2dq), without the three lanes that carry nothing.
+struct Sse2Single
+{
+    using Reg = __m128;
+    using Int = int;
+    static constexpr int width = 1;
+
+    static Reg load (const float* p) noexcept { return _mm_load_ss (p); }
+    static void store (float* p, Reg v) noexcept { _mm_store_ss (p, v); }
+    static Reg set1 (float v) noexcept { return _mm_set_ss (v); }
+    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ss (a, b); }
+    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ss (a, b); }
+    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ss (a, b); }
+    // A NaN in the first operand gives the second.
+    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ss (a, b); }
+    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ss (a, b); }
+    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ss (a, a)); }
+    static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
+    static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
+
+    // x0 = base[i], x1 = base[i + 1].
+    static void gatherNeighbours (const float* base, Int i, Reg& x0, Reg& x1) noexcept
+    {
+        x0 = _mm_load_ss (base + i);
+        x1 = _mm_load_ss (base + i + 1);
+    }
+};
 } // namespace
 } // namespace vxdsp

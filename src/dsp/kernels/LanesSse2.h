@@ -100,6 +100,11 @@ struct Sse2
         loadPairs (pairs, k, 2, point, step);
     }
 
+    static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        loadPairs (pairs, k, 2, point, step);
+    }
+
     // first = values[spacing k], second = values[spacing k + 1] for the k of
     // each lane, the two values of a lane in one 64-bit load.
     static void loadPairs (const float* values, Int k, int spacing, Reg& first, Reg& second) noexcept
@@ -144,11 +149,11 @@ struct Sse2Single
     static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
     static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
 
-    // x0 = base[i], x1 = base[i + 1].
-    static void gatherNeighbours (const float* base, Int i, Reg& x0, Reg& x1) noexcept
+    // point = pairs[2 k], step = pairs[2 k + 1].
+    static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        x0 = _mm_load_ss (base + i);
-        x1 = _mm_load_ss (base + i + 1);
+        point = _mm_load_ss (pairs + 2 * k);
+        step = _mm_load_ss (pairs + 2 * k + 1);
     }
 };
 } // namespace

@@ -3,6 +3,7 @@
 // Four float lanes in one SSE2 register, for the lane kernel templates.
 // Internal linkage: each kernel file has its own copy.
 
+#include <cstddef>
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
@@ -100,9 +101,18 @@ struct Sse2
         loadPairs (pairs, k, 2, point, step);
     }
 
+    // The same for indices known to be at least 0: an index read as unsigned
+    // needs no sign extension before its read, one step less on a recursion.
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        loadPairs (pairs, k, 2, point, step);
+        alignas (16) unsigned int at[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
+        const auto pairAt = [pairs] (unsigned int index)
+        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pairs + 2 * (std::size_t) index))); };
+        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));
+        const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
+        point = _mm_movelh_ps (ab, cd);
+        step = _mm_movehl_ps (cd, ab);
     }
 
     // first = values[spacing k], second = values[spacing k + 1] for the k of
@@ -149,11 +159,13 @@ struct Sse2Single
     static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
     static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
 
-    // point = pairs[2 k], step = pairs[2 k + 1].
+    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0 (read as unsigned:
+    // no sign extension before the read).
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        point = _mm_load_ss (pairs + 2 * k);
-        step = _mm_load_ss (pairs + 2 * k + 1);
+        const float* at = pairs + 2 * (std::size_t) (unsigned int) k;
+        point = _mm_load_ss (at);
+        step = _mm_load_ss (at + 1);
     }
 };
 } // namespace

@@ -17,7 +17,8 @@ void ladderLanesSse2 (const LadderLanes::Lane* lanes, int numLanes, int numSampl
 
 LadderLanes::Table LadderLanes::viewOf (const SaturationTable& table) noexcept
 {
-    return { table.getPoints(), table.getScaler(), table.getOffset(), table.getMinimum(), table.getMaximum() };
+    return { table.getPoints(), table.getPointSteps(), table.getScaler(), table.getOffset(), table.getMinimum(),
+             table.getMaximum() };
 }
 
 void LadderLanes::process (const Lane* lanes, int numLanes, int numSamples,

@@ -27,6 +27,8 @@ public:
     struct Table
     {
         const float* points = nullptr;
+        // Each point and the step to the next, side by side (SaturationTable::getPointSteps).
+        const float* pointSteps = nullptr;
         float scaler = 0.0f, offset = 0.0f, minimum = 0.0f, maximum = 0.0f;
     };
 

@@ -19,9 +19,12 @@ inline typename V::Reg lookup (const LadderLanes::Table& t, typename V::Reg scal
     const auto index = V::add (V::mul (scaler, value), offset);
     const auto i = V::truncate (index);
     const auto f = V::sub (index, V::toFloat (i));
-    typename V::Reg x0, x1;
-    V::gatherNeighbours (t.points, i, x0, x1);
-    return V::add (x0, V::mul (f, V::sub (x1, x0)));
+    // x0 + f (x1 - x0), the difference read with x0 rather than taken
+    // after both reads: one operation less on the feedback's recursion. The
+    // callers clip the value to the table's range, so the index is >= 0.
+    typename V::Reg x0, step;
+    V::gatherPointSteps (t.pointSteps, i, x0, step);
+    return V::add (x0, V::mul (f, step));
 }
 
 template <class V>

@@ -113,6 +113,13 @@ struct Avx2
         return _mm256_movemask_ps (_mm256_castsi256_ps (_mm256_cmpeq_epi32 (i, _mm256_set1_epi32 (k)))) == 0xff;
     }
 
+    // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane, both
+    // values of a lane in one 64-bit element.
+    static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        gatherNeighbours (pairs, _mm256_add_epi32 (k, k), point, step);
+    }
+
     // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane.
     static void gatherPairs (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {

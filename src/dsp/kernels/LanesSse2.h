@@ -3,6 +3,7 @@
 // Four float lanes in one SSE2 register, for the lane kernel templates.
 // Internal linkage: each kernel file has its own copy.
 
+#include <cstddef>
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
@@ -100,6 +101,20 @@ struct Sse2
         loadPairs (pairs, k, 2, point, step);
     }
 
+    // The same for indices known to be at least 0: an index read as unsigned
+    // needs no sign extension before its read, one step less on a recursion.
+    static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        alignas (16) unsigned int at[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
+        const auto pairAt = [pairs] (unsigned int index)
+        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pairs + 2 * (std::size_t) index))); };
+        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));
+        const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
+        point = _mm_movelh_ps (ab, cd);
+        step = _mm_movehl_ps (cd, ab);
+    }
+
     // first = values[spacing k], second = values[spacing k + 1] for the k of
     // each lane, the two values of a lane in one 64-bit load.
     static void loadPairs (const float* values, Int k, int spacing, Reg& first, Reg& second) noexcept
@@ -120,6 +135,38 @@ struct Sse2
     static Reg notGreaterEqual (Reg a, Reg b) noexcept { return _mm_cmpnge_ps (a, b); }
     // mask ? a : b, lane by lane (mask lanes all ones or all zeros).
     static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
+};
+
+// One lane in the low float of an SSE2 register, for a kernel that runs a
+// lone channel: the same operations as one lane of Sse2 (minss as minps,
+// cvttss2si as cvttps2dq), without the three lanes that carry nothing.
+struct Sse2Single
+{
+    using Reg = __m128;
+    using Int = int;
+    static constexpr int width = 1;
+
+    static Reg load (const float* p) noexcept { return _mm_load_ss (p); }
+    static void store (float* p, Reg v) noexcept { _mm_store_ss (p, v); }
+    static Reg set1 (float v) noexcept { return _mm_set_ss (v); }
+    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ss (a, b); }
+    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ss (a, b); }
+    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ss (a, b); }
+    // A NaN in the first operand gives the second.
+    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ss (a, b); }
+    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ss (a, b); }
+    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ss (a, a)); }
+    static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
+    static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
+
+    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0 (read as unsigned:
+    // no sign extension before the read).
+    static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
+    {
+        const float* at = pairs + 2 * (std::size_t) (unsigned int) k;
+        point = _mm_load_ss (at);
+        step = _mm_load_ss (at + 1);
+    }
 };
 } // namespace
 } // namespace vxdsp

@@ -11,7 +11,13 @@ namespace vxdsp
 void oversampledLadderSse2 (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                             const LadderLanes::Table& input, const LadderLanes::Table& feedback) noexcept
 {
-    runOversampledLadder<Sse2> (pass, start, numSamples, input, feedback);
+    // A lone lane runs in the low float of a register: the same operations
+    // as in a register of four, less the three silent lanes' table reads,
+    // transposes and dropped output.
+    if (pass.numLanes == 1)
+        runOversampledLadder<Sse2Single> (pass, start, numSamples, input, feedback);
+    else
+        runOversampledLadder<Sse2> (pass, start, numSamples, input, feedback);
 }
 
 void OversampledLadderLanes::Bank::setCoefficients (int lane, const LadderLanes::Lane& v) noexcept

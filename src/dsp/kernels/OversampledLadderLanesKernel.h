@@ -105,65 +105,102 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
             outputs[l] = l < count ? pass.outputs[first + l] + start + offset : dropped;
         }
 
-        for (int r = 0; r < K; ++r)
-        {
-            for (int i = 0; i < whole; i += W)
-                V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
-            for (int l = r * W; l < (r + 1) * W; ++l)
-                for (int i = whole; i < n; ++i)
-                    buffer[i * stride + l] = inputs[l][i];
-        }
-
-        // Up, ladder and down each over the chunk, so that each keeps its
-        // own states in registers; the doubled rate stays in this buffer.
-        for (int i = 0; i < n; ++i)
+        if constexpr (W > 1)
             for (int r = 0; r < K; ++r)
             {
-                const Reg x = V::load (buffer + i * stride + r * W);
-                V::store (doubled + (2 * i) * stride + r * W, allpassChain<V> (upAlpha, upState[r], 0, directUp, x));
-                V::store (doubled + (2 * i + 1) * stride + r * W, allpassChain<V> (upAlpha, upState[r], directUp, numUp, x));
+                for (int i = 0; i < whole; i += W)
+                    V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
+                for (int l = r * W; l < (r + 1) * W; ++l)
+                    for (int i = whole; i < n; ++i)
+                        buffer[i * stride + l] = inputs[l][i];
             }
 
-        if constexpr (Filter)
+        if constexpr (K == 1)
         {
-            LadderRegister<V> one = ladder[0], two = ladder[K > 1 ? 1 : 0], three = ladder[K > 2 ? 2 : 0];
+            // One register: its recursions are one chain from sample to
+            // sample, so up, ladder and down go sample by sample, and the
+            // up- and down-sampling of the samples around overlap the
+            // ladder's steps. A lone lane (W == 1) reads and writes its row.
+            LadderRegister<V> one = ladder[0];
+            Reg last = delay[0];
+            const float* source = W == 1 ? inputs[0] : buffer;
+            float* target = W == 1 ? outputs[0] : buffer;
 
-            for (int i = 0; i < 2 * n; ++i)
+            for (int i = 0; i < n; ++i)
             {
-                float* frame = doubled + i * stride;
-                V::store (frame, one.step (V::load (frame), tables));
-                if constexpr (K > 1)
-                    V::store (frame + W, two.step (V::load (frame + W), tables));
-                if constexpr (K > 2)
-                    V::store (frame + 2 * W, three.step (V::load (frame + 2 * W), tables));
+                const Reg x = V::load (source + i * W);
+                Reg even = allpassChain<V> (upAlpha, upState[0], 0, directUp, x);
+                Reg odd = allpassChain<V> (upAlpha, upState[0], directUp, numUp, x);
+
+                if constexpr (Filter)
+                {
+                    even = one.step (even, tables);
+                    odd = one.step (odd, tables);
+                }
+
+                const Reg directOut = allpassChain<V> (downAlpha, downState[0], 0, directDown, even);
+                const Reg delayedOut = allpassChain<V> (downAlpha, downState[0], directDown, numDown, odd);
+                V::store (target + i * W, V::mul (V::add (last, directOut), half));
+                last = delayedOut;
             }
 
             ladder[0] = one;
-            if constexpr (K > 1)
-                ladder[1] = two;
-            if constexpr (K > 2)
-                ladder[2] = three;
+            delay[0] = last;
         }
+        else
+        {
+            // Up, ladder and down each over the chunk, so that each keeps its
+            // own states in registers; the doubled rate stays in this buffer.
+            for (int i = 0; i < n; ++i)
+                for (int r = 0; r < K; ++r)
+                {
+                    const Reg x = V::load (buffer + i * stride + r * W);
+                    V::store (doubled + (2 * i) * stride + r * W, allpassChain<V> (upAlpha, upState[r], 0, directUp, x));
+                    V::store (doubled + (2 * i + 1) * stride + r * W, allpassChain<V> (upAlpha, upState[r], directUp, numUp, x));
+                }
 
-        for (int i = 0; i < n; ++i)
-            for (int r = 0; r < K; ++r)
+            if constexpr (Filter)
             {
-                const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown,
-                                                       V::load (doubled + (2 * i) * stride + r * W));
-                const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown,
-                                                        V::load (doubled + (2 * i + 1) * stride + r * W));
-                V::store (buffer + i * stride + r * W, V::mul (V::add (delay[r], directOut), half));
-                delay[r] = delayedOut;
+                LadderRegister<V> one = ladder[0], two = ladder[K > 1 ? 1 : 0], three = ladder[K > 2 ? 2 : 0];
+
+                for (int i = 0; i < 2 * n; ++i)
+                {
+                    float* frame = doubled + i * stride;
+                    V::store (frame, one.step (V::load (frame), tables));
+                    if constexpr (K > 1)
+                        V::store (frame + W, two.step (V::load (frame + W), tables));
+                    if constexpr (K > 2)
+                        V::store (frame + 2 * W, three.step (V::load (frame + 2 * W), tables));
+                }
+
+                ladder[0] = one;
+                if constexpr (K > 1)
+                    ladder[1] = two;
+                if constexpr (K > 2)
+                    ladder[2] = three;
             }
 
-        for (int r = 0; r < K; ++r)
-        {
-            for (int i = 0; i < whole; i += W)
-                V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
-            for (int l = r * W; l < (r + 1) * W && l < count; ++l)
-                for (int i = whole; i < n; ++i)
-                    outputs[l][i] = buffer[i * stride + l];
+            for (int i = 0; i < n; ++i)
+                for (int r = 0; r < K; ++r)
+                {
+                    const Reg directOut = allpassChain<V> (downAlpha, downState[r], 0, directDown,
+                                                           V::load (doubled + (2 * i) * stride + r * W));
+                    const Reg delayedOut = allpassChain<V> (downAlpha, downState[r], directDown, numDown,
+                                                            V::load (doubled + (2 * i + 1) * stride + r * W));
+                    V::store (buffer + i * stride + r * W, V::mul (V::add (delay[r], directOut), half));
+                    delay[r] = delayedOut;
+                }
         }
+
+        if constexpr (W > 1)
+            for (int r = 0; r < K; ++r)
+            {
+                for (int i = 0; i < whole; i += W)
+                    V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
+                for (int l = r * W; l < (r + 1) * W && l < count; ++l)
+                    for (int i = whole; i < n; ++i)
+                        outputs[l][i] = buffer[i * stride + l];
+            }
     }
 
     for (int r = 0; r < K; ++r)

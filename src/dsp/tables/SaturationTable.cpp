@@ -23,5 +23,12 @@ void SaturationTable::initialise (const std::function<float (float)>& function, 
     }
 
     points[(size_t) numPoints] = points[(size_t) numPoints - 1];
+
+    pointSteps.assign (2 * points.size(), 0.0f);
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        pointSteps[2 * i] = points[i];
+        pointSteps[2 * i + 1] = i + 1 < points.size() ? points[i + 1] - points[i] : 0.0f;
+    }
 }
 } // namespace vxdsp

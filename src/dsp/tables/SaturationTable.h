@@ -25,6 +25,9 @@ public:
     }
 
     const float* getPoints() const noexcept { return points.data(); }
+    // Point i and the step to point i + 1 (points[i + 1] - points[i]) at 2 i
+    // and 2 i + 1: the interpolation's difference read instead of taken.
+    const float* getPointSteps() const noexcept { return pointSteps.data(); }
     float getScaler() const noexcept { return scaler; }
     float getOffset() const noexcept { return offset; }
     float getMinimum() const noexcept { return minimum; }
@@ -41,6 +44,7 @@ private:
     }
 
     std::vector<float> points { 0.0f, 0.0f };
+    std::vector<float> pointSteps { 0.0f, 0.0f, 0.0f, 0.0f };
     float minimum = 0.0f, maximum = 1.0f, scaler = 0.0f, offset = 0.0f;
 };
 } // namespace vxdsp

@@ -33,15 +33,16 @@ void processScalar (const Chain& chain, int n) noexcept
 }
 
 // Four chains in the lanes of one register; lanes without a chain read zeros
-// and write into a scratch quad.
+// and write into a scratch quad. The states x1 and y1 are the caller's
+// locals: as members they would be read again after every store of samples
+// (a vector of floats may alias them), a load on the recursion each sample.
 struct Quad
 {
     float* samples[4];
     int stride[4];
-    __m128 x1, y1;
     alignas (16) float scratch[4] {};
 
-    void load (const Chain* chains, int count) noexcept
+    void load (const Chain* chains, int count, __m128& x1, __m128& y1) noexcept
     {
         alignas (16) float x[4] {}, y[4] {};
 
@@ -58,7 +59,7 @@ struct Quad
         y1 = _mm_load_ps (y);
     }
 
-    void store (const Chain* chains, int count) const noexcept
+    static void store (const Chain* chains, int count, __m128 x1, __m128 y1) noexcept
     {
         alignas (16) float x[4], y[4];
         _mm_store_ps (x, x1);
@@ -72,7 +73,7 @@ struct Quad
     }
 
     // Four samples of each chain.
-    void step4() noexcept
+    void step4 (__m128& x1, __m128& y1) noexcept
     {
         const __m128 c = _mm_set1_ps (VoiceDcBlocker::coefficient);
         __m128 s0 = _mm_loadu_ps (samples[0]), s1 = _mm_loadu_ps (samples[1]);
@@ -99,7 +100,7 @@ struct Quad
     }
 
     // One sample of each chain.
-    void step1() noexcept
+    void step1 (__m128& x1, __m128& y1) noexcept
     {
         const __m128 c = _mm_set1_ps (VoiceDcBlocker::coefficient);
         const __m128 x = _mm_setr_ps (*samples[0], *samples[1], *samples[2], *samples[3]);
@@ -123,23 +124,24 @@ void processQuads (const Chain* chains, int count, int n) noexcept
 {
     Quad quads[(size_t) Q];
     int counts[(size_t) Q];
+    __m128 x1[(size_t) Q], y1[(size_t) Q];
 
     for (int q = 0; q < Q; ++q)
     {
         counts[q] = juce::jlimit (0, 4, count - 4 * q);
-        quads[q].load (chains + 4 * q, counts[q]);
+        quads[q].load (chains + 4 * q, counts[q], x1[q], y1[q]);
     }
 
     for (int i = 0; i + 4 <= n; i += 4)
-        for (auto& quad : quads)
-            quad.step4();
+        for (int q = 0; q < Q; ++q)
+            quads[q].step4 (x1[q], y1[q]);
 
     for (int i = 0; i < (n & 3); ++i)
-        for (auto& quad : quads)
-            quad.step1();
+        for (int q = 0; q < Q; ++q)
+            quads[q].step1 (x1[q], y1[q]);
 
     for (int q = 0; q < Q; ++q)
-        quads[q].store (chains + 4 * q, counts[q]);
+        Quad::store (chains + 4 * q, counts[q], x1[q], y1[q]);
 }
 
 void processChains (const Chain* chains, int count, int n) noexcept

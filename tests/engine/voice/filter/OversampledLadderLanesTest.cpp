@@ -176,6 +176,10 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         // Groups of three registers, alone and after groups of two.
         { 20, 256, 8, true, false }, { 24, 64, 2, true, false }, { 40, 96, 3, true, false },
         { 42, 50, 2, false, false },
+        // A lone lane and a register of one to four lanes, which run sample by
+        // sample, with and without the ladder, both designs.
+        { 1, 256, 8, true, false },  { 1, 100, 3, false, false }, { 1, 45, 2, true, true },
+        { 2, 70, 3, true, false },   { 4, 64, 2, false, true },   { 9, 77, 3, true, false },
     };
 
     std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };

@@ -243,14 +243,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
         { "Mod OSC, keyboard page, step page 3", 2, 0, 4 },
     };
 
-    // One failure per text, theme and place, with the worst ratio seen.
-    struct Failure
-    {
-        double ratio, wanted;
-        juce::String view;
-        juce::Colour text, background;
-    };
-    std::map<std::tuple<int, juce::String, juce::String>, Failure> failures;
+    torvin_test::ContrastFailures failures;
     std::map<juce::String, int> seen;
     std::set<std::pair<size_t, int>> stillUnreadable; // not-yet entry, theme (-1: any)
 
@@ -286,10 +279,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
                     }
                 if (waived || result.ratio >= wanted)
                     continue;
-                const auto key = std::make_tuple (theme, text.text, place);
-                auto found = failures.find (key);
-                if (found == failures.end() || result.ratio < found->second.ratio)
-                    failures[key] = { result.ratio, wanted, view.name, result.text, result.background };
+                failures.add (theme, text.text, place, result, wanted, view.name);
             }
         }
     }
@@ -303,10 +293,6 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
         for (int theme : notYet[i].themes.empty() ? std::vector<int> { -1 } : notYet[i].themes)
             EXPECT_EQ (stillUnreadable.count ({ i, theme }), 1u)
                 << "reads now: " << notYet[i].place << (theme >= 0 ? " in theme " + juce::String (theme) : juce::String());
-    for (const auto& [key, f] : failures)
-        ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))
-                      << "\": \"" << std::get<1> (key) << "\" " << juce::String (f.ratio, 2) << ":1 (wanted "
-                      << f.wanted << ") " << f.text.toDisplayString (false) << " on "
-                      << f.background.toDisplayString (false) << " in " << std::get<2> (key) << " [" << f.view << "]";
+    failures.report();
 }
 } // namespace

@@ -204,13 +204,7 @@ bool listed (const std::vector<Given>& list, const juce::String& place, const ju
 // unselected choice, measured from the painted pixels.
 TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
 {
-    struct Failure
-    {
-        double ratio, wanted;
-        juce::String view;
-        juce::Colour text, background;
-    };
-    std::map<std::tuple<int, juce::String, juce::String>, Failure> failures;
+    torvin_test::ContrastFailures failures;
     // The themes in which each unit showed texts that were measured.
     std::map<juce::String, std::set<int>> unitsSeen;
 
@@ -269,20 +263,13 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
                 const auto& result = text.contrast;
                 if (result.ratio >= wanted)
                     continue;
-                const auto key = std::make_tuple (theme, text.text, place);
-                auto found = failures.find (key);
-                if (found == failures.end() || result.ratio < found->second.ratio)
-                    failures[key] = { result.ratio, wanted, view.name, result.text, result.background };
+                failures.add (theme, text.text, place, result, wanted, view.name);
             }
         }
     }
 
     for (const auto& unit : unitClasses)
         EXPECT_EQ (unitsSeen[unit].size(), (size_t) GuiColourPalette::numThemes) << unit << " showed no measured text in some themes";
-    for (const auto& [key, f] : failures)
-        ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))
-                      << "\": \"" << std::get<1> (key) << "\" " << juce::String (f.ratio, 2) << ":1 (wanted "
-                      << f.wanted << ") " << f.text.toDisplayString (false) << " on "
-                      << f.background.toDisplayString (false) << " in " << std::get<2> (key) << " [" << f.view << "]";
+    failures.report();
 }
 } // namespace

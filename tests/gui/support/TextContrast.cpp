@@ -1,5 +1,9 @@
 #include "gui/support/TextContrast.h"
 
+#include "gui/laf/GuiColourPalette.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cxxabi.h>
@@ -385,5 +389,22 @@ bool isUnselectedChoice (const juce::Component& c)
     if (auto* b = dynamic_cast<const juce::Button*> (&c))
         return (b->getClickingTogglesState() || b->getRadioGroupId() != 0) && ! b->getToggleState();
     return false;
+}
+void ContrastFailures::add (int theme, const juce::String& text, const juce::String& place, const TextContrast& result,
+                            double wanted, const juce::String& view)
+{
+    const auto key = std::make_tuple (theme, text, place);
+    auto found = failures.find (key);
+    if (found == failures.end() || result.ratio < found->second.ratio)
+        failures[key] = { result.ratio, wanted, view, result.text, result.background };
+}
+
+void ContrastFailures::report() const
+{
+    for (const auto& [key, f] : failures)
+        ADD_FAILURE() << "theme " << std::get<0> (key) << " \"" << GuiColourPalette::themeName (std::get<0> (key))
+                      << "\": \"" << std::get<1> (key) << "\" " << juce::String (f.ratio, 2) << ":1 (wanted "
+                      << f.wanted << ") " << f.text.toDisplayString (false) << " on "
+                      << f.background.toDisplayString (false) << " in " << std::get<2> (key) << " [" << f.view << "]";
 }
 } // namespace torvin_test

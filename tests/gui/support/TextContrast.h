@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 // Legibility of painted text: every glyph a component tree paints, found by
@@ -49,4 +51,24 @@ juce::String className (const juce::Component& c);
 
 // A button or tab that shows one of several choices and is not the chosen one.
 bool isUnselectedChoice (const juce::Component& c);
+
+// The texts of a legibility test that do not read: one entry per theme, text
+// and place (the component path), with the worst ratio seen and the view.
+class ContrastFailures
+{
+public:
+    void add (int theme, const juce::String& text, const juce::String& place, const TextContrast& result,
+              double wanted, const juce::String& view);
+    // One test failure per entry, naming the theme, the text, the ratio, both colours, the place and the view.
+    void report() const;
+
+private:
+    struct Failure
+    {
+        double ratio, wanted;
+        juce::String view;
+        juce::Colour text, background;
+    };
+    std::map<std::tuple<int, juce::String, juce::String>, Failure> failures;
+};
 } // namespace torvin_test

@@ -58,14 +58,15 @@ test-asan: deps
 # The sanitizer runs leave out the wave browser's window test: its call-out box
 # closes again before the slowed-down test finds it (it runs in `make test`).
 # The thread sanitizer run also leaves out the clicks into the hosted editor's
-# window, which it slows down past the window's timing (they run in `make test`
-# and `make test-asan`).
+# window, which it slows down past the window's timing, and the legibility
+# tests, which paint the editor in every theme on one thread and take it past
+# a test's time limit (they run in `make test` and `make test-asan`).
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVIN_SANITIZE_THREAD=ON -DTORVIN_BUILD_BENCH=OFF
 	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS)
 	TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$(abspath tests/tsan.supp)" \
 	    bash scripts/with-display ctest --test-dir $(TSAN_BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 1800 \
-	        -E '^(torvin_gui_tests\.WaveLoaderWindowTest|torvin_e2e_tests\.EditorWindowE2e)$$'
+	        -E '^(torvin_gui_tests\.WaveLoaderWindowTest|torvin_e2e_tests\.EditorWindowE2e|(Editor|Rack)TextContrast\..*)$$'
 
 demo: build
 	@mkdir -p $(OUT_DIR)

@@ -43,7 +43,7 @@ void printUsage()
         "  --rate R             sample rate (default 48000)\n"
         "  --block N            block size (default 256)\n"
         "  --seconds S          audio per timed run (default 1)\n"
-        "  --runs N             timed runs; the fastest counts (default 5)\n"
+        "  --runs N             timed runs; the median counts (default 5)\n"
         "  --wait MS            message-loop time before rendering (default 2100)\n"
         "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n";
 }

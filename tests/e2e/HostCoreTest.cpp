@@ -176,11 +176,11 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
     EXPECT_GT (result.quietestTimedWindowRms, 1.0e-3) << "the held chord should sound while it is timed";
     EXPECT_GE (result.loudestWindowRms, result.quietestTimedWindowRms);
     EXPECT_GE (result.peak, result.loudestWindowRms);
-    EXPECT_GT (result.fastestWallSeconds, 0.0);
+    EXPECT_GT (result.medianWallSeconds, 0.0);
     EXPECT_DOUBLE_EQ (result.audioSecondsPerRun, 10.0 * 256 / torvine2e::testRate); // whole blocks
-    EXPECT_NEAR (result.realtimeFactor() * result.fastestWallSeconds, result.audioSecondsPerRun, 1.0e-12);
+    EXPECT_NEAR (result.realtimeFactor() * result.medianWallSeconds, result.audioSecondsPerRun, 1.0e-12);
     EXPECT_NEAR (result.nanosecondsPerVoiceSample (4, torvine2e::testRate),
-                 result.fastestWallSeconds * 1.0e9 / (result.audioSecondsPerRun * torvine2e::testRate * 4), 1.0e-9);
+                 result.medianWallSeconds * 1.0e9 / (result.audioSecondsPerRun * torvine2e::testRate * 4), 1.0e-9);
 
     // The keys went up after the runs: the release fades to silence.
     juce::AudioBuffer<float> block (2, 256);

@@ -1,7 +1,9 @@
 #include "HeldNoteTimer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace torvinhost
 {
@@ -90,13 +92,13 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     const auto blocksPerRun = blocksFor (settings.secondsPerRun);
     result.audioSecondsPerRun = (double) blocksPerRun * blockSize / sampleRate;
 
+    std::vector<double> walls;
     for (int r = 0; r < juce::jmax (1, settings.runs); ++r)
-    {
-        const auto wall = render (blocksPerRun, true);
+        walls.push_back (render (blocksPerRun, true));
 
-        if (r == 0 || wall < result.fastestWallSeconds)
-            result.fastestWallSeconds = wall;
-    }
+    // The median run (the lower middle one of an even count).
+    std::sort (walls.begin(), walls.end());
+    result.medianWallSeconds = walls[(walls.size() - 1) / 2];
 
     // Runs shorter than a window count their unfinished one.
     if (! anyTimedWindow && windowLength > 0)

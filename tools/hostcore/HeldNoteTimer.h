@@ -21,13 +21,13 @@ public:
         juce::uint8 velocity = 100;
         double settleSeconds = 1.0;     // rendered before timing starts
         double secondsPerRun = 1.0;     // audio rendered per timed run
-        int runs = 5;                   // the fastest run counts
+        int runs = 5;                   // the median run counts
         double restrikeSeconds = 0.0;   // every key struck again this often; 0: held throughout
     };
 
     struct Result
     {
-        double fastestWallSeconds = 0.0;    // of one run
+        double medianWallSeconds = 0.0;     // of one run, the median of the runs
         double audioSecondsPerRun = 0.0;
         double peak = 0.0;                  // from the first key-down on
         // RMS over windows of 0.1 s: the loudest from the first key-down on, and
@@ -39,13 +39,13 @@ public:
         // Audio seconds per wall second.
         double realtimeFactor() const noexcept
         {
-            return fastestWallSeconds > 0.0 ? audioSecondsPerRun / fastestWallSeconds : 0.0;
+            return medianWallSeconds > 0.0 ? audioSecondsPerRun / medianWallSeconds : 0.0;
         }
 
         double nanosecondsPerVoiceSample (int voices, double sampleRate) const noexcept
         {
             const auto voiceSamples = audioSecondsPerRun * sampleRate * (double) voices;
-            return voiceSamples > 0.0 ? fastestWallSeconds * 1.0e9 / voiceSamples : 0.0;
+            return voiceSamples > 0.0 ? medianWallSeconds * 1.0e9 / voiceSamples : 0.0;
         }
     };
 

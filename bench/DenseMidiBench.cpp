@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
-#include "engine/midifx/host/DenseMidiBlock.h"
 #include "WholeBlockTiming.h"
 
 #include <chrono>
@@ -13,17 +12,6 @@ namespace
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
 
-// Note-ons and note-offs over every key, most keys struck several times while
-// they are down; a fixed seed keeps the block the same from run to run.
-juce::MidiBuffer denseBlock (int numEvents)
-{
-    juce::Random random (20240611);
-    juce::MidiBuffer midi;
-    writeDenseMidiBlock (random, numEvents, blockSize,
-                         [&] (const juce::MidiMessage& m, int position) { midi.addEvent (m, position); });
-    return midi;
-}
-
 void denseMidiBlock (benchmark::State& state)
 {
     const int numEvents = (int) state.range (0);
@@ -31,7 +19,7 @@ void denseMidiBlock (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     TorvinAudioProcessor processor;
     auto& input = processor.getMidiInput();
-    const auto hostMidi = denseBlock (numEvents);
+    const auto hostMidi = fixedDenseBlock (numEvents, blockSize);
     juce::MidiBuffer blockMidi;
 
     for (auto _ : state)
@@ -61,9 +49,7 @@ void denseMidiWholeBlock (benchmark::State& state, bool withUnits)
 
     juce::ScopedJuceInitialiser_GUI juce;
     TorvinAudioProcessor processor;
-    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor.timerCallback (TorvinAudioProcessor::timerReady);
-    processor.prepareToPlay (sampleRate, blockSize);
+    prepareForWholeBlocks (processor, sampleRate, blockSize);
 
     if (withUnits)
     {
@@ -80,7 +66,7 @@ void denseMidiWholeBlock (benchmark::State& state, bool withUnits)
         set ("fx_oct", 1.0f);
     }
 
-    timeWholeBlocks (state, processor, denseBlock (numEvents), blockSize);
+    timeWholeBlocks (state, processor, fixedDenseBlock (numEvents, blockSize), blockSize);
 
     state.counters["note_events"] = (double) processor.getMidiInput().getNoteEvents().size();
 }

@@ -3,8 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
-#include "engine/midifx/host/DenseMidiBlock.h"
-#include "engine/midifx/host/MidiBlockWriter.h"
 #include "WholeBlockTiming.h"
 
 #include <utility>
@@ -14,14 +12,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
-
-// Keys struck again and again, mostly while down, with their releases; a
-// fixed seed keeps the block the same from run to run.
-juce::MidiBuffer denseUnitBlock (int numEvents)
-{
-    juce::Random random (20240611);
-    return denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize);
-}
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
@@ -33,9 +23,7 @@ void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings se
 
     juce::ScopedJuceInitialiser_GUI juce;
     TorvinAudioProcessor processor;
-    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
-    processor.timerCallback (TorvinAudioProcessor::timerReady);
-    processor.prepareToPlay (sampleRate, blockSize);
+    prepareForWholeBlocks (processor, sampleRate, blockSize);
 
     for (const auto& [id, value] : settings)
         processor.setParameterValue (processor.parameterTable.indexOf (id), value);
@@ -44,7 +32,7 @@ void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings se
     processor.midiFxOrder = order;
     processor.midiFxHost.valueChanged (processor.midiFxOrder);
 
-    timeWholeBlocks (state, processor, denseUnitBlock (numEvents), blockSize);
+    timeWholeBlocks (state, processor, fixedDenseBlock (numEvents, blockSize), blockSize);
 
     state.counters["block_events"] = numEvents;
 }

@@ -3,8 +3,27 @@
 #include <benchmark/benchmark.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "engine/midifx/host/DenseMidiBlock.h"
+#include "engine/midifx/host/MidiBlockWriter.h"
 
 #include <chrono>
+
+// A processor made ready for whole blocks: stereo out, past its start-up
+// wait, prepared.
+inline void prepareForWholeBlocks (TorvinAudioProcessor& processor, double sampleRate, int blockSize)
+{
+    processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    processor.timerCallback (TorvinAudioProcessor::timerReady);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+// Keys struck again and again, mostly while down, with their releases; a
+// fixed seed keeps the block the same from run to run.
+inline juce::MidiBuffer fixedDenseBlock (int numEvents, int blockSize)
+{
+    juce::Random random (20240611);
+    return denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize);
+}
 
 // Times whole blocks of a prepared processor, each with the same host MIDI.
 // The first block, untimed, settles the processor with an empty buffer.

@@ -274,9 +274,10 @@ TEST_F (EditorOnDesktop, InitializeMenuOfTheAmpSectionAndItsPageButtons)
 TEST_F (EditorOnDesktop, ClosesCleanlyWhileTimersAndPopupsArePending)
 {
     // Start what the window runs on its own: the settings page's save delay,
-    // the choice buttons' relight timers and a value popup.
+    // the choice buttons' relight timers and a value popup. The save delay is
+    // long enough that it is still pending however slowly the build runs.
     auto& page = *main().bottomPanel.settingsPanel;
-    page.startTimer (Torvin_SettingPanel::authorSaveTimer, 300);
+    page.startTimer (Torvin_SettingPanel::authorSaveTimer, 3600 * 1000);
     processor->parameters.getParameter ("synth_osc1_tunerng")->setValueNotifyingHost (1.0f);
     main().setValuePopupEnabled (true);
     deliverPending();

@@ -31,14 +31,12 @@ void renderHeldVoices (benchmark::State& state)
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi, strike, restrike;
+    juce::MidiBuffer midi, strike;
     for (int v = 0; v < keys; ++v)
-    {
         strike.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
-        restrike.addEvent (juce::MidiMessage::noteOff (1, 36 + 2 * v), 0);
-    }
-    restrike.addEvents (strike, 0, -1, 0);
 
+    // As the voice bench strikes them: each key again in a block of its own,
+    // the keys spread evenly over the period.
     const int restrikeBlocks = mode == pluckMode ? (int) std::ceil (pluckRestrikeSeconds * sampleRate / blockSize) : 0;
     int blocksSinceStrike = 0;
     const int windowSamples = (int) (windowSeconds * sampleRate);
@@ -47,10 +45,16 @@ void renderHeldVoices (benchmark::State& state)
 
     auto render = [&] (bool timed)
     {
-        if (restrikeBlocks > 0 && ++blocksSinceStrike >= restrikeBlocks)
+        if (restrikeBlocks > 0)
         {
-            midi.addEvents (restrike, 0, -1, 0);
-            blocksSinceStrike = 0;
+            blocksSinceStrike = (blocksSinceStrike + 1) % restrikeBlocks;
+
+            for (int v = 0; v < keys; ++v)
+                if (v * restrikeBlocks / keys == blocksSinceStrike)
+                {
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 36 + 2 * v), 0);
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + 2 * v, (juce::uint8) 100), 0);
+                }
         }
 
         processor.processBlock (buffer, midi);
@@ -82,15 +86,19 @@ void renderHeldVoices (benchmark::State& state)
         render (false);
 
     // Poly keeps at most voice number + 2 held notes sounding (16 with all 20
-    // voices); the others were faded out to make room. Count what sounds.
-    const int voices = juce::jmax (1, processor.synthesiser.getNumActiveVoices());
+    // voices); the others were faded out to make room. Count what sounds in
+    // every timed block: struck again, the strings' earlier voices ring on
+    // while they fade.
+    double voiceBlocks = 0.0;
 
     for (auto _ : state)
     {
         render (true);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        voiceBlocks += processor.synthesiser.getNumActiveVoices();
     }
 
+    const double voices = juce::jmax (1.0, voiceBlocks / (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations()));
     const double samples = (double) state.iterations() * blockSize;
     state.counters["seconds_per_voice_sample"] = benchmark::Counter (samples * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);

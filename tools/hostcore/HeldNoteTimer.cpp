@@ -33,6 +33,9 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     };
 
     // Counted from the first key-down, over settling and timed runs alike.
+    // Each key is struck again in a block of its own, the keys spread evenly
+    // over the period, as a player repeats the notes of a chord: struck all
+    // at once, the keys' new notes would find every voice still fading.
     const auto restrikeBlocks = settings.restrikeSeconds > 0.0 ? blocksFor (settings.restrikeSeconds) : 0;
     int blocksSinceStrike = 0;
 
@@ -43,13 +46,18 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
 
         for (int b = 0; b < blocks; ++b)
         {
-            if (restrikeBlocks > 0 && ++blocksSinceStrike >= restrikeBlocks)
+            if (restrikeBlocks > 0)
             {
-                // The keys go up and down again in one block, as a player strikes them.
+                blocksSinceStrike = (blocksSinceStrike + 1) % restrikeBlocks;
+
+                // A key goes up and down again in one block.
                 for (int k = 0; k < settings.numKeys; ++k)
-                    midi.addEvent (juce::MidiMessage::noteOff (1, settings.firstKey + settings.keySpacing * k), 0);
-                strike();
-                blocksSinceStrike = 0;
+                    if (k * restrikeBlocks / settings.numKeys == blocksSinceStrike)
+                    {
+                        const int key = settings.firstKey + settings.keySpacing * k;
+                        midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+                        midi.addEvent (juce::MidiMessage::noteOn (1, key, settings.velocity), 0);
+                    }
             }
 
             block.clear();

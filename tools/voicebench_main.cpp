@@ -3,6 +3,9 @@
 //   label  voices  ns-per-voice-sample  realtime-factor  peak  level  level-drop
 // level is the RMS of the quietest timed 0.1 s in dBFS, level-drop how far that
 // lies below the loudest 0.1 s since the keys went down, in dB.
+// With --count-voices it prints "label  sounding-keys" instead: how many of the
+// held keys still sound once the chord has settled, told from outside the
+// plug-in, or -1 when its output differs between two identical renders.
 
 #include "HeldNoteTimer.h"
 #include "OfflineHost.h"
@@ -12,6 +15,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace
 {
@@ -29,6 +33,7 @@ struct Options
     int runs = 5;
     int waitMs = 2100;
     double restrike = 0.0;
+    bool countVoices = false;
 };
 
 void printUsage()
@@ -45,13 +50,14 @@ void printUsage()
         "  --seconds S          audio per timed run (default 1)\n"
         "  --runs N             timed runs; the median counts (default 5)\n"
         "  --wait MS            message-loop time before rendering (default 2100)\n"
-        "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n";
+        "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n"
+        "  --count-voices       count the held keys that sound instead of timing (each key left out in turn)\n";
 }
 
 // Returns an error text, or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
-    const auto parseError = ToolArgument::parse (argc, argv, ToolArgument::everyOptionTakesAValue,
+    const auto parseError = ToolArgument::parse (argc, argv, [] (const juce::String& name) { return name != "--count-voices"; },
                                                  [&] (const ToolArgument& option)
     {
         const auto& arg = option.name;
@@ -69,6 +75,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--runs")       error = option.whole (1, 1000, o.runs);
         else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
         else if (arg == "--restrike")   error = option.number (0.0, 600.0, o.restrike);
+        else if (arg == "--count-voices") o.countVoices = true;
         else                            error = "unknown option " + arg.quoted();
 
         return error;
@@ -89,15 +96,13 @@ int fail (const juce::String& message)
     return 1;
 }
 
-int run (const Options& o)
+// A fresh instance with the options' settings; false with a message.
+bool loadWithSettings (torvinhost::OfflineHost& host, const Options& o, juce::String& error)
 {
-    torvinhost::OfflineHost host;
-    juce::String error;
-
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (o.plugin);
 
     if (! host.load (file, o.rate, o.block, error))
-        return fail (error);
+        return false;
 
     for (const auto& assignment : o.sets)
     {
@@ -105,11 +110,139 @@ int run (const Options& o)
         const auto valueText = assignment.fromLastOccurrenceOf ("=", false, false).trim();
 
         if (! assignment.contains ("=") || name.isEmpty() || ! ToolArgument::isNumber (valueText))
-            return fail ("--set needs NAME=NUMBER, not " + assignment.quoted());
+        {
+            error = "--set needs NAME=NUMBER, not " + assignment.quoted();
+            return false;
+        }
 
         if (! host.setParameter (name, valueText.getDoubleValue(), error))
-            return fail (error);
+            return false;
     }
+
+    return true;
+}
+
+// The settled end of a render of the chord (of one key of it alone when
+// `onlyKey` is not -1), both channels one after the other, from a fresh instance.
+bool renderChord (const Options& o, int onlyKey, std::vector<double>& tail, juce::String& error)
+{
+    torvinhost::OfflineHost host;
+    if (! loadWithSettings (host, o, error))
+        return false;
+
+    torvinhost::OfflineHost::pumpMessages (o.waitMs);
+
+    const torvinhost::HeldNoteTimer::Settings keys;
+    juce::MidiMessageSequence midi;
+    for (int k = 0; k < o.keys; ++k)
+        if (onlyKey < 0 || onlyKey == k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, keys.firstKey + keys.keySpacing * k, keys.velocity), 0.0);
+
+    constexpr double seconds = 1.5, tailSeconds = 0.25;
+    const auto audio = host.render (midi, seconds);
+    const int start = audio.getNumSamples() - (int) (tailSeconds * o.rate);
+
+    tail.clear();
+    for (int c = 0; c < 2; ++c)
+        for (int i = juce::jmax (0, start); i < audio.getNumSamples(); ++i)
+            tail.push_back (audio.getSample (c, i));
+
+    return true;
+}
+
+// Holds the chord, and each key alone, in fresh instances, and fits the chord's
+// settled output as a sum of the lone keys' outputs: a key that sounds in the
+// chord has a weight near the others', one without a voice near 0. Returns the
+// number of keys weighted above half the largest, or -1 when two renders differ
+// (a plug-in that starts its voices at random phases cannot be told apart).
+int countSoundingKeys (const Options& o, juce::String& error)
+{
+    std::vector<double> chord, again;
+    if (! renderChord (o, -1, chord, error) || ! renderChord (o, -1, again, error))
+        return -2;
+
+    double energy = 0.0, difference = 0.0;
+    for (size_t i = 0; i < chord.size(); ++i)
+    {
+        energy += chord[i] * chord[i];
+        difference += (chord[i] - again[i]) * (chord[i] - again[i]);
+    }
+    if (energy <= 0.0 || difference > 1.0e-8 * energy)
+        return -1;
+
+    const auto n = (size_t) o.keys;
+    std::vector<std::vector<double>> alone (n);
+    for (size_t k = 0; k < n; ++k)
+        if (! renderChord (o, (int) k, alone[k], error))
+            return -2;
+
+    // Normal equations G w = b, solved by elimination with partial pivoting.
+    std::vector<std::vector<double>> g (n, std::vector<double> (n + 1, 0.0));
+    for (size_t a = 0; a < n; ++a)
+    {
+        for (size_t b = 0; b < n; ++b)
+            for (size_t i = 0; i < chord.size(); ++i)
+                g[a][b] += alone[a][i] * alone[b][i];
+        for (size_t i = 0; i < chord.size(); ++i)
+            g[a][n] += alone[a][i] * chord[i];
+    }
+
+    for (size_t c = 0; c < n; ++c)
+    {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::abs (g[r][c]) > std::abs (g[pivot][c]))
+                pivot = r;
+        std::swap (g[c], g[pivot]);
+        if (std::abs (g[c][c]) < 1.0e-300)
+            continue;
+        for (size_t r = 0; r < n; ++r)
+            if (r != c)
+            {
+                const double f = g[r][c] / g[c][c];
+                for (size_t k = c; k <= n; ++k)
+                    g[r][k] -= f * g[c][k];
+            }
+    }
+
+    // A plug-in may scale its sum (a master gain that follows the voice count,
+    // a limiter): the weights are read against the largest.
+    std::vector<double> weights (n, 0.0);
+    double largest = 0.0;
+    for (size_t k = 0; k < n; ++k)
+    {
+        weights[k] = std::abs (g[k][k]) < 1.0e-300 ? 0.0 : g[k][n] / g[k][k];
+        largest = juce::jmax (largest, weights[k]);
+    }
+
+    int sounding = 0;
+    for (size_t k = 0; k < n; ++k)
+    {
+        std::cerr << "key " << k << ": weight " << weights[k] << std::endl;
+        sounding += largest > 1.0e-3 && weights[k] > 0.5 * largest ? 1 : 0;
+    }
+
+    return sounding;
+}
+
+int run (const Options& o)
+{
+    torvinhost::OfflineHost host;
+    juce::String error;
+
+    if (o.countVoices)
+    {
+        const int sounding = countSoundingKeys (o, error);
+        if (sounding < -1)
+            return fail (error);
+
+        std::cout << (o.label.isNotEmpty() ? o.label : juce::File (o.plugin).getFileNameWithoutExtension()) << '\t'
+                  << sounding << std::endl;
+        return 0;
+    }
+
+    if (! loadWithSettings (host, o, error))
+        return fail (error);
 
     auto& plugin = *host.getInstance();
     plugin.setNonRealtime (false);

@@ -132,8 +132,8 @@ struct Pipeline
 
     // DC blockers in lanes 0, 1, comb low-passes in 2, 3.
     Reg poleG, poleS, combGain;
-    // Trebles in lanes 0, 1, bodies in 2, 3; a1x2 = 2 a1 and so on.
-    Reg a1, a2, a3, m0, m1, m2, s1, s2, a1x2, a2x2, a3x2;
+    // Trebles in lanes 0, 1, bodies in 2, 3.
+    Reg a1, a2, a3, m0, m1, m2, s1, s2;
     // Combs and loops in lanes 0, 1.
     Reg combFraction, loopFraction, loopGain, feedback, lastOutput;
     // What each stage gave in the last step.
@@ -165,7 +165,6 @@ struct Pipeline
           m2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.m2, y.treble.m2, x.body.m2, y.body.m2); })),
           s1 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s1, y.treble.s1, x.body.s1, y.body.s1); })),
           s2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s2, y.treble.s2, x.body.s2, y.body.s2); })),
-          a1x2 (V::add (a1, a1)), a2x2 (V::add (a2, a2)), a3x2 (V::add (a3, a3)),
           combFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.position.delay.fraction, y.position.delay.fraction); })),
           loopFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.delay.fraction, y.loop.delay.fraction); })),
           loopGain (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.gain, y.loop.gain); })),
@@ -219,10 +218,9 @@ struct Pipeline
         const Reg d = V::sub (bellIn, s2);
         const Reg band = V::add (V::mul (a1, s1), V::mul (a2, d));
         const Reg low = V::add (V::add (s2, V::mul (a2, s1)), V::mul (a3, d));
-        // 2 band and 2 low from doubled terms: doubling is exact, so these
-        // are the same values a step sooner than band + band, low + low.
-        const Reg newS1 = V::sub (V::add (V::mul (a1x2, s1), V::mul (a2x2, d)), s1);
-        const Reg newS2 = V::sub (V::add (V::add (V::add (s2, s2), V::mul (a2x2, s1)), V::mul (a3x2, d)), s2);
+        // 2 band - s1 and 2 low - s2: doubling by an add is exact.
+        const Reg newS1 = V::sub (V::add (band, band), s1);
+        const Reg newS2 = V::sub (V::add (low, low), s2);
         s1 = edge ? V::select (bellMask, newS1, s1) : newS1;
         s2 = edge ? V::select (bellMask, newS2, s2) : newS2;
         bells = V::add (V::add (V::mul (m0, bellIn), V::mul (m1, band)), V::mul (m2, low));

@@ -98,9 +98,12 @@ public:
     }
     void restore (const Cursor& c) noexcept
     {
-        // Fewer pushes than the ring holds: the way the position moved.
+        // Fewer pushes than the ring holds: the way the position moved down.
         if (countsWrites)
-            written = juce::jmin (totalSize, written + (position - c.position + totalSize) % totalSize);
+        {
+            const int pushes = position >= c.position ? position - c.position : position - c.position + totalSize;
+            written = juce::jmin (totalSize, written + pushes);
+        }
         position = c.position;
     }
 

@@ -54,3 +54,37 @@ TEST (LinearRingDelay, MatchesTheFrameworkDelayLineBitForBit)
         }
     }
 }
+
+// A line whose cursors run fewer pushes than it holds clears only what was
+// written: after writes partway round the ring, just all the way round and
+// many times round, in runs of one to the longest, a reset leaves all of it zero.
+TEST (LinearRingDelay, ResetClearsWhatRunsShorterThanTheRingWrote)
+{
+    constexpr int maxDelay = 1000, longestRun = 64;
+    const int pushes[] = { 0, 1, 2, 63, 64, 500, 1000, 1001, 1002, 5000 };
+
+    for (const int total : pushes)
+    {
+        SCOPED_TRACE (testing::Message() << total << " pushes");
+        vxdsp::LinearRingDelay delay;
+        delay.setMaximumDelay (maxDelay, longestRun);
+        delay.setDelay (17.5f);
+
+        for (int round = 0; round < 3; ++round)
+        {
+            for (int done = 0, run = 1; done < total; done += run, run = run % longestRun + 1)
+            {
+                auto c = delay.cursor();
+                for (int i = 0; i < juce::jmin (run, total - done); ++i)
+                    c.pushThenPop (1.0f + (float) i);
+                delay.restore (c);
+            }
+            delay.reset();
+
+            const auto c = delay.cursor();
+            ASSERT_EQ (c.position, 0);
+            for (int i = 0; i < c.size; ++i)
+                ASSERT_EQ (c.data[i], 0.0f) << "index " << i << ", round " << round;
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 namespace vxdsp
 {
@@ -19,10 +20,12 @@ public:
     LinearRingDelay();
 
     // Room for delays up to maxDelayInSamples; allocates zeroed memory, which
-    // the system maps in only where the line comes to be written.
-    void setMaximumDelay (int maxDelayInSamples);
+    // the system maps in only where the line comes to be written. longestRun:
+    // the most pushes a cursor makes before its restore(); when that is less
+    // than the ring holds, reset() clears only what was written.
+    void setMaximumDelay (int maxDelayInSamples, int longestRun = std::numeric_limits<int>::max());
 
-    // Clears the line when it has been written since the last clear.
+    // Clears what has been written since the last clear.
     void reset() noexcept;
 
     int getMaximumDelay() const noexcept { return totalSize - 1; }
@@ -89,10 +92,20 @@ public:
     // A cursor may write the line.
     Cursor cursor() noexcept
     {
-        written = true;
+        if (! countsWrites)
+            written = totalSize;
         return { reinterpret_cast<float*> (buffer.get()), totalSize, position, delayInt, delayFrac };
     }
-    void restore (const Cursor& c) noexcept { position = c.position; }
+    void restore (const Cursor& c) noexcept
+    {
+        // Fewer pushes than the ring holds: the way the position moved down.
+        if (countsWrites)
+        {
+            const int pushes = position >= c.position ? position - c.position : position - c.position + totalSize;
+            written = juce::jmin (totalSize, written + pushes);
+        }
+        position = c.position;
+    }
 
     // Writes x, then reads the line at the set delay (0 reads x back).
     float pushThenPop (float x) noexcept
@@ -106,7 +119,8 @@ public:
 private:
     ZeroedMemory buffer;
     int totalSize = 4;
-    bool written = false;
+    bool countsWrites = false;   // runs shorter than the ring: written counts the pushes
+    int written = 0;             // samples written since the last clear, down from index 0
     int position = 0;
     int delayInt = 0;
     float delayFrac = 0.0f;

@@ -378,9 +378,20 @@ void TorvinVoice::completeChunk (int n)
 
     const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
 
+    // The sub and the noise under the amplitude envelope, in one pass.
     if (oscMode == pluckMode)
-        for (int ch = 4; ch < 8; ++ch)
-            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) ch), env1, n);
+    {
+        float* const sub[2] { oscBlock.getChannelPointer (4), oscBlock.getChannelPointer (5) };
+        float* const noiseOut[2] { oscBlock.getChannelPointer (6), oscBlock.getChannelPointer (7) };
+        for (int i = 0; i < n; ++i)
+        {
+            const float e = env1[i];
+            sub[0][i] *= e;
+            sub[1][i] *= e;
+            noiseOut[0][i] *= e;
+            noiseOut[1][i] *= e;
+        }
+    }
 
     processFilterSection (n);
 }

@@ -1,5 +1,6 @@
 #include "engine/voice/osc/OscKernels.h"
 
+#include "dsp/kernels/SimdDispatch.h"
 #include "dsp/kernels/TriangleLanes.h"
 
 #include <emmintrin.h>
@@ -15,9 +16,10 @@ inline float fraction (float x) noexcept
     return x - std::floor (x);
 }
 
-// polyBlampTriangle four at a time; bit for bit the scalar result. Groups
-// with a phase outside [0, 1) take the scalar form; groups with no phase near
-// a corner add +0 to the naive wave when dt is finite.
+// polyBlampTriangle four (or, in AVX2 registers, eight) at a time; bit for
+// bit the scalar result. Groups with a phase outside [0, 1) take the scalar
+// form; groups with no phase near a corner add +0 to the naive wave when dt
+// is finite.
 void renderTriangleLanes (float* out, const float* phases, int numSamples, float dt) noexcept
 {
     const __m128 dtv = _mm_set1_ps (dt);
@@ -29,7 +31,9 @@ void renderTriangleLanes (float* out, const float* phases, int numSamples, float
     const __m128 zero = _mm_setzero_ps();
     const bool finiteDt = std::isfinite (dt);
 
-    int i = 0;
+    const bool wide = vxdsp::SimdDispatch::laneWidth() >= vxdsp::SimdDispatch::wideWidth
+                   && vxdsp::SimdDispatch::wideLanesAvailable();
+    int i = wide ? renderTriangleAvx2 (out, phases, numSamples, dt) : 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         const __m128 phase = _mm_loadu_ps (phases + i);

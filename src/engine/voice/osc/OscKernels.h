@@ -19,8 +19,13 @@ float polyBlampTriangle (float phase, float dt) noexcept;
 // Whether lowest <= v < below for every value (false for a NaN).
 bool allInRange (const float* values, int numSamples, float lowest, float below) noexcept;
 
-// polyBlampTriangle over a block of phases, equal to it sample for sample.
+// polyBlampTriangle over a block of phases, equal to it sample for sample,
+// in AVX2 registers where the processor has them.
 void renderTriangleBlock (float* out, const float* phases, int numSamples, float dt) noexcept;
+
+// The eight-lane form of renderTriangleBlock, only where the processor has
+// AVX2: takes whole groups of eight and returns the samples done.
+int renderTriangleAvx2 (float* out, const float* phases, int numSamples, float dt) noexcept;
 
 // The saw 2 t - 1 - polyBlep (t, dt) with t = fraction (phase + 0.5) over a
 // block of phases, equal to it sample for sample.

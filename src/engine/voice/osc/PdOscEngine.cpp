@@ -285,7 +285,14 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
             continue;
         }
 
-        const bool audible = buildOutputGains (modBlock, noteSources, globalData, count, i);
+        // Without level or pan modulation one pair of gains serves the block.
+        float steady[2] {};
+        const bool steadyGains = gainBlock.getNumChannels() >= 2 && panBlock.getNumChannels() >= 2
+                              && panBlock.getNumSamples() >= n
+                              && oscmod::steadyMixerGains (globalData.mixerLevels[i], globalData.mixerPans[i], 1.0f,
+                                                           *curveTables, steady[0], steady[1]);
+        const bool audible = steadyGains ? juce::jmax (0.0f, steady[0], steady[1]) > 1.0e-6f
+                                         : buildOutputGains (modBlock, noteSources, globalData, count, i);
         const bool on = oscData->units[i].enabled.load (relaxed) && audible;
         // Without pitch it stays silent too.
         if (! on || ! (increment[i] != 0.0f))
@@ -334,9 +341,16 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
             vxdsp::PhaseBend::process (phases, shapeX[i].getTargetValue(), shapeY[i].getTargetValue(), highCount);
         }
 
-        // The output pair holds this oscillator's gains until its wave is down.
-        juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);
-        juce::FloatVectorOperations::copy (out.getChannelPointer (1), gainBlock.getChannelPointer (1), count);
+        // The output pair holds this oscillator's gains until its wave is
+        // down, unless one pair serves the block.
+        if (! steadyGains)
+        {
+            juce::FloatVectorOperations::copy (out.getChannelPointer (0), gainBlock.getChannelPointer (0), count);
+            juce::FloatVectorOperations::copy (out.getChannelPointer (1), gainBlock.getChannelPointer (1), count);
+        }
+        steadyGain[numSounding] = steadyGains;
+        steadyGainValues[numSounding][0] = steady[0];
+        steadyGainValues[numSounding][1] = steady[1];
         sounding[numSounding] = i;
         gainTargets[numSounding][0] = out.getChannelPointer (0);
         gainTargets[numSounding][1] = out.getChannelPointer (1);
@@ -360,6 +374,25 @@ void PdOscEngine::endBlock() noexcept
         float* right = gainTargets[j][1];
         const float* wave = waves[j];
         int k = 0;
+
+        if (steadyGain[j])
+        {
+            const float gainLeft = steadyGainValues[j][0], gainRight = steadyGainValues[j][1];
+            const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
+            for (; k + 4 <= count; k += 4)
+            {
+                const __m128 w = _mm_loadu_ps (wave + k);
+                _mm_storeu_ps (left + k, _mm_mul_ps (_mm_mul_ps (l, w), scale));
+                _mm_storeu_ps (right + k, _mm_mul_ps (_mm_mul_ps (r, w), scale));
+            }
+            for (; k < count; ++k)
+            {
+                left[k] = gainLeft * wave[k] * outputScale;
+                right[k] = gainRight * wave[k] * outputScale;
+            }
+            continue;
+        }
+
         for (; k + 4 <= count; k += 4)
         {
             const __m128 w = _mm_loadu_ps (wave + k);

@@ -121,9 +121,12 @@ private:
     vxdsp::ZeroedMemory highRateMemory;   // also holds the shape block
     juce::dsp::AudioBlock<float> highRateScratch, highRateVibrato;
     float firstIncrements[8] {};
-    // The oscillators waiting for their downsamplers: output pairs and waves.
+    // The oscillators waiting for their downsamplers: output pairs (holding
+    // the gains, or the one pair of a steady block) and waves.
     int sounding[numOscillators] {};
     float* gainTargets[numOscillators][2] {};
+    bool steadyGain[numOscillators] {};
+    float steadyGainValues[numOscillators][2] {};
     float* waves[numOscillators] {};
     int numSounding = 0;
     int pendingCount = 0;

@@ -6,11 +6,32 @@
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
+
+// right = mono x gainRight, then mono = mono x gainLeft, in one pass.
+void spreadToStereo (float* mono, float* right, float gainLeft, float gainRight, int n) noexcept
+{
+    const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps (mono + i);
+        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
+        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
+    }
+    for (; i < n; ++i)
+    {
+        const float x = mono[i];
+        right[i] = x * gainRight;
+        mono[i] = x * gainLeft;
+    }
+}
 } // namespace
 
 PluckOscEngine::PluckOscEngine (OscData* data)
@@ -464,8 +485,7 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
             left *= velocityGain;
             right *= velocityGain;
         }
-        juce::FloatVectorOperations::multiply (out.getChannelPointer (1), string, right, n);
-        juce::FloatVectorOperations::multiply (string, left, n);
+        spreadToStereo (string, out.getChannelPointer (1), left, right, n);
         return;
     }
 

@@ -3,6 +3,7 @@
 #include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
+#include <limits>
 
 VxPluckPosFilter::VxPluckPosFilter()
 {
@@ -16,7 +17,8 @@ void VxPluckPosFilter::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.numChannels = 1;
     capacity = (int) std::lround (juce::jmax (0.3 * spec.sampleRate, 1000.0));
-    delayLine.setMaximumDelay (capacity);
+    // A state's cursor runs one block at most: a reset clears what was written.
+    delayLine.setMaximumDelay (capacity, (int) juce::jmin (spec.maximumBlockSize, (juce::uint32) std::numeric_limits<int>::max()));
     prepared = true;
     lowPass.setup (spec.sampleRate, 20.0f, vxdsp::TptOnePole::Mode::lowPass);
     reset();

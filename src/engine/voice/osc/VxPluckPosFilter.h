@@ -32,7 +32,7 @@ public:
 
     // The comb, the low-pass and the gain in plain values, for loops that
     // keep them in registers (valid after beginBlock()); keep() puts the
-    // state back.
+    // state back after a block of at most the prepared size.
     struct State
     {
         vxdsp::LinearRingDelay::Cursor delay;

@@ -3,6 +3,7 @@
 #include "dsp/kernels/NanGuards.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -17,7 +18,8 @@ void VxPluckResonator::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     spec.numChannels = 1;
     capacity = juce::jmax (4, (int) std::lround (spec.sampleRate));
-    delayLine.setMaximumDelay (capacity);
+    // A state's cursor runs one block at most: a reset clears what was written.
+    delayLine.setMaximumDelay (capacity, (int) juce::jmin (spec.maximumBlockSize, (juce::uint32) std::numeric_limits<int>::max()));
     responseRate = 0.0;
     prepared = true;
     note = 48;

@@ -35,7 +35,8 @@ public:
     }
 
     // The loop in plain values, for loops that keep it in registers (valid
-    // after beginBlock()); keep() puts the state back.
+    // after beginBlock()); keep() puts the state back after a block of at
+    // most the prepared size.
     struct State
     {
         vxdsp::LinearRingDelay::Cursor delay;

@@ -1,3 +1,4 @@
+#include "dsp/kernels/SimdDispatch.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/NoiseEngine.h"
 #include "engine/voice/osc/OscTestRig.h"
@@ -71,11 +72,14 @@ TEST (OscKernels, AllInRangeFindsEveryValueOutside)
     EXPECT_TRUE (allInRange (nullptr, 0, 0.0f, 1.0f));
 }
 
-// The block triangle and saw are their per-sample kernels bit for bit: over
-// phases near every corner, jump and the wrap, for any increment, and for
-// blocks holding a phase out of range (which take the per-sample path).
+// The block triangle and saw are their per-sample kernels bit for bit, on
+// both lane widths: over phases near every corner, jump and the wrap, for
+// any increment, and for blocks holding a phase out of range (which take the
+// per-sample path).
 TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
 {
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+
     std::vector<float> phases;
     for (float corner : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
         for (int k = -40; k <= 40; ++k)
@@ -95,28 +99,34 @@ TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
     outOfRange[5] = 1.5f;
     outOfRange[9] = -0.25f;
 
-    for (const auto& block : { phases, outOfRange })
-        for (float dt : { 1.0e-7f, 0.0004f, 0.013f, 0.1f, 0.37f, 0.5f, 0.0f, std::nanf ("") })
-        {
-            std::vector<float> out (block.size(), -9.0f);
-            renderTriangleBlock (out.data(), block.data(), (int) block.size(), dt);
-            for (size_t i = 0; i < block.size(); ++i)
+    for (const bool baseline : { true, false })
+    {
+        vxdsp::SimdDispatch::forceBaseline (baseline);
+        for (const auto& block : { phases, outOfRange })
+            for (float dt : { 1.0e-7f, 0.0004f, 0.013f, 0.1f, 0.37f, 0.5f, 0.0f, std::nanf ("") })
             {
-                const float expected = polyBlampTriangle (block[i], dt);
-                ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
-                    << "phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
-            }
+                std::vector<float> out (block.size(), -9.0f);
+                renderTriangleBlock (out.data(), block.data(), (int) block.size(), dt);
+                for (size_t i = 0; i < block.size(); ++i)
+                {
+                    const float expected = polyBlampTriangle (block[i], dt);
+                    ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
+                        << (baseline ? "baseline " : "wide ") << "phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+                }
 
-            renderSawBlock (out.data(), block.data(), (int) block.size(), dt);
-            for (size_t i = 0; i < block.size(); ++i)
-            {
-                float t = block[i] + 0.5f;
-                t -= std::floor (t);
-                const float expected = 2.0f * t - 1.0f - polyBlep (t, dt);
-                ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
-                    << "saw phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+                renderSawBlock (out.data(), block.data(), (int) block.size(), dt);
+                for (size_t i = 0; i < block.size(); ++i)
+                {
+                    float t = block[i] + 0.5f;
+                    t -= std::floor (t);
+                    const float expected = 2.0f * t - 1.0f - polyBlep (t, dt);
+                    ASSERT_TRUE (std::memcmp (&expected, &out[i], sizeof (float)) == 0)
+                        << "saw phase " << block[i] << " dt " << dt << ": " << out[i] << " vs " << expected;
+                }
             }
-        }
+    }
+
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
 }
 
 TEST (OscPitch, FrequenciesFollowNoteOctaveTransposeFineAndBend)

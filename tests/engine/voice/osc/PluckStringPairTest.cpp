@@ -1,5 +1,7 @@
 #include "engine/voice/osc/PluckStringPair.h"
 
+#include "dsp/kernels/SimdDispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -109,9 +111,14 @@ TEST (PluckStringPair, MatchesEachStringAloneBitForBit)
 
 // Two pairs stepped together (strings of two voices) give, bit for bit, what
 // each string gives alone, with rings of different lengths in the two pairs
-// so that one pair's lines wrap where the other's do not.
+// so that one pair's lines wrap where the other's do not; in SSE2 registers
+// and, where the processor has them, in AVX2 registers.
 TEST (PluckStringPair, TwoPairsTogetherMatchEachStringAloneBitForBit)
 {
+    std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };
+    if (vxdsp::SimdDispatch::wideLanesAvailable())
+        widths.push_back (vxdsp::SimdDispatch::wideWidth);
+
     struct Setting { double loopRate; float frequency; float combDelay; };
     const Setting settings[][4] = {
         { { 48000.0, 220.0f, 21.3f }, { 48000.0, 1760.0f, 2.75f }, { 64.0, 1.0f, 0.0f }, { 64.0, 20.0f, 999.0f } },
@@ -119,48 +126,51 @@ TEST (PluckStringPair, TwoPairsTogetherMatchEachStringAloneBitForBit)
     };
     const int lengths[] = { 1, 7, 256, 3, 255, 129, 64, 200 };
 
-    for (const auto& s : settings)
+    for (const int width : widths)
     {
-        SCOPED_TRACE (testing::Message() << "rings " << s[0].loopRate << ", " << s[2].loopRate);
-        std::vector<std::unique_ptr<Parts>> together, alone;
-        for (int k = 0; k < 4; ++k)
+        for (const auto& s : settings)
         {
-            together.push_back (std::make_unique<Parts> (s[k].loopRate, s[k].frequency, s[k].combDelay, 3.0f + (float) k, 1.0f + (float) k));
-            alone.push_back (std::make_unique<Parts> (s[k].loopRate, s[k].frequency, s[k].combDelay, 3.0f + (float) k, 1.0f + (float) k));
-        }
-
-        juce::Random random (0x2b9d);
-        std::vector<std::vector<float>> data (4, std::vector<float> (256)), expected (4, std::vector<float> (256));
-        for (int block = 0; block < 60; ++block)
-        {
-            const int n = lengths[block % 8];
-            const float level = block % 20 < 2 ? 1.0f : 0.0f;
-            for (int k = 0; k < 4; ++k)
-                for (int i = 0; i < n; ++i)
-                    data[(size_t) k][(size_t) i] = expected[(size_t) k][(size_t) i] = level * (2.0f * random.nextFloat() - 1.0f);
-
-            PluckStringPair::String chains[4];
-            for (int k = 0; k < 4; ++k)
-                chains[k] = together[(size_t) k]->begin();
-            PluckStringPair::String* a[2] { &chains[0], &chains[2] };
-            PluckStringPair::String* b[2] { &chains[1], &chains[3] };
-            float* aData[2] { data[0].data(), data[2].data() };
-            float* bData[2] { data[1].data(), data[3].data() };
-            PluckStringPair::runTwo (a, aData, b, bData, n);
-            for (int k = 0; k < 4; ++k)
-                together[(size_t) k]->end (chains[k]);
-
+            SCOPED_TRACE (testing::Message() << "width " << width << ", rings " << s[0].loopRate << ", " << s[2].loopRate);
+            std::vector<std::unique_ptr<Parts>> together, alone;
             for (int k = 0; k < 4; ++k)
             {
-                auto chain = alone[(size_t) k]->begin();
-                float* x = expected[(size_t) k].data();
-                for (int i = 0; i < n; ++i)
-                    x[i] = chain.processSample (x[i]);
-                alone[(size_t) k]->end (chain);
+                together.push_back (std::make_unique<Parts> (s[k].loopRate, s[k].frequency, s[k].combDelay, 3.0f + (float) k, 1.0f + (float) k));
+                alone.push_back (std::make_unique<Parts> (s[k].loopRate, s[k].frequency, s[k].combDelay, 3.0f + (float) k, 1.0f + (float) k));
+            }
 
-                ASSERT_FALSE (std::isnan (x[0])) << block;
-                ASSERT_EQ (std::memcmp (data[(size_t) k].data(), x, sizeof (float) * (size_t) n), 0)
-                    << "string " << k << ", block " << block;
+            juce::Random random (0x2b9d);
+            std::vector<std::vector<float>> data (4, std::vector<float> (256)), expected (4, std::vector<float> (256));
+            for (int block = 0; block < 60; ++block)
+            {
+                const int n = lengths[block % 8];
+                const float level = block % 20 < 2 ? 1.0f : 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    for (int i = 0; i < n; ++i)
+                        data[(size_t) k][(size_t) i] = expected[(size_t) k][(size_t) i] = level * (2.0f * random.nextFloat() - 1.0f);
+
+                PluckStringPair::String chains[4];
+                for (int k = 0; k < 4; ++k)
+                    chains[k] = together[(size_t) k]->begin();
+                PluckStringPair::String* a[2] { &chains[0], &chains[2] };
+                PluckStringPair::String* b[2] { &chains[1], &chains[3] };
+                float* aData[2] { data[0].data(), data[2].data() };
+                float* bData[2] { data[1].data(), data[3].data() };
+                PluckStringPair::runTwoAtWidth (width, a, aData, b, bData, n);
+                for (int k = 0; k < 4; ++k)
+                    together[(size_t) k]->end (chains[k]);
+
+                for (int k = 0; k < 4; ++k)
+                {
+                    auto chain = alone[(size_t) k]->begin();
+                    float* x = expected[(size_t) k].data();
+                    for (int i = 0; i < n; ++i)
+                        x[i] = chain.processSample (x[i]);
+                    alone[(size_t) k]->end (chain);
+
+                    ASSERT_FALSE (std::isnan (x[0])) << block;
+                    ASSERT_EQ (std::memcmp (data[(size_t) k].data(), x, sizeof (float) * (size_t) n), 0)
+                        << "string " << k << ", block " << block;
+                }
             }
         }
     }

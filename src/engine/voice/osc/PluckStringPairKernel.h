@@ -1,0 +1,387 @@
+#pragma once
+
+// The plucked-string pipeline, generic over a register that holds one pair of
+// strings (SSE2) or two, one in each 128-bit half (AVX2). Included only by
+// the files that instantiate it for one instruction set (internal linkage).
+//
+// The chain runs as a pipeline: in step t the DC blockers take sample t, the
+// trebles t - 1, the combs t - 2, the loops t - 3 and the bodies t - 4, each
+// from what the stage before gave in step t - 1. So the stages of a step do
+// not wait on one another, and the like stages share a register: in each
+// pair's four lanes, DC blockers (lanes 0, 1) with comb low-passes (2, 3),
+// trebles (0, 1) with bodies (2, 3). The first and last four steps of a
+// block leave the idle lanes' state alone.
+//
+// A register type V gives: Reg, pairs (pairs of strings in a register),
+// zero, set1, add, sub, mul, select (mask, a, b), join (one __m128 per pair)
+// and half (a pair's __m128), and, within each pair's four lanes,
+// lowHalves (a0 a1 b0 b1), upperOf (a2 a3 a2 a3), blendUpper (a0 a1 b2 b3),
+// laneMask (low, low, high, high) and zeroNonFinite.
+
+#include "engine/voice/osc/PluckStringPair.h"
+
+#include <emmintrin.h>
+
+namespace
+{
+using Cursor = vxdsp::LinearRingDelay::Cursor;
+
+constexpr int depth = 4;   // steps from a sample's DC blocker to its body
+
+__m128 lanes (float a, float b, float c = 0.0f, float d = 0.0f) noexcept
+{
+    return _mm_setr_ps (a, b, c, d);
+}
+
+__m128 loadLanes (const float* a, const float* b) noexcept
+{
+    return _mm_unpacklo_ps (_mm_load_ss (a), _mm_load_ss (b));
+}
+
+// p[0], p[1] into lanes 0, 1.
+__m128 loadTwo (const float* p) noexcept
+{
+    return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)));
+}
+
+// The reverse of lanes(): lane 0 to a, 1 to b, 2 to c, 3 to d.
+void unpackLanes (__m128 v, float& a, float& b, float& c, float& d) noexcept
+{
+    alignas (16) float f[4];
+    _mm_store_ps (f, v);
+    a = f[0];
+    b = f[1];
+    c = f[2];
+    d = f[3];
+}
+
+// Lanes 0 and 1 to a and b.
+void storeLanes (float* a, float* b, __m128 v) noexcept
+{
+    _mm_store_ss (a, v);
+    _mm_store_ss (b, _mm_shuffle_ps (v, v, 1));
+}
+
+// Each pair's lines: its combs' (a, b) and its loops' (a, b).
+constexpr int linesPerPair = 4;
+
+// Any state: each line wraps where it must.
+template <class V>
+struct WrappingLines
+{
+    using Reg = typename V::Reg;
+    Cursor* const* lines;
+
+    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    {
+        __m128 v1[V::pairs], v2[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const __m128 h = V::half (x, j);
+            float a1, a2, b1, b2;
+            lines[linesPerPair * j + line]->push (_mm_cvtss_f32 (h), a1, a2);
+            lines[linesPerPair * j + line + 1]->push (_mm_cvtss_f32 (_mm_shuffle_ps (h, h, 1)), b1, b2);
+            v1[j] = _mm_unpacklo_ps (_mm_set_ss (a1), _mm_set_ss (b1));
+            v2[j] = _mm_unpacklo_ps (_mm_set_ss (a2), _mm_set_ss (b2));
+        }
+        value1 = V::join (v1);
+        value2 = V::join (v2);
+    }
+};
+
+// A stretch of Cursor::unwrappedLength() pushes at most: plain indices, and
+// the two samples a read lies between in one load.
+template <class V>
+struct StraightLines
+{
+    using Reg = typename V::Reg;
+    static constexpr size_t count = (size_t) (linesPerPair * V::pairs);
+    float* write[count];
+    const float* read[count];
+    int k = 0;
+
+    explicit StraightLines (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            write[i] = lines[i]->data + lines[i]->position;
+            read[i] = lines[i]->data + lines[i]->readStart();
+        }
+    }
+
+    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    {
+        for (int j = 0; j < V::pairs; ++j)
+            storeLanes (write[linesPerPair * j + line] - k, write[linesPerPair * j + line + 1] - k, V::half (x, j));
+
+        // a1 b1 a2 b2: the first samples in lanes 0, 1, the second in 2, 3.
+        __m128 both[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+            both[j] = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + line] - k),
+                                       loadTwo (read[linesPerPair * j + line + 1] - k));
+        value1 = V::join (both);
+        value2 = V::upperOf (value1);
+    }
+};
+
+template <class V>
+struct Pipeline
+{
+    using Reg = typename V::Reg;
+    using String = PluckStringPair::String;
+
+    // DC blockers in lanes 0, 1, comb low-passes in 2, 3.
+    Reg poleG, poleS, combGain;
+    // Trebles in lanes 0, 1, bodies in 2, 3.
+    Reg a1, a2, a3, m0, m1, m2, s1, s2;
+    // Combs and loops in lanes 0, 1.
+    Reg combFraction, loopFraction, loopGain, feedback, lastOutput;
+    // What each stage gave in the last step.
+    Reg poles = V::zero(), bells = V::zero(), loop = V::zero();
+
+    // Pair j: a[j] in lane 0, b[j] in lane 1 of its four.
+    template <typename Lanes>
+    static Reg perPair (String* const* a, String* const* b, Lanes&& f) noexcept
+    {
+        __m128 h[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+            h[j] = f (*a[j], *b[j]);
+        return V::join (h);
+    }
+
+    Pipeline (String* const* a, String* const* b) noexcept
+        : poleG (perPair (a, b, [] (const String& x, const String& y)
+                 { return lanes (x.dcBlocker.getCoefficient(), y.dcBlocker.getCoefficient(),
+                                 x.position.lowPass.getCoefficient(), y.position.lowPass.getCoefficient()); })),
+          poleS (perPair (a, b, [] (const String& x, const String& y)
+                 { return lanes (x.dcBlocker.getState(), y.dcBlocker.getState(),
+                                 x.position.lowPass.getState(), y.position.lowPass.getState()); })),
+          combGain (perPair (a, b, [] (const String& x, const String& y) { return lanes (1.0f, 1.0f, x.position.gain, y.position.gain); })),
+          a1 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.a1, y.treble.a1, x.body.a1, y.body.a1); })),
+          a2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.a2, y.treble.a2, x.body.a2, y.body.a2); })),
+          a3 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.a3, y.treble.a3, x.body.a3, y.body.a3); })),
+          m0 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.m0, y.treble.m0, x.body.m0, y.body.m0); })),
+          m1 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.m1, y.treble.m1, x.body.m1, y.body.m1); })),
+          m2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.m2, y.treble.m2, x.body.m2, y.body.m2); })),
+          s1 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s1, y.treble.s1, x.body.s1, y.body.s1); })),
+          s2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s2, y.treble.s2, x.body.s2, y.body.s2); })),
+          combFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.position.delay.fraction, y.position.delay.fraction); })),
+          loopFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.delay.fraction, y.loop.delay.fraction); })),
+          loopGain (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.gain, y.loop.gain); })),
+          feedback (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.feedback, y.loop.feedback); })),
+          lastOutput (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.lastOutput, y.loop.lastOutput); }))
+    {
+    }
+
+    static Reg interpolate (Reg value1, Reg value2, Reg fraction) noexcept
+    {
+        return V::add (value1, V::mul (fraction, V::sub (value2, value1)));
+    }
+
+    // One step; x: the next inputs in lanes 0, 1 of each pair. At the edges
+    // of a block the masks mark the lanes at work and combOn, loopOn the
+    // combs and loops.
+    template <bool edge, typename Lines>
+    forcedinline void step (Reg x, const Lines& lines, bool combOn, bool loopOn, Reg poleMask, Reg bellMask) noexcept
+    {
+        // Combs on the trebles' output.
+        Reg comb = V::zero();
+        if (! edge || combOn)
+        {
+            Reg value1, value2;
+            lines.push (0, bells, value1, value2);
+            comb = V::add (bells, interpolate (value1, value2, combFraction));
+        }
+
+        // DC blockers (high-pass) and comb low-passes.
+        const Reg in = V::lowHalves (x, comb);
+        const Reg v = V::mul (poleG, V::sub (in, poleS));
+        const Reg y = V::add (v, poleS);
+        const Reg state = V::add (y, v);
+        poleS = edge ? V::select (poleMask, state, poleS) : state;
+        const Reg newPoles = V::blendUpper (V::sub (in, y), V::mul (y, combGain));
+
+        // Loops on the combs' output.
+        if (! edge || loopOn)
+        {
+            const Reg half = V::set1 (0.5f);
+            Reg value1, value2;
+            lines.push (2, V::add (V::upperOf (poles), feedback), value1, value2);
+            const Reg delayed = interpolate (value1, value2, loopFraction);
+            const Reg out = V::add (V::mul (V::mul (delayed, loopGain), half), V::mul (lastOutput, half));
+            lastOutput = V::zeroNonFinite (out);
+            feedback = lastOutput;
+        }
+
+        // Trebles on the DC blockers' output, bodies on the loops'.
+        const Reg bellIn = V::lowHalves (poles, loop);
+        const Reg d = V::sub (bellIn, s2);
+        const Reg band = V::add (V::mul (a1, s1), V::mul (a2, d));
+        const Reg low = V::add (V::add (s2, V::mul (a2, s1)), V::mul (a3, d));
+        // 2 band - s1 and 2 low - s2: doubling by an add is exact.
+        const Reg newS1 = V::sub (V::add (band, band), s1);
+        const Reg newS2 = V::sub (V::add (low, low), s2);
+        s1 = edge ? V::select (bellMask, newS1, s1) : newS1;
+        s2 = edge ? V::select (bellMask, newS2, s2) : newS2;
+        bells = V::add (V::add (V::mul (m0, bellIn), V::mul (m1, band)), V::mul (m2, low));
+
+        poles = newPoles;
+        loop = lastOutput;
+    }
+
+    // Pair j's inputs at offset i.
+    static forcedinline Reg loadInputs (float* const* aData, float* const* bData, int i) noexcept
+    {
+        __m128 h[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+            h[j] = loadLanes (aData[j] + i, bData[j] + i);
+        return V::join (h);
+    }
+
+    // The bodies' output, lanes 2 and 3 of each pair's bells, at offset i.
+    forcedinline void storeBodies (float* const* aData, float* const* bData, int i) const noexcept
+    {
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const __m128 h = V::half (bells, j);
+            storeLanes (aData[j] + i, bData[j] + i, _mm_movehl_ps (h, h));
+        }
+    }
+
+    // A step at the edges of a block of n: stage s works on sample t - s
+    // when that is in the block.
+    forcedinline void edgeStep (int t, int n, float* const* aData, float* const* bData,
+                                const WrappingLines<V>& lines) noexcept
+    {
+        auto on = [t, n] (int stage) { return t - stage >= 0 && t - stage < n; };
+        const Reg x = on (0) ? loadInputs (aData, bData, t) : V::zero();
+        step<true> (x, lines, on (2), on (3), V::laneMask (on (0), on (2)), V::laneMask (on (1), on (4)));
+        if (on (depth))
+            storeBodies (aData, bData, t - depth);
+    }
+
+    void store (String* const* a, String* const* b) const noexcept
+    {
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            auto& x = *a[j];
+            auto& y = *b[j];
+            float poleStates[4];
+            unpackLanes (V::half (poleS, j), poleStates[0], poleStates[1], poleStates[2], poleStates[3]);
+            x.dcBlocker.setState (poleStates[0]);
+            y.dcBlocker.setState (poleStates[1]);
+            x.position.lowPass.setState (poleStates[2]);
+            y.position.lowPass.setState (poleStates[3]);
+            unpackLanes (V::half (s1, j), x.treble.s1, y.treble.s1, x.body.s1, y.body.s1);
+            unpackLanes (V::half (s2, j), x.treble.s2, y.treble.s2, x.body.s2, y.body.s2);
+            float unused[2];
+            unpackLanes (V::half (feedback, j), x.loop.feedback, y.loop.feedback, unused[0], unused[1]);
+            unpackLanes (V::half (lastOutput, j), x.loop.lastOutput, y.loop.lastOutput, unused[0], unused[1]);
+        }
+    }
+};
+
+// P pipelines of V::pairs pairs each, stepped in one loop so that their
+// recursions overlap; each pipeline does what it does alone. Pair i is a[i]
+// and b[i] over aData[i] and bData[i].
+template <class V, int P>
+void runPipelines (PluckStringPair::String* const* a, float* const* aData, PluckStringPair::String* const* b,
+                   float* const* bData, int n) noexcept
+{
+    using Reg = typename V::Reg;
+    constexpr int pairs = V::pairs;
+
+    if (n <= 0)
+        return;
+
+    // Locals whose addresses nothing takes: their lanes stay in registers
+    // where they fit.
+    Pipeline<V> first (a, b);
+    Pipeline<V> second (a + (P - 1) * pairs, b + (P - 1) * pairs);
+    auto each = [&] (auto&& f)
+    {
+        f (first, 0);
+        if constexpr (P == 2)
+            f (second, 1);
+    };
+    Cursor* lines[(size_t) P][(size_t) (linesPerPair * pairs)];
+    for (int j = 0; j < P; ++j)
+    {
+        for (int i = 0; i < pairs; ++i)
+        {
+            const int pair = j * pairs + i;
+            lines[j][linesPerPair * i] = &a[pair]->position.delay;
+            lines[j][linesPerPair * i + 1] = &b[pair]->position.delay;
+            lines[j][linesPerPair * i + 2] = &a[pair]->loop.delay;
+            lines[j][linesPerPair * i + 3] = &b[pair]->loop.delay;
+        }
+    }
+    auto aOf = [aData] (int j) { return aData + j * pairs; };
+    auto bOf = [bData] (int j) { return bData + j * pairs; };
+    const Reg all = V::laneMask (true, true);
+
+    each ([&] (Pipeline<V>& pipeline, int j)
+    {
+        const WrappingLines<V> wrapping { lines[j] };
+        for (int e = 0; e < juce::jmin (depth, n); ++e)
+            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+    });
+
+    int t = juce::jmin (depth, n);
+    while (t < n)
+    {
+        int length = n - t;
+        for (int j = 0; j < P; ++j)
+            for (auto* line : lines[j])
+                length = juce::jmin (length, line->unwrappedLength());
+
+        if (length == 0)
+        {
+            each ([&] (Pipeline<V>& pipeline, int j)
+            {
+                const WrappingLines<V> wrapping { lines[j] };
+                pipeline.template step<false> (Pipeline<V>::loadInputs (aOf (j), bOf (j), t), wrapping, true, true, all, all);
+                pipeline.storeBodies (aOf (j), bOf (j), t - depth);
+            });
+            ++t;
+            continue;
+        }
+
+        if constexpr (P == 1)
+        {
+            StraightLines<V> straight (lines[0]);
+            for (; straight.k < length; ++straight.k)
+            {
+                const int i = t + straight.k;
+                first.template step<false> (Pipeline<V>::loadInputs (aData, bData, i), straight, true, true, all, all);
+                first.storeBodies (aData, bData, i - depth);
+            }
+        }
+        else
+        {
+            StraightLines<V> straight0 (lines[0]), straight1 (lines[1]);
+            for (; straight0.k < length; ++straight0.k, ++straight1.k)
+            {
+                const int i = t + straight0.k;
+                first.template step<false> (Pipeline<V>::loadInputs (aOf (0), bOf (0), i), straight0, true, true, all, all);
+                second.template step<false> (Pipeline<V>::loadInputs (aOf (1), bOf (1), i), straight1, true, true, all, all);
+                first.storeBodies (aOf (0), bOf (0), i - depth);
+                second.storeBodies (aOf (1), bOf (1), i - depth);
+            }
+        }
+
+        for (int j = 0; j < P; ++j)
+            for (auto* line : lines[j])
+                line->position -= length;
+        t += length;
+    }
+
+    each ([&] (Pipeline<V>& pipeline, int j)
+    {
+        const WrappingLines<V> wrapping { lines[j] };
+        for (int e = n; e < n + depth; ++e)
+            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+        pipeline.store (a + j * pairs, b + j * pairs);
+    });
+}
+} // namespace

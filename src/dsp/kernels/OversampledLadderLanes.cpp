@@ -71,9 +71,10 @@ void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int st
 
     // A last group of at most four lanes (up to four voices of one filter
     // stage) runs four wide: a wide register that is half silence costs more
-    // than a narrow one that is full. A lane computes the same at either width.
+    // than a narrow one that is full. A lone lane runs in the AVX2 file, which
+    // has it too. A lane computes the same at either width.
     const int tail = pass.numLanes % SimdDispatch::wideWidth;
-    if (tail == 0 || tail > SimdDispatch::baselineWidth)
+    if (tail == 0 || tail > SimdDispatch::baselineWidth || pass.numLanes == 1)
     {
         oversampledLadderAvx2 (pass, start, numSamples, in, fb);
         return;

@@ -1,6 +1,7 @@
 // The eight-lane over-sampled ladder kernel. This file alone is compiled for
 // AVX2 and is only called where the processor has it.
 #include "dsp/kernels/LanesAvx2.h"
+#include "dsp/kernels/LanesSse2.h"
 #include "dsp/kernels/OversampledLadderLanesKernel.h"
 
 namespace vxdsp
@@ -8,6 +9,11 @@ namespace vxdsp
 void oversampledLadderAvx2 (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                             const LadderLanes::Table& input, const LadderLanes::Table& feedback) noexcept
 {
-    runOversampledLadder<Avx2> (pass, start, numSamples, input, feedback);
+    // A lone lane runs in the low float as with SSE2, the same operations in
+    // their three-operand forms: no copies of values that are read again.
+    if (pass.numLanes == 1)
+        runOversampledLadder<Sse2Single> (pass, start, numSamples, input, feedback);
+    else
+        runOversampledLadder<Avx2> (pass, start, numSamples, input, feedback);
 }
 } // namespace vxdsp

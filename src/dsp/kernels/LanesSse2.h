@@ -138,32 +138,35 @@ struct Sse2
 };
 
 // One lane in the low float of an SSE2 register, for a kernel that runs a
-// lone channel: the same operations as one lane of Sse2 (minss as minps,
-// cvttss2si as cvttps2dq), without the three lanes that carry nothing.
+// lone channel: the same operations as one lane of Sse2, without the three
+// lanes that carry nothing. Loads clear the upper lanes and the arithmetic is
+// on whole registers, so that the compiler may take either operand of a sum or
+// product from memory; the upper lanes stay zero. Indices are 64-bit, which
+// for a table's indices truncates and converts as cvttps2dq and cvtdq2ps do
+// and needs no widening before a read.
 struct Sse2Single
 {
     using Reg = __m128;
-    using Int = int;
+    using Int = long long;
     static constexpr int width = 1;
 
     static Reg load (const float* p) noexcept { return _mm_load_ss (p); }
     static void store (float* p, Reg v) noexcept { _mm_store_ss (p, v); }
     static Reg set1 (float v) noexcept { return _mm_set_ss (v); }
-    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ss (a, b); }
-    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ss (a, b); }
-    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ss (a, b); }
+    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ps (a, b); }
+    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ps (a, b); }
+    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ps (a, b); }
     // A NaN in the first operand gives the second.
-    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ss (a, b); }
-    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ss (a, b); }
-    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ss (a, a)); }
-    static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
-    static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
+    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ps (a, b); }
+    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ps (a, b); }
+    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ps (a, a)); }
+    static Int truncate (Reg a) noexcept { return _mm_cvttss_si64 (a); }
+    static Reg toFloat (Int i) noexcept { return _mm_cvtsi64_ss (_mm_setzero_ps(), i); }
 
-    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0 (read as unsigned:
-    // no sign extension before the read).
+    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0.
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        const float* at = pairs + 2 * (std::size_t) (unsigned int) k;
+        const float* at = pairs + 2 * k;
         point = _mm_load_ss (at);
         step = _mm_load_ss (at + 1);
     }

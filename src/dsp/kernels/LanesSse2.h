@@ -170,6 +170,12 @@ struct Sse2Single
         point = _mm_load_ss (at);
         step = _mm_load_ss (at + 1);
     }
+
+    // Two independent recursions side by side: a in lane 0, b in lane 1, the
+    // upper lanes zero; first and second take them out again.
+    static Reg pair (Reg a, Reg b) noexcept { return _mm_unpacklo_ps (a, b); }
+    static Reg first (Reg p) noexcept { return _mm_move_ss (_mm_setzero_ps(), p); }
+    static Reg second (Reg p) noexcept { return _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (p), 4)); }
 };
 } // namespace
 } // namespace vxdsp

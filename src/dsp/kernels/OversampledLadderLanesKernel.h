@@ -14,6 +14,77 @@ namespace
 {
 constexpr int oversampledChunk = 32;
 
+// A lone lane over n samples: section k of each half-band's direct path runs
+// beside section k of its delayed path in the two low lanes of one register
+// (V::pair), the direct path's last section alone where it has one more. Up
+// and Down, when not 0, are the designs' numbers of sections.
+template <class V, bool Filter, int Up, int Down>
+void loneLane (const typename V::Reg* upAlpha, typename V::Reg* upState, int upStages, const typename V::Reg* downAlpha,
+               typename V::Reg* downState, int downStages, LadderRegister<V>& ladder, typename V::Reg& last,
+               const typename LadderRegister<V>::Tables& tables, const float* source, float* target, int n) noexcept
+{
+    using Reg = typename V::Reg;
+    constexpr int maxPairs = HalfBandLanes::maxStages / 2;
+    const int numUp = Up > 0 ? Up : upStages, numDown = Down > 0 ? Down : downStages;
+    const int directUp = numUp - numUp / 2, pairedUp = numUp / 2;
+    const int directDown = numDown - numDown / 2, pairedDown = numDown / 2;
+
+    Reg upAlphas[maxPairs], upStates[maxPairs], downAlphas[maxPairs], downStates[maxPairs];
+    for (int k = 0; k < pairedUp; ++k)
+    {
+        upAlphas[k] = V::pair (upAlpha[k], upAlpha[directUp + k]);
+        upStates[k] = V::pair (upState[k], upState[directUp + k]);
+    }
+    for (int k = 0; k < pairedDown; ++k)
+    {
+        downAlphas[k] = V::pair (downAlpha[k], downAlpha[directDown + k]);
+        downStates[k] = V::pair (downState[k], downState[directDown + k]);
+    }
+
+    // The tables in locals, which the row's stores cannot reach: no reading
+    // them again after each store.
+    const LadderLanes::Table in = *tables.in, fb = *tables.fb;
+    auto local = tables;
+    local.in = &in;
+    local.fb = &fb;
+
+    const auto half = V::set1 (0.5f);
+    LadderRegister<V> one = ladder;
+    Reg delayed = last;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const Reg x = V::load (source + i);
+        const Reg up = allpassChain<V> (upAlphas, upStates, 0, pairedUp, V::pair (x, x));
+        Reg even = allpassChain<V> (upAlpha, upState, pairedUp, directUp, V::first (up));
+        Reg odd = V::second (up);
+
+        if constexpr (Filter)
+        {
+            even = one.step (even, local);
+            odd = one.step (odd, local);
+        }
+
+        const Reg down = allpassChain<V> (downAlphas, downStates, 0, pairedDown, V::pair (even, odd));
+        const Reg directOut = allpassChain<V> (downAlpha, downState, pairedDown, directDown, V::first (down));
+        V::store (target + i, V::mul (V::add (delayed, directOut), half));
+        delayed = V::second (down);
+    }
+
+    for (int k = 0; k < pairedUp; ++k)
+    {
+        upState[k] = V::first (upStates[k]);
+        upState[directUp + k] = V::second (upStates[k]);
+    }
+    for (int k = 0; k < pairedDown; ++k)
+    {
+        downState[k] = V::first (downStates[k]);
+        downState[directDown + k] = V::second (downStates[k]);
+    }
+    ladder = one;
+    last = delayed;
+}
+
 // One group of at most K registers of lanes, from lane `first` of the bank;
 // the lanes past `count` run on silence and their audio is dropped. Up and
 // Down, when not 0, are the designs' numbers of sections.
@@ -115,20 +186,24 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
                         buffer[i * stride + l] = inputs[l][i];
             }
 
-        if constexpr (K == 1)
+        if constexpr (W == 1)
+        {
+            // A lone lane reads and writes its row.
+            loneLane<V, Filter, Up, Down> (upAlpha, upState[0], numUp, downAlpha, downState[0], numDown, ladder[0],
+                                           delay[0], tables, inputs[0], outputs[0], n);
+        }
+        else if constexpr (K == 1)
         {
             // One register: its recursions are one chain from sample to
             // sample, so up, ladder and down go sample by sample, and the
             // up- and down-sampling of the samples around overlap the
-            // ladder's steps. A lone lane (W == 1) reads and writes its row.
+            // ladder's steps.
             LadderRegister<V> one = ladder[0];
             Reg last = delay[0];
-            const float* source = W == 1 ? inputs[0] : buffer;
-            float* target = W == 1 ? outputs[0] : buffer;
 
             for (int i = 0; i < n; ++i)
             {
-                const Reg x = V::load (source + i * W);
+                const Reg x = V::load (buffer + i * W);
                 Reg even = allpassChain<V> (upAlpha, upState[0], 0, directUp, x);
                 Reg odd = allpassChain<V> (upAlpha, upState[0], directUp, numUp, x);
 
@@ -140,7 +215,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
                 const Reg directOut = allpassChain<V> (downAlpha, downState[0], 0, directDown, even);
                 const Reg delayedOut = allpassChain<V> (downAlpha, downState[0], directDown, numDown, odd);
-                V::store (target + i * W, V::mul (V::add (last, directOut), half));
+                V::store (buffer + i * W, V::mul (V::add (last, directOut), half));
                 last = delayedOut;
             }
 

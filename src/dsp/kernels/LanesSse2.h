@@ -107,12 +107,17 @@ struct Sse2
     {
         alignas (16) unsigned int at[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
-        const auto pairAt = [pairs] (unsigned int index)
-        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pairs + 2 * (std::size_t) index))); };
-        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));
-        const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
-        point = _mm_movelh_ps (ab, cd);
-        step = _mm_movehl_ps (cd, ab);
+        const auto pairAt = [pairs] (unsigned int index) { return pairs + 2 * (std::size_t) index; };
+        // Two lanes' pairs in one register each: point a, step a, point b, step b.
+        const auto twoPairs = [] (const float* a, const float* b)
+        {
+            const Reg low = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)));
+            return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (b));
+        };
+        const Reg ab = twoPairs (pairAt (at[0]), pairAt (at[1]));
+        const Reg cd = twoPairs (pairAt (at[2]), pairAt (at[3]));
+        point = _mm_shuffle_ps (ab, cd, _MM_SHUFFLE (2, 0, 2, 0));
+        step = _mm_shuffle_ps (ab, cd, _MM_SHUFFLE (3, 1, 3, 1));
     }
 
     // first = values[spacing k], second = values[spacing k + 1] for the k of

@@ -146,13 +146,13 @@ struct Sse2
 // lone channel: the same operations as one lane of Sse2, without the three
 // lanes that carry nothing. Loads clear the upper lanes and the arithmetic is
 // on whole registers, so that the compiler may take either operand of a sum or
-// product from memory; the upper lanes stay zero. Indices are 64-bit, which
-// for a table's indices truncates and converts as cvttps2dq and cvtdq2ps do
-// and needs no widening before a read.
+// product from memory; the upper lanes stay zero. Indices stay in a register
+// too: truncated and converted back without a trip through an integer
+// register, the shorter way on the feedback's recursion.
 struct Sse2Single
 {
     using Reg = __m128;
-    using Int = long long;
+    using Int = __m128i;
     static constexpr int width = 1;
 
     static Reg load (const float* p) noexcept { return _mm_load_ss (p); }
@@ -165,13 +165,14 @@ struct Sse2Single
     static Reg min (Reg a, Reg b) noexcept { return _mm_min_ps (a, b); }
     static Reg max (Reg a, Reg b) noexcept { return _mm_max_ps (a, b); }
     static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ps (a, a)); }
-    static Int truncate (Reg a) noexcept { return _mm_cvttss_si64 (a); }
-    static Reg toFloat (Int i) noexcept { return _mm_cvtsi64_ss (_mm_setzero_ps(), i); }
+    static Int truncate (Reg a) noexcept { return _mm_cvttps_epi32 (a); }
+    static Reg toFloat (Int i) noexcept { return _mm_cvtepi32_ps (i); }
 
-    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0.
+    // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0 (read as unsigned:
+    // no sign extension before the read).
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        const float* at = pairs + 2 * k;
+        const float* at = pairs + 2 * (std::size_t) (unsigned int) _mm_cvtsi128_si32 (k);
         point = _mm_load_ss (at);
         step = _mm_load_ss (at + 1);
     }

@@ -114,10 +114,17 @@ struct Avx2
     }
 
     // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane, both
-    // values of a lane in one 64-bit element.
+    // values of a lane in one 64-bit element, read with k scaled by 8 bytes.
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        gatherNeighbours (pairs, _mm256_add_epi32 (k, k), point, step);
+        const auto* both = reinterpret_cast<const double*> (pairs);
+        const Reg low = _mm256_castpd_ps (_mm256_i32gather_pd (both, _mm256_castsi256_si128 (k), 8));
+        const Reg high = _mm256_castpd_ps (_mm256_i32gather_pd (both, _mm256_extracti128_si256 (k, 1), 8));
+        // Lanes 0, 1, 4, 5 | 2, 3, 6, 7 of the points and steps, then in order.
+        const Reg points = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+        const Reg steps = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+        point = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (points), _MM_SHUFFLE (3, 1, 2, 0)));
+        step = _mm256_castpd_ps (_mm256_permute4x64_pd (_mm256_castps_pd (steps), _MM_SHUFFLE (3, 1, 2, 0)));
     }
 
     // point = pairs[2 k], step = pairs[2 k + 1] for the k of each lane.

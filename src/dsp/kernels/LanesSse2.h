@@ -107,12 +107,17 @@ struct Sse2
     {
         alignas (16) unsigned int at[4];
         _mm_store_si128 (reinterpret_cast<__m128i*> (at), k);
-        const auto pairAt = [pairs] (unsigned int index)
-        { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (pairs + 2 * (std::size_t) index))); };
-        const Reg ab = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));
-        const Reg cd = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
-        point = _mm_movelh_ps (ab, cd);
-        step = _mm_movehl_ps (cd, ab);
+        const auto pairAt = [pairs] (unsigned int index) { return pairs + 2 * (std::size_t) index; };
+        // Two lanes' pairs in one register each: point a, step a, point b, step b.
+        const auto twoPairs = [] (const float* a, const float* b)
+        {
+            const Reg low = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (a)));
+            return _mm_loadh_pi (low, reinterpret_cast<const __m64*> (b));
+        };
+        const Reg ab = twoPairs (pairAt (at[0]), pairAt (at[1]));
+        const Reg cd = twoPairs (pairAt (at[2]), pairAt (at[3]));
+        point = _mm_shuffle_ps (ab, cd, _MM_SHUFFLE (2, 0, 2, 0));
+        step = _mm_shuffle_ps (ab, cd, _MM_SHUFFLE (3, 1, 3, 1));
     }
 
     // first = values[spacing k], second = values[spacing k + 1] for the k of
@@ -138,35 +143,45 @@ struct Sse2
 };
 
 // One lane in the low float of an SSE2 register, for a kernel that runs a
-// lone channel: the same operations as one lane of Sse2 (minss as minps,
-// cvttss2si as cvttps2dq), without the three lanes that carry nothing.
+// lone channel: the same operations as one lane of Sse2, without the three
+// lanes that carry nothing. Loads clear the upper lanes and the arithmetic is
+// on whole registers, so that the compiler may take either operand of a sum or
+// product from memory; the upper lanes stay zero. Indices stay in a register
+// too: truncated and converted back without a trip through an integer
+// register, the shorter way on the feedback's recursion.
 struct Sse2Single
 {
     using Reg = __m128;
-    using Int = int;
+    using Int = __m128i;
     static constexpr int width = 1;
 
     static Reg load (const float* p) noexcept { return _mm_load_ss (p); }
     static void store (float* p, Reg v) noexcept { _mm_store_ss (p, v); }
     static Reg set1 (float v) noexcept { return _mm_set_ss (v); }
-    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ss (a, b); }
-    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ss (a, b); }
-    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ss (a, b); }
+    static Reg add (Reg a, Reg b) noexcept { return _mm_add_ps (a, b); }
+    static Reg sub (Reg a, Reg b) noexcept { return _mm_sub_ps (a, b); }
+    static Reg mul (Reg a, Reg b) noexcept { return _mm_mul_ps (a, b); }
     // A NaN in the first operand gives the second.
-    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ss (a, b); }
-    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ss (a, b); }
-    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ss (a, a)); }
-    static Int truncate (Reg a) noexcept { return _mm_cvttss_si32 (a); }
-    static Reg toFloat (Int i) noexcept { return _mm_cvtsi32_ss (_mm_setzero_ps(), i); }
+    static Reg min (Reg a, Reg b) noexcept { return _mm_min_ps (a, b); }
+    static Reg max (Reg a, Reg b) noexcept { return _mm_max_ps (a, b); }
+    static Reg zeroNaN (Reg a) noexcept { return _mm_and_ps (a, _mm_cmpord_ps (a, a)); }
+    static Int truncate (Reg a) noexcept { return _mm_cvttps_epi32 (a); }
+    static Reg toFloat (Int i) noexcept { return _mm_cvtepi32_ps (i); }
 
     // point = pairs[2 k], step = pairs[2 k + 1] for k >= 0 (read as unsigned:
     // no sign extension before the read).
     static void gatherPointSteps (const float* pairs, Int k, Reg& point, Reg& step) noexcept
     {
-        const float* at = pairs + 2 * (std::size_t) (unsigned int) k;
+        const float* at = pairs + 2 * (std::size_t) (unsigned int) _mm_cvtsi128_si32 (k);
         point = _mm_load_ss (at);
         step = _mm_load_ss (at + 1);
     }
+
+    // Two independent recursions side by side: a in lane 0, b in lane 1, the
+    // upper lanes zero; first and second take them out again.
+    static Reg pair (Reg a, Reg b) noexcept { return _mm_unpacklo_ps (a, b); }
+    static Reg first (Reg p) noexcept { return _mm_move_ss (_mm_setzero_ps(), p); }
+    static Reg second (Reg p) noexcept { return _mm_castsi128_ps (_mm_srli_si128 (_mm_castps_si128 (p), 4)); }
 };
 } // namespace
 } // namespace vxdsp

@@ -71,24 +71,22 @@ void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int st
 
     // A last group of at most four lanes (up to four voices of one filter
     // stage) runs four wide: a wide register that is half silence costs more
-    // than a narrow one that is full. A lane computes the same at either width.
+    // than a narrow one that is full. The AVX2 file runs it, and a lone lane,
+    // in SSE2's registers. A lane computes the same at either width.
     const int tail = pass.numLanes % SimdDispatch::wideWidth;
-    if (tail == 0 || tail > SimdDispatch::baselineWidth)
+    if (tail == 0 || tail > SimdDispatch::baselineWidth || pass.numLanes == tail)
     {
         oversampledLadderAvx2 (pass, start, numSamples, in, fb);
         return;
     }
 
-    if (pass.numLanes > tail)
-    {
-        Pass wide = pass;
-        wide.numLanes = pass.numLanes - tail;
-        oversampledLadderAvx2 (wide, start, numSamples, in, fb);
-    }
+    Pass wide = pass;
+    wide.numLanes = pass.numLanes - tail;
+    oversampledLadderAvx2 (wide, start, numSamples, in, fb);
 
     Pass narrow = pass;
     narrow.firstLane = pass.firstLane + pass.numLanes - tail;
     narrow.numLanes = tail;
-    oversampledLadderSse2 (narrow, start, numSamples, in, fb);
+    oversampledLadderAvx2 (narrow, start, numSamples, in, fb);
 }
 } // namespace vxdsp

@@ -14,6 +14,150 @@ namespace
 {
 constexpr int oversampledChunk = 32;
 
+// The ladder coefficients and states of the register of lanes from `lane`;
+// inlined, or a call inside a group's setup would spill all its registers.
+template <class V>
+[[gnu::always_inline]] inline void loadLadder (const OversampledLadderLanes::Bank& bank, int lane, LadderRegister<V>& l) noexcept
+{
+    const auto column = [&bank, lane] (int k) { return V::load (bank.coefficients[k] + lane); };
+    l.drive = column (OversampledLadderLanes::drive);
+    l.gain = column (OversampledLadderLanes::gain);
+    l.drive2 = column (OversampledLadderLanes::drive2);
+    l.gain2 = column (OversampledLadderLanes::gain2);
+    l.feedback = column (OversampledLadderLanes::feedback);
+    l.compensation = column (OversampledLadderLanes::compensation);
+    l.dcPole = column (OversampledLadderLanes::dcPole);
+    l.a1 = column (OversampledLadderLanes::a1);
+    l.b0 = column (OversampledLadderLanes::b0);
+    l.b1 = column (OversampledLadderLanes::b1);
+    l.mix0 = column (OversampledLadderLanes::mix0);
+    l.mix1 = column (OversampledLadderLanes::mix1);
+    l.mix2 = column (OversampledLadderLanes::mix2);
+    l.mix3 = column (OversampledLadderLanes::mix3);
+    l.mix4 = column (OversampledLadderLanes::mix4);
+    l.s0 = V::load (bank.ladder[0] + lane);
+    l.s1 = V::load (bank.ladder[1] + lane);
+    l.s2 = V::load (bank.ladder[2] + lane);
+    l.s3 = V::load (bank.ladder[3] + lane);
+    l.s4 = V::load (bank.ladder[4] + lane);
+    l.prevIn = V::load (bank.ladder[5] + lane);
+    l.prevOut = V::load (bank.ladder[6] + lane);
+}
+
+template <class V>
+inline void storeLadder (OversampledLadderLanes::Bank& bank, int lane, const LadderRegister<V>& l) noexcept
+{
+    V::store (bank.ladder[0] + lane, l.s0);
+    V::store (bank.ladder[1] + lane, l.s1);
+    V::store (bank.ladder[2] + lane, l.s2);
+    V::store (bank.ladder[3] + lane, l.s3);
+    V::store (bank.ladder[4] + lane, l.s4);
+    V::store (bank.ladder[5] + lane, l.prevIn);
+    V::store (bank.ladder[6] + lane, l.prevOut);
+}
+
+template <class V>
+typename LadderRegister<V>::Tables tablesOf (const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
+{
+    return { V::set1 (in.scaler), V::set1 (in.offset), V::set1 (in.minimum), V::set1 (in.maximum),
+             V::set1 (fb.scaler), V::set1 (fb.offset), V::set1 (fb.minimum), V::set1 (fb.maximum),
+             V::set1 (-3.0f), V::set1 (3.0f), &in, &fb };
+}
+
+// One lane of the bank, sample by sample, reading and writing its rows: section
+// k of each half-band's direct path runs beside section k of its delayed path
+// in the two low lanes of one register (V::pair), the direct path's last
+// section alone where it has one more. Up and Down, when not 0, are the
+// designs' numbers of sections.
+template <class V, bool Filter, int Up, int Down>
+void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, int numSamples,
+               const LadderLanes::Table& inTable, const LadderLanes::Table& fbTable) noexcept
+{
+    using Reg = typename V::Reg;
+    constexpr int maxStages = HalfBandLanes::maxStages;
+    auto& bank = *pass.bank;
+    const auto& upDesign = *pass.up;
+    const auto& downDesign = *pass.down;
+    const int numUp = Up > 0 ? Up : upDesign.numStages, numDown = Down > 0 ? Down : downDesign.numStages;
+    const int directUp = numUp - numUp / 2, pairedUp = numUp / 2;
+    const int directDown = numDown - numDown / 2, pairedDown = numDown / 2;
+
+    // Paired sections from 0, a lone last direct section at pairedUp.
+    Reg upAlpha[maxStages], upState[maxStages], downAlpha[maxStages], downState[maxStages];
+    const auto pairOf = [] (const float* first, const float* second) { return V::pair (V::load (first), V::load (second)); };
+    for (int k = 0; k < pairedUp; ++k)
+    {
+        upAlpha[k] = pairOf (upDesign.alpha + k, upDesign.alpha + directUp + k);
+        upState[k] = pairOf (bank.up[k] + lane, bank.up[directUp + k] + lane);
+    }
+    for (int k = pairedUp; k < directUp; ++k)
+    {
+        upAlpha[k] = V::load (upDesign.alpha + k);
+        upState[k] = V::load (bank.up[k] + lane);
+    }
+    for (int k = 0; k < pairedDown; ++k)
+    {
+        downAlpha[k] = pairOf (downDesign.alpha + k, downDesign.alpha + directDown + k);
+        downState[k] = pairOf (bank.down[k] + lane, bank.down[directDown + k] + lane);
+    }
+    for (int k = pairedDown; k < directDown; ++k)
+    {
+        downAlpha[k] = V::load (downDesign.alpha + k);
+        downState[k] = V::load (bank.down[k] + lane);
+    }
+
+    // The tables in locals, which the row's stores cannot reach: no reading
+    // them again after each store.
+    const LadderLanes::Table in = inTable, fb = fbTable;
+    const auto tables = tablesOf<V> (in, fb);
+
+    const auto half = V::set1 (0.5f);
+    LadderRegister<V> one {};
+    if constexpr (Filter)
+        loadLadder<V> (bank, lane, one);
+    Reg delayed = V::load (bank.down[numDown] + lane);
+    const float* source = pass.inputs[lane] + start;
+    float* target = pass.outputs[lane] + start;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Reg x = V::load (source + i);
+        const Reg up = allpassChain<V> (upAlpha, upState, 0, pairedUp, V::pair (x, x));
+        Reg even = allpassChain<V> (upAlpha, upState, pairedUp, directUp, V::first (up));
+        Reg odd = V::second (up);
+
+        if constexpr (Filter)
+        {
+            even = one.step (even, tables);
+            odd = one.step (odd, tables);
+        }
+
+        const Reg down = allpassChain<V> (downAlpha, downState, 0, pairedDown, V::pair (even, odd));
+        const Reg directOut = allpassChain<V> (downAlpha, downState, pairedDown, directDown, V::first (down));
+        V::store (target + i, V::mul (V::add (delayed, directOut), half));
+        delayed = V::second (down);
+    }
+
+    for (int k = 0; k < pairedUp; ++k)
+    {
+        V::store (bank.up[k] + lane, V::first (upState[k]));
+        V::store (bank.up[directUp + k] + lane, V::second (upState[k]));
+    }
+    for (int k = pairedUp; k < directUp; ++k)
+        V::store (bank.up[k] + lane, upState[k]);
+    for (int k = 0; k < pairedDown; ++k)
+    {
+        V::store (bank.down[k] + lane, V::first (downState[k]));
+        V::store (bank.down[directDown + k] + lane, V::second (downState[k]));
+    }
+    for (int k = pairedDown; k < directDown; ++k)
+        V::store (bank.down[k] + lane, downState[k]);
+    V::store (bank.down[numDown] + lane, delayed);
+
+    if constexpr (Filter)
+        storeLadder<V> (bank, lane, one);
+}
+
 // One group of at most K registers of lanes, from lane `first` of the bank;
 // the lanes past `count` run on silence and their audio is dropped. Up and
 // Down, when not 0, are the designs' numbers of sections.
@@ -41,11 +185,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     for (int k = 0; k < numDown; ++k)
         downAlpha[k] = V::set1 (pass.down->alpha[k]);
 
-    const typename LadderRegister<V>::Tables tables {
-        V::set1 (in.scaler), V::set1 (in.offset), V::set1 (in.minimum), V::set1 (in.maximum),
-        V::set1 (fb.scaler), V::set1 (fb.offset), V::set1 (fb.minimum), V::set1 (fb.maximum),
-        V::set1 (-3.0f), V::set1 (3.0f), &in, &fb
-    };
+    const auto tables = tablesOf<V> (in, fb);
 
     for (int r = 0; r < K; ++r)
     {
@@ -57,32 +197,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
         delay[r] = V::load (bank.down[numDown] + lane);
 
         if constexpr (Filter)
-        {
-            auto& l = ladder[r];
-            const auto column = [&bank, lane] (int k) { return V::load (bank.coefficients[k] + lane); };
-            l.drive = column (OversampledLadderLanes::drive);
-            l.gain = column (OversampledLadderLanes::gain);
-            l.drive2 = column (OversampledLadderLanes::drive2);
-            l.gain2 = column (OversampledLadderLanes::gain2);
-            l.feedback = column (OversampledLadderLanes::feedback);
-            l.compensation = column (OversampledLadderLanes::compensation);
-            l.dcPole = column (OversampledLadderLanes::dcPole);
-            l.a1 = column (OversampledLadderLanes::a1);
-            l.b0 = column (OversampledLadderLanes::b0);
-            l.b1 = column (OversampledLadderLanes::b1);
-            l.mix0 = column (OversampledLadderLanes::mix0);
-            l.mix1 = column (OversampledLadderLanes::mix1);
-            l.mix2 = column (OversampledLadderLanes::mix2);
-            l.mix3 = column (OversampledLadderLanes::mix3);
-            l.mix4 = column (OversampledLadderLanes::mix4);
-            l.s0 = V::load (bank.ladder[0] + lane);
-            l.s1 = V::load (bank.ladder[1] + lane);
-            l.s2 = V::load (bank.ladder[2] + lane);
-            l.s3 = V::load (bank.ladder[3] + lane);
-            l.s4 = V::load (bank.ladder[4] + lane);
-            l.prevIn = V::load (bank.ladder[5] + lane);
-            l.prevOut = V::load (bank.ladder[6] + lane);
-        }
+            loadLadder<V> (bank, lane, ladder[r]);
     }
 
     const auto half = V::set1 (0.5f);
@@ -105,30 +220,27 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
             outputs[l] = l < count ? pass.outputs[first + l] + start + offset : dropped;
         }
 
-        if constexpr (W > 1)
-            for (int r = 0; r < K; ++r)
-            {
-                for (int i = 0; i < whole; i += W)
-                    V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
-                for (int l = r * W; l < (r + 1) * W; ++l)
-                    for (int i = whole; i < n; ++i)
-                        buffer[i * stride + l] = inputs[l][i];
-            }
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeIn (inputs + r * W, i, buffer + i * stride + r * W, stride);
+            for (int l = r * W; l < (r + 1) * W; ++l)
+                for (int i = whole; i < n; ++i)
+                    buffer[i * stride + l] = inputs[l][i];
+        }
 
         if constexpr (K == 1)
         {
             // One register: its recursions are one chain from sample to
             // sample, so up, ladder and down go sample by sample, and the
             // up- and down-sampling of the samples around overlap the
-            // ladder's steps. A lone lane (W == 1) reads and writes its row.
+            // ladder's steps.
             LadderRegister<V> one = ladder[0];
             Reg last = delay[0];
-            const float* source = W == 1 ? inputs[0] : buffer;
-            float* target = W == 1 ? outputs[0] : buffer;
 
             for (int i = 0; i < n; ++i)
             {
-                const Reg x = V::load (source + i * W);
+                const Reg x = V::load (buffer + i * W);
                 Reg even = allpassChain<V> (upAlpha, upState[0], 0, directUp, x);
                 Reg odd = allpassChain<V> (upAlpha, upState[0], directUp, numUp, x);
 
@@ -140,7 +252,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
                 const Reg directOut = allpassChain<V> (downAlpha, downState[0], 0, directDown, even);
                 const Reg delayedOut = allpassChain<V> (downAlpha, downState[0], directDown, numDown, odd);
-                V::store (target + i * W, V::mul (V::add (last, directOut), half));
+                V::store (buffer + i * W, V::mul (V::add (last, directOut), half));
                 last = delayedOut;
             }
 
@@ -192,15 +304,14 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
                 }
         }
 
-        if constexpr (W > 1)
-            for (int r = 0; r < K; ++r)
-            {
-                for (int i = 0; i < whole; i += W)
-                    V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
-                for (int l = r * W; l < (r + 1) * W && l < count; ++l)
-                    for (int i = whole; i < n; ++i)
-                        outputs[l][i] = buffer[i * stride + l];
-            }
+        for (int r = 0; r < K; ++r)
+        {
+            for (int i = 0; i < whole; i += W)
+                V::transposeOut (buffer + i * stride + r * W, stride, outputs + r * W, i);
+            for (int l = r * W; l < (r + 1) * W && l < count; ++l)
+                for (int i = whole; i < n; ++i)
+                    outputs[l][i] = buffer[i * stride + l];
+        }
     }
 
     for (int r = 0; r < K; ++r)
@@ -213,39 +324,38 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
         V::store (bank.down[numDown] + lane, delay[r]);
 
         if constexpr (Filter)
-        {
-            const auto& l = ladder[r];
-            V::store (bank.ladder[0] + lane, l.s0);
-            V::store (bank.ladder[1] + lane, l.s1);
-            V::store (bank.ladder[2] + lane, l.s2);
-            V::store (bank.ladder[3] + lane, l.s3);
-            V::store (bank.ladder[4] + lane, l.s4);
-            V::store (bank.ladder[5] + lane, l.prevIn);
-            V::store (bank.ladder[6] + lane, l.prevOut);
-        }
+            storeLadder<V> (bank, lane, ladder[r]);
     }
 }
 
 // Two registers at a time while more than three registers' worth is left,
-// then the rest in one group of up to three.
+// then the rest in one group of up to three; lanes of one float one by one.
 template <class V, bool Filter, int Up, int Down>
 void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
     constexpr int W = V::width;
     const int numLanes = pass.numLanes;
-    int done = 0;
 
-    for (; numLanes - done > 3 * W; done += 2 * W)
-        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, 2 * W, start, numSamples, in, fb);
+    if constexpr (W == 1)
+    {
+        for (int l = 0; l < numLanes; ++l)
+            loneLane<V, Filter, Up, Down> (pass, pass.firstLane + l, start, numSamples, in, fb);
+    }
+    else
+    {
+        int done = 0;
+        for (; numLanes - done > 3 * W; done += 2 * W)
+            oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, 2 * W, start, numSamples, in, fb);
 
-    const int left = numLanes - done;
-    if (left > 2 * W)
-        oversampledGroup<V, 3, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
-    else if (left > W)
-        oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
-    else if (left > 0)
-        oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+        const int left = numLanes - done;
+        if (left > 2 * W)
+            oversampledGroup<V, 3, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+        else if (left > W)
+            oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+        else if (left > 0)
+            oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+    }
 }
 
 // The slots' designs (five sections up, four down) with the counts known to

@@ -43,6 +43,15 @@ public:
     static void processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
                                    int numSamples) noexcept;
 
+    // For kernels that run the filters in their own lanes: a one-stage
+    // downsampler with two all-passes on each path gives their coefficients
+    // and states (direct path first) and the delayed path's last output;
+    // false (nothing written) for other designs.
+    bool getHalfBandFilters (float* alpha, float* state, float& delay) const noexcept;
+    // Takes back such a kernel's states after a block, snapped to zero as
+    // process() leaves them.
+    void setHalfBandStates (const float* state, float delay) noexcept;
+
 private:
     struct Stage
     {

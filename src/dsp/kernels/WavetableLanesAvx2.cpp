@@ -9,13 +9,14 @@
 
 namespace vxdsp
 {
-void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int count) noexcept
+namespace
 {
-    readLinearLanes<Avx2> (table, size, samples, count);
-}
-
-int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
-                           const int* sizes, int start, int count) noexcept
+// The lanes of stepAndRead from sample start on, four samples at a time;
+// each four samples' waves go to take (sample, waves of the first two, of
+// the last two), lane k + 4j of a register holding accumulator k.
+template <class Take>
+int stepReadLanes (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                   const int* sizes, int start, int count, Take&& take) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps (1.0f);
@@ -55,10 +56,10 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
         return _mm256_add_ps (x0, _mm256_mul_ps (_mm256_sub_ps (x1, x0), f));
     };
 
-    float* d0 = data[0];
-    float* d1 = data[1];
-    float* d2 = data[2];
-    float* d3 = data[3];
+    const float* d0 = data[0];
+    const float* d1 = data[1];
+    const float* d2 = data[2];
+    const float* d3 = data[3];
     __m128 phase = _mm_loadu_ps (phases);
 
     int i = start;
@@ -82,21 +83,108 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
         r2 = phase = wrapStepLanes<Sse2> (phase, r2, zero, one);
         r3 = phase = wrapStepLanes<Sse2> (phase, r3, zero, one);
 
-        const __m256 w01 = read (r0, r1);
-        const __m256 w23 = read (r2, r3);
-        r0 = _mm256_castps256_ps128 (w01);
-        r1 = _mm256_extractf128_ps (w01, 1);
-        r2 = _mm256_castps256_ps128 (w23);
-        r3 = _mm256_extractf128_ps (w23, 1);
+        take (i, read (r0, r1), read (r2, r3));
+    }
+
+    _mm_storeu_ps (phases, phase);
+    return i;
+}
+} // namespace
+
+void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int count) noexcept
+{
+    readLinearLanes<Avx2> (table, size, samples, count);
+}
+
+int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                           const int* sizes, int start, int count) noexcept
+{
+    float* d0 = data[0];
+    float* d1 = data[1];
+    float* d2 = data[2];
+    float* d3 = data[3];
+
+    return stepReadLanes (data, phases, scale, base, offsets, sizes, start, count, [=] (int i, __m256 w01, __m256 w23)
+    {
+        __m128 r0 = _mm256_castps256_ps128 (w01);
+        __m128 r1 = _mm256_extractf128_ps (w01, 1);
+        __m128 r2 = _mm256_castps256_ps128 (w23);
+        __m128 r3 = _mm256_extractf128_ps (w23, 1);
 
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
         _mm_storeu_ps (d0 + i, r0);
         _mm_storeu_ps (d1 + i, r1);
         _mm_storeu_ps (d2 + i, r2);
         _mm_storeu_ps (d3 + i, r3);
-    }
+    });
+}
 
-    _mm_storeu_ps (phases, phase);
-    return i;
+int wavetableStepReadDownAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                               const int* sizes, WavetableLanes::DownFilters& filters, float* const* outs, int start,
+                               int count) noexcept
+{
+    // Lanes 0-3 run the direct paths of the four accumulators on the even
+    // samples, lanes 4-7 the delayed paths on the odd ones, which is how the
+    // reads leave them.
+    alignas (32) float alpha[2][8], state[2][8];
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            alpha[slot][k] = filters.alpha[k][slot];
+            alpha[slot][4 + k] = filters.alpha[k][2 + slot];
+            state[slot][k] = filters.state[k][slot];
+            state[slot][4 + k] = filters.state[k][2 + slot];
+        }
+
+    const __m256 alpha0 = _mm256_load_ps (alpha[0]);
+    const __m256 alpha1 = _mm256_load_ps (alpha[1]);
+    __m256 state0 = _mm256_load_ps (state[0]);
+    __m256 state1 = _mm256_load_ps (state[1]);
+    __m128 delayed = _mm_loadu_ps (filters.delay);
+    const __m128 half = _mm_set1_ps (0.5f);
+
+    // One output of each accumulator: (the delayed path's previous output
+    // + the direct path's) * 0.5.
+    auto step = [&] (__m256 input)
+    {
+        const __m256 first = _mm256_add_ps (_mm256_mul_ps (alpha0, input), state0);
+        state0 = _mm256_sub_ps (input, _mm256_mul_ps (alpha0, first));
+        const __m256 second = _mm256_add_ps (_mm256_mul_ps (alpha1, first), state1);
+        state1 = _mm256_sub_ps (first, _mm256_mul_ps (alpha1, second));
+        const __m128 output = _mm_mul_ps (_mm_add_ps (delayed, _mm256_castps256_ps128 (second)), half);
+        delayed = _mm256_extractf128_ps (second, 1);
+        return output;
+    };
+
+    float* o0 = outs[0];
+    float* o1 = outs[1];
+    float* o2 = outs[2];
+    float* o3 = outs[3];
+
+    const int end = stepReadLanes (data, phases, scale, base, offsets, sizes, start, count,
+                                   [&] (int i, __m256 w01, __m256 w23)
+    {
+        const __m128 y0 = step (w01);
+        const __m128 y1 = step (w23);
+        // Two outputs of each accumulator.
+        const __m128 low = _mm_unpacklo_ps (y0, y1);
+        const __m128 high = _mm_unpackhi_ps (y0, y1);
+        const int at = i / 2;
+        _mm_storel_pi (reinterpret_cast<__m64*> (o0 + at), low);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (o1 + at), low);
+        _mm_storel_pi (reinterpret_cast<__m64*> (o2 + at), high);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (o3 + at), high);
+    });
+
+    _mm256_store_ps (state[0], state0);
+    _mm256_store_ps (state[1], state1);
+    _mm_storeu_ps (filters.delay, delayed);
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            filters.state[k][slot] = state[slot][k];
+            filters.state[k][2 + slot] = state[slot][4 + k];
+        }
+    return end;
 }
 } // namespace vxdsp

@@ -545,7 +545,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 int VecOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
 {
     int count = 0;
-    if (pendingGlobals != nullptr)
+    if (pendingGlobals != nullptr && ! downsampled)
         for (int k = 0; k < numUnits; ++k)
             if (unitIncrements[k] != 0.0f)
             {
@@ -561,6 +561,7 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
 {
     pendingGlobals = nullptr;
     pendingLength = 0;
+    downsampled = false;
     pathTimeRecheck = true;
 
     // Samples past the prepared block size stay silent: the caller does not clear the block.
@@ -676,8 +677,33 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
         }
     }
 
-    // Half the increment per sample at the high rate, then each unit's wave.
-    vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
+    // Half the increment per sample at the high rate, then each unit's wave;
+    // in the wide lanes the sounding units' waves are filtered down as they
+    // are read, else their downsamplers wait.
+    vxdsp::WavetableLanes::DownFilters filters;
+    bool filtersFit = true;
+    float* unitOutputs[numUnits] {};
+    for (int k = 0; k < numUnits; ++k)
+    {
+        unitOutputs[k] = pairs[2 * k];
+        if (unitIncrements[k] != 0.0f)
+            filtersFit = filtersFit && unitDownsamplers[k].getHalfBandFilters (filters.alpha[k], filters.state[k],
+                                                                               filters.delay[k]);
+    }
+
+    downsampled = filtersFit
+               && vxdsp::WavetableLanes::stepReadAndDown (unitData, unitPhases, inverseFactor, tables, sizes, filters,
+                                                          unitOutputs, highCount);
+    if (downsampled)
+    {
+        for (int k = 0; k < numUnits; ++k)
+            if (unitIncrements[k] != 0.0f)
+                unitDownsamplers[k].setHalfBandStates (filters.state[k], filters.delay[k]);
+    }
+    else
+    {
+        vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
+    }
 
     pendingGlobals = &globalData;
     pendingLength = n;

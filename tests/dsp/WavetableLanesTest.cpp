@@ -285,7 +285,7 @@ namespace
 // Reading and filtering down in one pass gives bit for bit what stepAndRead
 // and then each accumulator's downsampler give, block after block (the
 // filters' states carried on), with chunks the lanes leave to the scalar
-// steps and an accumulator whose downsampler does not run.
+// steps, an accumulator whose downsampler does not run, and steady increments.
 TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
 {
     if (! vxdsp::SimdDispatch::wideLanesAvailable() || vxdsp::SimdDispatch::isBaselineForced())
@@ -311,11 +311,15 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
         const char* name;
         std::vector<float> specials; // increments placed in lane 2 from sample 9 on
         bool lastRuns;               // false: accumulator 3's downsampler does not run
+        bool steady;                 // one increment per lane throughout (lane 2: the first special)
     };
     const Case cases[] = {
-        { "plain", {}, true },
-        { "whole turns", { 2.5f, -3.25f, 1.0f, -1.0f, 0.5f, 4.0f, nan }, true },
-        { "one idle", { 1.5f }, false },
+        { "plain", {}, true, false },
+        { "whole turns", { 2.5f, -3.25f, 1.0f, -1.0f, 0.5f, 4.0f, nan }, true, false },
+        { "one idle", { 1.5f }, false, false },
+        { "steady", {}, true, true },
+        { "steady, fast", { 0.61f }, true, true },
+        { "steady whole turns", { -1.25f }, true, true },
     };
     constexpr int maxBlock = 256;
 
@@ -343,9 +347,13 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
                 for (int i = 0; i < count; ++i)
                 {
                     const int s = position + i - 9;
-                    data[k].push_back ((k == 2 && s >= 0 && s < (int) c.specials.size())
-                                           ? c.specials[(size_t) s]
-                                           : (float) (k + 1) * 0.011f + 0.03f * std::sin (0.07f * (float) (position + i)));
+                    if (c.steady)
+                        data[k].push_back (k == 2 && ! c.specials.empty() ? c.specials[0] : (float) (k + 1) * 0.0137f);
+                    else
+                        data[k].push_back ((k == 2 && s >= 0 && s < (int) c.specials.size())
+                                               ? c.specials[(size_t) s]
+                                               : (float) (k + 1) * 0.011f
+                                                     + 0.03f * std::sin (0.07f * (float) (position + i)));
                 }
                 std::copy (data[k].begin(), data[k].end(), expectedDown[k].getHighRateBuffer());
                 out[k].assign ((size_t) n, -1.0f);
@@ -369,7 +377,7 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
                 ASSERT_TRUE (down[k].getHalfBandFilters (filters.alpha[k], filters.state[k], filters.delay[k]));
             float* pointers[4] = { data[0].data(), data[1].data(), data[2].data(), data[3].data() };
             ASSERT_TRUE (vxdsp::WavetableLanes::stepReadAndDown (pointers, phases, 0.5f, layout, tableSizes, filters,
-                                                                  outs, count));
+                                                                  outs, count, c.steady));
             for (int k = 0; k < numRunning; ++k)
                 down[k].setHalfBandStates (filters.state[k], filters.delay[k]);
 

@@ -245,7 +245,8 @@ void WavetableLanes::stepAndReadAtWidth (int width, float* const* data, float* p
 }
 
 bool WavetableLanes::stepReadAndDown (float* const* data, float* phases, float scale, const float* const* tables,
-                                      const int* sizes, DownFilters& filters, float* const* outs, int count) noexcept
+                                      const int* sizes, DownFilters& filters, float* const* outs, int count,
+                                      bool steadyIncrements) noexcept
 {
     const int width = SimdDispatch::laneWidth();
     if (data == nullptr || phases == nullptr || outs == nullptr || count <= 0 || width < SimdDispatch::wideWidth
@@ -261,7 +262,7 @@ bool WavetableLanes::stepReadAndDown (float* const* data, float* phases, float s
     {
         if (phasesStep (phases))
             i = wavetableStepReadDownAvx2 (data, phases, scale, layout.base, layout.offsets, layout.size, filters, outs,
-                                           i, count);
+                                           i, count, steadyIncrements);
         if (i + 4 > count)
             break;
 

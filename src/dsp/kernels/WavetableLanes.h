@@ -45,9 +45,12 @@ public:
     // down as they are read: count / 2 samples into outs[k] (count even),
     // filters[k] stepped on. data then holds the samples only where the
     // lanes did not take them. False, with nothing done, where the wide
-    // lanes are not in use or cannot reach the tables.
+    // lanes are not in use or cannot reach the tables. With steadyIncrements
+    // each accumulator's increments all equal its first, which the lanes
+    // then read alone.
     static bool stepReadAndDown (float* const* data, float* phases, float scale, const float* const* tables,
-                                 const int* sizes, DownFilters& filters, float* const* outs, int count) noexcept;
+                                 const int* sizes, DownFilters& filters, float* const* outs, int count,
+                                 bool steadyIncrements = false) noexcept;
 };
 
 void wavetableReadLinearSse2 (const float* table, int size, float* samples, int count) noexcept;
@@ -58,8 +61,9 @@ void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int 
 int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
                            const int* sizes, int start, int count) noexcept;
 // The same, the samples read then filtered down by stepReadAndDown's filters
-// into outs (output i from samples 2i and 2i + 1) instead of stored.
+// into outs (output i from samples 2i and 2i + 1) instead of stored; steady
+// as stepReadAndDown's steadyIncrements.
 int wavetableStepReadDownAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
                                const int* sizes, WavetableLanes::DownFilters& filters, float* const* outs, int start,
-                               int count) noexcept;
+                               int count, bool steady) noexcept;
 } // namespace vxdsp

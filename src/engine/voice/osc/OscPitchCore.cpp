@@ -559,15 +559,15 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
     accumulate (phaseChannel, increments, phase, numSamples);
 }
 
-void OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
+bool OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
                                  const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int depthIndex, int numSamples,
                                  const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     if (target == nullptr || scratch == nullptr || lfo == nullptr || numSamples <= 0)
-        return;
+        return false;
 
-    vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
+    return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
                                                                      globalData, depthIndex, numSamples, lfoPhaseToWave);
 }

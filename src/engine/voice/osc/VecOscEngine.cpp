@@ -632,6 +632,7 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
     // Increments go straight into each unit's high-rate buffer, where they
     // become phases and then wave samples.
     float* unitData[numUnits] {};
+    bool steadyIncrements = true;
 
     for (int k = 0; k < numUnits; ++k)
     {
@@ -646,9 +647,12 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
                                     1, highCount, k, false, false, true);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
-        cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
-                               modBlock, noteSources, globalData, k, highCount,
-                               vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+        const bool vibratoMoved = cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1),
+                                                         vibratoUp.getChannelPointer (0), modBlock, noteSources,
+                                                         globalData, k, highCount,
+                                                         vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+        // One increment throughout for every unit lets the lanes read only the first.
+        steadyIncrements = steadyIncrements && cores[k].hasSteadyIncrements() && ! vibratoMoved;
 
         if (! std::isfinite (unitPhases[k]))
             unitPhases[k] = 0.0f;
@@ -693,7 +697,7 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
 
     downsampled = filtersFit
                && vxdsp::WavetableLanes::stepReadAndDown (unitData, unitPhases, inverseFactor, tables, sizes, filters,
-                                                          unitOutputs, highCount);
+                                                          unitOutputs, highCount, steadyIncrements);
     if (downsampled)
     {
         for (int k = 0; k < numUnits; ++k)

@@ -73,7 +73,7 @@ typename V::Reg wrapStepLanes (typename V::Reg phase, typename V::Reg inc, typen
 // Four wrapStepLanes in a row (phase becomes the last), with one test for
 // the common case of no wrap in any of them.
 template <class V>
-void wrapFourStepsLanes (typename V::Reg& phase, typename V::Reg& r0, typename V::Reg& r1, typename V::Reg& r2,
+inline void wrapFourStepsLanes (typename V::Reg& phase, typename V::Reg& r0, typename V::Reg& r1, typename V::Reg& r2,
                          typename V::Reg& r3, typename V::Reg zero, typename V::Reg one) noexcept
 {
     using Reg = typename V::Reg;

@@ -505,13 +505,10 @@ bool VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit
     auto& smoother = unitOutputSmoothers[unit];
     auto gains = gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
 
-    if (! v.volume.modulated.load (relaxed) && ! v.pan.modulated.load (relaxed))
+    // Unmodulated gains are one pair for the block.
+    float l = 0.0f, r = 0.0f;
+    if (oscmod::steadyMixerGains (v.volume, v.pan, 1.0f, *curveTables, l, r))
     {
-        // Unmodulated gains are one pair for the block: its first sample.
-        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
-                                   *currentModBlock, *currentNoteSources, 1);
-        const float l = gainBlock.getSample (0, 0);
-        const float r = gainBlock.getSample (1, 0);
         if (smoother.settledOn (l, r, left, right))
             return true;
 

@@ -569,5 +569,6 @@ bool OscPitchCore::applyVibrato (int instance, float* target, float* scratch, co
         return false;
 
     return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
-                                                                     globalData, depthIndex, numSamples, lfoPhaseToWave);
+                                                                            globalData, depthIndex, numSamples,
+                                                                            lfoPhaseToWave);
 }

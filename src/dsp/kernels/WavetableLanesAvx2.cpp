@@ -68,11 +68,23 @@ int stepReadLanes (float* const* data, float* phases, float scale, const float* 
         if (_mm_movemask_ps (_mm_cmplt_ps (_mm_and_ps (inc, absMask), one)) != 0xf)
             return i;
 
-        for (; i + 4 <= count; i += 4)
+        if (_mm_movemask_ps (_mm_cmplt_ps (inc, zero)) == 0)
         {
-            __m128 r0 = inc, r1 = inc, r2 = inc, r3 = inc;
-            wrapFourStepsLanes<Sse2> (phase, r0, r1, r2, r3, zero, one);
-            take (i, read (r0, r1), read (r2, r3));
+            for (; i + 4 <= count; i += 4)
+            {
+                __m128 r0, r1, r2, r3;
+                wrapFourRisingStepsLanes<Sse2> (phase, inc, r0, r1, r2, r3, zero, one);
+                take (i, read (r0, r1), read (r2, r3));
+            }
+        }
+        else
+        {
+            for (; i + 4 <= count; i += 4)
+            {
+                __m128 r0 = inc, r1 = inc, r2 = inc, r3 = inc;
+                wrapFourStepsLanes<Sse2> (phase, r0, r1, r2, r3, zero, one);
+                take (i, read (r0, r1), read (r2, r3));
+            }
         }
 
         _mm_storeu_ps (phases, phase);

@@ -372,36 +372,6 @@ void PolyphaseDownsampler::processSideBySide (PolyphaseDownsampler* const* downs
     }
 }
 
-bool PolyphaseDownsampler::getHalfBandFilters (float* alpha, float* state, float& delay) const noexcept
-{
-    if (numStages != 1 || stages.size() != 1 || shapeOf (stages[0].coefficients.size()) != Shape::twoTwo)
-        return false;
-
-    const auto& stage = stages[0];
-    for (size_t k = 0; k < 4; ++k)
-    {
-        alpha[k] = stage.coefficients[k];
-        state[k] = stage.state[k];
-    }
-    delay = stage.delay;
-    return true;
-}
-
-void PolyphaseDownsampler::setHalfBandStates (const float* state, float delay) noexcept
-{
-    if (numStages != 1 || stages.size() != 1 || shapeOf (stages[0].coefficients.size()) != Shape::twoTwo)
-        return;
-
-    auto& stage = stages[0];
-    for (size_t k = 0; k < 4; ++k)
-        stage.state[k] = state[k];
-    stage.delay = delay;
-   #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
-    for (auto& v : stage.state)
-        juce::dsp::util::snapToZero (v);
-   #endif
-}
-
 void PolyphaseDownsampler::processStagePairs (Stage* const* a, Stage* const* b, float* const* outA, float* const* outB,
                                               int numPairs, size_t numSamples) noexcept
 {

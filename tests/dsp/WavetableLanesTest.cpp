@@ -1,4 +1,5 @@
 #include "dsp/kernels/LinearTableLanes.h"
+#include "dsp/kernels/PolyphaseDownsampler.h"
 #include "dsp/kernels/SimdDispatch.h"
 #include "dsp/kernels/WavetableLanes.h"
 #include "dsp/phase/PhaseMath.h"
@@ -276,5 +277,155 @@ TEST (WavetableLanes, StepAndReadMatchesStepThenRead)
                         EXPECT_TRUE (sameBits (phases[k], expectedPhases[k])) << c.name << " count " << count;
                     }
                 }
+}
+} // namespace
+
+namespace
+{
+// Reading and filtering down in one pass gives bit for bit what stepAndRead
+// and then each accumulator's downsampler give, block after block (the
+// filters' states carried on), with chunks the lanes leave to the scalar
+// steps, an accumulator whose downsampler does not run, and steady increments.
+TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
+{
+    if (! vxdsp::SimdDispatch::wideLanesAvailable() || vxdsp::SimdDispatch::isBaselineForced())
+        GTEST_SKIP() << "no wide lanes";
+
+    // All tables in one allocation, within the wide lanes' reach.
+    const int sizes[] = { 2048, 7, 256 };
+    std::vector<float> storage;
+    size_t starts[3] {};
+    for (int t = 0; t < 3; ++t)
+    {
+        starts[t] = storage.size();
+        for (int i = 0; i < sizes[t]; ++i)
+            storage.push_back (std::sin (0.37f * (float) (i + t)) + 0.25f * std::cos (1.3f * (float) (i * i)));
+        storage.push_back (storage[starts[t]]);
+    }
+    const float* tables[4] = { storage.data() + starts[0], storage.data() + starts[1], storage.data() + starts[2],
+                               storage.data() + starts[0] };
+    const int tableSizes[4] = { sizes[0], sizes[1], sizes[2], sizes[0] };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<float> specials; // increments placed in lane 2 from sample 9 on
+        bool lastRuns;               // false: accumulator 3's downsampler does not run
+        bool steady;                 // one increment per lane throughout (lane 2: the first special)
+    };
+    const Case cases[] = {
+        { "plain", {}, true, false },
+        { "whole turns", { 2.5f, -3.25f, 1.0f, -1.0f, 0.5f, 4.0f, nan }, true, false },
+        { "one idle", { 1.5f }, false, false },
+        { "steady", {}, true, true },
+        { "steady, fast", { 0.61f }, true, true },
+        { "steady whole turns", { -1.25f }, true, true },
+    };
+    constexpr int maxBlock = 256;
+
+    for (const auto& c : cases)
+    {
+        vxdsp::PolyphaseDownsampler expectedDown[4], down[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            expectedDown[k].prepare (1, maxBlock);
+            down[k].prepare (1, maxBlock);
+        }
+        float phases[4] = { 0.0f, 0.5f, 0.999f, 0.123f };
+        float expectedPhases[4] = { 0.0f, 0.5f, 0.999f, 0.123f };
+        const float* layout[4] = { tables[0], tables[1], tables[2], tables[3] };
+        const int numRunning = c.lastRuns ? 4 : 3;
+        int position = 0;
+
+        for (const int n : { 256, 3, 1, 256, 130 })
+        {
+            SCOPED_TRACE (testing::Message() << c.name << ", block of " << n << " at " << position);
+            const int count = 2 * n;
+            std::vector<float> data[4], out[4], expectedOut[4];
+            for (int k = 0; k < 4; ++k)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    const int s = position + i - 9;
+                    if (c.steady)
+                        data[k].push_back (k == 2 && ! c.specials.empty() ? c.specials[0] : (float) (k + 1) * 0.0137f);
+                    else
+                        data[k].push_back ((k == 2 && s >= 0 && s < (int) c.specials.size())
+                                               ? c.specials[(size_t) s]
+                                               : (float) (k + 1) * 0.011f
+                                                     + 0.03f * std::sin (0.07f * (float) (position + i)));
+                }
+                std::copy (data[k].begin(), data[k].end(), expectedDown[k].getHighRateBuffer());
+                out[k].assign ((size_t) n, -1.0f);
+                expectedOut[k].assign ((size_t) n, -1.0f);
+            }
+
+            float* expectedData[4] {};
+            float* outs[4] {};
+            for (int k = 0; k < 4; ++k)
+            {
+                expectedData[k] = expectedDown[k].getHighRateBuffer();
+                outs[k] = out[k].data();
+            }
+            vxdsp::WavetableLanes::stepAndReadAtWidth (vxdsp::SimdDispatch::baselineWidth, expectedData, expectedPhases,
+                                                       0.5f, layout, tableSizes, count);
+            for (int k = 0; k < numRunning; ++k)
+                expectedDown[k].process (expectedOut[k].data(), n);
+
+            vxdsp::WavetableLanes::DownFilters filters;
+            for (int k = 0; k < numRunning; ++k)
+                ASSERT_TRUE (down[k].getHalfBandFilters (filters.alpha[k], filters.state[k], filters.delay[k]));
+            float* pointers[4] = { data[0].data(), data[1].data(), data[2].data(), data[3].data() };
+            ASSERT_TRUE (vxdsp::WavetableLanes::stepReadAndDown (pointers, phases, 0.5f, layout, tableSizes, filters,
+                                                                  outs, count, c.steady));
+            for (int k = 0; k < numRunning; ++k)
+                down[k].setHalfBandStates (filters.state[k], filters.delay[k]);
+
+            for (int k = 0; k < 4; ++k)
+            {
+                EXPECT_TRUE (sameBits (phases[k], expectedPhases[k])) << "lane " << k;
+                for (int i = 0; i < n && k < numRunning; ++i)
+                    ASSERT_TRUE (sameBits (out[k][(size_t) i], expectedOut[k][(size_t) i]))
+                        << "lane " << k << " at " << i << ": " << out[k][(size_t) i] << " vs "
+                        << expectedOut[k][(size_t) i];
+            }
+            position += count;
+        }
+    }
+}
+
+// Where the wide lanes are turned off the fused pass refuses, leaving
+// everything as it was, and a downsampler of another design gives no filters.
+TEST (WavetableLanes, StepReadAndDownRefusesWithoutWideLanes)
+{
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+    vxdsp::SimdDispatch::forceBaseline (true);
+
+    std::vector<float> table (9, 0.5f), data[4], outs (4, -1.0f);
+    const float* tables[4] = { table.data(), table.data(), table.data(), table.data() };
+    const int sizes[4] = { 8, 8, 8, 8 };
+    float* pointers[4] {};
+    float* outPointers[4] {};
+    for (int k = 0; k < 4; ++k)
+    {
+        data[k].assign (8, 0.01f);
+        pointers[k] = data[k].data();
+        outPointers[k] = outs.data() + k;
+    }
+    float phases[4] = { 0.1f, 0.2f, 0.3f, 0.4f };
+    vxdsp::WavetableLanes::DownFilters filters;
+
+    EXPECT_FALSE (vxdsp::WavetableLanes::stepReadAndDown (pointers, phases, 0.5f, tables, sizes, filters, outPointers, 8));
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
+
+    EXPECT_EQ (phases[0], 0.1f);
+    EXPECT_EQ (phases[3], 0.4f);
+    EXPECT_EQ (data[1][7], 0.01f);
+    EXPECT_EQ (outs[2], -1.0f);
+
+    vxdsp::PolyphaseDownsampler twoStages;
+    twoStages.prepare (2, 64);
+    float alpha[4] {}, state[4] {}, delay = 0.0f;
+    EXPECT_FALSE (twoStages.getHalfBandFilters (alpha, state, delay));
 }
 } // namespace

@@ -43,6 +43,41 @@ public:
     static void processSideBySide (PolyphaseDownsampler* const* downsamplers, float* const* outs, int count,
                                    int numSamples) noexcept;
 
+    // For kernels that run the filters in their own lanes: a one-stage
+    // downsampler with two all-passes on each path gives their coefficients
+    // and states (direct path first) and the delayed path's last output;
+    // false (nothing written) for other designs.
+    bool getHalfBandFilters (float* alpha, float* state, float& delay) const noexcept
+    {
+        if (! isHalfBand())
+            return false;
+        const auto& stage = stages[0];
+        for (size_t k = 0; k < 4; ++k)
+        {
+            alpha[k] = stage.coefficients[k];
+            state[k] = stage.state[k];
+        }
+        delay = stage.delay;
+        return true;
+    }
+
+    // Takes back such a kernel's states after a block, snapped to zero as
+    // process() leaves them.
+    void setHalfBandStates (const float* state, float delay) noexcept
+    {
+        if (! isHalfBand())
+            return;
+        auto& stage = stages[0];
+        for (size_t k = 0; k < 4; ++k)
+        {
+            stage.state[k] = state[k];
+           #if JUCE_DSP_ENABLE_SNAP_TO_ZERO
+            juce::dsp::util::snapToZero (stage.state[k]);
+           #endif
+        }
+        stage.delay = delay;
+    }
+
 private:
     struct Stage
     {
@@ -71,6 +106,8 @@ private:
     // (nothing done) for a design the kernel does not take.
     static bool processTwoStagesPairs (PolyphaseDownsampler* const* a, PolyphaseDownsampler* const* b,
                                        float* const* outA, float* const* outB, int numPairs, size_t numSamples) noexcept;
+
+    bool isHalfBand() const noexcept { return stages.size() == 1 && stages[0].coefficients.size() == 4; }
 
     std::vector<Stage> stages;
     int numStages = 0;

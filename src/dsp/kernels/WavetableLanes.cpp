@@ -134,59 +134,104 @@ void WavetableLanes::stepAndRead (float* const* data, float* phases, float scale
     stepAndReadAtWidth (SimdDispatch::laneWidth(), data, phases, scale, tables, sizes, count);
 }
 
+namespace
+{
+// The tables of stepAndRead's accumulators, a table of silence for those
+// without one, and their offsets from the lowest for the wide lanes' gathers
+// (32-bit indices: reachable is false where one is too far).
+struct TableLayout
+{
+    const float* table[WavetableLanes::phaseLanes];
+    int size[WavetableLanes::phaseLanes];
+    const float* base = nullptr;
+    int offsets[WavetableLanes::phaseLanes] {};
+    bool reachable = true;
+
+    TableLayout (const float* const* tables, const int* sizes) noexcept
+    {
+        static constexpr float silence[2] {};
+        for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        {
+            const bool usable = tables != nullptr && sizes != nullptr && tables[k] != nullptr && sizes[k] > 0;
+            table[k] = usable ? tables[k] : silence;
+            size[k] = usable ? sizes[k] : 1;
+            if (base == nullptr || (std::uintptr_t) table[k] < (std::uintptr_t) base)
+                base = table[k];
+        }
+
+        for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        {
+            const auto distance = ((std::uintptr_t) table[k] - (std::uintptr_t) base) / sizeof (float);
+            reachable = reachable && distance <= (std::uintptr_t) (INT_MAX - size[k] - 1);
+            offsets[k] = reachable ? (int) distance : 0;
+        }
+    }
+
+    void read (int width, float* const* data, int from, int length) const noexcept
+    {
+        for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+            WavetableLanes::readLinearAtWidth (width, table[k], size[k], data[k] + from, length);
+    }
+};
+
+bool phasesStep (const float* phases) noexcept
+{
+    bool lanesStep = true;
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        lanesStep = lanesStep && canStepWithoutFloor (phases[k]);
+    return lanesStep;
+}
+
+inline float allpass (float alpha, float& state, float input) noexcept
+{
+    const float output = alpha * input + state;
+    state = input - alpha * output;
+    return output;
+}
+
+// The down filters one output at a time, on samples from to end (even) of data.
+void filterDown (WavetableLanes::DownFilters& filters, const float* const* data, float* const* outs, int from,
+                 int end) noexcept
+{
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+    {
+        const float* alpha = filters.alpha[k];
+        float* state = filters.state[k];
+        float d = filters.delay[k];
+        for (int i = from; i + 1 < end; i += 2)
+        {
+            const float direct = allpass (alpha[1], state[1], allpass (alpha[0], state[0], data[k][i]));
+            const float delayed = allpass (alpha[3], state[3], allpass (alpha[2], state[2], data[k][i + 1]));
+            outs[k][i / 2] = (d + direct) * 0.5f;
+            d = delayed;
+        }
+        filters.delay[k] = d;
+    }
+}
+} // namespace
+
 void WavetableLanes::stepAndReadAtWidth (int width, float* const* data, float* phases, float scale,
                                          const float* const* tables, const int* sizes, int count) noexcept
 {
     if (data == nullptr || phases == nullptr || count <= 0)
         return;
 
-    // A table of silence for the accumulators without one.
-    static constexpr float silence[2] {};
-    const float* table[phaseLanes];
-    int size[phaseLanes];
-    const float* base = nullptr;
-    for (int k = 0; k < phaseLanes; ++k)
-    {
-        const bool usable = tables != nullptr && sizes != nullptr && tables[k] != nullptr && sizes[k] > 0;
-        table[k] = usable ? tables[k] : silence;
-        size[k] = usable ? sizes[k] : 1;
-        if (base == nullptr || (std::uintptr_t) table[k] < (std::uintptr_t) base)
-            base = table[k];
-    }
-
-    // The wide lanes gather from one base with 32-bit indices.
-    int offsets[phaseLanes] {};
-    bool reachable = true;
-    for (int k = 0; k < phaseLanes; ++k)
-    {
-        const auto distance = ((std::uintptr_t) table[k] - (std::uintptr_t) base) / sizeof (float);
-        reachable = reachable && distance <= (std::uintptr_t) (INT_MAX - size[k] - 1);
-        offsets[k] = reachable ? (int) distance : 0;
-    }
-
-    auto readRange = [&] (int from, int length)
-    {
-        for (int k = 0; k < phaseLanes; ++k)
-            readLinearAtWidth (width, table[k], size[k], data[k] + from, length);
-    };
+    const TableLayout layout (tables, sizes);
 
     int i = 0;
-    if (reachable && width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
+    if (layout.reachable && width >= SimdDispatch::wideWidth && SimdDispatch::wideLanesAvailable())
     {
         while (i + 4 <= count)
         {
-            bool lanesStep = true;
-            for (int k = 0; k < phaseLanes; ++k)
-                lanesStep = lanesStep && canStepWithoutFloor (phases[k]);
-            if (lanesStep)
-                i = wavetableStepReadAvx2 (data, phases, scale, base, offsets, size, i, count);
+            if (phasesStep (phases))
+                i = wavetableStepReadAvx2 (data, phases, scale, layout.base, layout.offsets, layout.size, i, count);
             if (i + 4 > count)
                 break;
 
             // Four samples the lanes do not take.
             float* chunk[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
             stepPhases (chunk, phases, scale, 4);
-            readRange (i, 4);
+            layout.read (width, data, i, 4);
             i += 4;
         }
     }
@@ -195,7 +240,47 @@ void WavetableLanes::stepAndReadAtWidth (int width, float* const* data, float* p
     {
         float* rest[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
         stepPhases (rest, phases, scale, count - i);
-        readRange (i, count - i);
+        layout.read (width, data, i, count - i);
     }
+}
+
+bool WavetableLanes::stepReadAndDown (float* const* data, float* phases, float scale, const float* const* tables,
+                                      const int* sizes, DownFilters& filters, float* const* outs, int count,
+                                      bool steadyIncrements) noexcept
+{
+    const int width = SimdDispatch::laneWidth();
+    if (data == nullptr || phases == nullptr || outs == nullptr || count <= 0 || width < SimdDispatch::wideWidth
+        || ! SimdDispatch::wideLanesAvailable())
+        return false;
+
+    const TableLayout layout (tables, sizes);
+    if (! layout.reachable)
+        return false;
+
+    int i = 0;
+    while (i + 4 <= count)
+    {
+        if (phasesStep (phases))
+            i = wavetableStepReadDownAvx2 (data, phases, scale, layout.base, layout.offsets, layout.size, filters, outs,
+                                           i, count, steadyIncrements);
+        if (i + 4 > count)
+            break;
+
+        // Four samples the lanes do not take.
+        float* chunk[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
+        stepPhases (chunk, phases, scale, 4);
+        layout.read (width, data, i, 4);
+        filterDown (filters, data, outs, i, i + 4);
+        i += 4;
+    }
+
+    if (i < count)
+    {
+        float* rest[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
+        stepPhases (rest, phases, scale, count - i);
+        layout.read (width, data, i, count - i);
+        filterDown (filters, data, outs, i, count);
+    }
+    return true;
 }
 } // namespace vxdsp

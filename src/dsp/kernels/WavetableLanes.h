@@ -30,6 +30,27 @@ public:
     // The same at a given width (4 or 8; 8 only where the processor has it).
     static void stepAndReadAtWidth (int width, float* const* data, float* phases, float scale,
                                     const float* const* tables, const int* sizes, int count) noexcept;
+
+    // A half-band down filter per accumulator: the two all-passes of each
+    // path (direct path first), their states and the delayed path's last
+    // output, as one stage of the framework's polyphase IIR runs them.
+    struct DownFilters
+    {
+        float alpha[phaseLanes][4] {};
+        float state[phaseLanes][4] {};
+        float delay[phaseLanes] {};
+    };
+
+    // stepAndRead at the wide width with each accumulator's samples filtered
+    // down as they are read: count / 2 samples into outs[k] (count even),
+    // filters[k] stepped on. data then holds the samples only where the
+    // lanes did not take them. False, with nothing done, where the wide
+    // lanes are not in use or cannot reach the tables. With steadyIncrements
+    // each accumulator's increments all equal its first, which the lanes
+    // then read alone.
+    static bool stepReadAndDown (float* const* data, float* phases, float scale, const float* const* tables,
+                                 const int* sizes, DownFilters& filters, float* const* outs, int count,
+                                 bool steadyIncrements = false) noexcept;
 };
 
 void wavetableReadLinearSse2 (const float* table, int size, float* samples, int count) noexcept;
@@ -39,4 +60,10 @@ void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int 
 // [+0, 1). Table k is base + offsets[k]. Returns where it stopped.
 int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
                            const int* sizes, int start, int count) noexcept;
+// The same, the samples read then filtered down by stepReadAndDown's filters
+// into outs (output i from samples 2i and 2i + 1) instead of stored; steady
+// as stepReadAndDown's steadyIncrements.
+int wavetableStepReadDownAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                               const int* sizes, WavetableLanes::DownFilters& filters, float* const* outs, int start,
+                               int count, bool steady) noexcept;
 } // namespace vxdsp

@@ -9,13 +9,15 @@
 
 namespace vxdsp
 {
-void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int count) noexcept
+namespace
 {
-    readLinearLanes<Avx2> (table, size, samples, count);
-}
-
-int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
-                           const int* sizes, int start, int count) noexcept
+// The lanes of stepAndRead from sample start on, four samples at a time;
+// each four samples' waves go to take (sample, waves of the first two, of
+// the last two), lane k + 4j of a register holding accumulator k. Steady:
+// each accumulator's increments all equal its first, the only one read.
+template <bool Steady, class Take>
+int stepReadLanes (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                   const int* sizes, int start, int count, Take&& take) noexcept
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps (1.0f);
@@ -24,8 +26,6 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
 
     // Two samples of the four accumulators per register: lane k + 4j is
     // accumulator k.
-    const __m256 zero8 = _mm256_setzero_ps();
-    const __m256 one8 = _mm256_set1_ps (1.0f);
     const __m128 size4 = _mm_setr_ps ((float) sizes[0], (float) sizes[1], (float) sizes[2], (float) sizes[3]);
     const __m256 size8 = _mm256_set_m128 (size4, size4);
     const __m128 last4 = _mm_setr_ps ((float) (sizes[0] - 1), (float) (sizes[1] - 1), (float) (sizes[2] - 1),
@@ -34,11 +34,11 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
     const __m128i offset4 = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (offsets));
     const __m256i offset8 = _mm256_set_m128i (offset4, offset4);
 
+    // The phases stepped here lie in [+0, 1), where the read's clamp to
+    // [0, 1] changes nothing.
     auto read = [&] (__m128 first, __m128 second)
     {
-        __m256 p = _mm256_set_m128 (second, first);
-        p = _mm256_and_ps (p, _mm256_cmp_ps (p, zero8, _CMP_GE_OQ));
-        p = _mm256_min_ps (p, one8);
+        const __m256 p = _mm256_set_m128 (second, first);
         const __m256 t = _mm256_mul_ps (size8, p);
         const __m256i i = _mm256_cvttps_epi32 (_mm256_min_ps (t, last8));
         const __m256i at = _mm256_add_epi32 (i, offset8);
@@ -55,13 +55,42 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
         return _mm256_add_ps (x0, _mm256_mul_ps (_mm256_sub_ps (x1, x0), f));
     };
 
-    float* d0 = data[0];
-    float* d1 = data[1];
-    float* d2 = data[2];
-    float* d3 = data[3];
+    const float* d0 = data[0];
+    const float* d1 = data[1];
+    const float* d2 = data[2];
+    const float* d3 = data[3];
     __m128 phase = _mm_loadu_ps (phases);
 
     int i = start;
+    if constexpr (Steady)
+    {
+        const __m128 inc = _mm_mul_ps (_mm_setr_ps (d0[0], d1[0], d2[0], d3[0]), scaleV);
+        if (_mm_movemask_ps (_mm_cmplt_ps (_mm_and_ps (inc, absMask), one)) != 0xf)
+            return i;
+
+        if (_mm_movemask_ps (_mm_cmplt_ps (inc, zero)) == 0)
+        {
+            for (; i + 4 <= count; i += 4)
+            {
+                __m128 r0, r1, r2, r3;
+                wrapFourRisingStepsLanes<Sse2> (phase, inc, r0, r1, r2, r3, zero, one);
+                take (i, read (r0, r1), read (r2, r3));
+            }
+        }
+        else
+        {
+            for (; i + 4 <= count; i += 4)
+            {
+                __m128 r0 = inc, r1 = inc, r2 = inc, r3 = inc;
+                wrapFourStepsLanes<Sse2> (phase, r0, r1, r2, r3, zero, one);
+                take (i, read (r0, r1), read (r2, r3));
+            }
+        }
+
+        _mm_storeu_ps (phases, phase);
+        return i;
+    }
+
     for (; i + 4 <= count; i += 4)
     {
         __m128 r0 = _mm_mul_ps (_mm_loadu_ps (d0 + i), scaleV);
@@ -77,26 +106,111 @@ int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const
 
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
 
-        r0 = phase = wrapStepLanes<Sse2> (phase, r0, zero, one);
-        r1 = phase = wrapStepLanes<Sse2> (phase, r1, zero, one);
-        r2 = phase = wrapStepLanes<Sse2> (phase, r2, zero, one);
-        r3 = phase = wrapStepLanes<Sse2> (phase, r3, zero, one);
+        wrapFourStepsLanes<Sse2> (phase, r0, r1, r2, r3, zero, one);
 
-        const __m256 w01 = read (r0, r1);
-        const __m256 w23 = read (r2, r3);
-        r0 = _mm256_castps256_ps128 (w01);
-        r1 = _mm256_extractf128_ps (w01, 1);
-        r2 = _mm256_castps256_ps128 (w23);
-        r3 = _mm256_extractf128_ps (w23, 1);
+        take (i, read (r0, r1), read (r2, r3));
+    }
+
+    _mm_storeu_ps (phases, phase);
+    return i;
+}
+} // namespace
+
+void wavetableReadLinearAvx2 (const float* table, int size, float* samples, int count) noexcept
+{
+    readLinearLanes<Avx2> (table, size, samples, count);
+}
+
+int wavetableStepReadAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                           const int* sizes, int start, int count) noexcept
+{
+    float* d0 = data[0];
+    float* d1 = data[1];
+    float* d2 = data[2];
+    float* d3 = data[3];
+
+    return stepReadLanes<false> (data, phases, scale, base, offsets, sizes, start, count, [=] (int i, __m256 w01, __m256 w23)
+    {
+        __m128 r0 = _mm256_castps256_ps128 (w01);
+        __m128 r1 = _mm256_extractf128_ps (w01, 1);
+        __m128 r2 = _mm256_castps256_ps128 (w23);
+        __m128 r3 = _mm256_extractf128_ps (w23, 1);
 
         _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
         _mm_storeu_ps (d0 + i, r0);
         _mm_storeu_ps (d1 + i, r1);
         _mm_storeu_ps (d2 + i, r2);
         _mm_storeu_ps (d3 + i, r3);
-    }
+    });
+}
 
-    _mm_storeu_ps (phases, phase);
-    return i;
+int wavetableStepReadDownAvx2 (float* const* data, float* phases, float scale, const float* base, const int* offsets,
+                               const int* sizes, WavetableLanes::DownFilters& filters, float* const* outs, int start,
+                               int count, bool steady) noexcept
+{
+    // Lanes 0-3 run the direct paths of the four accumulators on the even
+    // samples, lanes 4-7 the delayed paths on the odd ones, which is how the
+    // reads leave them.
+    alignas (32) float alpha[2][8], state[2][8];
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            alpha[slot][k] = filters.alpha[k][slot];
+            alpha[slot][4 + k] = filters.alpha[k][2 + slot];
+            state[slot][k] = filters.state[k][slot];
+            state[slot][4 + k] = filters.state[k][2 + slot];
+        }
+
+    const __m256 alpha0 = _mm256_load_ps (alpha[0]);
+    const __m256 alpha1 = _mm256_load_ps (alpha[1]);
+    __m256 state0 = _mm256_load_ps (state[0]);
+    __m256 state1 = _mm256_load_ps (state[1]);
+    __m128 delayed = _mm_loadu_ps (filters.delay);
+    const __m128 half = _mm_set1_ps (0.5f);
+
+    // One output of each accumulator: (the delayed path's previous output
+    // + the direct path's) * 0.5.
+    auto step = [&] (__m256 input)
+    {
+        const __m256 first = _mm256_add_ps (_mm256_mul_ps (alpha0, input), state0);
+        state0 = _mm256_sub_ps (input, _mm256_mul_ps (alpha0, first));
+        const __m256 second = _mm256_add_ps (_mm256_mul_ps (alpha1, first), state1);
+        state1 = _mm256_sub_ps (first, _mm256_mul_ps (alpha1, second));
+        const __m128 output = _mm_mul_ps (_mm_add_ps (delayed, _mm256_castps256_ps128 (second)), half);
+        delayed = _mm256_extractf128_ps (second, 1);
+        return output;
+    };
+
+    float* o0 = outs[0];
+    float* o1 = outs[1];
+    float* o2 = outs[2];
+    float* o3 = outs[3];
+
+    auto take = [&] (int i, __m256 w01, __m256 w23)
+    {
+        const __m128 y0 = step (w01);
+        const __m128 y1 = step (w23);
+        // Two outputs of each accumulator.
+        const __m128 low = _mm_unpacklo_ps (y0, y1);
+        const __m128 high = _mm_unpackhi_ps (y0, y1);
+        const auto at = (unsigned) i / 2u;
+        _mm_storel_pi (reinterpret_cast<__m64*> (o0 + at), low);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (o1 + at), low);
+        _mm_storel_pi (reinterpret_cast<__m64*> (o2 + at), high);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (o3 + at), high);
+    };
+    const int end = steady ? stepReadLanes<true> (data, phases, scale, base, offsets, sizes, start, count, take)
+                           : stepReadLanes<false> (data, phases, scale, base, offsets, sizes, start, count, take);
+
+    _mm256_store_ps (state[0], state0);
+    _mm256_store_ps (state[1], state1);
+    _mm_storeu_ps (filters.delay, delayed);
+    for (int k = 0; k < WavetableLanes::phaseLanes; ++k)
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            filters.state[k][slot] = state[slot][k];
+            filters.state[k][2 + slot] = state[slot][4 + k];
+        }
+    return end;
 }
 } // namespace vxdsp

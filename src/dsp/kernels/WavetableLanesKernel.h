@@ -69,5 +69,61 @@ typename V::Reg wrapStepLanes (typename V::Reg phase, typename V::Reg inc, typen
     up = V::andBits (up, V::lessThan (up, one));
     return V::select (wraps, V::select (over, down, up), x);
 }
+
+// Four wrapStepLanes in a row (phase becomes the last), with one test for
+// the common case of no wrap in any of them.
+template <class V>
+inline void wrapFourStepsLanes (typename V::Reg& phase, typename V::Reg& r0, typename V::Reg& r1, typename V::Reg& r2,
+                         typename V::Reg& r3, typename V::Reg zero, typename V::Reg one) noexcept
+{
+    using Reg = typename V::Reg;
+    const Reg x0 = V::add (phase, r0);
+    const Reg x1 = V::add (x0, r1);
+    const Reg x2 = V::add (x1, r2);
+    const Reg x3 = V::add (x2, r3);
+    const Reg flags = V::orBits (V::orBits (V::orBits (V::greaterEqual (x0, one), x0), V::orBits (V::greaterEqual (x1, one), x1)),
+                                 V::orBits (V::orBits (V::greaterEqual (x2, one), x2), V::orBits (V::greaterEqual (x3, one), x3)));
+    if (! V::anySet (flags))
+    {
+        r0 = x0;
+        r1 = x1;
+        r2 = x2;
+        r3 = phase = x3;
+        return;
+    }
+
+    r0 = phase = wrapStepLanes<V> (phase, r0, zero, one);
+    r1 = phase = wrapStepLanes<V> (phase, r1, zero, one);
+    r2 = phase = wrapStepLanes<V> (phase, r2, zero, one);
+    r3 = phase = wrapStepLanes<V> (phase, r3, zero, one);
+}
+
+// wrapFourStepsLanes for one increment of at least +0 in every lane (phases in
+// [+0, 1)): the sums only rise and never take a sign, so the last alone tells
+// whether any step wraps.
+template <class V>
+inline void wrapFourRisingStepsLanes (typename V::Reg& phase, typename V::Reg inc, typename V::Reg& r0,
+                                      typename V::Reg& r1, typename V::Reg& r2, typename V::Reg& r3,
+                                      typename V::Reg zero, typename V::Reg one) noexcept
+{
+    using Reg = typename V::Reg;
+    const Reg x0 = V::add (phase, inc);
+    const Reg x1 = V::add (x0, inc);
+    const Reg x2 = V::add (x1, inc);
+    const Reg x3 = V::add (x2, inc);
+    if (! V::anySet (V::greaterEqual (x3, one)))
+    {
+        r0 = x0;
+        r1 = x1;
+        r2 = x2;
+        r3 = phase = x3;
+        return;
+    }
+
+    r0 = phase = wrapStepLanes<V> (phase, inc, zero, one);
+    r1 = phase = wrapStepLanes<V> (phase, inc, zero, one);
+    r2 = phase = wrapStepLanes<V> (phase, inc, zero, one);
+    r3 = phase = wrapStepLanes<V> (phase, inc, zero, one);
+}
 } // namespace
 } // namespace vxdsp

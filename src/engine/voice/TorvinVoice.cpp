@@ -652,8 +652,8 @@ void TorvinVoice::renderOscillators (int n) noexcept
     // Vec OSC writes all eight channels itself.
     if (oscMode == 4 && hasOscModels())
     {
-        // Its four downsamplers run right after their waves, while those are
-        // still in the cache.
+        // Its four units' waves are filtered down as they are read (without
+        // the wide lanes, by their downsamplers right after).
         vecOsc.setTuningRatio (tuningRatio);
         vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
                             oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,

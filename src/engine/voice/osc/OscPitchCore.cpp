@@ -9,6 +9,7 @@
 #include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -18,6 +19,25 @@ inline float padeExp (float x) noexcept
 {
     return ((((x + 20.0f) * x + 180.0f) * x + 840.0f) * x + 1680.0f)
          / ((((x - 20.0f) * x + 180.0f) * x - 840.0f) * x + 1680.0f);
+}
+
+// A steady pitch's increments, four registers at a time (blocks at twice
+// the rate make this fill a large share of a steady pitch's cost).
+void fillIncrements (float* out, float value, int numSamples) noexcept
+{
+    const __m128 v = _mm_set1_ps (value);
+    int i = 0;
+    for (; i + 16 <= numSamples; i += 16)
+    {
+        _mm_storeu_ps (out + i, v);
+        _mm_storeu_ps (out + i + 4, v);
+        _mm_storeu_ps (out + i + 8, v);
+        _mm_storeu_ps (out + i + 12, v);
+    }
+    for (; i + 4 <= numSamples; i += 4)
+        _mm_storeu_ps (out + i, v);
+    for (; i < numSamples; ++i)
+        out[i] = value;
 }
 
 inline float nextUnitFloat (juce::Random& r) noexcept
@@ -314,7 +334,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
                 out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
         else
         {
-            juce::FloatVectorOperations::fill (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
+            fillIncrements (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
             steadyIncrements = true;
         }
         firstIncrements[0] = out[0];
@@ -325,7 +345,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     {
         const float value = (float) (std::pow (2.0, semitones / 12.0) * 440.0 * (double) cents (drift[v] + m)
                                      * tuningRatio * (double) inverseSampleRate * (double) spreadFactor (v));
-        juce::FloatVectorOperations::fill (incrementBlock.getChannelPointer ((size_t) v), value, numSamples);
+        fillIncrements (incrementBlock.getChannelPointer ((size_t) v), value, numSamples);
         firstIncrements[v] = value;
     }
 }
@@ -539,15 +559,16 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
     accumulate (phaseChannel, increments, phase, numSamples);
 }
 
-void OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
+bool OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
                                  const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int depthIndex, int numSamples,
                                  const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
 {
     if (target == nullptr || scratch == nullptr || lfo == nullptr || numSamples <= 0)
-        return;
+        return false;
 
-    vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
-                                                                     globalData, depthIndex, numSamples, lfoPhaseToWave);
+    return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
+                                                                            globalData, depthIndex, numSamples,
+                                                                            lfoPhaseToWave);
 }

@@ -86,7 +86,8 @@ public:
     // Vibrato instance `instance` on one increment channel (scratch overwritten),
     // for engines that compute their increments with computeIncrements; with
     // lfoPhaseToWave, lfo holds the LFO's phases rather than its wave.
-    void applyVibrato (int instance, float* target, float* scratch, const float* lfo,
+    // Returns whether the channel changed.
+    bool applyVibrato (int instance, float* target, float* scratch, const float* lfo,
                        const juce::dsp::AudioBlock<float>& modBlock,
                        const juce::dsp::AudioBlock<float>& noteSources,
                        const SynthGlobalData& globalData, int depthIndex, int numSamples,
@@ -110,6 +111,8 @@ public:
 
     float getNote() const noexcept { return note; }
     bool isGliding() const noexcept { return glideSamplesLeft > 0; }
+    // Whether the last computeIncrements filled each channel with one value.
+    bool hasSteadyIncrements() const noexcept { return steadyIncrements; }
     int getGlideSamplesLeft() const noexcept { return glideSamplesLeft; }
 
 private:

@@ -505,13 +505,10 @@ bool VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit
     auto& smoother = unitOutputSmoothers[unit];
     auto gains = gainBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
 
-    if (! v.volume.modulated.load (relaxed) && ! v.pan.modulated.load (relaxed))
+    // Unmodulated gains are one pair for the block.
+    float l = 0.0f, r = 0.0f;
+    if (oscmod::steadyMixerGains (v.volume, v.pan, 1.0f, *curveTables, l, r))
     {
-        // Unmodulated gains are one pair for the block: its first sample.
-        oscmod::computeMixerGains (gainBlock, panBlock, v.volume, v.pan, 1.0f, *curveTables, *sCurveTables,
-                                   *currentModBlock, *currentNoteSources, 1);
-        const float l = gainBlock.getSample (0, 0);
-        const float r = gainBlock.getSample (1, 0);
         if (smoother.settledOn (l, r, left, right))
             return true;
 
@@ -545,7 +542,7 @@ void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Blo
 int VecOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
 {
     int count = 0;
-    if (pendingGlobals != nullptr)
+    if (pendingGlobals != nullptr && ! downsampled)
         for (int k = 0; k < numUnits; ++k)
             if (unitIncrements[k] != 0.0f)
             {
@@ -561,6 +558,7 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
 {
     pendingGlobals = nullptr;
     pendingLength = 0;
+    downsampled = false;
     pathTimeRecheck = true;
 
     // Samples past the prepared block size stay silent: the caller does not clear the block.
@@ -631,6 +629,7 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
     // Increments go straight into each unit's high-rate buffer, where they
     // become phases and then wave samples.
     float* unitData[numUnits] {};
+    bool steadyIncrements = true;
 
     for (int k = 0; k < numUnits; ++k)
     {
@@ -645,9 +644,12 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
                                     1, highCount, k, false, false, true);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
-        cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1), vibratoUp.getChannelPointer (0),
-                               modBlock, noteSources, globalData, k, highCount,
-                               vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+        const bool vibratoMoved = cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1),
+                                                         vibratoUp.getChannelPointer (0), modBlock, noteSources,
+                                                         globalData, k, highCount,
+                                                         vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+        // One increment throughout for every unit lets the lanes read only the first.
+        steadyIncrements = steadyIncrements && cores[k].hasSteadyIncrements() && ! vibratoMoved;
 
         if (! std::isfinite (unitPhases[k]))
             unitPhases[k] = 0.0f;
@@ -676,8 +678,33 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
         }
     }
 
-    // Half the increment per sample at the high rate, then each unit's wave.
-    vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
+    // Half the increment per sample at the high rate, then each unit's wave;
+    // in the wide lanes the sounding units' waves are filtered down as they
+    // are read, else their downsamplers wait.
+    vxdsp::WavetableLanes::DownFilters filters;
+    bool filtersFit = true;
+    float* unitOutputs[numUnits] {};
+    for (int k = 0; k < numUnits; ++k)
+    {
+        unitOutputs[k] = pairs[2 * k];
+        if (unitIncrements[k] != 0.0f)
+            filtersFit = filtersFit && unitDownsamplers[k].getHalfBandFilters (filters.alpha[k], filters.state[k],
+                                                                               filters.delay[k]);
+    }
+
+    downsampled = filtersFit
+               && vxdsp::WavetableLanes::stepReadAndDown (unitData, unitPhases, inverseFactor, tables, sizes, filters,
+                                                          unitOutputs, highCount, steadyIncrements);
+    if (downsampled)
+    {
+        for (int k = 0; k < numUnits; ++k)
+            if (unitIncrements[k] != 0.0f)
+                unitDownsamplers[k].setHalfBandStates (filters.state[k], filters.delay[k]);
+    }
+    else
+    {
+        vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
+    }
 
     pendingGlobals = &globalData;
     pendingLength = n;

@@ -53,8 +53,9 @@ public:
                       vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
 
     // renderBlock in stages: beginBlock renders the high-rate waves, the
-    // pending downsamplers (getPendingDownsamplers) filter them down into
-    // their outputs, then endBlock mixes the units.
+    // pending downsamplers (getPendingDownsamplers; none where beginBlock
+    // filtered the waves down as it read them) filter them down into their
+    // outputs, then endBlock mixes the units.
     void beginBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                      juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
                      juce::dsp::AudioBlock<float> vibratoBlock,
@@ -166,4 +167,5 @@ private:
     float* pendingOutput[2 * numUnits] {};
     int pendingSolo = -1;
     int pendingLength = 0;
+    bool downsampled = false;
 };

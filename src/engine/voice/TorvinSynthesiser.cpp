@@ -31,6 +31,8 @@ constexpr float pitchWheelScale = 0.00012207f;
 constexpr float aftertouchScale = 0.007874f;
 constexpr int sourceRefreshSamples = 256;
 constexpr int listCapacity = 256;
+// Voices render in stretches of at least this many samples after a block's first event.
+constexpr int minimumRenderStretch = 32;
 
 bool contains (const std::vector<int>& list, int note)
 {
@@ -78,7 +80,7 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
     sustainedNotes.reserve (listCapacity);
     releaseCandidates.reserve (32);
 
-    setMinimumRenderingSubdivisionSize (32, false);
+    setMinimumRenderingSubdivisionSize (minimumRenderStretch, false);
 }
 
 TorvinSynthesiser::~TorvinSynthesiser() = default;
@@ -163,7 +165,7 @@ TorvinSynthesiser::VoiceSpan TorvinSynthesiser::cachedVoices (int limit) const n
 {
     const int count = juce::jlimit (0, juce::jmin ((int) maxVoices, voices.size()), limit);
 
-    for (int i = 0; i < count; ++i)
+    for (int i = voiceTypesChecked ? count : 0; i < count; ++i)
         if (seenVoices[(size_t) i] != voices.getUnchecked (i))
         {
             cacheVoiceTypes();
@@ -243,6 +245,89 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
 {
     const juce::ScopedLock sl (lock);
     stopNoteLocked (midiChannel, midiNoteNumber, velocity, allowTailOff);
+}
+
+void TorvinSynthesiser::renderNextBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                                         int startSample, int numSamples)
+{
+    jassert (getSampleRate() != 0);
+    const bool render = output.getNumChannels() > 0;
+    auto event = midi.findNextSamplePosition (startSample);
+    bool firstEvent = true;
+
+    const juce::ScopedLock sl (lock);
+    cacheVoiceTypes();
+    voiceTypesChecked = true;
+
+    for (; numSamples > 0; ++event)
+    {
+        if (event == midi.cend())
+        {
+            if (render)
+                renderVoices (output, startSample, numSamples);
+            voiceTypesChecked = false;
+            return;
+        }
+
+        const auto metadata = *event;
+        const int samplesToEvent = metadata.samplePosition - startSample;
+
+        if (samplesToEvent >= numSamples)
+        {
+            if (render)
+                renderVoices (output, startSample, numSamples);
+            // The framework's loop hands this event on again below.
+            handleBlockEvent (metadata);
+            break;
+        }
+
+        if (samplesToEvent < (firstEvent ? 1 : minimumRenderStretch))
+        {
+            handleBlockEvent (metadata);
+            continue;
+        }
+
+        firstEvent = false;
+
+        if (render)
+            renderVoices (output, startSample, samplesToEvent);
+
+        handleBlockEvent (metadata);
+        startSample += samplesToEvent;
+        numSamples -= samplesToEvent;
+    }
+
+    for (; event != midi.cend(); ++event)
+        handleBlockEvent (*event);
+
+    voiceTypesChecked = false;
+}
+
+void TorvinSynthesiser::handleBlockEvent (const juce::MidiMessageMetadata& event)
+{
+    // As handleMidiEvent reads them through a MidiMessage.
+    const auto* d = event.data;
+
+    if (event.numBytes >= 3)
+    {
+        const int type = d[0] & 0xf0;
+        const int channel = (d[0] & 0x0f) + 1;
+        const float velocity = (float) d[2] * (1.0f / 127.0f);
+
+        if (type == 0x90 && d[2] != 0)
+        {
+            startNoteLocked (channel, d[1], velocity);
+            return;
+        }
+
+        if (type == 0x80 || type == 0x90)
+        {
+            stopNoteLocked (channel, d[1], velocity, true);
+            return;
+        }
+    }
+
+    handleMidiEvent (event.getMessage());
 }
 
 void TorvinSynthesiser::handleMidiEvent (const juce::MidiMessage& m)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -259,6 +260,13 @@ void TorvinSynthesiser::renderNextBlock (juce::AudioBuffer<float>& output, const
     cacheVoiceTypes();
     voiceTypesChecked = true;
 
+    // In poly mode only usable voices start, so voices past them that are
+    // silent now stay silent for the block.
+    pastUsableSilent = true;
+    for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
+        if (auto* v = voiceAt (i); v != nullptr && v->isVoiceActive())
+            pastUsableSilent = false;
+
     for (; numSamples > 0; ++event)
     {
         if (event == midi.cend())
@@ -356,17 +364,15 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         int sounding = 0;
         TorvinVoice* firstFree = nullptr;
 
-        for (auto* v : cachedVoices (usableVoices))
+        if (voiceMode == poly)
         {
-            if (v == nullptr)
-                continue;
-
-            const int current = v->getCurrentlyPlayingNote();
-
-            if (voiceMode == poly)
+            for (auto* v : cachedVoices (usableVoices))
             {
-                if (current == midiNoteNumber && ! v->isSustainPedalDown() && ! v->isAmpEnvelopeQuickReleasing()
-                    && v->isPlayingChannel (midiChannel))
+                if (v == nullptr)
+                    continue;
+
+                if (v->getCurrentlyPlayingNote() == midiNoteNumber && ! v->isSustainPedalDown()
+                    && ! v->isAmpEnvelopeQuickReleasing() && v->isPlayingChannel (midiChannel))
                 {
                     v->stopNote (1.0f, true);
                     removeNoteFromList (noteList, midiNoteNumber);
@@ -378,21 +384,32 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
                 else if (firstFree == nullptr && v->canPlaySound (sound))
                     firstFree = v;
             }
-            else if (voiceMode == mono)
+        }
+        else
+        {
+            for (auto* v : cachedVoices (usableVoices))
             {
-                if (current == midiNoteNumber && v->isPlayingChannel (midiChannel))
+                if (v == nullptr)
+                    continue;
+
+                const int current = v->getCurrentlyPlayingNote();
+
+                if (voiceMode == mono)
+                {
+                    if (current == midiNoteNumber && v->isPlayingChannel (midiChannel))
+                    {
+                        v->stopNote (0.0f, true);
+                        v->quickReleaseEnvelopes();
+                        removeNoteFromList (noteList, midiNoteNumber);
+                        removeNoteFromList (heldKeys, midiNoteNumber);
+                    }
+                }
+                else if (current != -1 && current != lastNote)
                 {
                     v->stopNote (0.0f, true);
-                    v->quickReleaseEnvelopes();
                     removeNoteFromList (noteList, midiNoteNumber);
                     removeNoteFromList (heldKeys, midiNoteNumber);
                 }
-            }
-            else if (current != -1 && current != lastNote)
-            {
-                v->stopNote (0.0f, true);
-                removeNoteFromList (noteList, midiNoteNumber);
-                removeNoteFromList (heldKeys, midiNoteNumber);
             }
         }
 
@@ -409,9 +426,10 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (voiceMode == poly)
         {
             // Voices past the usable ones are silent; counted all the same.
-            for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
-                if (auto* v = voiceAt (i))
-                    sounding += v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing() ? 1 : 0;
+            if (! (voiceTypesChecked && pastUsableSilent))
+                for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
+                    if (auto* v = voiceAt (i))
+                        sounding += v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing() ? 1 : 0;
 
             makeRoomPoly (sounding);
         }
@@ -452,9 +470,12 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (displayVoice >= 0 && globalData != nullptr)
             globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
 
-        for (int p = 0; p < 6; ++p)
-            if (sharedUnitActive[p])
-                sharedEngineAt (p).noteOn (-1);
+        // Most notes find no shared unit active: one comparison tells.
+        constexpr bool noUnitActive[sizeof (sharedUnitActive)] {};
+        if (std::memcmp (sharedUnitActive, noUnitActive, sizeof (noUnitActive)) != 0)
+            for (int p = 0; p < 6; ++p)
+                if (sharedUnitActive[p])
+                    sharedEngineAt (p).noteOn (-1);
 
         juce::SynthesiserVoice* target = nullptr;
 
@@ -475,7 +496,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
     }
 
     lastNote = midiNoteNumber;
-    noteOnCounter = (int) (((long long) noteOnCounter + 1) % INT_MAX);
+    noteOnCounter = noteOnCounter >= INT_MAX - 1 ? 0 : noteOnCounter + 1;
 }
 
 juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound* sound, int, int, bool) const

@@ -235,6 +235,8 @@ private:
     // Set while a block's render holds the lock with the cache checked: the
     // voices cannot change until it ends.
     bool voiceTypesChecked = false;
+    // Set at the start of a block's render when no voice past the usable ones sounds.
+    bool pastUsableSilent = false;
 
     std::vector<int> noteList, heldKeys, sustainedNotes;
     std::vector<ReleaseCandidate> releaseCandidates;

@@ -122,35 +122,46 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         timers.bridge.requestTimer (timers.controllerQueue, 2);
 }
 
+template <typename Visit>
+void MidiInputStage::removeHeldKey (int key, Visit visitRemoved)
+{
+    // One pass: the entries of the key are visited in order and the others
+    // close up behind them.
+    auto* const end = heldNotes.end();
+    auto* kept = std::find_if (heldNotes.begin(), end, [key] (const MidiFxIdKeyPair& held) { return held.second == key; });
+
+    if (kept == end)
+        return;
+
+    for (auto* held = kept; held != end; ++held)
+    {
+        if (held->second == key)
+            visitRemoved (*held);
+        else
+            *kept++ = *held;
+    }
+
+    const int remaining = (int) (kept - heldNotes.begin());
+    heldNotes.removeRange (remaining, heldNotes.size() - remaining);
+}
+
 void MidiInputStage::addNoteOff (int key, int p)
 {
+    // The id of the key's last entry.
     int id = -1;
-    for (int i = heldNotes.size(); --i >= 0;)
-        if (heldNotes.getReference (i).second == key)
-        {
-            if (id == -1)
-                id = heldNotes.getReference (i).first;
-            heldNotes.remove (i);
-        }
+    removeHeldKey (key, [&id] (const MidiFxIdKeyPair& held) { id = held.first; });
     noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
 }
 
 void MidiInputStage::addNoteOn (int key, int velocity, int p, int n)
 {
+    // A key still held ends first.
     int q = p;
-    for (int i = 0; i < heldNotes.size();)
+    removeHeldKey (key, [&] (const MidiFxIdKeyPair& held)
     {
-        if (heldNotes.getReference (i).second == key)
-        {
-            noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
-            q = juce::jmin (p + 1, n - 1);
-            heldNotes.remove (i);
-        }
-        else
-        {
-            ++i;
-        }
-    }
+        noteEvents.add ({ false, held.first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
+        q = juce::jmin (p + 1, n - 1);
+    });
     heldNotes.add ({ 0, key });
 
     noteEvents.add ({ true, -1, q, false, (float) velocity / 127.0f, key, key });

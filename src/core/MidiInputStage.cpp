@@ -40,43 +40,30 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
 
     for (const auto metadata : hostMidi)
     {
-        const auto message = metadata.getMessage();
         const int p = metadata.samplePosition;
+        const auto* bytes = metadata.data;
+        const int type = bytes[0] & 0xf0;
+
+        // Notes are read from their bytes, as the message below would read them.
+        if (metadata.numBytes >= 3 && (type == 0x80 || type == 0x90))
+        {
+            if (type == 0x80 || bytes[2] == 0)
+                addNoteOff (bytes[1], p);
+            else
+                addNoteOn (bytes[1], bytes[2], p, n);
+            continue;
+        }
+
+        const auto message = metadata.getMessage();
         const int msgChannel = juce::jmax (1, message.getChannel());
 
         if (message.isNoteOff (true))
         {
-            const int key = message.getNoteNumber();
-            int id = -1;
-            for (int i = heldNotes.size(); --i >= 0;)
-                if (heldNotes.getReference (i).second == key)
-                {
-                    if (id == -1)
-                        id = heldNotes.getReference (i).first;
-                    heldNotes.remove (i);
-                }
-            noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
+            addNoteOff (message.getNoteNumber(), p);
         }
         else if (message.isNoteOn())
         {
-            const int key = message.getNoteNumber();
-            int q = p;
-            for (int i = 0; i < heldNotes.size();)
-            {
-                if (heldNotes.getReference (i).second == key)
-                {
-                    noteEvents.add ({ false, heldNotes.getReference (i).first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
-                    q = juce::jmin (p + 1, n - 1);
-                    heldNotes.remove (i);
-                }
-                else
-                {
-                    ++i;
-                }
-            }
-            heldNotes.add ({ 0, key });
-
-            noteEvents.add ({ true, -1, q, false, (float) message.getVelocity() / 127.0f, key, key });
+            addNoteOn (message.getNoteNumber(), message.getVelocity(), p, n);
         }
         else if (message.isPitchWheel())
         {
@@ -133,6 +120,51 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         timers.bridge.requestTimer (timers.wheelDisplay, 5);
     if (queued)
         timers.bridge.requestTimer (timers.controllerQueue, 2);
+}
+
+template <typename Visit>
+void MidiInputStage::removeHeldKey (int key, Visit visitRemoved)
+{
+    // One pass: the entries of the key are visited in order and the others
+    // close up behind them.
+    auto* const end = heldNotes.end();
+    auto* kept = std::find_if (heldNotes.begin(), end, [key] (const MidiFxIdKeyPair& held) { return held.second == key; });
+
+    if (kept == end)
+        return;
+
+    for (auto* held = kept; held != end; ++held)
+    {
+        if (held->second == key)
+            visitRemoved (*held);
+        else
+            *kept++ = *held;
+    }
+
+    const int remaining = (int) (kept - heldNotes.begin());
+    heldNotes.removeRange (remaining, heldNotes.size() - remaining);
+}
+
+void MidiInputStage::addNoteOff (int key, int p)
+{
+    // The id of the key's last entry.
+    int id = -1;
+    removeHeldKey (key, [&id] (const MidiFxIdKeyPair& held) { id = held.first; });
+    noteEvents.add ({ false, id, juce::jmax (p, 0), false, 0.0f, key, key });
+}
+
+void MidiInputStage::addNoteOn (int key, int velocity, int p, int n)
+{
+    // A key still held ends first.
+    int q = p;
+    removeHeldKey (key, [&] (const MidiFxIdKeyPair& held)
+    {
+        noteEvents.add ({ false, held.first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
+        q = juce::jmin (p + 1, n - 1);
+    });
+    heldNotes.add ({ 0, key });
+
+    noteEvents.add ({ true, -1, q, false, (float) velocity / 127.0f, key, key });
 }
 
 void MidiInputStage::numberNoteEvents()

@@ -90,6 +90,12 @@ private:
     };
 
     static bool isKey (int key) noexcept { return juce::isPositiveAndBelow (key, numKeys); }
+    // A key's note-off or note-on (velocity 1..127) at sample p of a block of n.
+    void addNoteOff (int key, int p);
+    void addNoteOn (int key, int velocity, int p, int n);
+    // Removes the key's held entries, calling visitRemoved with each in turn.
+    template <typename Visit>
+    void removeHeldKey (int key, Visit visitRemoved);
     void linkTrackedNote (int trackedIndex) noexcept;
     int nextTrackedOfKey (int key, int after) noexcept;
     bool isTaken (int key, int noteId) const noexcept;

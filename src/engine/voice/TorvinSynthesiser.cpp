@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -31,6 +32,8 @@ constexpr float pitchWheelScale = 0.00012207f;
 constexpr float aftertouchScale = 0.007874f;
 constexpr int sourceRefreshSamples = 256;
 constexpr int listCapacity = 256;
+// Voices render in stretches of at least this many samples after a block's first event.
+constexpr int minimumRenderStretch = 32;
 
 bool contains (const std::vector<int>& list, int note)
 {
@@ -78,7 +81,7 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
     sustainedNotes.reserve (listCapacity);
     releaseCandidates.reserve (32);
 
-    setMinimumRenderingSubdivisionSize (32, false);
+    setMinimumRenderingSubdivisionSize (minimumRenderStretch, false);
 }
 
 TorvinSynthesiser::~TorvinSynthesiser() = default;
@@ -163,7 +166,7 @@ TorvinSynthesiser::VoiceSpan TorvinSynthesiser::cachedVoices (int limit) const n
 {
     const int count = juce::jlimit (0, juce::jmin ((int) maxVoices, voices.size()), limit);
 
-    for (int i = 0; i < count; ++i)
+    for (int i = voiceTypesChecked ? count : 0; i < count; ++i)
         if (seenVoices[(size_t) i] != voices.getUnchecked (i))
         {
             cacheVoiceTypes();
@@ -245,6 +248,96 @@ void TorvinSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
     stopNoteLocked (midiChannel, midiNoteNumber, velocity, allowTailOff);
 }
 
+void TorvinSynthesiser::renderNextBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi,
+                                         int startSample, int numSamples)
+{
+    jassert (getSampleRate() != 0);
+    const bool render = output.getNumChannels() > 0;
+    auto event = midi.findNextSamplePosition (startSample);
+    bool firstEvent = true;
+
+    const juce::ScopedLock sl (lock);
+    cacheVoiceTypes();
+    voiceTypesChecked = true;
+
+    // In poly mode only usable voices start, so voices past them that are
+    // silent now stay silent for the block.
+    pastUsableSilent = true;
+    for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
+        if (auto* v = voiceAt (i); v != nullptr && v->isVoiceActive())
+            pastUsableSilent = false;
+
+    for (; numSamples > 0; ++event)
+    {
+        if (event == midi.cend())
+        {
+            if (render)
+                renderVoices (output, startSample, numSamples);
+            voiceTypesChecked = false;
+            return;
+        }
+
+        const auto metadata = *event;
+        const int samplesToEvent = metadata.samplePosition - startSample;
+
+        if (samplesToEvent >= numSamples)
+        {
+            if (render)
+                renderVoices (output, startSample, numSamples);
+            // The framework's loop hands this event on again below.
+            handleBlockEvent (metadata);
+            break;
+        }
+
+        if (samplesToEvent < (firstEvent ? 1 : minimumRenderStretch))
+        {
+            handleBlockEvent (metadata);
+            continue;
+        }
+
+        firstEvent = false;
+
+        if (render)
+            renderVoices (output, startSample, samplesToEvent);
+
+        handleBlockEvent (metadata);
+        startSample += samplesToEvent;
+        numSamples -= samplesToEvent;
+    }
+
+    for (; event != midi.cend(); ++event)
+        handleBlockEvent (*event);
+
+    voiceTypesChecked = false;
+}
+
+void TorvinSynthesiser::handleBlockEvent (const juce::MidiMessageMetadata& event)
+{
+    // As handleMidiEvent reads them through a MidiMessage.
+    const auto* d = event.data;
+
+    if (event.numBytes >= 3)
+    {
+        const int type = d[0] & 0xf0;
+        const int channel = (d[0] & 0x0f) + 1;
+        const float velocity = (float) d[2] * (1.0f / 127.0f);
+
+        if (type == 0x90 && d[2] != 0)
+        {
+            startNoteLocked (channel, d[1], velocity);
+            return;
+        }
+
+        if (type == 0x80 || type == 0x90)
+        {
+            stopNoteLocked (channel, d[1], velocity, true);
+            return;
+        }
+    }
+
+    handleMidiEvent (event.getMessage());
+}
+
 void TorvinSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
 {
     // The block's render holds the lock already: its notes skip taking it again.
@@ -271,17 +364,15 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         int sounding = 0;
         TorvinVoice* firstFree = nullptr;
 
-        for (auto* v : cachedVoices (usableVoices))
+        if (voiceMode == poly)
         {
-            if (v == nullptr)
-                continue;
-
-            const int current = v->getCurrentlyPlayingNote();
-
-            if (voiceMode == poly)
+            for (auto* v : cachedVoices (usableVoices))
             {
-                if (current == midiNoteNumber && ! v->isSustainPedalDown() && ! v->isAmpEnvelopeQuickReleasing()
-                    && v->isPlayingChannel (midiChannel))
+                if (v == nullptr)
+                    continue;
+
+                if (v->getCurrentlyPlayingNote() == midiNoteNumber && ! v->isSustainPedalDown()
+                    && ! v->isAmpEnvelopeQuickReleasing() && v->isPlayingChannel (midiChannel))
                 {
                     v->stopNote (1.0f, true);
                     removeNoteFromList (noteList, midiNoteNumber);
@@ -293,21 +384,32 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
                 else if (firstFree == nullptr && v->canPlaySound (sound))
                     firstFree = v;
             }
-            else if (voiceMode == mono)
+        }
+        else
+        {
+            for (auto* v : cachedVoices (usableVoices))
             {
-                if (current == midiNoteNumber && v->isPlayingChannel (midiChannel))
+                if (v == nullptr)
+                    continue;
+
+                const int current = v->getCurrentlyPlayingNote();
+
+                if (voiceMode == mono)
+                {
+                    if (current == midiNoteNumber && v->isPlayingChannel (midiChannel))
+                    {
+                        v->stopNote (0.0f, true);
+                        v->quickReleaseEnvelopes();
+                        removeNoteFromList (noteList, midiNoteNumber);
+                        removeNoteFromList (heldKeys, midiNoteNumber);
+                    }
+                }
+                else if (current != -1 && current != lastNote)
                 {
                     v->stopNote (0.0f, true);
-                    v->quickReleaseEnvelopes();
                     removeNoteFromList (noteList, midiNoteNumber);
                     removeNoteFromList (heldKeys, midiNoteNumber);
                 }
-            }
-            else if (current != -1 && current != lastNote)
-            {
-                v->stopNote (0.0f, true);
-                removeNoteFromList (noteList, midiNoteNumber);
-                removeNoteFromList (heldKeys, midiNoteNumber);
             }
         }
 
@@ -324,9 +426,10 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (voiceMode == poly)
         {
             // Voices past the usable ones are silent; counted all the same.
-            for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
-                if (auto* v = voiceAt (i))
-                    sounding += v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing() ? 1 : 0;
+            if (! (voiceTypesChecked && pastUsableSilent))
+                for (int i = juce::jmin (usableVoices, (int) maxVoices); i < voices.size(); ++i)
+                    if (auto* v = voiceAt (i))
+                        sounding += v->isVoiceActive() && ! v->isAmpEnvelopeQuickReleasing() ? 1 : 0;
 
             makeRoomPoly (sounding);
         }
@@ -367,9 +470,12 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (displayVoice >= 0 && globalData != nullptr)
             globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
 
-        for (int p = 0; p < 6; ++p)
-            if (sharedUnitActive[p])
-                sharedEngineAt (p).noteOn (-1);
+        // Most notes find no shared unit active: one comparison tells.
+        constexpr bool noUnitActive[sizeof (sharedUnitActive)] {};
+        if (std::memcmp (sharedUnitActive, noUnitActive, sizeof (noUnitActive)) != 0)
+            for (int p = 0; p < 6; ++p)
+                if (sharedUnitActive[p])
+                    sharedEngineAt (p).noteOn (-1);
 
         juce::SynthesiserVoice* target = nullptr;
 
@@ -390,7 +496,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
     }
 
     lastNote = midiNoteNumber;
-    noteOnCounter = (int) (((long long) noteOnCounter + 1) % INT_MAX);
+    noteOnCounter = noteOnCounter >= INT_MAX - 1 ? 0 : noteOnCounter + 1;
 }
 
 juce::SynthesiserVoice* TorvinSynthesiser::findFreeVoice (juce::SynthesiserSound* sound, int, int, bool) const

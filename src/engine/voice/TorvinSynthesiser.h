@@ -80,6 +80,11 @@ public:
     void setMidiSourceBlock (juce::dsp::AudioBlock<float> block) noexcept { midiSourceBlock = block; }
     void setDisplayModBlock (juce::dsp::AudioBlock<float> block) noexcept { displayModBlock = block; }
 
+    // The framework's block loop (voices rendered between events in stretches
+    // of at least 32 samples), with note messages read from their bytes.
+    using juce::Synthesiser::renderNextBlock;
+    void renderNextBlock (juce::AudioBuffer<float>& output, const juce::MidiBuffer& midi, int startSample, int numSamples);
+
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
@@ -140,6 +145,8 @@ private:
         TorvinVoice* const* end() const noexcept { return first + count; }
     };
     VoiceSpan cachedVoices (int limit) const noexcept;
+    // A note-on or note-off from its bytes; any other message as a MidiMessage.
+    void handleBlockEvent (const juce::MidiMessageMetadata& event);
     // The note handlers with the lock already held.
     void startNoteLocked (int midiChannel, int midiNoteNumber, float velocity);
     void stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff);
@@ -225,6 +232,11 @@ private:
     // the voice at its index is still the one seen.
     mutable std::array<juce::SynthesiserVoice*, maxVoices> seenVoices {};
     mutable std::array<TorvinVoice*, maxVoices> typedVoices {};
+    // Set while a block's render holds the lock with the cache checked: the
+    // voices cannot change until it ends.
+    bool voiceTypesChecked = false;
+    // Set at the start of a block's render when no voice past the usable ones sounds.
+    bool pastUsableSilent = false;
 
     std::vector<int> noteList, heldKeys, sustainedNotes;
     std::vector<ReleaseCandidate> releaseCandidates;

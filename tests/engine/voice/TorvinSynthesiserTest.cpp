@@ -4,8 +4,10 @@
 #include "engine/voice/TorvinVoice.h"
 #include "engine/voice/VoiceTestRig.h"
 #include "platform/MtsEspClient.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -628,6 +630,61 @@ TEST (TorvinSynthesiserBlockNotes, BlockMidiActsAsTheSameCallsOneByOne)
 
             ASSERT_TRUE (stateOf (inBlock) == stateOf (oneByOne)) << "mode " << mode << ", block " << block;
         }
+    }
+}
+
+// The synthesiser's own block loop renders exactly as the framework's loop
+// that hands each event over as a MidiMessage: events spread over the block
+// and past its end, note-ons of velocity 0, pedal and wheel changes, in every
+// voice mode.
+TEST (TorvinSynthesiserBlockNotes, OwnBlockLoopRendersAsTheFrameworksLoop)
+{
+    for (const int mode : { TorvinSynthesiser::poly, TorvinSynthesiser::mono, TorvinSynthesiser::legato })
+    {
+        vxdsp::restartRandomSeeds();
+        VoiceTestRig own (48000.0);
+        vxdsp::restartRandomSeeds();
+        VoiceTestRig framework (48000.0);
+        own.setMode (mode, 6);
+        framework.setMode (mode, 6);
+        juce::Random random (977 + mode);
+        juce::AudioBuffer<float> ownOut (2, own.blockSize), frameworkOut (2, own.blockSize);
+
+        for (int block = 0; block < 24; ++block)
+        {
+            juce::MidiBuffer midi;
+            for (int i = 0; i < 200; ++i)
+            {
+                const int key = 36 + random.nextInt (24);
+                const int kind = random.nextInt (40);
+                const int position = random.nextInt (own.blockSize + 40);
+
+                if (kind < 20)
+                    midi.addEvent (juce::MidiMessage::noteOn (1 + random.nextInt (2), key, (juce::uint8) (1 + random.nextInt (127))), position);
+                else if (kind < 22)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 0), position);
+                else if (kind < 36)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key, (juce::uint8) random.nextInt (128)), position);
+                else if (kind < 38)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), position);
+                else
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), position);
+            }
+
+            ownOut.clear();
+            frameworkOut.clear();
+            own.synth.renderNextBlock (ownOut, midi, 0, own.blockSize);
+            static_cast<juce::Synthesiser&> (framework.synth).renderNextBlock (frameworkOut, midi, 0, own.blockSize);
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (ownOut.getReadPointer (ch), frameworkOut.getReadPointer (ch),
+                                        sizeof (float) * (size_t) own.blockSize), 0)
+                    << "mode " << mode << ", block " << block << ", channel " << ch;
+            ASSERT_EQ (own.synth.getNoteList(), framework.synth.getNoteList()) << "mode " << mode << ", block " << block;
+            ASSERT_EQ (own.synth.getHeldKeys(), framework.synth.getHeldKeys()) << "mode " << mode << ", block " << block;
+        }
+
+        EXPECT_GT (ownOut.getMagnitude (0, own.blockSize), 0.0f) << "mode " << mode;
     }
 }
 

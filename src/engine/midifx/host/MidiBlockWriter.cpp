@@ -169,7 +169,12 @@ void MidiBlockWriter::mergeInto (juce::MidiBuffer& buffer)
     {
         juce::writeUnaligned<juce::int32> (out, entry.position);
         juce::writeUnaligned<juce::uint16> (out + sizeof (juce::int32), (juce::uint16) entry.size);
-        std::memcpy (out + headerBytes, entry.bytes, entry.size);
+        // One to three bytes, copied without a call.
+        out[headerBytes] = entry.bytes[0];
+        if (entry.size > 1)
+            out[headerBytes + 1] = entry.bytes[1];
+        if (entry.size > 2)
+            out[headerBytes + 2] = entry.bytes[2];
         out += headerBytes + entry.size;
     };
 

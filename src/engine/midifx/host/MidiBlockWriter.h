@@ -28,6 +28,13 @@ public:
     {
         add (message.getRawData(), message.getRawDataSize(), samplePosition);
     }
+    // A three-byte channel message (status 0x80..0xbf or 0xe0..0xef), as add()
+    // would take it.
+    void addThreeByteMessage (juce::uint8 status, juce::uint8 first, juce::uint8 second, int samplePosition)
+    {
+        jassert (destination != nullptr && juce::MidiMessage::getMessageLengthFromFirstByte (status) == 3);
+        entries.push_back ({ samplePosition, 3, { status, first, second } });
+    }
     // The events of another buffer in [startSample, startSample + numSamples)
     // (to its end for a negative count), moved by sampleDeltaToAdd.
     void addEvents (const juce::MidiBuffer& other, int startSample, int numSamples, int sampleDeltaToAdd);

@@ -46,14 +46,12 @@ void NoteOutputTracker::addNoteOff (juce::MidiBuffer& midi, int ch, int note, in
 
 void NoteOutputTracker::addNoteOn (MidiBlockWriter& midi, int ch, int note, float velocity, int samplePosition)
 {
-    const juce::uint8 data[3] = { statusFor (0x90, ch), (juce::uint8) (note & 0x7f), velocityByte (velocity) };
-    midi.add (data, 3, samplePosition);
+    midi.addThreeByteMessage (statusFor (0x90, ch), (juce::uint8) (note & 0x7f), velocityByte (velocity), samplePosition);
 }
 
 void NoteOutputTracker::addNoteOff (MidiBlockWriter& midi, int ch, int note, int samplePosition)
 {
-    const juce::uint8 data[3] = { statusFor (0x80, ch), (juce::uint8) (note & 0x7f), 0 };
-    midi.add (data, 3, samplePosition);
+    midi.addThreeByteMessage (statusFor (0x80, ch), (juce::uint8) (note & 0x7f), 0, samplePosition);
 }
 
 void NoteOutputTracker::reset() noexcept

@@ -435,7 +435,12 @@ void TorvinAudioProcessor::restoreParameters (const PluginStateFormat::Attribute
         else
             value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row]);
 
-        setParameterValue (row, (float) juce::jlimit ((double) range.start, (double) range.end, value));
+        // A row that holds the value already is left alone: setting it again
+        // would tell every listener, and through the wrappers the host, of a
+        // change that is none.
+        const auto restored = (float) juce::jlimit ((double) range.start, (double) range.end, value);
+        if (restored != getParameterValue (row))
+            setParameterValue (row, restored);
     }
 }
 

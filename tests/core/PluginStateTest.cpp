@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "core/PluginStateFormat.h"
@@ -229,6 +230,36 @@ TEST_F (PluginState, SaveRestoreSaveGivesTheSameBytes)
 
     // Restoring a processor's own state onto itself changes nothing either.
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (chunkOf (*processor) == saved);
+}
+
+TEST_F (PluginState, RestoreTellsListenersOfTheChangedParametersOnly)
+{
+    // What the wrappers hear, and pass on to the host.
+    struct Heard : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indexes.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::set<int> indexes;
+    } heard;
+
+    processor->setParameterValue (row ("synth_port"), 0.3f);
+    const auto saved = chunkOf (*processor);
+    processor->setParameterValue (row ("synth_transp"), -7.0f);
+    processor->setParameterValue (row ("synth_port"), 0.6f);
+
+    processor->addListener (&heard);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (heard.indexes, (std::set<int> { processor->parameters.getParameter ("synth_transp")->getParameterIndex(),
+                                               processor->parameters.getParameter ("synth_port")->getParameterIndex() }));
+    EXPECT_EQ (value ("synth_transp"), defaultOf ("synth_transp"));
+    EXPECT_EQ (value ("synth_port"), 0.3f);
+
+    // The same state again changes no parameter and tells of none.
+    heard.indexes.clear();
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (heard.indexes.empty()) << heard.indexes.size() << " parameters told of a change";
+    processor->removeListener (&heard);
     EXPECT_TRUE (chunkOf (*processor) == saved);
 }
 

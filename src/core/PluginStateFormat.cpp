@@ -35,9 +35,23 @@ using XmlTextScan::isNameChar;
 using XmlTextScan::skipPast;
 using XmlTextScan::startsWith;
 
+// isNameChar by byte, looked up (a state holds some 2270 names).
+struct NameBytes
+{
+    NameBytes()
+    {
+        for (int c = 0; c < 128; ++c)
+            isName[c] = isNameChar ((juce::juce_wchar) c);
+    }
+
+    bool isName[256] {};
+};
+
+const NameBytes nameBytes;
+
 const char* endOfName (const char* p) noexcept
 {
-    while (isNameChar ((juce::juce_wchar) (unsigned char) *p))
+    while (nameBytes.isName[(unsigned char) *p])
         ++p;
     return p;
 }
@@ -461,7 +475,7 @@ PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
 
 void PluginStateFormat::Attributes::add (const char* name, int nameBytes, const char* value, int valueBytes)
 {
-    entries.push_back ({ name, nameBytes, value, valueBytes });
+    entries.push_back ({ name, nameBytes, value, valueBytes, false });
 }
 
 namespace
@@ -501,6 +515,7 @@ void PluginStateFormat::Attributes::buildIndex (bool skipDecodedBinary)
             if (slots[slot] == 0)
             {
                 slots[slot] = (int) i + 1;
+                entries[i].found = true;
                 break;
             }
 
@@ -545,11 +560,31 @@ juce::String PluginStateFormat::Attributes::text (const juce::String& name) cons
 
 double PluginStateFormat::Attributes::number (const juce::String& name, double fallback) const
 {
-    const auto index = find (name);
-    if (index < 0)
+    int index = -1;
+    return number (name, fallback, -1, index);
+}
+
+double PluginStateFormat::Attributes::number (const juce::String& name, double fallback, int likelyIndex,
+                                              int& foundIndex) const
+{
+    foundIndex = -1;
+
+    if (likelyIndex >= 0 && likelyIndex < (int) entries.size())
+    {
+        const auto& likely = entries[(size_t) likelyIndex];
+        const auto* bytes = name.toRawUTF8();
+        if (likely.found && std::strncmp (likely.name, bytes, (size_t) likely.nameBytes) == 0
+            && bytes[likely.nameBytes] == 0)
+            foundIndex = likelyIndex;
+    }
+
+    if (foundIndex < 0)
+        foundIndex = find (name);
+
+    if (foundIndex < 0)
         return fallback;
 
-    const auto& entry = entries[(size_t) index];
+    const auto& entry = entries[(size_t) foundIndex];
     double value = 0.0;
     return parseFiniteNumber (entry.value, entry.value + entry.valueBytes, value) ? value : fallback;
 }

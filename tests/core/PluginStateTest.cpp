@@ -840,6 +840,21 @@ TEST (PluginStateFormatText, AttributesByNameAsTheElementAnswers)
     // No attribute is called "c": a prefixed name is not read as another one.
     EXPECT_FALSE (attributes.has ("c"));
     EXPECT_EQ (attributes.number ("c", -1.0), -1.0);
+
+    // Looked for at an index first: the same answers wherever that points,
+    // the repeated name's later entry included. Entries: a b a n i.
+    const auto state = PluginStateFormat::readStateText (
+        "<TORVIN a=\"1\" b=\"text\" a=\"2\" n=\" 2.5 \" i=\"42abc\"/>", "TORVIN");
+    ASSERT_NE (state, nullptr);
+    struct Case { const char* name; int likely; double expected; int index; };
+    for (const auto& c : { Case { "a", 0, 1.0, 0 }, Case { "a", 2, 1.0, 0 }, Case { "a", 1, 1.0, 0 },
+                           Case { "n", 3, 2.5, 3 }, Case { "n", 9, 2.5, 3 }, Case { "n", -1, 2.5, 3 },
+                           Case { "b", 1, -1.0, 1 }, Case { "missing", 4, -1.0, -1 }, Case { "", 0, -1.0, -1 } })
+    {
+        int found = -7;
+        EXPECT_DOUBLE_EQ (state->attributes.number (c.name, -1.0, c.likely, found), c.expected) << c.name << " at " << c.likely;
+        EXPECT_EQ (found, c.index) << c.name << " at " << c.likely;
+    }
 }
 
 namespace

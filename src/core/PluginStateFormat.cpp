@@ -35,9 +35,23 @@ using XmlTextScan::isNameChar;
 using XmlTextScan::skipPast;
 using XmlTextScan::startsWith;
 
+// isNameChar by byte, looked up (a state holds some 2270 names).
+struct NameBytes
+{
+    NameBytes()
+    {
+        for (int c = 0; c < 128; ++c)
+            isName[c] = isNameChar ((juce::juce_wchar) c);
+    }
+
+    bool isName[256] {};
+};
+
+const NameBytes nameBytes;
+
 const char* endOfName (const char* p) noexcept
 {
-    while (isNameChar ((juce::juce_wchar) (unsigned char) *p))
+    while (nameBytes.isName[(unsigned char) *p])
         ++p;
     return p;
 }
@@ -172,14 +186,18 @@ std::unique_ptr<PluginStateFormat::State> PluginStateFormat::readChunk (const vo
 std::unique_ptr<PluginStateFormat::State> PluginStateFormat::readStateText (const juce::String& text,
                                                                             const juce::String& stateType)
 {
-    if (! endsWithClosedElement (text) || ! XmlInputGuard::accepts (text))
+    if (! endsWithClosedElement (text))
         return {};
 
     auto state = std::make_unique<State>();
 
     if (! readElementStart (text, *state))
     {
-        // A form the reader leaves to the parser: the element keeps its attributes.
+        // A form the reader leaves to the parser, or one past the guard's
+        // limits: the whole text is screened, and the element keeps its attributes.
+        if (! XmlInputGuard::accepts (text))
+            return {};
+
         state = std::make_unique<State>();
         state->element = juce::parseXML (text);
         if (state->element != nullptr)
@@ -192,10 +210,12 @@ std::unique_ptr<PluginStateFormat::State> PluginStateFormat::readStateText (cons
     return state;
 }
 
-// Reads the document element's start tag as the parser does, for a text the
-// input guard accepts; the rest, its children, goes to the parser under an
-// empty start tag of the same name. False, with nothing read, for a tag
-// holding a comment or a reference beyond the plain forms.
+// Reads the document element's start tag as the parser does; the rest, its
+// children, goes to the parser under an empty start tag of the same name once
+// the input guard accepts it. The tag itself is held to the guard's limits
+// here, so the guard does not pass over its thousands of attributes again.
+// False, with nothing read, for a tag holding a comment or a reference beyond
+// the plain forms, or for what the guard would refuse.
 bool PluginStateFormat::readElementStart (const juce::String& text, State& state)
 {
     auto& attributes = state.attributes;
@@ -215,6 +235,7 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
 
     p = Pointer (tagEnd);
     bool hasChildren = false;
+    int numAttributes = 0;
 
     for (;;)
     {
@@ -236,7 +257,9 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
 
         const auto* nameStart = p.getAddress();
         const auto* nameEnd = endOfName (nameStart);
-        if (nameEnd == nameStart || (unsigned char) *nameEnd >= 128)
+        if (nameEnd == nameStart || (unsigned char) *nameEnd >= 128
+            || nameEnd - nameStart > XmlInputGuard::maxAttributeLength
+            || ++numAttributes > XmlInputGuard::maxAttributesPerElement)
             return false;
 
         p = Pointer (nameEnd);
@@ -252,25 +275,34 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
         ++p;
 
         // A value without references stays in the text; one with references
-        // is read into a string of its own.
+        // is read into a string of its own. The guard's limit counts
+        // characters, a reference as one.
         const auto* valueStart = p.getAddress();
         const auto* q = XmlTextScan::findStop (valueStart, textEnd, (char) quote, '&');
+        juce::int64 continuationBytes = 0;
         while ((unsigned char) *q >= 128)
+        {
+            continuationBytes += ((unsigned char) *q & 0xc0) == 0x80 ? 1 : 0;
             q = XmlTextScan::findStop (q + 1, textEnd, (char) quote, '&');
+        }
 
         if (*q == 0)
             return false;
 
         if (*q == (char) quote)
         {
+            if ((q - valueStart) - continuationBytes > XmlInputGuard::maxAttributeLength)
+                return false;
+
             attributes.add (nameStart, (int) (nameEnd - nameStart), valueStart, (int) (q - valueStart));
             p = Pointer (q + 1);
             continue;
         }
 
         juce::String value;
+        size_t length = 0;
         p = Pointer (valueStart);
-        for (;;)
+        for (;; ++length)
         {
             const auto* run = p.getAddress();
             const auto* runEnd = run;
@@ -278,6 +310,7 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
                 ++runEnd;
 
             value.appendCharPointer (Pointer (run), Pointer (runEnd));
+            length += Pointer (run).lengthUpTo (Pointer (runEnd));
             p = Pointer (runEnd);
 
             if (*runEnd == 0)
@@ -293,6 +326,9 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
                 return false;
         }
 
+        if (length > (size_t) XmlInputGuard::maxAttributeLength)
+            return false;
+
         attributes.storage.add (value);
         attributes.add (nameStart, (int) (nameEnd - nameStart), value.toRawUTF8(), (int) std::strlen (value.toRawUTF8()));
     }
@@ -304,6 +340,9 @@ bool PluginStateFormat::readElementStart (const juce::String& text, State& state
         juce::String children;
         children.preallocateBytes ((size_t) (tagEnd - tagStart) + 2 + std::strlen (p.getAddress()));
         children << "<" << tag << ">" << juce::String (p);
+        if (! XmlInputGuard::accepts (children))
+            return false;
+
         state.element = juce::parseXML (children);
         if (state.element == nullptr)
             return false;
@@ -436,7 +475,7 @@ PluginStateFormat::Attributes::Attributes (const juce::XmlElement& element)
 
 void PluginStateFormat::Attributes::add (const char* name, int nameBytes, const char* value, int valueBytes)
 {
-    entries.push_back ({ name, nameBytes, value, valueBytes });
+    entries.push_back ({ name, nameBytes, value, valueBytes, false });
 }
 
 namespace
@@ -476,6 +515,7 @@ void PluginStateFormat::Attributes::buildIndex (bool skipDecodedBinary)
             if (slots[slot] == 0)
             {
                 slots[slot] = (int) i + 1;
+                entries[i].found = true;
                 break;
             }
 
@@ -520,11 +560,31 @@ juce::String PluginStateFormat::Attributes::text (const juce::String& name) cons
 
 double PluginStateFormat::Attributes::number (const juce::String& name, double fallback) const
 {
-    const auto index = find (name);
-    if (index < 0)
+    int index = -1;
+    return number (name, fallback, -1, index);
+}
+
+double PluginStateFormat::Attributes::number (const juce::String& name, double fallback, int likelyIndex,
+                                              int& foundIndex) const
+{
+    foundIndex = -1;
+
+    if (likelyIndex >= 0 && likelyIndex < (int) entries.size())
+    {
+        const auto& likely = entries[(size_t) likelyIndex];
+        const auto* bytes = name.toRawUTF8();
+        if (likely.found && std::strncmp (likely.name, bytes, (size_t) likely.nameBytes) == 0
+            && bytes[likely.nameBytes] == 0)
+            foundIndex = likelyIndex;
+    }
+
+    if (foundIndex < 0)
+        foundIndex = find (name);
+
+    if (foundIndex < 0)
         return fallback;
 
-    const auto& entry = entries[(size_t) index];
+    const auto& entry = entries[(size_t) foundIndex];
     double value = 0.0;
     return parseFiniteNumber (entry.value, entry.value + entry.valueBytes, value) ? value : fallback;
 }

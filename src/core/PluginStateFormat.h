@@ -48,6 +48,9 @@ public:
         juce::String text (const juce::String& name) const;
         // The attribute when its whole text is a finite number, else fallback.
         double number (const juce::String& name, double fallback) const;
+        // The same, looked for first at likelyIndex (where the writer's order
+        // puts it), then by name. The index it was found at, or -1, goes to foundIndex.
+        double number (const juce::String& name, double fallback, int likelyIndex, int& foundIndex) const;
         // The attribute's leading integer, fallback when absent.
         int integer (const juce::String& name, int fallback) const;
 
@@ -67,6 +70,7 @@ public:
             int nameBytes;
             const char* value;
             int valueBytes;
+            bool found = false;   // the entry a look-up by its name gives
         };
 
         void add (const char* name, int nameBytes, const char* value, int valueBytes);

@@ -1,5 +1,11 @@
 #include "core/StateChunkWriter.h"
 
+#include <cstring>
+
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr int xmlChunkMagic = 0x21324356;
@@ -22,13 +28,69 @@ struct LegalXmlChars
 
 const LegalXmlChars isLegalXmlChar;
 
-void writeAttribute (juce::OutputStream& stream, const juce::String& name, const juce::String& value)
+// The end of the run of characters from p on that are written as they are:
+// the first byte before end that is not one of them, or end. Below 128 those
+// are the printable characters but " & < > ^ `; every byte above 127 ends
+// the run. Long runs (table values) go 16 bytes at a time.
+const char* endOfLegalRun (const char* p, const char* end) noexcept
 {
+   #if defined (__SSE2__)
+    const auto space = _mm_set1_epi8 (' ');
+    const auto del = _mm_set1_epi8 (0x7f), quote = _mm_set1_epi8 ('"'), amp = _mm_set1_epi8 ('&');
+    const auto lt = _mm_set1_epi8 ('<'), gt = _mm_set1_epi8 ('>'), caret = _mm_set1_epi8 ('^'), grave = _mm_set1_epi8 ('`');
+
+    for (; end - p >= 16; p += 16)
+    {
+        const auto v = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        // Signed: the controls and every byte above 127 lie below the space.
+        auto stop = _mm_or_si128 (_mm_cmplt_epi8 (v, space), _mm_cmpeq_epi8 (v, del));
+        stop = _mm_or_si128 (stop, _mm_or_si128 (_mm_cmpeq_epi8 (v, quote), _mm_cmpeq_epi8 (v, amp)));
+        stop = _mm_or_si128 (stop, _mm_or_si128 (_mm_cmpeq_epi8 (v, lt), _mm_cmpeq_epi8 (v, gt)));
+        stop = _mm_or_si128 (stop, _mm_or_si128 (_mm_cmpeq_epi8 (v, caret), _mm_cmpeq_epi8 (v, grave)));
+
+        if (const int mask = _mm_movemask_epi8 (stop))
+            return p + __builtin_ctz ((unsigned int) mask);
+    }
+   #endif
+
+    while (p < end && isLegalXmlChar ((juce::uint32) (unsigned char) *p))
+        ++p;
+    return p;
+}
+
+// ` name="value"`. A short value written as it stands (a parameter's number)
+// goes out with its name in one write.
+void writeAttribute (juce::OutputStream& stream, const char* name, size_t nameBytes, const juce::String& value)
+{
+    const auto* text = value.toRawUTF8();
+    const auto textBytes = std::strlen (text);
+    char buffer[256];
+
+    if (nameBytes + textBytes + 4 <= sizeof (buffer) && endOfLegalRun (text, text + textBytes) == text + textBytes)
+    {
+        auto* b = buffer;
+        *b++ = ' ';
+        std::memcpy (b, name, nameBytes);
+        b += nameBytes;
+        *b++ = '=';
+        *b++ = '"';
+        std::memcpy (b, text, textBytes);
+        b += textBytes;
+        *b++ = '"';
+        stream.write (buffer, (size_t) (b - buffer));
+        return;
+    }
+
     stream.writeByte (' ');
-    stream << name;
+    stream.write (name, nameBytes);
     stream.write ("=\"", 2);
     StateChunkWriter::writeEscaped (stream, value, true);
     stream.writeByte ('"');
+}
+
+void writeAttribute (juce::OutputStream& stream, const juce::String& name, const juce::String& value)
+{
+    writeAttribute (stream, name.toRawUTF8(), name.getNumBytesAsUTF8(), value);
 }
 } // namespace
 
@@ -50,21 +112,20 @@ StateChunkWriter::~StateChunkWriter()
 
 void StateChunkWriter::writeEscaped (juce::OutputStream& stream, const juce::String& text, bool changeNewLines)
 {
-    auto t = text.getCharPointer();
+    const auto* run = text.toRawUTF8();
+    const auto* const textEnd = run + std::strlen (run);
     for (;;)
     {
         // A run of characters written as they are goes out in one write.
-        const auto* run = t.getAddress();
-        auto* end = run;
-        while (isLegalXmlChar ((juce::uint32) (unsigned char) *end))
-            ++end;
+        const auto* end = endOfLegalRun (run, textEnd);
         if (end != run)
             stream.write (run, (size_t) (end - run));
-        t = juce::CharPointer_UTF8 (end);
-
-        const auto c = (juce::uint32) t.getAndAdvance();
-        if (c == 0)
+        if (end == textEnd)
             break;
+
+        auto t = juce::CharPointer_UTF8 (end);
+        const auto c = (juce::uint32) t.getAndAdvance();
+        run = t.getAddress();
 
         switch (c)
         {
@@ -122,11 +183,7 @@ void StateChunkWriter::attribute (const juce::Identifier& name, const juce::Stri
 void StateChunkWriter::attribute (const char* name, size_t nameBytes, const juce::String& value)
 {
     jassert (out != nullptr);
-    out->writeByte (' ');
-    out->write (name, nameBytes);
-    out->write ("=\"", 2);
-    writeEscaped (*out, value, true);
-    out->writeByte ('"');
+    writeAttribute (*out, name, nameBytes, value);
 }
 
 void StateChunkWriter::attribute (const juce::Identifier& name, double value)

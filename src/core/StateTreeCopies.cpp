@@ -64,9 +64,13 @@ void StateTreeCopies::endBatch()
     if (--batchDepth > 0)
         return;
 
+    // Each marked tree, then the header once.
     for (auto& follower : followers)
-        if (follower->dirty)
-            refresh (*follower);
+    {
+        if (follower->dirty && follower->isCopied)
+            copyTree (*follower);
+        follower->dirty = false;
+    }
     if (headerDirty)
         refreshHeader();
 }
@@ -86,6 +90,12 @@ void StateTreeCopies::refresh (Follower& follower)
         return;
     }
 
+    copyTree (follower);
+    refreshHeader();
+}
+
+void StateTreeCopies::copyTree (Follower& follower)
+{
     // Copied outside the lock: a reader waits only for the swap.
     auto copy = follower.tree.isValid() ? follower.tree.createXml() : nullptr;
     {
@@ -93,7 +103,6 @@ void StateTreeCopies::refresh (Follower& follower)
         std::swap (follower.copy, copy);
         follower.dirty = false;
     }
-    refreshHeader();
 }
 
 void StateTreeCopies::refreshHeader()

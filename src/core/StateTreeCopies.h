@@ -45,6 +45,7 @@ private:
     class Follower;
 
     void refresh (Follower& follower);
+    void copyTree (Follower& follower);
     void refreshHeader();
 
     HeaderWriter writeHeader;

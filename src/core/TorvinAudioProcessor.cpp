@@ -423,6 +423,9 @@ void TorvinAudioProcessor::restoreParameters (const PluginStateFormat::Attribute
     const double version = attributes.number ("pluginVersion", 0.0);
     constexpr int firstModSourceStateRow = 1997, lastModSourceStateRow = 2003;
 
+    // The rows stand in the state one after the other, as the writer puts them.
+    int lastFound = -1;
+
     for (int row = 0; row < numParameters; ++row)
     {
         if (keptRows.contains (row))
@@ -431,11 +434,23 @@ void TorvinAudioProcessor::restoreParameters (const PluginStateFormat::Attribute
         const auto& range = parameterTable.ranges.getReference (row);
         double value = 0.0;
         if (version < 1.05 && row >= firstModSourceStateRow && row <= lastModSourceStateRow)
+        {
             value = 0.0;
+        }
         else
-            value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row]);
+        {
+            int found = -1;
+            value = attributes.number (parameterIdList[row], (double) parameterTable.defaultValues[row], lastFound + 1, found);
+            if (found >= 0)
+                lastFound = found;
+        }
 
-        setParameterValue (row, (float) juce::jlimit ((double) range.start, (double) range.end, value));
+        // A row that holds the value already is left alone: setting it again
+        // would tell every listener, and through the wrappers the host, of a
+        // change that is none.
+        const auto restored = (float) juce::jlimit ((double) range.start, (double) range.end, value);
+        if (restored != getParameterValue (row))
+            setParameterValue (row, restored);
     }
 }
 

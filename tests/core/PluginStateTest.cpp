@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "core/PluginStateFormat.h"
@@ -229,6 +230,36 @@ TEST_F (PluginState, SaveRestoreSaveGivesTheSameBytes)
 
     // Restoring a processor's own state onto itself changes nothing either.
     processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (chunkOf (*processor) == saved);
+}
+
+TEST_F (PluginState, RestoreTellsListenersOfTheChangedParametersOnly)
+{
+    // What the wrappers hear, and pass on to the host.
+    struct Heard : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { indexes.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::set<int> indexes;
+    } heard;
+
+    processor->setParameterValue (row ("synth_port"), 0.3f);
+    const auto saved = chunkOf (*processor);
+    processor->setParameterValue (row ("synth_transp"), -7.0f);
+    processor->setParameterValue (row ("synth_port"), 0.6f);
+
+    processor->addListener (&heard);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (heard.indexes, (std::set<int> { processor->parameters.getParameter ("synth_transp")->getParameterIndex(),
+                                               processor->parameters.getParameter ("synth_port")->getParameterIndex() }));
+    EXPECT_EQ (value ("synth_transp"), defaultOf ("synth_transp"));
+    EXPECT_EQ (value ("synth_port"), 0.3f);
+
+    // The same state again changes no parameter and tells of none.
+    heard.indexes.clear();
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_TRUE (heard.indexes.empty()) << heard.indexes.size() << " parameters told of a change";
+    processor->removeListener (&heard);
     EXPECT_TRUE (chunkOf (*processor) == saved);
 }
 
@@ -809,6 +840,21 @@ TEST (PluginStateFormatText, AttributesByNameAsTheElementAnswers)
     // No attribute is called "c": a prefixed name is not read as another one.
     EXPECT_FALSE (attributes.has ("c"));
     EXPECT_EQ (attributes.number ("c", -1.0), -1.0);
+
+    // Looked for at an index first: the same answers wherever that points,
+    // the repeated name's later entry included. Entries: a b a n i.
+    const auto state = PluginStateFormat::readStateText (
+        "<TORVIN a=\"1\" b=\"text\" a=\"2\" n=\" 2.5 \" i=\"42abc\"/>", "TORVIN");
+    ASSERT_NE (state, nullptr);
+    struct Case { const char* name; int likely; double expected; int index; };
+    for (const auto& c : { Case { "a", 0, 1.0, 0 }, Case { "a", 2, 1.0, 0 }, Case { "a", 1, 1.0, 0 },
+                           Case { "n", 3, 2.5, 3 }, Case { "n", 9, 2.5, 3 }, Case { "n", -1, 2.5, 3 },
+                           Case { "b", 1, -1.0, 1 }, Case { "missing", 4, -1.0, -1 }, Case { "", 0, -1.0, -1 } })
+    {
+        int found = -7;
+        EXPECT_DOUBLE_EQ (state->attributes.number (c.name, -1.0, c.likely, found), c.expected) << c.name << " at " << c.likely;
+        EXPECT_EQ (found, c.index) << c.name << " at " << c.likely;
+    }
 }
 
 namespace

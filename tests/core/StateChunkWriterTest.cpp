@@ -59,11 +59,23 @@ TEST (StateChunkWriter, WritesTheFrameworkBytesForAnyText)
     rest.addChildElement (new juce::XmlElement (*child));
     rest.addTextElement (text);
 
+    // Each character that ends a run, after runs of every length up to past
+    // two 16-byte blocks and before more plain text, written one by one.
+    const juce::String plain ("abcdefghijklmnopqrstuvwxyz0123456789");
+    juce::StringArray endedRuns;
+    for (auto c : { '"', '&', '<', '>', '^', '`', '\x7f', '\t' })
+        for (int length = 0; length <= plain.length(); ++length)
+            endedRuns.add (plain.substring (0, length) + juce::String::charToString ((juce::juce_wchar) c) + plain);
+    for (int i = 0; i < endedRuns.size(); ++i)
+        element.setAttribute ("e" + juce::String (i), endedRuns[i]);
+
     juce::MemoryBlock written;
     {
         StateChunkWriter chunk (written, "TORVIN");
         chunk.attribute ("text", text);
         chunk.attributesOf (rest);
+        for (int i = 0; i < endedRuns.size(); ++i)
+            chunk.attribute ("e" + juce::String (i), endedRuns[i]);
         chunk.childrenOfAndFinish (rest);
     }
     EXPECT_EQ (written, frameworkChunk (element));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/PluginStateFormat.h"
 #include "core/XmlInputGuard.h"
 
 namespace
@@ -101,4 +102,35 @@ TEST (XmlInputGuard, RefusesHostileAndUnfinishedTexts)
 
     for (const auto& c : cases)
         EXPECT_FALSE (XmlInputGuard::accepts (c.text)) << c.name;
+}
+
+TEST (XmlInputGuard, TheStateReaderKeepsItsLimitsOnTheRootTagAndTheChildren)
+{
+    // The state reader screens the root's start tag itself and the rest with
+    // the guard: a text of either kind on each side of a limit reads exactly
+    // when the guard accepts it.
+    const auto e = juce::String::charToString (0xe9);
+    const auto max = XmlInputGuard::maxAttributeLength;
+    const juce::String texts[] = {
+        withAttributes (XmlInputGuard::maxAttributesPerElement),
+        withAttributes (XmlInputGuard::maxAttributesPerElement + 1),
+        withValueLength (max),
+        withValueLength (max + 1),
+        "<TORVIN v=\"" + repeated (e, max) + "\"/>",
+        "<TORVIN v=\"" + repeated (e, max + 1) + "\"/>",
+        "<TORVIN v=\"" + repeated ("a", max - 2) + "&amp;" + e + "\"/>",
+        "<TORVIN v=\"" + repeated ("a", max - 1) + "&amp;" + e + "\"/>",
+        "<TORVIN " + repeated ("n", max) + "=\"1\"/>",
+        "<TORVIN " + repeated ("n", max + 1) + "=\"1\"/>",
+        "<TORVIN a=\"1\">" + nested (XmlInputGuard::maxDepth - 1) + "</TORVIN>",
+        "<TORVIN a=\"1\">" + nested (XmlInputGuard::maxDepth) + "</TORVIN>",
+        "<TORVIN a=\"1\">" + withAttributes (XmlInputGuard::maxAttributesPerElement + 1) + "</TORVIN>",
+        "<TORVIN a=\"1\"><c v=\"&nbsp;\"/></TORVIN>",
+        "<TORVIN a=\"1\"><![CDATA[<a>]]></TORVIN>",
+        "<TORVIN a=\"&#1234567890123;\"><c/></TORVIN>",
+    };
+
+    for (const auto& text : texts)
+        EXPECT_EQ (PluginStateFormat::readStateText (text, "TORVIN") != nullptr, XmlInputGuard::accepts (text))
+            << text.substring (0, 100) << " ... " << text.getLastCharacters (60);
 }

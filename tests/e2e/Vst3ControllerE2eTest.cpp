@@ -5,6 +5,7 @@
 
 #include "E2ePlugins.h"
 
+#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -15,8 +16,10 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -52,6 +55,97 @@ void toTChars (const juce::String& s, sv::String128 out)
         out[i] = (sv::TChar) utf16[(int) i];
     out[i] = 0;
 }
+
+// A host's state stream over memory; it lives on the caller's stack.
+class StateStream : public Steinberg::IBStream
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
+    {
+        if (std::memcmp (queried, Steinberg::IBStream_iid, sizeof (Steinberg::TUID)) == 0
+            || std::memcmp (queried, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0)
+        {
+            *obj = this;
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        const auto n = (Steinberg::int32) juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) data.getSize() - position, (Steinberg::int64) numBytes);
+        std::memcpy (buffer, static_cast<const char*> (data.getData()) + position, (size_t) n);
+        position += n;
+        if (numBytesRead != nullptr)
+            *numBytesRead = n;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
+    {
+        data.insert (buffer, (size_t) numBytes, (size_t) position);
+        position += numBytes;
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
+    {
+        const auto base = mode == kIBSeekCur ? position : mode == kIBSeekEnd ? (Steinberg::int64) data.getSize() : 0;
+        position = juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) data.getSize(), base + pos);
+        if (result != nullptr)
+            *result = position;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = position;
+        return Steinberg::kResultOk;
+    }
+
+    juce::MemoryBlock data;
+    Steinberg::int64 position = 0;
+};
+
+// Counts the requests to read every parameter again that reach the host on
+// its own thread, from within the calls it makes.
+class ComponentHandler : public sv::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
+    {
+        if (std::memcmp (queried, sv::IComponentHandler_iid, sizeof (Steinberg::TUID)) == 0
+            || std::memcmp (queried, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0)
+        {
+            *obj = this;
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    Steinberg::tresult PLUGIN_API beginEdit (sv::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit (sv::ParamID, sv::ParamValue) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API endEdit (sv::ParamID) override { return Steinberg::kResultOk; }
+
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32 flags) override
+    {
+        if ((flags & sv::kParamValuesChanged) != 0 && std::this_thread::get_id() == hostThread)
+            ++valueRereads;
+        return Steinberg::kResultOk;
+    }
+
+    const std::thread::id hostThread = std::this_thread::get_id();
+    std::atomic<int> valueRereads { 0 };
+};
 
 // The component and its controller from the module's factory, connected as a
 // host connects them.
@@ -344,5 +438,45 @@ TEST_F (Vst3ControllerE2e, PluginParametersTakeValuesAndConvertThroughThePlugin)
     EXPECT_EQ (c.setParamNormalized (unknown, 0.5), Steinberg::kResultFalse);
     EXPECT_EQ (c.getParamNormalized (unknown), 0.0);
     EXPECT_NE (c.getParamStringByValue (unknown, 0.5, s), Steinberg::kResultTrue);
+}
+TEST_F (Vst3ControllerE2e, AComponentStateAsksTheHostToReadTheValuesOnlyWhenOneChanged)
+{
+    auto& c = controller();
+    ComponentHandler handler;
+    ASSERT_EQ (c.setComponentHandler (&handler), Steinberg::kResultTrue);
+
+    sv::ParameterInfo info {};
+    sv::ParamID id = sv::kNoParamId;
+    for (int i = 0; i < 2240 && id == sv::kNoParamId; ++i)
+        if (c.getParameterInfo (i, info) == Steinberg::kResultTrue && info.stepCount == 0
+            && (info.flags & sv::ParameterInfo::kIsBypass) == 0)
+            id = info.id;
+    ASSERT_NE (id, sv::kNoParamId);
+
+    // As a host sets a state: the component, then the controller from the same bytes.
+    StateStream saved;
+    ASSERT_EQ (module.component->getState (&saved), Steinberg::kResultTrue);
+    auto setState = [&]
+    {
+        saved.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        EXPECT_EQ (module.component->setState (&saved), Steinberg::kResultTrue);
+        saved.seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        c.setComponentState (&saved);
+    };
+    setState();
+    const auto savedValue = c.getParamNormalized (id);
+
+    // The same values again: nothing for the host to read.
+    handler.valueRereads = 0;
+    setState();
+    EXPECT_EQ (handler.valueRereads.load(), 0);
+
+    // A value the state changes back: read again, and the controller answers it.
+    ASSERT_EQ (c.setParamNormalized (id, savedValue < 0.5 ? 0.8 : 0.2), Steinberg::kResultTrue);
+    setState();
+    EXPECT_EQ (handler.valueRereads.load(), 1);
+    EXPECT_NEAR (c.getParamNormalized (id), savedValue, 1.0e-6);
+
+    c.setComponentHandler (nullptr);
 }
 } // namespace

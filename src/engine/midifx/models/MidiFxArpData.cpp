@@ -75,6 +75,9 @@ void MidiFxArpData::writeNoteGrid (MidiFxArpUnitRecord& u, int unitNumber)
 
 void MidiFxArpData::loadStepNotes (const juce::ValueTree& arpTree)
 {
+    // Named once: making an identifier looks its name up in the global pool.
+    static const juce::Identifier noteIds[4] = { "note1", "note2", "note3", "note4" };
+
     for (int u = 0; u < numUnits; ++u)
     {
         const auto unitTree = arpTree.getChildWithName ("arp_unit" + juce::String (u + 1));
@@ -87,8 +90,8 @@ void MidiFxArpData::loadStepNotes (const juce::ValueTree& arpTree)
             if (i < numChildren)
             {
                 const auto step = unitTree.getChild (i);
-                for (int j = 1; j <= 4; ++j)
-                    flags[j - 1] = noteFlagFromVar (step.getProperty ("note" + juce::String (j)));
+                for (int j = 0; j < 4; ++j)
+                    flags[j] = noteFlagFromVar (step.getProperty (noteIds[j]));
             }
 
             units[(size_t) u].stepNoteMask[(size_t) i].store (

@@ -1,48 +1,54 @@
 #pragma once
 
-#include <emmintrin.h>
+#include "dsp/kernels/LanesSse2.h"
 
 namespace vxdsp
 {
 
-// Pieces of the band-limited triangle four lanes at a time, each lane doing
-// the scalar operations in the scalar order.
-struct TriangleLanes
+// Pieces of the band-limited triangle a register of lanes at a time (V: the
+// lane types of LanesSse2.h and LanesAvx2.h), each lane doing the scalar
+// operations in the scalar order.
+template <class V>
+struct TriangleLanesOf
 {
+    using Reg = typename V::Reg;
+
     // polyBlamp: both corners computed, the one that applies kept.
-    static __m128 polyBlamp (__m128 t, __m128 dt, __m128 oneMinusDt) noexcept
+    static Reg polyBlamp (Reg t, Reg dt, Reg oneMinusDt) noexcept
     {
-        const __m128 one = _mm_set1_ps (1.0f);
-        const __m128 third = _mm_set1_ps (0.33333334f);
+        const Reg one = V::set1 (1.0f);
+        const Reg third = V::set1 (0.33333334f);
 
-        const __m128 xs = _mm_sub_ps (_mm_div_ps (t, dt), one);
-        const __m128 negXs = _mm_xor_ps (xs, _mm_set1_ps (-0.0f));
-        const __m128 start = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (negXs, xs), xs), third);
+        const Reg xs = V::sub (V::div (t, dt), one);
+        const Reg negXs = V::xorBits (xs, V::set1 (-0.0f));
+        const Reg start = V::mul (V::mul (V::mul (negXs, xs), xs), third);
 
-        const __m128 xe = _mm_add_ps (_mm_div_ps (_mm_sub_ps (t, one), dt), one);
-        const __m128 end = _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (xe, xe), xe), third);
+        const Reg xe = V::add (V::div (V::sub (t, one), dt), one);
+        const Reg end = V::mul (V::mul (V::mul (xe, xe), xe), third);
 
-        const __m128 isStart = _mm_cmplt_ps (t, dt);
-        const __m128 isEnd = _mm_andnot_ps (isStart, _mm_cmpgt_ps (t, oneMinusDt));
-        return _mm_or_ps (_mm_and_ps (isStart, start), _mm_and_ps (isEnd, end));
+        const Reg isStart = V::lessThan (t, dt);
+        const Reg isEnd = V::andNotBits (isStart, V::greaterThan (t, oneMinusDt));
+        return V::orBits (V::andBits (isStart, start), V::andBits (isEnd, end));
     }
 
     // x - floor (x) for x in [0, 2): x, or x - 1 from 1 on.
-    static __m128 fractionBelowTwo (__m128 x) noexcept
+    static Reg fractionBelowTwo (Reg x) noexcept
     {
-        const __m128 one = _mm_set1_ps (1.0f);
-        return _mm_sub_ps (x, _mm_and_ps (_mm_cmpge_ps (x, one), one));
+        const Reg one = V::set1 (1.0f);
+        return V::sub (x, V::andBits (V::greaterEqual (x, one), one));
     }
 
     // The naive triangle 4 p, 2 - 4 p above 1, 4 p - 4 from 3 on.
-    static __m128 naive (__m128 phase) noexcept
+    static Reg naive (Reg phase) noexcept
     {
-        const __m128 p4 = _mm_mul_ps (_mm_set1_ps (4.0f), phase);
-        const __m128 falling = _mm_cmpgt_ps (p4, _mm_set1_ps (1.0f));
-        const __m128 rising = _mm_cmpge_ps (p4, _mm_set1_ps (3.0f));
-        __m128 v = p4;
-        v = _mm_or_ps (_mm_andnot_ps (falling, v), _mm_and_ps (falling, _mm_sub_ps (_mm_set1_ps (2.0f), p4)));
-        return _mm_or_ps (_mm_andnot_ps (rising, v), _mm_and_ps (rising, _mm_sub_ps (p4, _mm_set1_ps (4.0f))));
+        const Reg p4 = V::mul (V::set1 (4.0f), phase);
+        const Reg falling = V::greaterThan (p4, V::set1 (1.0f));
+        const Reg rising = V::greaterEqual (p4, V::set1 (3.0f));
+        Reg v = p4;
+        v = V::orBits (V::andNotBits (falling, v), V::andBits (falling, V::sub (V::set1 (2.0f), p4)));
+        return V::orBits (V::andNotBits (rising, v), V::andBits (rising, V::sub (p4, V::set1 (4.0f))));
     }
 };
+
+using TriangleLanes = TriangleLanesOf<Sse2>;
 } // namespace vxdsp

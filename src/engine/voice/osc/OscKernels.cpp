@@ -1,7 +1,7 @@
 #include "engine/voice/osc/OscKernels.h"
 
 #include "dsp/kernels/SimdDispatch.h"
-#include "dsp/kernels/TriangleLanes.h"
+#include "engine/voice/osc/TriangleBlockKernel.h"
 
 #include <emmintrin.h>
 
@@ -16,51 +16,14 @@ inline float fraction (float x) noexcept
     return x - std::floor (x);
 }
 
-// polyBlampTriangle four (or, in AVX2 registers, eight) at a time; bit for
-// bit the scalar result. Groups with a phase outside [0, 1) take the scalar
-// form; groups with no phase near a corner add +0 to the naive wave when dt
-// is finite.
+// polyBlampTriangle in AVX2 registers where the processor has them, then in
+// SSE2 registers, the rest sample by sample.
 void renderTriangleLanes (float* out, const float* phases, int numSamples, float dt) noexcept
 {
-    const __m128 dtv = _mm_set1_ps (dt);
-    const __m128 oneMinusDt = _mm_set1_ps (1.0f - dt);
-    const __m128 quarter = _mm_set1_ps (0.25f);
-    const __m128 threeQuarters = _mm_set1_ps (0.75f);
-    const __m128 four = _mm_set1_ps (4.0f);
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 zero = _mm_setzero_ps();
-    const bool finiteDt = std::isfinite (dt);
-
     const bool wide = vxdsp::SimdDispatch::laneWidth() >= vxdsp::SimdDispatch::wideWidth
                    && vxdsp::SimdDispatch::wideLanesAvailable();
     int i = wide ? renderTriangleAvx2 (out, phases, numSamples, dt) : 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const __m128 phase = _mm_loadu_ps (phases + i);
-        if (_mm_movemask_ps (_mm_and_ps (_mm_cmpge_ps (phase, zero), _mm_cmplt_ps (phase, one))) != 0xf)
-        {
-            for (int k = i; k < i + 4; ++k)
-                out[k] = polyBlampTriangle (phases[k], dt);
-            continue;
-        }
-
-        const __m128 t1 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, quarter));
-        const __m128 t2 = vxdsp::TriangleLanes::fractionBelowTwo (_mm_add_ps (phase, threeQuarters));
-
-        const __m128 naive = vxdsp::TriangleLanes::naive (phase);
-
-        const __m128 nearCorner = _mm_or_ps (_mm_or_ps (_mm_cmplt_ps (t1, dtv), _mm_cmpgt_ps (t1, oneMinusDt)),
-                                             _mm_or_ps (_mm_cmplt_ps (t2, dtv), _mm_cmpgt_ps (t2, oneMinusDt)));
-        if (finiteDt && _mm_movemask_ps (nearCorner) == 0)
-        {
-            _mm_storeu_ps (out + i, _mm_add_ps (zero, naive));
-            continue;
-        }
-
-        const __m128 corners = _mm_sub_ps (vxdsp::TriangleLanes::polyBlamp (t1, dtv, oneMinusDt),
-                                           vxdsp::TriangleLanes::polyBlamp (t2, dtv, oneMinusDt));
-        _mm_storeu_ps (out + i, _mm_add_ps (_mm_mul_ps (_mm_mul_ps (corners, four), dtv), naive));
-    }
+    i = renderTriangleRegisters<vxdsp::Sse2> (out, phases, i, numSamples, dt);
 
     for (; i < numSamples; ++i)
         out[i] = polyBlampTriangle (phases[i], dt);

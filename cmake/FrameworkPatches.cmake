@@ -40,8 +40,12 @@ endfunction()
 # results under `out_root` with the same relative paths. Sets `out_var` to
 # those paths. The copies have the framework's line ends made plain.
 function(torvin_apply_patches out_var patch_dir source_root out_root)
-    # A patch added later configures the build again.
-    file(GLOB _patches CONFIGURE_DEPENDS "${patch_dir}/*.patch")
+    # In a build, a patch added later configures it again.
+    if(CMAKE_SCRIPT_MODE_FILE)
+        file(GLOB _patches "${patch_dir}/*.patch")
+    else()
+        file(GLOB _patches CONFIGURE_DEPENDS "${patch_dir}/*.patch")
+    endif()
     list(SORT _patches)
     if(NOT _patches)
         message(FATAL_ERROR "No patches in ${patch_dir}")

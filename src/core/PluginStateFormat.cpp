@@ -47,11 +47,11 @@ struct NameBytes
     bool isName[256] {};
 };
 
-const NameBytes nameBytes;
+const NameBytes nameByteTable;
 
 const char* endOfName (const char* p) noexcept
 {
-    while (nameBytes.isName[(unsigned char) *p])
+    while (nameByteTable.isName[(unsigned char) *p])
         ++p;
     return p;
 }

@@ -44,6 +44,13 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         const auto* bytes = metadata.data;
         const int type = bytes[0] & 0xf0;
 
+        // A channel message cut short (a host may hand fewer bytes than its
+        // status needs) is dropped: read whole, it would take bytes the host
+        // never gave.
+        if (bytes[0] >= 0x80 && bytes[0] < 0xf0
+            && metadata.numBytes < juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]))
+            continue;
+
         // Notes are read from their bytes, as the message below would read them.
         if (metadata.numBytes >= 3 && (type == 0x80 || type == 0x90))
         {

@@ -122,6 +122,31 @@ TEST_F (MidiInput, PassThroughRules)
     EXPECT_TRUE (passedOn (none, &juce::MidiMessage::isAftertouch).empty());
 }
 
+// Channel messages shorter than their status needs are dropped, whatever bytes
+// would follow them; the whole messages after them are read as ever.
+TEST_F (MidiInput, MessagesCutShortAreDropped)
+{
+    const juce::uint8 note[] = { 0x90, 60 }, bend[] = { 0xe0, 0x10 }, sustain[] = { 0xb0, 64 }, program[] = { 0xc0 };
+    juce::MidiBuffer midi;
+    midi.addEvent (note, 2, 0);
+    midi.addEvent (bend, 2, 1);
+    midi.addEvent (sustain, 2, 2);
+    midi.addEvent (program, 1, 3);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 80), 4);
+    const auto out = run (midi);
+
+    EXPECT_TRUE (passedOn (out, &juce::MidiMessage::isPitchWheel).empty());
+    EXPECT_TRUE (passedOn (out, &juce::MidiMessage::isController).empty());
+    EXPECT_FALSE (input().pitchWheelDisplayPending.load());
+
+    const auto& events = input().getNoteEvents();
+    ASSERT_EQ (events.size(), 1);
+    EXPECT_TRUE (events[0].isNoteOn);
+    EXPECT_EQ (events[0].samplePosition, 4);
+    ASSERT_EQ (input().getHeldNotes().size(), 1);
+    EXPECT_EQ (input().getHeldNotes()[0].second, 62);
+}
+
 TEST_F (MidiInput, ControllersAreQueuedThroughTheMap)
 {
     p->setMidiCcEntry (7, "synth_mastervol");

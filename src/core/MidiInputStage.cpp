@@ -51,7 +51,7 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
             && metadata.numBytes < juce::MidiMessage::getMessageLengthFromFirstByte (bytes[0]))
             continue;
 
-        // Notes are read from their bytes, as the message below would read them.
+        // Notes are read from their bytes, as a MidiMessage would read them.
         if (metadata.numBytes >= 3 && (type == 0x80 || type == 0x90))
         {
             if (type == 0x80 || bytes[2] == 0)
@@ -64,15 +64,7 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         const auto message = metadata.getMessage();
         const int msgChannel = juce::jmax (1, message.getChannel());
 
-        if (message.isNoteOff (true))
-        {
-            addNoteOff (message.getNoteNumber(), p);
-        }
-        else if (message.isNoteOn())
-        {
-            addNoteOn (message.getNoteNumber(), message.getVelocity(), p, n);
-        }
-        else if (message.isPitchWheel())
+        if (message.isPitchWheel())
         {
             const int w = message.getPitchWheelValue();
             outWriter.add (juce::MidiMessage::pitchWheel (msgChannel, w), p);

@@ -470,12 +470,9 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (displayVoice >= 0 && globalData != nullptr)
             globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
 
-        // Most notes find no shared unit active: one comparison tells.
-        constexpr bool noUnitActive[sizeof (sharedUnitActive)] {};
-        if (std::memcmp (sharedUnitActive, noUnitActive, sizeof (noUnitActive)) != 0)
-            for (int p = 0; p < 6; ++p)
-                if (sharedUnitActive[p])
-                    sharedEngineAt (p).noteOn (-1);
+        for (int p = 0; p < 6; ++p)
+            if (sharedUnitActive[p])
+                sharedEngineAt (p).noteOn (-1);
 
         juce::SynthesiserVoice* target = nullptr;
 

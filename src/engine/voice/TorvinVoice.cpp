@@ -17,9 +17,18 @@
 namespace
 {
 constexpr int legatoMode = 2;
-constexpr int pluckMode = 5;
 
-
+// The oscillator modes, as the mode parameter numbers them.
+enum OscModeNumber
+{
+    twoOscMode = 0,
+    threeOscMode = 1,
+    modOscMode = 2,
+    pdOscMode = 3,
+    vecOscMode = 4,
+    pluckMode = 5,
+    noOscMode = -1
+};
 } // namespace
 
 TorvinVoice::TorvinVoice (int voiceIndexIn, TorvinSynthesiser* synthIn, const VoiceModels& models, MTSClient* tuningClientIn)
@@ -312,7 +321,7 @@ int TorvinVoice::getPendingStrings (PluckOscEngine** strings) noexcept
 
 int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept
 {
-    return pendingOscillators == 3 ? pdOsc.getPendingDownsamplers (downsamplers, outs) : 0;
+    return pendingOscillators == pdOscMode ? pdOsc.getPendingDownsamplers (downsamplers, outs) : 0;
 }
 
 bool TorvinVoice::startChunk (int n)
@@ -367,13 +376,13 @@ bool TorvinVoice::startChunk (int n)
 
 void TorvinVoice::completeChunk (int n)
 {
-    if (pendingOscillators == 3)
+    if (pendingOscillators == pdOscMode)
         pdOsc.endBlock();
     else if (pendingOscillators == pluckMode)
         PluckOscEngine::finishPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), modBlock, sourceView, *globalData, n);
     pendingOscillators = -1;
 
-    if (oscMode != 4)
+    if (oscMode != vecOscMode)
         renderNoise (n);
 
     const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
@@ -551,208 +560,172 @@ float TorvinVoice::portamentoAmount() const noexcept
     return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
 }
 
-bool TorvinVoice::usesTwoOscEngines() const noexcept
+int TorvinVoice::runningOscMode() const noexcept
 {
-    return oscMode == 0 && oscData != nullptr && globalData != nullptr;
+    return hasOscModels() && oscMode >= twoOscMode && oscMode <= pluckMode ? oscMode : noOscMode;
 }
 
 void TorvinVoice::startOscillators (int note, int previousNote) noexcept
 {
-    if (usesTwoOscEngines())
-    {
-        for (int unit = 0; unit < 3; ++unit)
-            twoOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
-        return;
-    }
+    const auto from = (float) previousNote;
+    const auto to = (float) note;
 
-    if (oscMode == 1 && hasOscModels())
+    switch (runningOscMode())
     {
-        for (int unit = 0; unit < 3; ++unit)
-            threeOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
-        return;
-    }
-
-    if (oscMode == 2 && hasOscModels())
-    {
-        for (int unit = 0; unit < 3; ++unit)
-            modOsc[unit].startNote (*globalData, (float) note, (float) previousNote, tuningRatio, unit);
-        return;
-    }
-
-
-    if (oscMode == 3 && hasOscModels())
-    {
-        pdOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio);
-        subOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio, 2);
-        return;
-    }
-
-    if (oscMode == 4 && hasOscModels())
-    {
-        vecOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio);
-        return;
-    }
-
-    if (oscMode == pluckMode && hasOscModels())
-    {
-        for (int h = 0; h < 2; ++h)
-            pluckOsc[h].startNote (*globalData, (float) note, (float) previousNote, noteVelocity, tuningRatio, h);
-        subOsc.startNote (*globalData, (float) note, (float) previousNote, tuningRatio, 2);
+        case twoOscMode:
+            for (int unit = 0; unit < 3; ++unit)
+                twoOsc[unit].startNote (*globalData, to, from, tuningRatio, unit);
+            break;
+        case threeOscMode:
+            for (int unit = 0; unit < 3; ++unit)
+                threeOsc[unit].startNote (*globalData, to, from, tuningRatio, unit);
+            break;
+        case modOscMode:
+            for (int unit = 0; unit < 3; ++unit)
+                modOsc[unit].startNote (*globalData, to, from, tuningRatio, unit);
+            break;
+        case pdOscMode:
+            pdOsc.startNote (*globalData, to, from, tuningRatio);
+            subOsc.startNote (*globalData, to, from, tuningRatio, 2);
+            break;
+        case vecOscMode:
+            vecOsc.startNote (*globalData, to, from, tuningRatio);
+            break;
+        case pluckMode:
+            for (int h = 0; h < 2; ++h)
+                pluckOsc[h].startNote (*globalData, to, from, noteVelocity, tuningRatio, h);
+            subOsc.startNote (*globalData, to, from, tuningRatio, 2);
+            break;
+        default:
+            break;
     }
 }
 
 void TorvinVoice::glideOscillators (int note, int previousNote) noexcept
 {
-    if (usesTwoOscEngines())
-    {
-        for (auto& osc : twoOsc)
-            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        return;
-    }
+    const auto from = (float) previousNote;
+    const auto to = (float) note;
 
-    if (oscMode == 1 && hasOscModels())
+    switch (runningOscMode())
     {
-        for (auto& osc : threeOsc)
-            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        return;
-    }
-
-    if (oscMode == 2 && hasOscModels())
-    {
-        for (auto& osc : modOsc)
-            osc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        return;
-    }
-
-
-    if (oscMode == 3 && hasOscModels())
-    {
-        for (int i = 0; i < PdOscEngine::numOscillators; ++i)
-            pdOsc.getPitchCore (i).startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        subOsc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        return;
-    }
-
-    if (oscMode == 4 && hasOscModels())
-    {
-        vecOsc.startLegatoNote (*globalData, (float) note, (float) previousNote, tuningRatio);
-        return;
-    }
-
-    if (oscMode == pluckMode && hasOscModels())
-    {
-        subOsc.getPitchCore().startLegatoGlide ((float) note, (float) previousNote, tuningRatio);
-        for (auto& pluck : pluckOsc)
-            pluck.startLegatoNote (*globalData, (float) note, (float) previousNote, tuningRatio);
+        case twoOscMode:
+            for (auto& osc : twoOsc)
+                osc.getPitchCore().startLegatoGlide (to, from, tuningRatio);
+            break;
+        case threeOscMode:
+            for (auto& osc : threeOsc)
+                osc.getPitchCore().startLegatoGlide (to, from, tuningRatio);
+            break;
+        case modOscMode:
+            for (auto& osc : modOsc)
+                osc.getPitchCore().startLegatoGlide (to, from, tuningRatio);
+            break;
+        case pdOscMode:
+            for (int i = 0; i < PdOscEngine::numOscillators; ++i)
+                pdOsc.getPitchCore (i).startLegatoGlide (to, from, tuningRatio);
+            subOsc.getPitchCore().startLegatoGlide (to, from, tuningRatio);
+            break;
+        case vecOscMode:
+            vecOsc.startLegatoNote (*globalData, to, from, tuningRatio);
+            break;
+        case pluckMode:
+            subOsc.getPitchCore().startLegatoGlide (to, from, tuningRatio);
+            for (auto& pluck : pluckOsc)
+                pluck.startLegatoNote (*globalData, to, from, tuningRatio);
+            break;
+        default:
+            break;
     }
 }
 
 void TorvinVoice::renderOscillators (int n) noexcept
 {
-    // Vec OSC writes all eight channels itself.
-    if (oscMode == 4 && hasOscModels())
-    {
-        // Its four units' waves are filtered down as they are read (without
-        // the wide lanes, by their downsamplers right after).
-        vecOsc.setTuningRatio (tuningRatio);
-        vecOsc.renderBlock (vecLevelReaders, oscBlock, oscBlock.getSingleChannelBlock (8),
-                            oscBlock.getSubsetChannelBlock (8, 2), vibratoLfoBlock, modBlock, sourceView, vibratoPhase,
-                            *globalData, glideTime, n);
-        return;
-    }
+    const int mode = runningOscMode();
 
     // The two- and three-oscillator engines (and the PD oscillators or the
     // plucks, with the sub) write all of channels 0 to 5 and the noise 6 and
-    // 7; the other modes start from silence.
-    const bool writesAllChannels = usesTwoOscEngines()
-                                || ((oscMode == 1 || oscMode == 3 || oscMode == pluckMode) && hasOscModels());
+    // 7; Vec OSC writes all eight itself; the other modes start from silence.
+    const bool writesAllChannels = mode == twoOscMode || mode == threeOscMode || mode == pdOscMode
+                                || mode == vecOscMode || mode == pluckMode;
     if (! writesAllChannels)
         for (int ch = 0; ch < 8; ++ch)
             juce::FloatVectorOperations::clear (oscBlock.getChannelPointer ((size_t) ch), n);
 
-    if (oscMode < 0 || oscMode > pluckMode)
+    if (mode == noOscMode)
         return;
 
-    if (usesTwoOscEngines())
-    {
-        const bool sync = globalData->oscSync.load (std::memory_order_relaxed);
-        auto pulseScratch = oscBlock.getSingleChannelBlock (8);
-        // Without a vibrato that reads it, the LFO's wave is not made.
-        const bool vibratoWave = ! (twoOsc[0].vibratoStaysIdle (*globalData, 0)
-                                    && twoOsc[1].vibratoStaysIdle (*globalData, 1));
-
-        for (int unit = 0; unit < 3; ++unit)
-        {
-            twoOsc[unit].setTuningRatio (tuningRatio);
-            twoOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock, pulseScratch,
-                                      modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase, *globalData,
-                                      glideTime, n, unit, unit == 1 && sync, unit == 2, vibratoWave, sync);
-        }
-        return;
-    }
-
-    if (oscMode == 1 && hasOscModels())
-    {
-        bool vibratoWave = false;
-        for (int unit = 0; unit < 3; ++unit)
-            vibratoWave = vibratoWave || ! threeOsc[unit].vibratoStaysIdle (*globalData, unit);
-
-        // Unit 0 fills the vibrato LFO block that all three read.
-        for (int unit = 0; unit < 3; ++unit)
-        {
-            threeOsc[unit].setTuningRatio (tuningRatio);
-            threeOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
-                                        oscBlock.getSingleChannelBlock (8), oscBlock.getSingleChannelBlock (9),
-                                        modBlock, sourceView, incrementBlock, vibratoLfoBlock, vibratoPhase,
-                                        *globalData, glideTime, n, unit, vibratoWave);
-        }
-        return;
-    }
-
-    if (oscMode == 2 && hasOscModels())
-    {
-        // Channel 6 carries osc 1's wave to osc 2 before the noise fills it.
-        for (int unit = 0; unit < 3; ++unit)
-        {
-            modOsc[unit].setTuningRatio (tuningRatio);
-            modOsc[unit].renderBlock (oscBlock.getSubsetChannelBlock ((size_t) (unit * 2), 2), phaseBlock,
-                                      oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
-                                      vibratoLfoBlock, vibratoPhase, oscBlock.getSingleChannelBlock (6),
-                                      *globalData, glideTime, n, unit, unit == 1, unit == 2);
-        }
-        return;
-    }
-
+    const OscRenderContext context { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
+                                     modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel), *globalData,
+                                     glideTime, n };
     auto pair = [this] (int first) { return oscBlock.getSubsetChannelBlock ((size_t) first, 2); };
+    auto scratch = [this] (int channel) { return oscBlock.getSingleChannelBlock ((size_t) channel); };
 
-    if (oscMode == 3 && hasOscModels())
+    switch (mode)
     {
-        pdOsc.setTuningRatio (tuningRatio);
-        // Its first wave comes down into channel 0 of the phase block, after
-        // the sub (which works there) is done.
-        pdOsc.beginBlock (pair (0), pair (2), phaseBlock, modBlock, sourceView, pair (8), vibratoLfoBlock, vibratoPhase,
-                          *globalData, glideTime, n);
-        pendingOscillators = 3;
-        subOsc.setTuningRatio (tuningRatio);
-        subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
-                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true);
-        return;
-    }
+        case twoOscMode:
+        {
+            const bool sync = globalData->oscSync.load (std::memory_order_relaxed);
+            // Without a vibrato that reads it, the LFO's wave is not made.
+            const bool vibratoWave = ! (twoOsc[0].vibratoStaysIdle (*globalData, 0)
+                                        && twoOsc[1].vibratoStaysIdle (*globalData, 1));
 
-    if (oscMode == pluckMode && hasOscModels())
-    {
-        auto env1 = modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel);
-        for (auto& pluck : pluckOsc)
-            pluck.setTuningRatio (tuningRatio);
-        // The strings' chains and what follows them wait for completeChunk.
-        PluckOscEngine::beginPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4),
-                                   { phaseBlock, incrementBlock, modBlock, sourceView, vibratoLfoBlock, vibratoPhase,
-                                     env1, *globalData, glideTime, n });
-        pendingOscillators = pluckMode;
-        // The sub keeps the tuning ratio of its note start in this mode. The
-        // strings leave only the vibrato's phases in its block.
-        subOsc.renderBlock (pair (4), phaseBlock, oscBlock.getSingleChannelBlock (8), modBlock, sourceView, incrementBlock,
-                            vibratoLfoBlock, vibratoPhase, *globalData, glideTime, n, 2, false, true, false);
+            for (int unit = 0; unit < 3; ++unit)
+            {
+                twoOsc[unit].setTuningRatio (tuningRatio);
+                twoOsc[unit].renderBlock (pair (unit * 2), context, scratch (8), unit, unit == 1 && sync, unit == 2,
+                                          vibratoWave, sync);
+            }
+            break;
+        }
+        case threeOscMode:
+        {
+            bool vibratoWave = false;
+            for (int unit = 0; unit < 3; ++unit)
+                vibratoWave = vibratoWave || ! threeOsc[unit].vibratoStaysIdle (*globalData, unit);
+
+            // Unit 0 fills the vibrato LFO block that all three read.
+            for (int unit = 0; unit < 3; ++unit)
+            {
+                threeOsc[unit].setTuningRatio (tuningRatio);
+                threeOsc[unit].renderBlock (pair (unit * 2), context, scratch (8), scratch (9), unit, vibratoWave);
+            }
+            break;
+        }
+        case modOscMode:
+            // Channel 6 carries osc 1's wave to osc 2 before the noise fills it.
+            for (int unit = 0; unit < 3; ++unit)
+            {
+                modOsc[unit].setTuningRatio (tuningRatio);
+                modOsc[unit].renderBlock (pair (unit * 2), context, scratch (8), scratch (6), unit, unit == 1, unit == 2);
+            }
+            break;
+        case pdOscMode:
+            pdOsc.setTuningRatio (tuningRatio);
+            // Its first wave comes down into channel 0 of the phase block, after
+            // the sub (which works there) is done.
+            pdOsc.beginBlock (pair (0), pair (2), pair (8), context);
+            pendingOscillators = pdOscMode;
+            subOsc.setTuningRatio (tuningRatio);
+            subOsc.renderBlock (pair (4), context, scratch (8), 2, false, true);
+            break;
+        case vecOscMode:
+            // Its four units' waves are filtered down as they are read (without
+            // the wide lanes, by their downsamplers right after).
+            vecOsc.setTuningRatio (tuningRatio);
+            vecOsc.renderBlock (vecLevelReaders, oscBlock, scratch (8), oscBlock.getSubsetChannelBlock (8, 2), context);
+            break;
+        case pluckMode:
+            for (auto& pluck : pluckOsc)
+                pluck.setTuningRatio (tuningRatio);
+            // The strings' chains and what follows them wait for completeChunk.
+            PluckOscEngine::beginPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), context);
+            pendingOscillators = pluckMode;
+            // The sub keeps the tuning ratio of its note start in this mode. The
+            // strings leave only the vibrato's phases in its block.
+            subOsc.renderBlock (pair (4), context, scratch (8), 2, false, true, false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -150,8 +150,9 @@ private:
     void processMath (int n) noexcept;
     void runModulatorUnit (int position, int n) noexcept;
     float portamentoAmount() const noexcept;
-    bool usesTwoOscEngines() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
+    // The mode whose engines render (-1 without the models or for a mode out of range).
+    int runningOscMode() const noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurveTables;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };

@@ -409,18 +409,20 @@ void ModOscEngine::writeOutput (float* left, float* right, float* rawCopy, int n
         scaleOutput<false> (left, right, rawCopy, gainLeft, gainRight, n);
 }
 
-void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
-                                juce::dsp::AudioBlock<float>& phaseBlock,
-                                juce::dsp::AudioBlock<float> pulseWidthBlock,
-                                const juce::dsp::AudioBlock<float>& modBlock,
-                                const juce::dsp::AudioBlock<float>& noteSources,
-                                juce::dsp::AudioBlock<float>& scratch,
-                                juce::dsp::AudioBlock<float>& vibratoLfo,
-                                vxdsp::LfoPhasor& vibratoPhase,
-                                juce::dsp::AudioBlock<float> wave1,
-                                const SynthGlobalData& globalData, float glideTime, int numSamples,
+void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                                juce::dsp::AudioBlock<float> pulseWidthBlock, juce::dsp::AudioBlock<float> wave1,
                                 int index, bool syncCapable, bool isSub) noexcept
 {
+    auto& phaseBlock = context.phaseBlock;
+    auto& scratch = context.incrementBlock;
+    const auto& modBlock = context.modBlock;
+    const auto& noteSources = context.noteSources;
+    auto& vibratoLfo = context.vibratoBlock;
+    auto& vibratoPhase = context.vibratoPhase;
+    const auto& globalData = context.globalData;
+    const float glideTime = context.glideTime;
+    int numSamples = context.n;
+
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
     {

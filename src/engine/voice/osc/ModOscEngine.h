@@ -6,6 +6,7 @@
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/ModOscKernel.h"
 #include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -38,16 +39,8 @@ public:
     // and increment blocks (scratch channels 1 and 2 carry osc 1's phase and
     // increment, 3 and 4 the control blocks); pulseWidthBlock is a one-channel
     // work block; wave1 receives osc 1's raw output for osc 2.
-    void renderBlock (juce::dsp::AudioBlock<float> output,
-                      juce::dsp::AudioBlock<float>& phaseBlock,
-                      juce::dsp::AudioBlock<float> pulseWidthBlock,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float>& scratch,
-                      juce::dsp::AudioBlock<float>& vibratoLfo,
-                      vxdsp::LfoPhasor& vibratoPhase,
-                      juce::dsp::AudioBlock<float> wave1,
-                      const SynthGlobalData& globalData, float glideTime, int numSamples,
+    void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                      juce::dsp::AudioBlock<float> pulseWidthBlock, juce::dsp::AudioBlock<float> wave1,
                       int index, bool syncCapable, bool isSub) noexcept;
 
     // Per-sample left/right gains of mixer slot index + 1 into the gain block

@@ -207,15 +207,9 @@ void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& vibrato, vxdsp::Lfo
 }
 
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                               juce::dsp::AudioBlock<float>& phaseBlock,
-                               const juce::dsp::AudioBlock<float>& modBlock,
-                               const juce::dsp::AudioBlock<float>& noteSources,
-                               juce::dsp::AudioBlock<float> sharedScratch,
-                               juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                               const SynthGlobalData& globalData, float glideTime, int count) noexcept
+                               juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept
 {
-    beginBlock (output1, output2, phaseBlock, modBlock, noteSources, sharedScratch, vibratoBlock, vibratoPhase,
-                globalData, glideTime, count);
+    beginBlock (output1, output2, sharedScratch, context);
     vxdsp::PolyphaseDownsampler* pending[numOscillators] {};
     float* outs[numOscillators] {};
     const int numPending = getPendingDownsamplers (pending, outs);
@@ -234,13 +228,17 @@ int PdOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsampl
 }
 
 void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                              juce::dsp::AudioBlock<float>& phaseBlock,
-                              const juce::dsp::AudioBlock<float>& modBlock,
-                              const juce::dsp::AudioBlock<float>& noteSources,
-                              juce::dsp::AudioBlock<float> sharedScratch,
-                              juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                              const SynthGlobalData& globalData, float glideTime, int count) noexcept
+                              juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept
 {
+    auto& phaseBlock = context.phaseBlock;
+    const auto& modBlock = context.modBlock;
+    const auto& noteSources = context.noteSources;
+    auto& vibratoBlock = context.vibratoBlock;
+    auto& vibratoPhase = context.vibratoPhase;
+    const auto& globalData = context.globalData;
+    const float glideTime = context.glideTime;
+    int count = context.n;
+
     juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
     numSounding = 0;
     pendingCount = 0;

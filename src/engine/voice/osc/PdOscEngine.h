@@ -8,6 +8,7 @@
 #include "dsp/kernels/SineLfoFill.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -37,29 +38,18 @@ public:
     OscPitchCore& getPitchCore (int index) noexcept { return core[juce::jlimit (0, 1, index)]; }
 
     // Writes all of both output pairs (silence for an oscillator that does
-    // not sound). phaseBlock: the voice's phase block (channel 0 is used as
-    // work space);
-    // sharedScratch (two channels) and vibratoBlock (one) must hold count
+    // not sound). Channel 0 of the context's phase block is used as work
+    // space; sharedScratch (two channels) and the vibrato block must hold n
     // samples but are not read: the high-rate work space is the engine's own.
     void renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                      juce::dsp::AudioBlock<float>& phaseBlock,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float> sharedScratch,
-                      juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                      const SynthGlobalData& globalData, float glideTime, int count) noexcept;
+                      juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept;
 
     // renderBlock in stages, so that the downsamplers of many voices can run
     // side by side: beginBlock renders the high-rate waves, the pending
     // downsamplers (getPendingDownsamplers) filter them down into their
     // outputs, then endBlock scales the output pairs.
     void beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                     juce::dsp::AudioBlock<float>& phaseBlock,
-                     const juce::dsp::AudioBlock<float>& modBlock,
-                     const juce::dsp::AudioBlock<float>& noteSources,
-                     juce::dsp::AudioBlock<float> sharedScratch,
-                     juce::dsp::AudioBlock<float>& vibratoBlock, vxdsp::LfoPhasor& vibratoPhase,
-                     const SynthGlobalData& globalData, float glideTime, int count) noexcept;
+                     juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept;
     // Writes up to numOscillators downsamplers and their outputs; returns how many.
     int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
     int getPendingLength() const noexcept { return pendingCount; }

@@ -217,7 +217,7 @@ void PluckOscEngine::updateString (const juce::dsp::AudioBlock<float>& modBlock,
     bodyFilter.updateCoefficients();
 }
 
-void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept
+void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& in, int h) noexcept
 {
     if (beginBlock (output, in, h))
         runChainAlone();
@@ -225,7 +225,7 @@ void PluckOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const Blo
 }
 
 void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
-                                 const BlockInputs& in) noexcept
+                                 const OscRenderContext& in) noexcept
 {
     if (output.getNumChannels() < 4)
     {
@@ -241,7 +241,7 @@ void PluckOscEngine::renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioB
 }
 
 void PluckOscEngine::beginPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
-                                const BlockInputs& in) noexcept
+                                const OscRenderContext& in) noexcept
 {
     // The strings share the gain blocks: each one's mixer gains are computed
     // when it is finished (and only where modulated).
@@ -267,7 +267,7 @@ void PluckOscEngine::finishPair (PluckOscEngine (&strings)[2], juce::dsp::AudioB
         strings[h].finishBlock (output.getSubsetChannelBlock ((size_t) (2 * h), 2), modBlock, noteSources, globalData, n, h);
 }
 
-bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept
+bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& in, int h) noexcept
 {
     auto& phaseBlock = in.phaseBlock;
     auto& incrementBlock = in.incrementBlock;

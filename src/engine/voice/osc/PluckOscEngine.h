@@ -11,6 +11,7 @@
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
 #include "engine/voice/osc/VxPluckResonator.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -44,35 +45,18 @@ public:
     void setTuningRatio (double ratio) noexcept { pitchCore.setTuningRatio (ratio); }
     OscPitchCore& getPitchCore() noexcept { return pitchCore; }
 
-    // The voice's blocks and settings one block of the strings reads (the
-    // vibrato's phase moves on). ampEnvelope: one channel of the voice's
-    // amplitude envelope (Env1).
-    struct BlockInputs
-    {
-        juce::dsp::AudioBlock<float>& phaseBlock;
-        juce::dsp::AudioBlock<float>& incrementBlock;
-        const juce::dsp::AudioBlock<float>& modBlock;
-        const juce::dsp::AudioBlock<float>& noteSources;
-        juce::dsp::AudioBlock<float>& vibratoBlock;
-        vxdsp::LfoPhasor& vibratoPhase;
-        juce::dsp::AudioBlock<float> ampEnvelope;
-        const SynthGlobalData& globalData;
-        float glideTime;
-        int n;
-    };
-
-    void renderBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept;
+    void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& in, int h) noexcept;
 
     // Both strings of a voice (pluck 1 into output channels 0-1, pluck 2
     // into 2-3) as renderBlock() renders each, their chains side by side.
     static void renderPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
-                            const BlockInputs& in) noexcept;
+                            const OscRenderContext& in) noexcept;
 
     // renderPair in stages, so that the chains of many voices' strings can
     // run side by side: beginPair, then runChains over the pending chains
     // (getPendingChains, up to two), then finishPair.
     static void beginPair (PluckOscEngine (&strings)[2], juce::dsp::AudioBlock<float> output,
-                           const BlockInputs& in) noexcept;
+                           const OscRenderContext& in) noexcept;
     static int getPendingChains (PluckOscEngine (&strings)[2], PluckOscEngine** running) noexcept;
     // The chains of the strings whose beginBlock() returned true, in place.
     static void runChains (PluckOscEngine* const* strings, int count) noexcept;
@@ -104,7 +88,7 @@ private:
     // renderBlock() up to the string's chain: pitch, string settings and
     // the excitation into channel 0 of the output. False when the pair of
     // channels is already done (silent or too small).
-    bool beginBlock (juce::dsp::AudioBlock<float> output, const BlockInputs& in, int h) noexcept;
+    bool beginBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& in, int h) noexcept;
     void runChainAlone() noexcept;
     PluckStringPair::String chainState() noexcept;
     void keepChainState (const PluckStringPair::String& chain) noexcept;

@@ -170,18 +170,20 @@ void ThreeOscEngine::renderWave (float* out, const float* phase, float dt, int w
     }
 }
 
-void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
-                                  juce::dsp::AudioBlock<float>& phaseBlock,
-                                  juce::dsp::AudioBlock<float> monoScratch,
-                                  juce::dsp::AudioBlock<float> pulseScratch,
-                                  const juce::dsp::AudioBlock<float>& modBlock,
-                                  const juce::dsp::AudioBlock<float>& noteSources,
-                                  juce::dsp::AudioBlock<float>& incrementBlock,
-                                  juce::dsp::AudioBlock<float>& vibratoLfo,
-                                  vxdsp::LfoPhasor& vibratoPhase,
-                                  const SynthGlobalData& globalData, float glideTime, int numSamples,
+void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                                  juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> pulseScratch,
                                   int unitIndex, bool vibratoWave) noexcept
 {
+    auto& phaseBlock = context.phaseBlock;
+    auto& incrementBlock = context.incrementBlock;
+    const auto& modBlock = context.modBlock;
+    const auto& noteSources = context.noteSources;
+    auto& vibratoLfo = context.vibratoBlock;
+    auto& vibratoPhase = context.vibratoPhase;
+    const auto& globalData = context.globalData;
+    const float glideTime = context.glideTime;
+    int numSamples = context.n;
+
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
         return;

@@ -5,6 +5,7 @@
 #include "dsp/tables/SharedSCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -32,16 +33,8 @@ public:
 
     // One block of oscillator unitIndex into a stereo pair; monoScratch and
     // pulseScratch are one-channel work blocks.
-    void renderBlock (juce::dsp::AudioBlock<float> output,
-                      juce::dsp::AudioBlock<float>& phaseBlock,
-                      juce::dsp::AudioBlock<float> monoScratch,
-                      juce::dsp::AudioBlock<float> pulseScratch,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float>& incrementBlock,
-                      juce::dsp::AudioBlock<float>& vibratoLfo,
-                      vxdsp::LfoPhasor& vibratoPhase,
-                      const SynthGlobalData& globalData, float glideTime, int numSamples,
+    void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                      juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> pulseScratch,
                       int unitIndex, bool vibratoWave = true) noexcept;
 
     // As TwoOscEngine::vibratoStaysIdle, over every unison voice.

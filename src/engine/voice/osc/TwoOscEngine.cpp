@@ -88,18 +88,20 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
                                *sCurves, modBlock, noteSources, numSamples);
 }
 
-void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output,
-                                juce::dsp::AudioBlock<float>& phaseBlock,
-                                juce::dsp::AudioBlock<float> pulseScratch,
-                                const juce::dsp::AudioBlock<float>& modBlock,
-                                const juce::dsp::AudioBlock<float>& noteSources,
-                                juce::dsp::AudioBlock<float>& incrementBlock,
-                                juce::dsp::AudioBlock<float>& vibratoLfo,
-                                vxdsp::LfoPhasor& vibratoPhase,
-                                const SynthGlobalData& globalData, float glideTime, int numSamples,
-                                int unitIndex, bool sync, bool isSub, bool vibratoWave,
-                                bool publishForSync) noexcept
+void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                                juce::dsp::AudioBlock<float> pulseScratch, int unitIndex, bool sync, bool isSub,
+                                bool vibratoWave, bool publishForSync) noexcept
 {
+    auto& phaseBlock = context.phaseBlock;
+    auto& incrementBlock = context.incrementBlock;
+    const auto& modBlock = context.modBlock;
+    const auto& noteSources = context.noteSources;
+    auto& vibratoLfo = context.vibratoBlock;
+    auto& vibratoPhase = context.vibratoPhase;
+    const auto& globalData = context.globalData;
+    const float glideTime = context.glideTime;
+    int numSamples = context.n;
+
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
         return;

@@ -6,6 +6,7 @@
 #include "dsp/tables/SharedSCurveTables.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/SawPulseMorph.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -35,17 +36,9 @@ public:
     // fills it so) and every unit reads them as phases. Without publishForSync
     // the first unit leaves its phases and increments out of incrementBlock's
     // channels 1 and 2, for a block in which the second does not sync.
-    void renderBlock (juce::dsp::AudioBlock<float> output,
-                      juce::dsp::AudioBlock<float>& phaseBlock,
-                      juce::dsp::AudioBlock<float> pulseScratch,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      juce::dsp::AudioBlock<float>& incrementBlock,
-                      juce::dsp::AudioBlock<float>& vibratoLfo,
-                      vxdsp::LfoPhasor& vibratoPhase,
-                      const SynthGlobalData& globalData, float glideTime, int numSamples,
-                      int unitIndex, bool sync, bool isSub, bool vibratoWave = true,
-                      bool publishForSync = true) noexcept;
+    void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
+                      juce::dsp::AudioBlock<float> pulseScratch, int unitIndex, bool sync, bool isSub,
+                      bool vibratoWave = true, bool publishForSync = true) noexcept;
 
     // Whether this unit's vibrato is not expected to read the LFO in the next
     // block; when no unit's is, the voice renders with vibratoWave false.

@@ -527,11 +527,9 @@ bool VecOscEngine::computeUnitGains (const SynthGlobalData& globalData, int unit
 
 //==============================================================================
 void VecOscEngine::renderBlock (WavetableLevelReader* readers, Block output, Block monoScratch, Block stereoScratch,
-                                Block vibratoBlock, const Block& modBlock, const Block& noteSources,
-                                vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
+                                const OscRenderContext& context) noexcept
 {
-    beginBlock (readers, output, monoScratch, stereoScratch, vibratoBlock, modBlock, noteSources, vibratoPhase,
-                globalData, glideTime, n);
+    beginBlock (readers, output, monoScratch, stereoScratch, context);
     vxdsp::PolyphaseDownsampler* pending[numUnits] {};
     float* outs[numUnits] {};
     const int numPending = getPendingDownsamplers (pending, outs);
@@ -553,9 +551,16 @@ int VecOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamp
 }
 
 void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Block monoScratch, Block stereoScratch,
-                               Block vibratoBlock, const Block& modBlock, const Block& noteSources,
-                               vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept
+                               const OscRenderContext& context) noexcept
 {
+    const Block& vibratoBlock = context.vibratoBlock;
+    const Block& modBlock = context.modBlock;
+    const Block& noteSources = context.noteSources;
+    auto& vibratoPhase = context.vibratoPhase;
+    const auto& globalData = context.globalData;
+    const float glideTime = context.glideTime;
+    int n = context.n;
+
     pendingGlobals = nullptr;
     pendingLength = 0;
     downsampled = false;

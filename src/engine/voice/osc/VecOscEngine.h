@@ -10,6 +10,7 @@
 #include "dsp/phase/LfoPhasor.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "engine/voice/osc/WavetableLevelReader.h"
+#include "engine/voice/osc/OscRenderContext.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -42,15 +43,12 @@ public:
     OscPitchCore& getPitchCore (int unit) noexcept { return cores[juce::jlimit (0, numUnits - 1, unit)]; }
 
     // output: the voice's oscillator block, of which channels 0-7 are written.
-    // monoScratch (one channel), stereoScratch (two) and vibratoBlock (the
-    // voice's base-rate vibrato block) must hold n samples but are not read:
+    // monoScratch (one channel), stereoScratch (two) and the context's
+    // vibrato block (the voice's base-rate one) must hold n samples but are not read:
     // the high-rate work space is the engine's own.
     void renderBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
-                      juce::dsp::AudioBlock<float> vibratoBlock,
-                      const juce::dsp::AudioBlock<float>& modBlock,
-                      const juce::dsp::AudioBlock<float>& noteSources,
-                      vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+                      const OscRenderContext& context) noexcept;
 
     // renderBlock in stages: beginBlock renders the high-rate waves, the
     // pending downsamplers (getPendingDownsamplers; none where beginBlock
@@ -58,10 +56,7 @@ public:
     // outputs, then endBlock mixes the units.
     void beginBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                      juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
-                     juce::dsp::AudioBlock<float> vibratoBlock,
-                     const juce::dsp::AudioBlock<float>& modBlock,
-                     const juce::dsp::AudioBlock<float>& noteSources,
-                     vxdsp::LfoPhasor& vibratoPhase, const SynthGlobalData& globalData, float glideTime, int n) noexcept;
+                     const OscRenderContext& context) noexcept;
     // Writes up to numUnits downsamplers and their outputs; returns how many.
     int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
     int getPendingLength() const noexcept { return pendingLength; }

@@ -40,9 +40,10 @@ struct ModOscVoice
             for (int i = 0; i < 3; ++i)
             {
                 auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * i), 2);
-                engines[i].renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.mod, rig.sources,
-                                        rig.inc, rig.lfo, rig.vibrato, rig.work.getSingleChannelBlock (2),
-                                        rig.global, 0.0f, n, i, i == 1, i == 2);
+                engines[i].renderBlock (pair, { rig.phase, rig.inc, rig.mod, rig.sources, rig.lfo, rig.vibrato, {},
+                                                rig.global, 0.0f, n },
+                                        rig.work.getSingleChannelBlock (0), rig.work.getSingleChannelBlock (2),
+                                        i, i == 1, i == 2);
                 out[i].insert (out[i].end(), pair.getChannelPointer (0), pair.getChannelPointer (0) + n);
             }
         }

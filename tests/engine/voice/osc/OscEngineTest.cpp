@@ -26,8 +26,8 @@ std::vector<float> renderTwoOsc (OscRig& rig, TwoOscEngine& engine, int total, i
     {
         const int n = juce::jmin (blockSize, total - (int) result.size());
         auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * unit), 2);
-        engine.renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.mod, rig.sources,
-                            rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit, sync, isSub, vibratoWave);
+        engine.renderBlock (pair, { rig.phase, rig.inc, rig.mod, rig.sources, rig.lfo, rig.vibrato, {}, rig.global, glide, n },
+                            rig.work.getSingleChannelBlock (0), unit, sync, isSub, vibratoWave);
         const float* l = pair.getChannelPointer (0);
         result.insert (result.end(), l, l + n);
     }

@@ -34,7 +34,7 @@ struct PdRig : OscModeRig
         while ((int) result.size() < total)
         {
             const int n = juce::jmin (blockSize, total - (int) result.size());
-            engine.renderBlock (pair (0), pair (2), phase, mod, sources, pair (8), lfo, vibrato, global, 0.0f, n);
+            engine.renderBlock (pair (0), pair (2), pair (8), { phase, inc, mod, sources, lfo, vibrato, {}, global, 0.0f, n });
             const float* l = which == 0 ? osc0() : osc1();
             result.insert (result.end(), l, l + n);
         }

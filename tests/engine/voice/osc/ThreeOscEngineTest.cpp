@@ -25,9 +25,8 @@ Stereo renderThree (OscRig& rig, ThreeOscEngine& engine, int total, int unit = 0
     {
         const int n = juce::jmin (blockSize, total - (int) result.left.size());
         auto pair = rig.out.getSubsetChannelBlock ((size_t) (2 * unit), 2);
-        engine.renderBlock (pair, rig.phase, rig.work.getSingleChannelBlock (0), rig.work.getSingleChannelBlock (1),
-                            rig.mod, rig.sources, rig.inc, rig.lfo, rig.vibrato, rig.global, glide, n, unit,
-                            vibratoWave);
+        engine.renderBlock (pair, { rig.phase, rig.inc, rig.mod, rig.sources, rig.lfo, rig.vibrato, {}, rig.global, glide, n },
+                            rig.work.getSingleChannelBlock (0), rig.work.getSingleChannelBlock (1), unit, vibratoWave);
         result.left.insert (result.left.end(), pair.getChannelPointer (0), pair.getChannelPointer (0) + n);
         result.right.insert (result.right.end(), pair.getChannelPointer (1), pair.getChannelPointer (1) + n);
     }

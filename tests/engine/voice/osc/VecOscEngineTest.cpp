@@ -42,7 +42,8 @@ struct VecRig : OscModeRig
 
     void renderBlock (int n)
     {
-        engine.renderBlock (readers, osc, osc.getSingleChannelBlock (8), pair (8), lfo, mod, sources, vibrato, global, 0.0f, n);
+        engine.renderBlock (readers, osc, osc.getSingleChannelBlock (8), pair (8),
+                            { phase, inc, mod, sources, lfo, vibrato, {}, global, 0.0f, n });
     }
 
     // Renders `total` samples; returns the left channel of unit `unit`.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 // The same samples, bit for bit, as the framework's linear delay line pushing
 // and popping one sample at a time: whole and fractional delays, none, the
@@ -55,36 +56,52 @@ TEST (LinearRingDelay, MatchesTheFrameworkDelayLineBitForBit)
     }
 }
 
-// A line whose cursors run fewer pushes than it holds clears only what was
-// written: after writes partway round the ring, just all the way round and
-// many times round, in runs of one to the longest, a reset leaves all of it zero.
-TEST (LinearRingDelay, ResetClearsWhatRunsShorterThanTheRingWrote)
+// A line whose cursors run fewer pushes than it holds is cleared only where
+// reads reach: after writes partway round the ring, just all the way round and
+// many times round, in runs of one to the longest, the line after a reset reads
+// as the framework's reset line, bit for bit, with delays that change between
+// runs, from none to the longest.
+TEST (LinearRingDelay, ResetLineWithRunsShorterThanTheRingReadsAsNew)
 {
     constexpr int maxDelay = 1000, longestRun = 64;
     const int pushes[] = { 0, 1, 2, 63, 64, 500, 1000, 1001, 1002, 5000 };
+    const float delays[] = { 17.5f, 0.0f, 300.25f, 999.5f, 1000.0f, 2.0f, 640.0f };
 
     for (const int total : pushes)
     {
         SCOPED_TRACE (testing::Message() << total << " pushes");
+        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> reference (maxDelay);
+        reference.prepare ({ 48000.0, 512, 1 });
         vxdsp::LinearRingDelay delay;
         delay.setMaximumDelay (maxDelay, longestRun);
-        delay.setDelay (17.5f);
+        juce::Random random (0x3c1d);
 
-        for (int round = 0; round < 3; ++round)
+        for (int round = 0; round < 4; ++round)
         {
-            for (int done = 0, run = 1; done < total; done += run, run = run % longestRun + 1)
+            // A note of `total` pushes, then one of 1100 that reads the ring
+            // back at every delay; the delay moves on every third run.
+            for (const int length : { total, 1100 })
             {
-                auto c = delay.cursor();
-                for (int i = 0; i < juce::jmin (run, total - done); ++i)
-                    c.pushThenPop (1.0f + (float) i);
-                delay.restore (c);
+                for (int done = 0, run = 1, runs = 0; done < length; done += run, run = run % longestRun + 1, ++runs)
+                {
+                    const float d = delays[(size_t) (runs / 3 + round) % std::size (delays)];
+                    delay.setDelay (d);
+                    auto c = delay.cursor();
+                    for (int i = 0; i < juce::jmin (run, length - done); ++i)
+                    {
+                        const float x = random.nextFloat() * 2.0f - 1.0f;
+                        reference.pushSample (0, x);
+                        const float expected = reference.popSample (0, d);
+                        const float got = c.pushThenPop (x);
+                        ASSERT_EQ (std::memcmp (&expected, &got, sizeof (float)), 0)
+                            << "round " << round << ", note of " << length << ", push " << done + i << ", delay " << d
+                            << ": " << got << " vs " << expected;
+                    }
+                    delay.restore (c);
+                }
+                reference.reset();
+                delay.reset();
             }
-            delay.reset();
-
-            const auto c = delay.cursor();
-            ASSERT_EQ (c.position, 0);
-            for (int i = 0; i < c.size; ++i)
-                ASSERT_EQ (c.data[i], 0.0f) << "index " << i << ", round " << round;
         }
     }
 }

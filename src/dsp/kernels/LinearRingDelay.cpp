@@ -16,23 +16,41 @@ void LinearRingDelay::setMaximumDelay (int maxDelayInSamples, int longestRun)
     buffer.allocate ((size_t) totalSize * sizeof (float));
     countsWrites = longestRun < totalSize;
     written = 0;
+    cleanTop = 0;
+    staleFrom = totalSize;
     position = 0;
 }
 
 void LinearRingDelay::reset() noexcept
 {
-    // Since the last clear the writes went from index 0 down through the end.
-    auto* data = reinterpret_cast<float*> (buffer.get());
-    if (written >= totalSize)
+    if (countsWrites)
     {
-        std::fill_n (data, totalSize, 0.0f);
+        // The pushes since the last reset went to index 0, then from the end
+        // down; a cursor clears what its reads reach of them (index 0 is
+        // always pushed before it is read).
+        if (written >= totalSize)
+            staleFrom = 1;
+        else if (written > 1)
+            staleFrom = juce::jmin (staleFrom, totalSize - written + 1);
+        cleanTop = 0;
     }
     else if (written > 0)
     {
-        data[0] = 0.0f;
-        std::fill_n (data + totalSize - written + 1, written - 1, 0.0f);
+        std::fill_n (reinterpret_cast<float*> (buffer.get()), totalSize, 0.0f);
     }
     written = 0;
     position = 0;
+}
+
+void LinearRingDelay::clearAhead() noexcept
+{
+    // Reads past the pushes since the last reset wrap to the indices from 1
+    // up to delayInt + 1 - written at most (fewer as the pushes go on); the
+    // pushes since lie above them. Clear there what an earlier note wrote.
+    const int top = juce::jmin (delayInt + 1 - written, totalSize - 1);
+    const int from = juce::jmax (cleanTop + 1, staleFrom);
+    if (top >= from)
+        std::fill (reinterpret_cast<float*> (buffer.get()) + from, reinterpret_cast<float*> (buffer.get()) + top + 1, 0.0f);
+    cleanTop = juce::jmax (cleanTop, top);
 }
 } // namespace vxdsp

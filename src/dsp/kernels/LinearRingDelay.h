@@ -22,10 +22,11 @@ public:
     // Room for delays up to maxDelayInSamples; allocates zeroed memory, which
     // the system maps in only where the line comes to be written. longestRun:
     // the most pushes a cursor makes before its restore(); when that is less
-    // than the ring holds, reset() clears only what was written.
+    // than the ring holds, the line is cleared only where a read can reach
+    // what was written before the last reset (see cursor()).
     void setMaximumDelay (int maxDelayInSamples, int longestRun = std::numeric_limits<int>::max());
 
-    // Clears what has been written since the last clear.
+    // The line reads as new: zero wherever nothing was pushed since.
     void reset() noexcept;
 
     int getMaximumDelay() const noexcept { return totalSize - 1; }
@@ -89,11 +90,15 @@ public:
         }
     };
 
-    // A cursor may write the line.
+    // A cursor may write the line. Where runs are shorter than the ring, what
+    // its reads at the set delay can reach before the pushes since the last
+    // reset has been cleared first.
     Cursor cursor() noexcept
     {
         if (! countsWrites)
             written = totalSize;
+        else if (written < totalSize && delayInt + 1 - written > cleanTop)
+            clearAhead();
         return { reinterpret_cast<float*> (buffer.get()), totalSize, position, delayInt, delayFrac };
     }
     void restore (const Cursor& c) noexcept
@@ -117,10 +122,16 @@ public:
     }
 
 private:
+    void clearAhead() noexcept;
+
     ZeroedMemory buffer;
     int totalSize = 4;
     bool countsWrites = false;   // runs shorter than the ring: written counts the pushes
-    int written = 0;             // samples written since the last clear, down from index 0
+    int written = 0;             // samples pushed since the last reset, down from index 0
+    // Runs shorter than the ring: indices 1 to cleanTop are clear since the
+    // last reset, and below staleFrom nothing but index 0 was ever written.
+    int cleanTop = 0;
+    int staleFrom = 4;
     int position = 0;
     int delayInt = 0;
     float delayFrac = 0.0f;

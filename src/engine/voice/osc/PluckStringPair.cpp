@@ -19,6 +19,8 @@ struct OnePair
     static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
     static Reg join (const __m128* halves) noexcept { return halves[0]; }
     static __m128 half (Reg v, int) noexcept { return v; }
+    template <int imm>
+    static Reg shuffle (Reg a, Reg b) noexcept { return _mm_shuffle_ps (a, b, imm); }
     static Reg lowHalves (Reg a, Reg b) noexcept { return _mm_movelh_ps (a, b); }
     static Reg upperOf (Reg a) noexcept { return _mm_movehl_ps (a, a); }
     static Reg blendUpper (Reg a, Reg b) noexcept { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 2, 1, 0)); }

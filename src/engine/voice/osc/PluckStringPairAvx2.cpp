@@ -23,6 +23,8 @@ struct TwoPairs
     static Reg select (Reg mask, Reg a, Reg b) noexcept { return _mm256_blendv_ps (b, a, mask); }
     static Reg join (const __m128* halves) noexcept { return _mm256_set_m128 (halves[1], halves[0]); }
     static __m128 half (Reg v, int j) noexcept { return j == 0 ? _mm256_castps256_ps128 (v) : _mm256_extractf128_ps (v, 1); }
+    template <int imm>
+    static Reg shuffle (Reg a, Reg b) noexcept { return _mm256_shuffle_ps (a, b, imm); }
     static Reg lowHalves (Reg a, Reg b) noexcept { return _mm256_shuffle_ps (a, b, _MM_SHUFFLE (1, 0, 1, 0)); }
     static Reg upperOf (Reg a) noexcept { return _mm256_shuffle_ps (a, a, _MM_SHUFFLE (3, 2, 3, 2)); }
     static Reg blendUpper (Reg a, Reg b) noexcept { return _mm256_blend_ps (a, b, 0xcc); }

@@ -15,8 +15,9 @@
 // A register type V gives: Reg, pairs (pairs of strings in a register),
 // zero, set1, add, sub, mul, select (mask, a, b), join (one __m128 per pair)
 // and half (a pair's __m128), and, within each pair's four lanes,
-// lowHalves (a0 a1 b0 b1), upperOf (a2 a3 a2 a3), blendUpper (a0 a1 b2 b3),
-// laneMask (low, low, high, high) and zeroNonFinite.
+// shuffle<imm> (as _mm_shuffle_ps), lowHalves (a0 a1 b0 b1), upperOf
+// (a2 a3 a2 a3), blendUpper (a0 a1 b2 b3), laneMask (low, low, high, high)
+// and zeroNonFinite.
 
 #include "engine/voice/osc/PluckStringPair.h"
 
@@ -238,6 +239,47 @@ struct Pipeline
         return V::join (h);
     }
 
+    // A step within a stretch of straight lines, which it moves on; returns
+    // the bells, whose lanes 2, 3 are the bodies' output.
+    forcedinline Reg straightStep (Reg x, StraightLines<V>& lines) noexcept
+    {
+        const Reg unused = V::zero();
+        step<false> (x, lines, true, true, unused, unused);
+        ++lines.k;
+        return bells;
+    }
+
+    // Pair j's inputs at offsets i to i + 3, one step's in lanes 0, 1 of
+    // each pair of x[0] to x[3].
+    static forcedinline void loadFourInputs (float* const* aData, float* const* bData, int i, Reg (&x)[4]) noexcept
+    {
+        __m128 first[V::pairs], second[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const __m128 as = _mm_loadu_ps (aData[j] + i), bs = _mm_loadu_ps (bData[j] + i);
+            first[j] = _mm_unpacklo_ps (as, bs);    // a0 b0 a1 b1
+            second[j] = _mm_unpackhi_ps (as, bs);   // a2 b2 a3 b3
+        }
+        x[0] = V::join (first);
+        x[1] = V::upperOf (x[0]);
+        x[2] = V::join (second);
+        x[3] = V::upperOf (x[2]);
+    }
+
+    // The bodies' output of four steps (the bells after each) at offsets i to i + 3.
+    static forcedinline void storeFourBodies (float* const* aData, float* const* bData, int i, const Reg (&bodies)[4]) noexcept
+    {
+        const Reg first = V::template shuffle<_MM_SHUFFLE (3, 2, 3, 2)> (bodies[0], bodies[1]);    // a0 b0 a1 b1
+        const Reg second = V::template shuffle<_MM_SHUFFLE (3, 2, 3, 2)> (bodies[2], bodies[3]);   // a2 b2 a3 b3
+        const Reg as = V::template shuffle<_MM_SHUFFLE (2, 0, 2, 0)> (first, second);
+        const Reg bs = V::template shuffle<_MM_SHUFFLE (3, 1, 3, 1)> (first, second);
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            _mm_storeu_ps (aData[j] + i, V::half (as, j));
+            _mm_storeu_ps (bData[j] + i, V::half (bs, j));
+        }
+    }
+
     // The bodies' output, lanes 2 and 3 of each pair's bells, at offset i.
     forcedinline void storeBodies (float* const* aData, float* const* bData, int i) const noexcept
     {
@@ -347,9 +389,22 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
             continue;
         }
 
+        // Four steps at a time: their inputs in one load a string, their
+        // outputs in one store.
         if constexpr (P == 1)
         {
             StraightLines<V> straight (lines[0]);
+            while (straight.k + 4 <= length)
+            {
+                const int i = t + straight.k;
+                Reg x[4];
+                Pipeline<V>::loadFourInputs (aData, bData, i, x);
+                const Reg b0 = first.straightStep (x[0], straight);
+                const Reg b1 = first.straightStep (x[1], straight);
+                const Reg b2 = first.straightStep (x[2], straight);
+                const Reg b3 = first.straightStep (x[3], straight);
+                Pipeline<V>::storeFourBodies (aData, bData, i - depth, { b0, b1, b2, b3 });
+            }
             for (; straight.k < length; ++straight.k)
             {
                 const int i = t + straight.k;
@@ -360,6 +415,23 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
         else
         {
             StraightLines<V> straight0 (lines[0]), straight1 (lines[1]);
+            while (straight0.k + 4 <= length)
+            {
+                const int i = t + straight0.k;
+                Reg x0[4], x1[4];
+                Pipeline<V>::loadFourInputs (aOf (0), bOf (0), i, x0);
+                Pipeline<V>::loadFourInputs (aOf (1), bOf (1), i, x1);
+                const Reg b00 = first.straightStep (x0[0], straight0);
+                const Reg b10 = second.straightStep (x1[0], straight1);
+                const Reg b01 = first.straightStep (x0[1], straight0);
+                const Reg b11 = second.straightStep (x1[1], straight1);
+                const Reg b02 = first.straightStep (x0[2], straight0);
+                const Reg b12 = second.straightStep (x1[2], straight1);
+                const Reg b03 = first.straightStep (x0[3], straight0);
+                const Reg b13 = second.straightStep (x1[3], straight1);
+                Pipeline<V>::storeFourBodies (aOf (0), bOf (0), i - depth, { b00, b01, b02, b03 });
+                Pipeline<V>::storeFourBodies (aOf (1), bOf (1), i - depth, { b10, b11, b12, b13 });
+            }
             for (; straight0.k < length; ++straight0.k, ++straight1.k)
             {
                 const int i = t + straight0.k;

@@ -47,13 +47,16 @@ int stepReadLanes (float* const* data, float* phases, float scale, const float* 
         // that one in-lane shuffle of both leaves every sample in its lane.
         const __m128i at0 = _mm256_castsi256_si128 (at);
         const __m128i at1 = _mm256_extracti128_si256 (at, 1);
-        auto pair = [base] (int index) { return reinterpret_cast<const double*> (base + (unsigned) index); };
-        const __m128d low0 = _mm_loadh_pd (_mm_load_sd (pair (_mm_cvtsi128_si32 (at0))), pair (_mm_extract_epi32 (at0, 1)));
-        const __m128d high0 = _mm_loadh_pd (_mm_load_sd (pair (_mm_extract_epi32 (at0, 2))), pair (_mm_extract_epi32 (at0, 3)));
-        const __m128d low1 = _mm_loadh_pd (_mm_load_sd (pair (_mm_cvtsi128_si32 (at1))), pair (_mm_extract_epi32 (at1, 1)));
-        const __m128d high1 = _mm_loadh_pd (_mm_load_sd (pair (_mm_extract_epi32 (at1, 2))), pair (_mm_extract_epi32 (at1, 3)));
-        const __m256 low = _mm256_castpd_ps (_mm256_set_m128d (low1, low0));
-        const __m256 high = _mm256_castpd_ps (_mm256_set_m128d (high1, high0));
+        // Unaligned 64-bit loads (a float's alignment only).
+        auto pairs = [base] (int a, int b)
+        {
+            const __m128i pairA = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (base + (unsigned) a));
+            return _mm_loadh_pi (_mm_castsi128_ps (pairA), reinterpret_cast<const __m64*> (base + (unsigned) b));
+        };
+        const __m256 low = _mm256_set_m128 (pairs (_mm_cvtsi128_si32 (at1), _mm_extract_epi32 (at1, 1)),
+                                            pairs (_mm_cvtsi128_si32 (at0), _mm_extract_epi32 (at0, 1)));
+        const __m256 high = _mm256_set_m128 (pairs (_mm_extract_epi32 (at1, 2), _mm_extract_epi32 (at1, 3)),
+                                             pairs (_mm_extract_epi32 (at0, 2), _mm_extract_epi32 (at0, 3)));
         const __m256 x0 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
         const __m256 x1 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
         const __m256 f = _mm256_sub_ps (t, _mm256_cvtepi32_ps (i));

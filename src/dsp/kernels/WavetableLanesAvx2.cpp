@@ -42,13 +42,21 @@ int stepReadLanes (float* const* data, float* phases, float scale, const float* 
         const __m256 t = _mm256_mul_ps (size8, p);
         const __m256i i = _mm256_cvttps_epi32 (_mm256_min_ps (t, last8));
         const __m256i at = _mm256_add_epi32 (i, offset8);
-        // Each index's two neighbours in one 64-bit element: a gather of
-        // four pairs for lanes 0, 1, 4, 5 and one for 2, 3, 6, 7, so that
-        // one in-lane shuffle of both leaves every sample in its lane.
-        const __m256i pairOrder = _mm256_permutevar8x32_epi32 (at, _mm256_setr_epi32 (0, 1, 4, 5, 2, 3, 6, 7));
-        const auto* pairs = reinterpret_cast<const double*> (base);
-        const __m256 low = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_castsi256_si128 (pairOrder), 4));
-        const __m256 high = _mm256_castpd_ps (_mm256_i32gather_pd (pairs, _mm256_extracti128_si256 (pairOrder, 1), 4));
+        // Each index's two neighbours in one 64-bit load (cheaper here than
+        // a gather): lanes 0, 1, 4, 5 into low and 2, 3, 6, 7 into high, so
+        // that one in-lane shuffle of both leaves every sample in its lane.
+        const __m128i at0 = _mm256_castsi256_si128 (at);
+        const __m128i at1 = _mm256_extracti128_si256 (at, 1);
+        // Unaligned 64-bit loads (a float's alignment only).
+        auto pairs = [base] (int a, int b)
+        {
+            const __m128i pairA = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (base + (unsigned) a));
+            return _mm_loadh_pi (_mm_castsi128_ps (pairA), reinterpret_cast<const __m64*> (base + (unsigned) b));
+        };
+        const __m256 low = _mm256_set_m128 (pairs (_mm_cvtsi128_si32 (at1), _mm_extract_epi32 (at1, 1)),
+                                            pairs (_mm_cvtsi128_si32 (at0), _mm_extract_epi32 (at0, 1)));
+        const __m256 high = _mm256_set_m128 (pairs (_mm_extract_epi32 (at1, 2), _mm_extract_epi32 (at1, 3)),
+                                             pairs (_mm_extract_epi32 (at0, 2), _mm_extract_epi32 (at0, 3)));
         const __m256 x0 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
         const __m256 x1 = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
         const __m256 f = _mm256_sub_ps (t, _mm256_cvtepi32_ps (i));

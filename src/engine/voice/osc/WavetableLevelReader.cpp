@@ -8,8 +8,7 @@
 void WavetableLevelReader::takeLevels (const UserWavetableSlot& slot) noexcept
 {
     levelCount = juce::jlimit (0, capacity, (int) slot.levelCount.load (std::memory_order_acquire));
-    for (int i = 0; i < capacity; ++i)
-        levels[i] = slot.levels[i];
+    levels = slot.levels;
 
     // The records describe the storage the slot holds now; after a hand-over
     // that is the other of its two storages.
@@ -20,7 +19,7 @@ void WavetableLevelReader::chooseLevel (double increment) noexcept
 {
     lastIncrement = increment;
     int level = 0;
-    if (! (increment < levels[0].limit))
+    if (levelCount > 0 && ! (increment < levels[0].limit))
         while (level < levelCount - 1 && ! (levels[level].limit > increment))
             ++level;
     currentLevel = level;
@@ -28,11 +27,18 @@ void WavetableLevelReader::chooseLevel (double increment) noexcept
 
 const float* WavetableLevelReader::currentTable (int& size) const noexcept
 {
-    size = juce::jmin ((int) levels[juce::jlimit (0, capacity - 1, currentLevel)].size,
-                       (int) levelView.getNumSamples() - 1);
-    const bool usable = levelCount > 0 && currentLevel < levelCount
-                     && (size_t) currentLevel < levelView.getNumChannels() && size > 0;
-    return usable ? levelView.getChannelPointer ((size_t) currentLevel) : nullptr;
+    size = 0;
+    if (levelCount <= 0 || currentLevel < 0 || currentLevel >= levelCount
+        || (size_t) currentLevel >= levelView.getNumChannels())
+        return nullptr;
+
+    size = juce::jmin ((int) levels[currentLevel].size, (int) levelView.getNumSamples() - 1);
+    if (size <= 0)
+    {
+        size = 0;
+        return nullptr;
+    }
+    return levelView.getChannelPointer ((size_t) currentLevel);
 }
 
 void WavetableLevelReader::readWave (float* samples, int count) const noexcept

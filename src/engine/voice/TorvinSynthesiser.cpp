@@ -95,6 +95,9 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto* engine : engines)
         engine->prepare (spec);
 
+    modScratch = modScratchStorage.allocateBlock ((size_t) numModScratchChannels,
+                                                  (size_t) juce::jmax (1, (int) spec.maximumBlockSize));
+
     const int gainSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.029999999329447746));
     for (auto* group : { &volumeSmoothers, &boostSmoothers })
         for (auto& smoother : *group)
@@ -1110,9 +1113,12 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         runSharedModulators (n);
     }
 
+    int d = displayVoice >= 0 ? displayVoice : lastDisplayVoice;
+    modDisplayVoice = d >= 0 && displayModBlock.getNumChannels() > 0 ? voiceAt (juce::jmin (d, usableVoices - 1)) : nullptr;
+
     renderVoicesSideBySide (output, startSample, n);
 
-    int d = displayVoice;
+    d = displayVoice;
     if (d >= 0)
         lastDisplayVoice = d;
     else

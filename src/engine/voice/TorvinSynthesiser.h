@@ -3,6 +3,7 @@
 #include "engine/voice/MasterVolumeCurve.h"
 #include "engine/voice/filter/FilterLaneRunner.h"
 #include "engine/voice/limiter/VxLimiter.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 #include "engine/voice/mod/Torvin_MacroEngine.h"
 #include "engine/voice/mod/Torvin_SahEngine.h"
@@ -102,6 +103,15 @@ public:
     bool isLegatoActive() const noexcept { return legatoActive; }
     int getNoteOnCounter() const noexcept { return noteOnCounter; }
     int getDisplayVoice() const noexcept { return displayVoice; }
+    // The voice whose modulation channels the display block takes after this
+    // stretch (nullptr: none), and a few channels of block size that a voice
+    // writes the modulators nobody reads into while it starts its chunk.
+    const TorvinVoice* getModDisplayVoice() const noexcept { return modDisplayVoice; }
+    juce::dsp::AudioBlock<float> getModScratch() const noexcept { return modScratch; }
+    static constexpr int numModScratchChannels = 4;
+    // Every voice writes every modulation channel (the reference for the tests).
+    void setWritesEveryModChannel (bool shouldWrite) noexcept { writesEveryModChannel = shouldWrite; }
+    bool getWritesEveryModChannel() const noexcept { return writesEveryModChannel; }
 
     const std::vector<int>& getNoteList() const noexcept { return noteList; }
     const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
@@ -221,6 +231,10 @@ private:
 
     bool sharedUnitActive[6] {};
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;
+    const TorvinVoice* modDisplayVoice = nullptr;
+    bool writesEveryModChannel = false;
+    vxdsp::ZeroedMemory modScratchStorage;
+    juce::dsp::AudioBlock<float> modScratch;
     juce::Random random;
     float alternateValue = -1.0f;
 

@@ -67,6 +67,7 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
                    VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, 0) },
       sahEngine (modelOrOwn (models.sah, ownSahData), modelOrOwn (models.global, ownGlobalData), 0),
       macroEngine (modelOrOwn (models.macro, ownMacroData)),
+      channelReaders (models),
       random (1)
 {
     engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
@@ -1115,6 +1116,7 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
 
     int d = displayVoice >= 0 ? displayVoice : lastDisplayVoice;
     modDisplayVoice = d >= 0 && displayModBlock.getNumChannels() > 0 ? voiceAt (juce::jmin (d, usableVoices - 1)) : nullptr;
+    readModChannels = channelReaders.readChannels();
 
     renderVoicesSideBySide (output, startSample, n);
 

@@ -52,6 +52,7 @@ TorvinVoice::TorvinVoice (int voiceIndexIn, TorvinSynthesiser* synthIn, const Vo
       channelReaders (models)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
+    sharesSynthReaders = synth != nullptr && channelReaders.readsSameModelsAs (synth->getChannelReaders());
 
     engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
                         &stepSeqEngines[2], &mpeEngines[0], &mpeEngines[1], &mpeEngines[2], &mathEngine });
@@ -483,20 +484,27 @@ void TorvinVoice::freeIdleVoice() noexcept
 //==============================================================================
 void TorvinVoice::chooseModTargets (bool isDisplayVoice, int n) noexcept
 {
-    // The display voice's channels go to the display block and its
-    // modulators' first values to the editor: it writes every channel.
     writtenModChannels = ModChannelReaders::allChannels;
     modScratch = {};
 
-    if (synth == nullptr || isDisplayVoice || synth->getModDisplayVoice() == this || synth->getWritesEveryModChannel())
+    const auto scratch = synth != nullptr ? synth->getModScratch() : juce::dsp::AudioBlock<float>();
+    const bool haveScratch = scratch.getNumChannels() >= (size_t) TorvinSynthesiser::numModScratchChannels
+                          && scratch.getNumSamples() >= (size_t) n && ! synth->getWritesEveryModChannel();
+
+    // What the modulator engines work in lives only through their call: one
+    // block serves every voice in turn.
+    const auto work = haveScratch ? scratch.getSingleChannelBlock ((size_t) TorvinSynthesiser::modWorkChannel)
+                                  : juce::dsp::AudioBlock<float>();
+    for (auto* engine : engines)
+        engine->setSharedWorkBlock (work);
+
+    // The display voice's channels go to the display block and its
+    // modulators' first values to the editor: it writes every channel.
+    if (! haveScratch || isDisplayVoice || synth->getModDisplayVoice() == this)
         return;
 
-    const auto scratch = synth->getModScratch();
-    if (scratch.getNumChannels() < (size_t) TorvinSynthesiser::numModScratchChannels || scratch.getNumSamples() < (size_t) n)
-        return;
-
-    writtenModChannels = channelReaders.readChannels();
-    modScratch = scratch;
+    writtenModChannels = sharesSynthReaders ? synth->getReadModChannels() : channelReaders.readChannels();
+    modScratch = scratch.getSubsetChannelBlock (0, 4);
 }
 
 void TorvinVoice::runModulators (int n) noexcept

@@ -206,6 +206,7 @@ private:
     Torvin_MathEngine mathEngine;
     juce::Array<Torvin_ModEngineBase*> engines;
     ModChannelReaders channelReaders;
+    bool sharesSynthReaders = false;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     WavetableLevelReader vecLevelReaders[numWavetableSlots];

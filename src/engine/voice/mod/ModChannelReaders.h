@@ -28,6 +28,12 @@ public:
     // Bit c set: channel c is read.
     uint32_t readChannels() const noexcept;
 
+    // Whether both were collected from the same models.
+    bool readsSameModelsAs (const ModChannelReaders& other) const noexcept
+    {
+        return params == other.params && filter == other.filter && math == other.math;
+    }
+
     // The channel bit of a source number as the slot readers take it, 0 for the
     // MIDI sources and "none".
     static uint32_t bitOfSource (int source) noexcept;

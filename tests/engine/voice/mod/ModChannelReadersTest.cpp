@@ -33,6 +33,17 @@ void startModulators (ModulatorRig& rig)
     for (size_t s = 0; s < std::size (seq.stepValues); ++s)
         seq.stepValues[s].store ((float) (s % 5) * 0.2f);
 
+    // SEQMENV2 as a multi-point envelope, a slow rising line.
+    rig.global.stepSeqModes[1].store (1);
+    auto& curve = rig.stepSeq.units[1];
+    curve.enabled.store (true);
+    curve.rate.store (0.0f);
+    curve.retrigger.store (true);
+    std::vector<float> ramp (1024);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = (float) i / 1023.0f;
+    rig.stepSeq.replaceEnvelopeTable (ramp.data(), (int) ramp.size(), 1);
+
     rig.sah.on.store (true);
     rig.sah.rate.store (0.7f);
     rig.sah.smooth.store (0.5f);
@@ -56,7 +67,8 @@ struct RouteCase
 };
 
 // Three held notes (two of them on voices the display does not show), the
-// route added in the middle of them; every block's output.
+// route added in the middle of them; every block's output. The reference
+// writes every channel and runs each modulator in its own work block.
 std::vector<float> renderWithRouteAdded (const RouteCase& c, bool everyChannelWritten, bool& sourceSkipped)
 {
     vxdsp::restartRandomSeeds();
@@ -112,6 +124,7 @@ TEST (ModChannelSkipping, ARouteAddedWhileNotesSoundRendersAsWithEveryChannelWri
         { "LFO1 on oscillator tune", 8, [] (ModulatorRig& r) { route (r.osc.units[0].tune, 8, 0.3f); } },
         { "S&H on the mixer level", 10, [] (ModulatorRig& r) { route (r.global.mixerLevels[0], 10, -0.6f); } },
         { "SEQ1 on the amp envelope's sustain", 11, [] (ModulatorRig& r) { route (r.env.envelopes[0].sustain, 11, -0.7f); } },
+        { "SEQMENV2 on oscillator detune", 12, [] (ModulatorRig& r) { route (r.osc.units[0].detune, 12, 0.8f); } },
         { "ENV2 on oscillator fine", 15, [] (ModulatorRig& r) { route (r.osc.units[0].fine, 15, 0.8f); } },
         { "ENV4 on the pulse width", 17, [] (ModulatorRig& r) { route (r.osc.units[0].pulseWidth, 17, 0.9f); } },
         { "MACRO1 on the wave morph", 20, [] (ModulatorRig& r) { route (r.osc.units[0].waveMorph, 20, 0.9f); } },

@@ -495,8 +495,15 @@ void TorvinVoice::chooseModTargets (bool isDisplayVoice, int n) noexcept
     // block serves every voice in turn.
     const auto work = haveScratch ? scratch.getSingleChannelBlock ((size_t) TorvinSynthesiser::modWorkChannel)
                                   : juce::dsp::AudioBlock<float>();
-    for (auto* engine : engines)
-        engine->setSharedWorkBlock (work);
+    const float* workStart = work.getNumChannels() > 0 ? work.getChannelPointer (0) : nullptr;
+
+    if (workStart != engineWorkStart || (size_t) engineWorkLength != work.getNumSamples())
+    {
+        engineWorkStart = workStart;
+        engineWorkLength = (int) work.getNumSamples();
+        for (auto* engine : engines)
+            engine->setSharedWorkBlock (work);
+    }
 
     // The display voice's channels go to the display block and its
     // modulators' first values to the editor: it writes every channel.

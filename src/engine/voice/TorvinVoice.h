@@ -207,6 +207,9 @@ private:
     juce::Array<Torvin_ModEngineBase*> engines;
     ModChannelReaders channelReaders;
     bool sharesSynthReaders = false;
+    // The work block the engines were last handed.
+    const float* engineWorkStart = nullptr;
+    int engineWorkLength = 0;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     WavetableLevelReader vecLevelReaders[numWavetableSlots];

@@ -124,7 +124,8 @@ public:
     float getPolyAftertouch() const noexcept { return polyAftertouch; }
 
     // The voice's modulation-channel block (16 channels), copied by the
-    // synthesiser for the display voice.
+    // synthesiser for the display voice. Outside the display voice a channel
+    // that nothing reads keeps the values it last had.
     juce::dsp::AudioBlock<float> getModBlock() const noexcept { return modBlock; }
     // This voice's values of the modulation sources 1 to 7 for the last block.
     float getSourceValue (int index) const noexcept;

@@ -67,6 +67,7 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
                    VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, 0) },
       sahEngine (modelOrOwn (models.sah, ownSahData), modelOrOwn (models.global, ownGlobalData), 0),
       macroEngine (modelOrOwn (models.macro, ownMacroData)),
+      channelReaders (models),
       random (1)
 {
     engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
@@ -94,6 +95,9 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     for (auto* engine : engines)
         engine->prepare (spec);
+
+    modScratch = modScratchStorage.allocateBlock ((size_t) numModScratchChannels,
+                                                  (size_t) juce::jmax (1, (int) spec.maximumBlockSize));
 
     const int gainSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.029999999329447746));
     for (auto* group : { &volumeSmoothers, &boostSmoothers })
@@ -1110,9 +1114,13 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         runSharedModulators (n);
     }
 
+    int d = displayVoice >= 0 ? displayVoice : lastDisplayVoice;
+    modDisplayVoice = d >= 0 && displayModBlock.getNumChannels() > 0 ? voiceAt (juce::jmin (d, usableVoices - 1)) : nullptr;
+    readModChannels = channelReaders.readChannels();
+
     renderVoicesSideBySide (output, startSample, n);
 
-    int d = displayVoice;
+    d = displayVoice;
     if (d >= 0)
         lastDisplayVoice = d;
     else

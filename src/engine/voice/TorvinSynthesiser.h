@@ -3,6 +3,8 @@
 #include "engine/voice/MasterVolumeCurve.h"
 #include "engine/voice/filter/FilterLaneRunner.h"
 #include "engine/voice/limiter/VxLimiter.h"
+#include "engine/voice/mod/ModChannelReaders.h"
+#include "dsp/kernels/ZeroedMemory.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
 #include "engine/voice/mod/Torvin_MacroEngine.h"
 #include "engine/voice/mod/Torvin_SahEngine.h"
@@ -102,6 +104,22 @@ public:
     bool isLegatoActive() const noexcept { return legatoActive; }
     int getNoteOnCounter() const noexcept { return noteOnCounter; }
     int getDisplayVoice() const noexcept { return displayVoice; }
+    // The voice whose modulation channels the display block takes after this
+    // stretch (nullptr: none), and a few channels of block size that the
+    // voices use in turn while they start their chunks: 0 to 3 take the
+    // modulators nobody reads, 4 is the modulator engines' work block.
+    const TorvinVoice* getModDisplayVoice() const noexcept { return modDisplayVoice; }
+    // The modulation channels read in this stretch, by the readers of the
+    // synthesiser's models (voices on the same models take them from here).
+    const ModChannelReaders& getChannelReaders() const noexcept { return channelReaders; }
+    uint32_t getReadModChannels() const noexcept { return readModChannels; }
+    juce::dsp::AudioBlock<float> getModScratch() const noexcept { return modScratch; }
+    static constexpr int numModScratchChannels = 5;
+    static constexpr int modWorkChannel = 4;
+    // Every voice writes every modulation channel and its modulator engines
+    // work in blocks of their own (the tests' reference).
+    void setWritesEveryModChannel (bool shouldWrite) noexcept { writesEveryModChannel = shouldWrite; }
+    bool getWritesEveryModChannel() const noexcept { return writesEveryModChannel; }
 
     const std::vector<int>& getNoteList() const noexcept { return noteList; }
     const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
@@ -221,6 +239,12 @@ private:
 
     bool sharedUnitActive[6] {};
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;
+    const TorvinVoice* modDisplayVoice = nullptr;
+    ModChannelReaders channelReaders;
+    uint32_t readModChannels = ModChannelReaders::allChannels;
+    bool writesEveryModChannel = false;
+    vxdsp::ZeroedMemory modScratchStorage;
+    juce::dsp::AudioBlock<float> modScratch;
     juce::Random random;
     float alternateValue = -1.0f;
 

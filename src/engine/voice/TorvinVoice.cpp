@@ -57,9 +57,11 @@ TorvinVoice::TorvinVoice (int voiceIndexIn, TorvinSynthesiser* synthIn, const Vo
                    VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 1, voiceIndexIn),
                    VxMod_MpeEngine (modelOrOwn (models.stepSeq, ownStepSeqData), modelOrOwn (models.global, ownGlobalData), 2, voiceIndexIn) },
       sahEngine (modelOrOwn (models.sah, ownSahData), modelOrOwn (models.global, ownGlobalData), voiceIndexIn),
-      mathEngine (modelOrOwn (models.math, ownMathData), modelOrOwn (models.global, ownGlobalData), voiceIndexIn)
+      mathEngine (modelOrOwn (models.math, ownMathData), modelOrOwn (models.global, ownGlobalData), voiceIndexIn),
+      channelReaders (models)
 {
     aftertouchSmoother.setCurrentAndTargetValue (-1.0f);
+    sharesSynthReaders = synth != nullptr && channelReaders.readsSameModelsAs (synth->getChannelReaders());
 
     engines.addArray (std::initializer_list<Torvin_ModEngineBase*> { &lfoEngines[0], &lfoEngines[1], &sahEngine, &stepSeqEngines[0], &stepSeqEngines[1],
                         &stepSeqEngines[2], &mpeEngines[0], &mpeEngines[1], &mpeEngines[2], &mathEngine });
@@ -331,7 +333,10 @@ bool TorvinVoice::startChunk (int n)
     const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
     if (n > 0 && (! isAmpEnvelopeIdle() || isDisplayVoice))
+    {
+        chooseModTargets (isDisplayVoice, n);
         runModulators (n);
+    }
 
     if (isAmpEnvelopeIdle() || n <= 0)
     {
@@ -486,21 +491,65 @@ void TorvinVoice::freeIdleVoice() noexcept
 }
 
 //==============================================================================
+void TorvinVoice::chooseModTargets (bool isDisplayVoice, int n) noexcept
+{
+    writtenModChannels = ModChannelReaders::allChannels;
+    modScratch = {};
+
+    const auto scratch = synth != nullptr ? synth->getModScratch() : juce::dsp::AudioBlock<float>();
+    const bool haveScratch = scratch.getNumChannels() >= (size_t) TorvinSynthesiser::numModScratchChannels
+                          && scratch.getNumSamples() >= (size_t) n && ! synth->getWritesEveryModChannel();
+
+    // What the modulator engines work in lives only through their call: one
+    // block serves every voice in turn.
+    const auto work = haveScratch ? scratch.getSingleChannelBlock ((size_t) TorvinSynthesiser::modWorkChannel)
+                                  : juce::dsp::AudioBlock<float>();
+    const float* workStart = work.getNumChannels() > 0 ? work.getChannelPointer (0) : nullptr;
+
+    if (workStart != engineWorkStart || (size_t) engineWorkLength != work.getNumSamples())
+    {
+        engineWorkStart = workStart;
+        engineWorkLength = (int) work.getNumSamples();
+        for (auto* engine : engines)
+            engine->setSharedWorkBlock (work);
+    }
+
+    // The display voice's channels go to the display block and its
+    // modulators' first values to the editor: it writes every channel.
+    if (! haveScratch || isDisplayVoice || synth->getModDisplayVoice() == this)
+        return;
+
+    writtenModChannels = sharesSynthReaders ? synth->getReadModChannels() : channelReaders.readChannels();
+    modScratch = scratch.getSubsetChannelBlock (0, 4);
+}
+
 void TorvinVoice::runModulators (int n) noexcept
 {
     const bool haveGlobal = globalModBlock.getNumChannels() >= 10 && globalModBlock.getNumSamples() >= (size_t) n;
 
     for (const int p : unitOrder)
     {
+        const bool written = writesModChannel (p);
+
         if (haveGlobal && globalData != nullptr && globalData->globalModulatorActive[p].load (std::memory_order_relaxed))
-            juce::FloatVectorOperations::copy (modBlock.getChannelPointer ((size_t) p),
-                                               globalModBlock.getChannelPointer ((size_t) p), n);
+        {
+            if (written)
+                juce::FloatVectorOperations::copy (modBlock.getChannelPointer ((size_t) p),
+                                                   globalModBlock.getChannelPointer ((size_t) p), n);
+        }
         else
-            runModulatorUnit (p, n);
+        {
+            // The units run one after another: one scratch channel serves them all.
+            const auto target = written ? modBlock.getSingleChannelBlock ((size_t) p) : modScratch.getSingleChannelBlock (0);
+            runModulatorUnit (p, target.getSubBlock (0, (size_t) n), n);
+        }
     }
 
     for (int m = 0; m < 4; ++m)
     {
+        if (! writesModChannel (firstMacroChannel + m))
+            continue;
+
         float* target = modBlock.getChannelPointer ((size_t) (firstMacroChannel + m));
 
         if (haveGlobal)
@@ -510,10 +559,8 @@ void TorvinVoice::runModulators (int n) noexcept
     }
 }
 
-void TorvinVoice::runModulatorUnit (int p, int n) noexcept
+void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& target, int n) noexcept
 {
-    const auto target = modBlock.getSingleChannelBlock ((size_t) p).getSubBlock (0, (size_t) n);
-
     if (p < 2)
     {
         lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
@@ -536,8 +583,22 @@ void TorvinVoice::runModulatorUnit (int p, int n) noexcept
 
 void TorvinVoice::processEnvelopes (int n) noexcept
 {
-    // The bank also hands the first values to the display.
-    envelopes.processBlock (modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), modBlock, sourceView, n);
+    // The bank also hands the first values to the display. An envelope
+    // nobody reads steps on in a scratch channel of its own (they run side by side).
+    const auto own = modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4);
+    bool allWritten = true;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        const bool written = writesModChannel (firstEnvelopeChannel + i) || modScratch.getNumChannels() == 0;
+        envelopeTargets[i] = written ? own.getChannelPointer ((size_t) i) : modScratch.getChannelPointer ((size_t) i);
+        allWritten = allWritten && written;
+    }
+
+    if (allWritten)
+        envelopes.processBlock (own, modBlock, sourceView, n);
+    else
+        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), modBlock, sourceView, n);
 }
 
 void TorvinVoice::processMath (int n) noexcept

@@ -7,6 +7,7 @@
 #include "engine/voice/env/VoiceEnvelopeBank.h"
 #include "engine/voice/filter/VoiceFilterSection.h"
 #include "engine/voice/mod/Torvin_LfoEngine.h"
+#include "engine/voice/mod/ModChannelReaders.h"
 #include "engine/voice/mod/Torvin_MathEngine.h"
 #include "engine/voice/mod/Torvin_SahEngine.h"
 #include "engine/voice/mod/Torvin_StepSeqEngine.h"
@@ -123,7 +124,8 @@ public:
     float getPolyAftertouch() const noexcept { return polyAftertouch; }
 
     // The voice's modulation-channel block (16 channels), copied by the
-    // synthesiser for the display voice.
+    // synthesiser for the display voice. Outside the display voice a channel
+    // that nothing reads keeps the values it last had.
     juce::dsp::AudioBlock<float> getModBlock() const noexcept { return modBlock; }
     // This voice's values of the modulation sources 1 to 7 for the last block.
     float getSourceValue (int index) const noexcept;
@@ -148,7 +150,9 @@ private:
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
-    void runModulatorUnit (int position, int n) noexcept;
+    void runModulatorUnit (int position, const juce::dsp::AudioBlock<float>& target, int n) noexcept;
+    void chooseModTargets (bool isDisplayVoice, int n) noexcept;
+    bool writesModChannel (int channel) const noexcept { return ((writtenModChannels >> channel) & 1u) != 0; }
     float portamentoAmount() const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
     // The mode whose engines render (-1 without the models or for a mode out of range).
@@ -203,6 +207,11 @@ private:
     Torvin_SahEngine sahEngine;
     Torvin_MathEngine mathEngine;
     juce::Array<Torvin_ModEngineBase*> engines;
+    ModChannelReaders channelReaders;
+    bool sharesSynthReaders = false;
+    // The work block the engines were last handed.
+    const float* engineWorkStart = nullptr;
+    int engineWorkLength = 0;
 
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     WavetableLevelReader vecLevelReaders[numWavetableSlots];
@@ -210,6 +219,12 @@ private:
     vxdsp::ZeroedMemory blockStorage;
     juce::dsp::AudioBlock<float> phaseBlock, oscBlock, modBlock, outputBlock, noiseWorkBlock, incrementBlock,
         vibratoLfoBlock, gainBlock, panBlock;
+    // The channels written in this chunk (bit per channel). A modulator whose
+    // channel nobody reads runs into the synthesiser's shared scratch
+    // instead, so that its state goes on as if the channel had been written.
+    uint32_t writtenModChannels = ModChannelReaders::allChannels;
+    juce::dsp::AudioBlock<float> modScratch;
+    float* envelopeTargets[4] {};
     float sourceBlock[7] {};
     float* sourceChannels[1] { sourceBlock };
     juce::dsp::AudioBlock<float> sourceView { sourceChannels, 1, 7 };

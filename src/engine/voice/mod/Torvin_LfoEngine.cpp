@@ -85,6 +85,7 @@ void Torvin_LfoEngine::noteOn (int)
 
 void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples <= 0)
         return;
 
@@ -97,7 +98,7 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
     if (delayCounter > 0)
         delayCounter -= n;
 
-    if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || scratch.getNumChannels() == 0)
+    if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || work.getNumChannels() == 0)
     {
         juce::FloatVectorOperations::clear (out, n);
     }
@@ -117,11 +118,11 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
             phasor.phaseOffset = startPhase < 0.0f || ! std::isfinite (startPhase) ? 0.0f : juce::jmin (maxPhaseOffset, startPhase);
 
         // Samples beyond the prepared block size hold the block's last value.
-        const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+        const int rendered = juce::jmin (n, (int) work.getNumSamples());
+        const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
 
         const auto& table = tables->wave ((int) unit.wave.load (std::memory_order_relaxed));
-        const float* phases = scratch.getChannelPointer (0);
+        const float* phases = work.getChannelPointer (0);
 
         const bool invert = unit.invert.load (std::memory_order_relaxed);
         const bool square = unit.square.load (std::memory_order_relaxed);

@@ -57,7 +57,8 @@ void Torvin_MathEngine::fillSource (float* dest, int source, float neutral, cons
 void Torvin_MathEngine::processWithSources (const juce::dsp::AudioBlock<float>& output, const juce::dsp::AudioBlock<float>& midiSources,
                                             const juce::dsp::AudioBlock<float>& modBlock, float, bool, int, bool, int numSamples)
 {
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples(), (int) scratch.getNumSamples());
+    const auto& work = workBlock (scratch);
+    const int n = juce::jmin (numSamples, (int) output.getNumSamples(), (int) work.getNumSamples());
 
     if (n <= 0)
         return;
@@ -74,7 +75,7 @@ void Torvin_MathEngine::processWithSources (const juce::dsp::AudioBlock<float>& 
         const int operation = unit.operation.load (std::memory_order_relaxed);
         const float neutral = operation == opMultiply ? 1.0f : 0.0f;
         float* out = output.getChannelPointer ((size_t) j);
-        float* second = scratch.getChannelPointer (0);
+        float* second = work.getChannelPointer (0);
 
         fillSource (out, juce::jlimit (0, maxSource, (int) unit.source1.load (std::memory_order_relaxed)), neutral,
                     midiSources, modBlock, n);

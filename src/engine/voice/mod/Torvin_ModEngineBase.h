@@ -60,12 +60,22 @@ public:
     static constexpr int sahDisplayIndex() noexcept { return 9; }
     static constexpr int stepSeqDisplayIndex (int unit) noexcept { return 10 + unit; }
 
+    // A work block that engines running one after another on one thread
+    // share (nothing in it outlives a call); without one, or when its length
+    // differs from the engine's own, the engine works in its own block.
+    void setSharedWorkBlock (juce::dsp::AudioBlock<float> block) noexcept { sharedWork = block; }
+
     // Writes the first output sample to modulationDisplay[displayIndex] when
     // this engine belongs to the display voice or its unit is shared.
     void publishDisplayValue (SynthGlobalData& globalData, int displayIndex,
                               const juce::dsp::AudioBlock<float>& output, bool unitShared) const noexcept;
 
 protected:
+    const juce::dsp::AudioBlock<float>& workBlock (const juce::dsp::AudioBlock<float>& own) const noexcept
+    {
+        return sharedWork.getNumChannels() > 0 && sharedWork.getNumSamples() == own.getNumSamples() ? sharedWork : own;
+    }
+
     juce::dsp::ProcessSpec spec { 10000.0, 10, 2 };
     float bpm = 120.0f;
     int unitIndex = 0;
@@ -73,5 +83,7 @@ protected:
     juce::Random random;
 
 private:
+    juce::dsp::AudioBlock<float> sharedWork;
+
     JUCE_DECLARE_NON_COPYABLE (Torvin_ModEngineBase)
 };

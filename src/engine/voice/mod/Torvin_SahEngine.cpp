@@ -110,6 +110,7 @@ void Torvin_SahEngine::drawValue() noexcept
 
 void Torvin_SahEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples < 1)
         return;
 
@@ -131,7 +132,7 @@ void Torvin_SahEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         waiting = delayCounter > 0;
     }
 
-    if (waiting || scratch.getNumChannels() == 0)
+    if (waiting || work.getNumChannels() == 0)
     {
         juce::FloatVectorOperations::clear (out, n);
     }
@@ -146,9 +147,9 @@ void Torvin_SahEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
         updateRate();
         phasor.oneShot = retrigger && sahData->oneShot.load (std::memory_order_relaxed);
 
-        const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
-        const float* phases = scratch.getChannelPointer (0);
+        const int rendered = juce::jmin (n, (int) work.getNumSamples());
+        vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
+        const float* phases = work.getChannelPointer (0);
         const bool glideMode = sahData->mode.load (std::memory_order_relaxed) == 1;
 
         const auto fillHeld = [&] (int from, int to)

@@ -256,6 +256,7 @@ int Torvin_StepSeqEngine::advanceStep() noexcept
 
 void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples <= 0)
         return;
 
@@ -294,7 +295,7 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     if (delayCounter > 0)
         delayCounter -= n;
 
-    if (delayCounter > 0 || finished || scratch.getNumChannels() == 0)
+    if (delayCounter > 0 || finished || work.getNumChannels() == 0)
     {
         const float before = out[0];
         juce::FloatVectorOperations::clear (out, n);
@@ -317,12 +318,12 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
         swingTable.setSwing();
     }
 
-    const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-    vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
+    const int rendered = juce::jmin (n, (int) work.getNumSamples());
+    vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
     if (swingActive)
-        swingTable.warpBlock (scratch, rendered);
+        swingTable.warpBlock (work, rendered);
 
-    const float* phases = scratch.getChannelPointer (0);
+    const float* phases = work.getChannelPointer (0);
     const auto clockPosition = [] (float phase)
     { return juce::jlimit (0, clockSteps - 1, (int) (juce::jmax (phase, 0.0f) * (float) clockSteps)); };
 

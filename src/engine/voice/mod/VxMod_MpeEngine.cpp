@@ -184,6 +184,7 @@ void VxMod_MpeEngine::noteOff (int)
 
 void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples <= 0)
         return;
 
@@ -229,7 +230,7 @@ void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, 
 
     const bool sustainOn = unit.sustainOn.load (std::memory_order_relaxed);
 
-    if (delayCounter > 0 || finished || scratch.getNumChannels() == 0)
+    if (delayCounter > 0 || finished || work.getNumChannels() == 0)
     {
         if (displayed)
             globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);
@@ -265,9 +266,9 @@ void VxMod_MpeEngine::processBlock (const juce::dsp::AudioBlock<float>& output, 
         updateRate();
         phasor.oneShot = retrigger && oneShot;
 
-        const int rendered = juce::jmin (n, (int) scratch.getNumSamples());
-        vxdsp::fillLfoPhaseBlock (phasor, scratch, rendered);
-        const float* phases = scratch.getChannelPointer (0);
+        const int rendered = juce::jmin (n, (int) work.getNumSamples());
+        vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
+        const float* phases = work.getChannelPointer (0);
 
         for (int i = 0; i < rendered; ++i)
             out[i] = curveValue (phases[i]);

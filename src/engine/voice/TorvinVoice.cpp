@@ -369,7 +369,7 @@ bool TorvinVoice::startChunk (int n)
     if (noteStarted)
     {
         noteStarted = false;
-        const float g = portamentoAmount();
+        const float g = portamentoAmount (n);
         glideTime = g < 0.00001f ? 0.0f : g;
     }
 
@@ -595,10 +595,12 @@ void TorvinVoice::processEnvelopes (int n) noexcept
         allWritten = allWritten && written;
     }
 
+    // Their block-rate modulation reads this chunk's samples only.
+    const auto chunk = modBlock.getSubBlock (0, (size_t) n);
     if (allWritten)
-        envelopes.processBlock (own, modBlock, sourceView, n);
+        envelopes.processBlock (own, chunk, sourceView, n);
     else
-        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), modBlock, sourceView, n);
+        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), chunk, sourceView, n);
 }
 
 void TorvinVoice::processMath (int n) noexcept
@@ -607,7 +609,7 @@ void TorvinVoice::processMath (int n) noexcept
     mathEngine.processWithSources (target, sourceView, modBlock, 0.0f, true, 0, false, n);
 }
 
-float TorvinVoice::portamentoAmount() const noexcept
+float TorvinVoice::portamentoAmount (int n) const noexcept
 {
     if (globalData == nullptr)
         return 0.0f;
@@ -616,7 +618,8 @@ float TorvinVoice::portamentoAmount() const noexcept
     float g = portamento.value.load (std::memory_order_relaxed);
 
     if (portamento.modulated.load (std::memory_order_relaxed))
-        g = juce::jlimit (1.0e-8f, 1.0f, g + vxdsp::getModulationAmount (modBlock, sourceView, portamento, *sCurveTables, 0));
+        g = juce::jlimit (1.0e-8f, 1.0f, g + vxdsp::getModulationAmount (modBlock.getSubBlock (0, (size_t) n), sourceView, portamento,
+                                                                             *sCurveTables, 0));
 
     return std::isfinite (g) ? juce::jlimit (0.0f, 1.0f, g) : 0.0f;
 }
@@ -808,8 +811,8 @@ void TorvinVoice::processFilterSection (int n) noexcept
     if (filterData != nullptr)
     {
         filterSection.beginProcess (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
-                               modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4), modBlock, sourceView,
-                               ownNote, n);
+                               modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4),
+                               modBlock.getSubBlock (0, (size_t) n), sourceView, ownNote, n);
         return;
     }
 

@@ -153,7 +153,7 @@ private:
     void runModulatorUnit (int position, const juce::dsp::AudioBlock<float>& target, int n) noexcept;
     void chooseModTargets (bool isDisplayVoice, int n) noexcept;
     bool writesModChannel (int channel) const noexcept { return ((writtenModChannels >> channel) & 1u) != 0; }
-    float portamentoAmount() const noexcept;
+    float portamentoAmount (int n) const noexcept;
     bool hasOscModels() const noexcept { return oscData != nullptr && globalData != nullptr; }
     // The mode whose engines render (-1 without the models or for a mode out of range).
     int runningOscMode() const noexcept;

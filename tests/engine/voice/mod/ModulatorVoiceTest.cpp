@@ -1,8 +1,13 @@
 #include "ModulatorRig.h"
+#include "dsp/kernels/RandomSeed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 TEST (ModulatorVoice, LfoOnOscillatorPitchBendsTheRenderedNote)
 {
@@ -136,5 +141,68 @@ TEST (ModulatorVoice, ExtremeSettingsStayFiniteAtEveryRate)
             }
             EXPECT_TRUE (finite) << rate << " Hz, trigger " << trigger;
         }
+    }
+}
+
+// Block-rate modulation (the envelopes', the filters' and the portamento's)
+// reads the samples of the piece being rendered only: a host block shorter
+// than the prepared maximum sounds the same as with that maximum prepared.
+// Stale samples past the piece used to take part in the block's maximum.
+TEST (ModulatorVoice, BlockRateModulationReadsOnlyThePieceRendered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (ModulatorRig&)> addRoute;
+    };
+    const Case cases[] = {
+        { "filter 1's resonance", [] (ModulatorRig& r) { route (r.filter.filters[0].resonance, 8, 0.9f); } },
+        { "filter 1's envelope depth", [] (ModulatorRig& r) { route (r.filter.filters[0].envDepth, 8, -0.9f); } },
+        { "the amp envelope's sustain", [] (ModulatorRig& r) { route (r.env.envelopes[0].sustain, 8, 0.9f); } },
+    };
+    constexpr int piece = 64;
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> out[2];
+
+        for (const int prepared : { piece, 4 * piece })
+        {
+            vxdsp::restartRandomSeeds();
+            ModulatorRig rig (48000.0, prepared);
+            auto& u = rig.lfo.units[0];
+            u.enabled.store (true);
+            u.wave.store (0);
+            u.bipolar.store (true);
+            u.rate.store (0.8f);
+            auto& f = rig.filter.filters[0];
+            f.type.store (1);
+            f.cutoff.value.store (0.4f);
+            f.resonance.value.store (0.3f);
+            f.envSource.store (1);
+            f.envDepth.value.store (0.5f);
+            rig.env.envelopes[0].sustain.value.store (0.5f);
+            rig.env.envelopes[1].decay.value.store (0.3f);
+            rig.env.envelopes[1].sustain.value.store (0.2f);
+            c.addRoute (rig);
+
+            rig.blockSize = piece;
+            rig.render();
+            rig.noteOn (57);
+            auto& result = out[prepared == piece ? 0 : 1];
+            for (int block = 0; block < 400; ++block)
+            {
+                rig.render();
+                result.insert (result.end(), rig.buffer.getReadPointer (0), rig.buffer.getReadPointer (0) + piece);
+            }
+        }
+
+        ASSERT_EQ (out[0].size(), out[1].size());
+        size_t firstDifference = out[0].size();
+        for (size_t i = 0; i < out[0].size() && firstDifference == out[0].size(); ++i)
+            if (std::memcmp (&out[0][i], &out[1][i], sizeof (float)) != 0)
+                firstDifference = i;
+        EXPECT_EQ (firstDifference, out[0].size()) << c.name << ": first different sample";
+        EXPECT_GT (*std::max_element (out[0].begin(), out[0].end()), 0.01f) << c.name;
     }
 }

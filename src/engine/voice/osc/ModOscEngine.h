@@ -35,10 +35,9 @@ public:
     void setTuningRatio (double ratio) noexcept { core.setTuningRatio (ratio); }
     OscPitchCore& getPitchCore() noexcept { return core; }
 
-    // One block. phaseBlock and scratch are the voice's eight-channel phase
-    // and increment blocks (scratch channels 1 and 2 carry osc 1's phase and
-    // increment, 3 and 4 the control blocks); pulseWidthBlock is a one-channel
-    // work block; wave1 receives osc 1's raw output for osc 2.
+    // One block. Channels 1 and 2 of the context's increment block carry osc
+    // 1's phase and increment, 3 and 4 the control blocks; pulseWidthBlock is
+    // a one-channel work block; wave1 receives osc 1's raw output for osc 2.
     void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
                       juce::dsp::AudioBlock<float> pulseWidthBlock, juce::dsp::AudioBlock<float> wave1,
                       int index, bool syncCapable, bool isSub) noexcept;

@@ -32,10 +32,11 @@ public:
     void setTuningRatio (double ratio) noexcept { pitch.setTuningRatio (ratio); }
     OscPitchCore& getPitchCore() noexcept { return pitch; }
 
-    // With vibratoWave false vibratoLfo holds the LFO's phases (the first unit
-    // fills it so) and every unit reads them as phases. Without publishForSync
-    // the first unit leaves its phases and increments out of incrementBlock's
-    // channels 1 and 2, for a block in which the second does not sync.
+    // With vibratoWave false the context's vibrato block holds the LFO's
+    // phases (the first unit fills it so) and every unit reads them as phases.
+    // Without publishForSync the first unit leaves its phases and increments
+    // out of the increment block's channels 1 and 2, for a block in which the
+    // second does not sync.
     void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
                       juce::dsp::AudioBlock<float> pulseScratch, int unitIndex, bool sync, bool isSub,
                       bool vibratoWave = true, bool publishForSync = true) noexcept;

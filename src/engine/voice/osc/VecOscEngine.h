@@ -44,8 +44,8 @@ public:
 
     // output: the voice's oscillator block, of which channels 0-7 are written.
     // monoScratch (one channel), stereoScratch (two) and the context's
-    // vibrato block (the voice's base-rate one) must hold n samples but are not read:
-    // the high-rate work space is the engine's own.
+    // vibrato block (the voice's base-rate one) must hold n samples but are
+    // not read: the high-rate work space is the engine's own.
     void renderBlock (WavetableLevelReader* readers, juce::dsp::AudioBlock<float> output,
                       juce::dsp::AudioBlock<float> monoScratch, juce::dsp::AudioBlock<float> stereoScratch,
                       const OscRenderContext& context) noexcept;

@@ -82,29 +82,24 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
     const int directUp = numUp - numUp / 2, pairedUp = numUp / 2;
     const int directDown = numDown - numDown / 2, pairedDown = numDown / 2;
 
-    // Paired sections from 0, a lone last direct section at pairedUp.
+    // Paired sections from 0, a lone last direct section at `paired`.
     Reg upAlpha[maxStages], upState[maxStages], downAlpha[maxStages], downState[maxStages];
-    const auto pairOf = [] (const float* first, const float* second) { return V::pair (V::load (first), V::load (second)); };
-    for (int k = 0; k < pairedUp; ++k)
+    const auto loadSections = [lane] (const float* alphas, float (*rows)[OversampledLadderLanes::maxLanes],
+                                      int paired, int direct, Reg* alpha, Reg* state)
     {
-        upAlpha[k] = pairOf (upDesign.alpha + k, upDesign.alpha + directUp + k);
-        upState[k] = pairOf (bank.up[k] + lane, bank.up[directUp + k] + lane);
-    }
-    for (int k = pairedUp; k < directUp; ++k)
-    {
-        upAlpha[k] = V::load (upDesign.alpha + k);
-        upState[k] = V::load (bank.up[k] + lane);
-    }
-    for (int k = 0; k < pairedDown; ++k)
-    {
-        downAlpha[k] = pairOf (downDesign.alpha + k, downDesign.alpha + directDown + k);
-        downState[k] = pairOf (bank.down[k] + lane, bank.down[directDown + k] + lane);
-    }
-    for (int k = pairedDown; k < directDown; ++k)
-    {
-        downAlpha[k] = V::load (downDesign.alpha + k);
-        downState[k] = V::load (bank.down[k] + lane);
-    }
+        for (int k = 0; k < paired; ++k)
+        {
+            alpha[k] = V::pair (V::load (alphas + k), V::load (alphas + direct + k));
+            state[k] = V::pair (V::load (rows[k] + lane), V::load (rows[direct + k] + lane));
+        }
+        for (int k = paired; k < direct; ++k)
+        {
+            alpha[k] = V::load (alphas + k);
+            state[k] = V::load (rows[k] + lane);
+        }
+    };
+    loadSections (upDesign.alpha, bank.up, pairedUp, directUp, upAlpha, upState);
+    loadSections (downDesign.alpha, bank.down, pairedDown, directDown, downAlpha, downState);
 
     // The tables in locals, which the row's stores cannot reach: no reading
     // them again after each store.
@@ -138,20 +133,19 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
         delayed = V::second (down);
     }
 
-    for (int k = 0; k < pairedUp; ++k)
+    const auto storeSections = [lane] (float (*rows)[OversampledLadderLanes::maxLanes], int paired, int direct,
+                                       const Reg* state)
     {
-        V::store (bank.up[k] + lane, V::first (upState[k]));
-        V::store (bank.up[directUp + k] + lane, V::second (upState[k]));
-    }
-    for (int k = pairedUp; k < directUp; ++k)
-        V::store (bank.up[k] + lane, upState[k]);
-    for (int k = 0; k < pairedDown; ++k)
-    {
-        V::store (bank.down[k] + lane, V::first (downState[k]));
-        V::store (bank.down[directDown + k] + lane, V::second (downState[k]));
-    }
-    for (int k = pairedDown; k < directDown; ++k)
-        V::store (bank.down[k] + lane, downState[k]);
+        for (int k = 0; k < paired; ++k)
+        {
+            V::store (rows[k] + lane, V::first (state[k]));
+            V::store (rows[direct + k] + lane, V::second (state[k]));
+        }
+        for (int k = paired; k < direct; ++k)
+            V::store (rows[k] + lane, state[k]);
+    };
+    storeSections (bank.up, pairedUp, directUp, upState);
+    storeSections (bank.down, pairedDown, directDown, downState);
     V::store (bank.down[numDown] + lane, delayed);
 
     if constexpr (Filter)

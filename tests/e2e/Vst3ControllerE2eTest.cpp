@@ -5,6 +5,10 @@
 
 #include "E2ePlugins.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
+
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -55,63 +59,6 @@ void toTChars (const juce::String& s, sv::String128 out)
         out[i] = (sv::TChar) utf16[(int) i];
     out[i] = 0;
 }
-
-// A host's state stream over memory; it lives on the caller's stack.
-class StateStream : public Steinberg::IBStream
-{
-public:
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID queried, void** obj) override
-    {
-        if (std::memcmp (queried, Steinberg::IBStream_iid, sizeof (Steinberg::TUID)) == 0
-            || std::memcmp (queried, Steinberg::FUnknown_iid, sizeof (Steinberg::TUID)) == 0)
-        {
-            *obj = this;
-            return Steinberg::kResultOk;
-        }
-        *obj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
-    {
-        const auto n = (Steinberg::int32) juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) data.getSize() - position, (Steinberg::int64) numBytes);
-        std::memcpy (buffer, static_cast<const char*> (data.getData()) + position, (size_t) n);
-        position += n;
-        if (numBytesRead != nullptr)
-            *numBytesRead = n;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API write (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesWritten) override
-    {
-        data.insert (buffer, (size_t) numBytes, (size_t) position);
-        position += numBytes;
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = numBytes;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
-    {
-        const auto base = mode == kIBSeekCur ? position : mode == kIBSeekEnd ? (Steinberg::int64) data.getSize() : 0;
-        position = juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) data.getSize(), base + pos);
-        if (result != nullptr)
-            *result = position;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
-    {
-        if (pos != nullptr)
-            *pos = position;
-        return Steinberg::kResultOk;
-    }
-
-    juce::MemoryBlock data;
-    Steinberg::int64 position = 0;
-};
 
 // Counts the requests to read every parameter again that reach the host on
 // its own thread, from within the calls it makes.
@@ -454,7 +401,7 @@ TEST_F (Vst3ControllerE2e, AComponentStateAsksTheHostToReadTheValuesOnlyWhenOneC
     ASSERT_NE (id, sv::kNoParamId);
 
     // As a host sets a state: the component, then the controller from the same bytes.
-    StateStream saved;
+    Steinberg::MemoryStream saved;
     ASSERT_EQ (module.component->getState (&saved), Steinberg::kResultTrue);
     auto setState = [&]
     {

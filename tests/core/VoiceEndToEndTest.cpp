@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "dsp/kernels/RandomSeed.h"
 #include "engine/voice/SpectrumPeak.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -22,6 +23,8 @@ constexpr int fftSize = 1 << fftOrder;
 std::vector<float> renderNote (int note, int& nonFiniteSamples, float transpose = 0.0f, int pitchWheel = 8192,
                                int oscMode = 0, double settleSeconds = 0.25)
 {
+    // The same noise (a plucked string's burst) in every run.
+    vxdsp::restartRandomSeeds();
     TorvinAudioProcessor processor;
     processor.setPlayConfigDetails (0, 2, sampleRate, blockSize);
     processor.timerCallback (TorvinAudioProcessor::timerReady);

@@ -98,6 +98,8 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     modScratch = modScratchStorage.allocateBlock ((size_t) numModScratchChannels,
                                                   (size_t) juce::jmax (1, (int) spec.maximumBlockSize));
+    voiceScratch = voiceScratchStorage.allocateBlock ((size_t) TorvinVoice::numScratchChannels,
+                                                      (size_t) juce::jmax (1, (int) spec.maximumBlockSize));
 
     const int gainSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.029999999329447746));
     for (auto* group : { &volumeSmoothers, &boostSmoothers })

@@ -114,6 +114,13 @@ public:
     const ModChannelReaders& getChannelReaders() const noexcept { return channelReaders; }
     uint32_t getReadModChannels() const noexcept { return readModChannels; }
     juce::dsp::AudioBlock<float> getModScratch() const noexcept { return modScratch; }
+    // The voices' work blocks that last only through one call of their
+    // stages (TorvinVoice::numScratchChannels): the voices render one after
+    // another, so one block serves them all.
+    juce::dsp::AudioBlock<float> getVoiceScratch() const noexcept { return sharesVoiceScratch ? voiceScratch : juce::dsp::AudioBlock<float>(); }
+    // Off: every voice works in its own blocks (the reference the shared
+    // scratch must render as).
+    void setSharesVoiceScratch (bool shouldShare) noexcept { sharesVoiceScratch = shouldShare; }
     static constexpr int numModScratchChannels = 5;
     static constexpr int modWorkChannel = 4;
     // Every voice writes every modulation channel and its modulator engines
@@ -243,8 +250,9 @@ private:
     ModChannelReaders channelReaders;
     uint32_t readModChannels = ModChannelReaders::allChannels;
     bool writesEveryModChannel = false;
-    vxdsp::ZeroedMemory modScratchStorage;
-    juce::dsp::AudioBlock<float> modScratch;
+    vxdsp::ZeroedMemory modScratchStorage, voiceScratchStorage;
+    juce::dsp::AudioBlock<float> modScratch, voiceScratch;
+    bool sharesVoiceScratch = true;
     juce::Random random;
     float alternateValue = -1.0f;
 

@@ -74,12 +74,11 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     const int n = juce::jmax (1, (int) spec.maximumBlockSize);
 
-    // All of the voice's blocks in one zeroed allocation, each a run of its
-    // channels: the pages of channels that the oscillator mode leaves alone
-    // are never mapped in.
-    const int counts[] = { 8, 10, numModChannels, 4, 4, 8, 1, 2, 2 };
-    juce::dsp::AudioBlock<float>* blocks[] = { &phaseBlock, &oscBlock, &modBlock, &outputBlock, &noiseWorkBlock,
-                                               &incrementBlock, &vibratoLfoBlock, &gainBlock, &panBlock };
+    // What lasts past the voice's stage in one zeroed allocation, each block
+    // a run of its channels: the pages of channels that the oscillator mode
+    // leaves alone are never mapped in.
+    const int counts[] = { 8, numModChannels, 4 };
+    juce::dsp::AudioBlock<float>* blocks[] = { &oscBlock, &modBlock, &outputBlock };
     int total = 0;
     for (const int c : counts)
         total += c;
@@ -92,6 +91,10 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
         first += counts[b];
     }
 
+    // Mapped, so that it stays out of memory while the voice works in the
+    // synthesiser's scratch.
+    ownScratch = ownScratchStorage.allocateBlock ((size_t) numScratchChannels, (size_t) n, true);
+
     const float current = aftertouchSmoother.getTargetValue();
     aftertouchSmoother.reset (juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001)));
     aftertouchSmoother.setCurrentAndTargetValue (current);
@@ -101,38 +104,63 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     envelopes.prepare (spec);
 
     for (auto& osc : twoOsc)
-    {
         osc.prepare (spec);
-        osc.setGainBlocks (gainBlock, panBlock);
-    }
-
     for (auto& osc : threeOsc)
-    {
         osc.prepare (spec);
-        osc.setGainBlocks (gainBlock, panBlock);
-    }
-
     for (auto& osc : modOsc)
-    {
         osc.prepare (spec);
-        osc.setGainBlocks (gainBlock, panBlock);
-    }
-
     pdOsc.prepare (spec);
-    pdOsc.setGainBlocks (gainBlock, panBlock);
     subOsc.prepare (spec);
-    subOsc.setGainBlocks (gainBlock, panBlock);
     vecOsc.prepare (spec);
-    vecOsc.setGainBlocks (gainBlock, panBlock);
     for (auto& pluck : pluckOsc)
-    {
         pluck.prepare (spec);
-        pluck.setGainBlocks (gainBlock, panBlock);
-    }
-
 
     for (auto* engine : engines)
         engine->prepare (spec);
+
+    scratchStart = nullptr;
+    chooseScratch (n);
+}
+
+void TorvinVoice::chooseScratch (int n) noexcept
+{
+    const auto shared = synth != nullptr ? synth->getVoiceScratch() : juce::dsp::AudioBlock<float>();
+    const bool useShared = shared.getNumChannels() >= (size_t) numScratchChannels
+                        && shared.getNumSamples() >= juce::jmax ((size_t) n, ownScratch.getNumSamples());
+    const auto& scratch = useShared ? shared : ownScratch;
+    const float* start = scratch.getNumChannels() > 0 ? scratch.getChannelPointer (0) : nullptr;
+
+    // A new block of the synthesiser's may come at the same address.
+    if (start != scratchStart || scratch.getNumSamples() != scratchLength)
+        useScratch (scratch);
+}
+
+void TorvinVoice::useScratch (juce::dsp::AudioBlock<float> scratch) noexcept
+{
+    scratchStart = scratch.getChannelPointer (0);
+    scratchLength = scratch.getNumSamples();
+    const auto samples = juce::jmin (scratch.getNumSamples(), ownScratch.getNumSamples());
+    const int counts[] = { 8, 8, 1, 2, 2, 4, 2 };
+    juce::dsp::AudioBlock<float>* blocks[] = { &phaseBlock, &incrementBlock, &vibratoLfoBlock, &gainBlock, &panBlock,
+                                               &noiseWorkBlock, &pulseScratch };
+    int first = 0;
+    for (size_t b = 0; b < std::size (blocks); ++b)
+    {
+        *blocks[b] = scratch.getSubsetChannelBlock ((size_t) first, (size_t) counts[b]).getSubBlock (0, samples);
+        first += counts[b];
+    }
+
+    for (auto& osc : twoOsc)
+        osc.setGainBlocks (gainBlock, panBlock);
+    for (auto& osc : threeOsc)
+        osc.setGainBlocks (gainBlock, panBlock);
+    for (auto& osc : modOsc)
+        osc.setGainBlocks (gainBlock, panBlock);
+    pdOsc.setGainBlocks (gainBlock, panBlock);
+    subOsc.setGainBlocks (gainBlock, panBlock);
+    vecOsc.setGainBlocks (gainBlock, panBlock);
+    for (auto& pluck : pluckOsc)
+        pluck.setGainBlocks (gainBlock, panBlock);
 }
 
 void TorvinVoice::setWavetableLevels (int slot, juce::dsp::AudioBlock<float> levels) noexcept
@@ -329,6 +357,7 @@ int TorvinVoice::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsampl
 bool TorvinVoice::startChunk (int n)
 {
     pendingOscillators = -1;
+    chooseScratch (n);
 
     const bool isDisplayVoice = globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex;
 
@@ -722,7 +751,8 @@ void TorvinVoice::renderOscillators (int n) noexcept
                                      modBlock.getSingleChannelBlock ((size_t) firstEnvelopeChannel), *globalData,
                                      glideTime, n };
     auto pair = [this] (int first) { return oscBlock.getSubsetChannelBlock ((size_t) first, 2); };
-    auto scratch = [this] (int channel) { return oscBlock.getSingleChannelBlock ((size_t) channel); };
+    auto scratch = [this] (int channel) { return channel >= 8 ? pulseScratch.getSingleChannelBlock ((size_t) (channel - 8))
+                                                            : oscBlock.getSingleChannelBlock ((size_t) channel); };
 
     switch (mode)
     {
@@ -765,9 +795,9 @@ void TorvinVoice::renderOscillators (int n) noexcept
             break;
         case pdOscMode:
             pdOsc.setTuningRatio (tuningRatio);
-            // Its first wave comes down into channel 0 of the phase block, after
-            // the sub (which works there) is done.
-            pdOsc.beginBlock (pair (0), pair (2), pair (8), context);
+            // Its first wave comes down into channel 6, which keeps it past the
+            // other voices' stages until the noise fills it.
+            pdOsc.beginBlock (pair (0), pair (2), scratch (6), context);
             pendingOscillators = pdOscMode;
             subOsc.setTuningRatio (tuningRatio);
             subOsc.renderBlock (pair (4), context, scratch (8), 2, false, true);
@@ -776,7 +806,7 @@ void TorvinVoice::renderOscillators (int n) noexcept
             // Its four units' waves are filtered down as they are read (without
             // the wide lanes, by their downsamplers right after).
             vecOsc.setTuningRatio (tuningRatio);
-            vecOsc.renderBlock (vecLevelReaders, oscBlock, scratch (8), oscBlock.getSubsetChannelBlock (8, 2), context);
+            vecOsc.renderBlock (vecLevelReaders, oscBlock, scratch (8), pulseScratch, context);
             break;
         case pluckMode:
             for (auto& pluck : pluckOsc)

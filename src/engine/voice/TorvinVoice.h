@@ -102,6 +102,13 @@ public:
     // DC blocker cleared (after a sample that was not a finite number).
     void resetSound() noexcept;
 
+    // The work blocks that hold nothing from one chunk to the next and are
+    // used only inside startChunk or inside completeChunk: phase 8,
+    // increment 8, vibrato 1, gain 2, pan 2, noise work 4, pulse scratch 2.
+    // The synthesiser's voices share one such block (getVoiceScratch); a
+    // voice without one uses its own.
+    static constexpr int numScratchChannels = 27;
+
     // Views of processor-owned blocks, handed over after prepare.
     void setGlobalModBlock (juce::dsp::AudioBlock<float> block) noexcept { globalModBlock = block; }
     void setMidiSourceBlock (juce::dsp::AudioBlock<float> block) noexcept { midiSourceBlock = block; }
@@ -143,6 +150,10 @@ private:
     // the math units run in the voice's own engines; every oscillator mode
     // runs its own engines.
     void runModulators (int n) noexcept;
+    // Points the work blocks at the synthesiser's shared scratch while it
+    // holds n samples, else at the voice's own.
+    void chooseScratch (int n) noexcept;
+    void useScratch (juce::dsp::AudioBlock<float> scratch) noexcept;
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
     void renderOscillators (int n) noexcept;
@@ -216,9 +227,15 @@ private:
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock;
     WavetableLevelReader vecLevelReaders[numWavetableSlots];
 
-    vxdsp::ZeroedMemory blockStorage;
-    juce::dsp::AudioBlock<float> phaseBlock, oscBlock, modBlock, outputBlock, noiseWorkBlock, incrementBlock,
-        vibratoLfoBlock, gainBlock, panBlock;
+    // What must last from a voice's stage to the filter lanes and the output
+    // (oscillator pairs, modulation channels, output), packed in one block;
+    // the work blocks are views of the shared scratch or of ownScratch.
+    vxdsp::ZeroedMemory blockStorage, ownScratchStorage;
+    juce::dsp::AudioBlock<float> oscBlock, modBlock, outputBlock, ownScratch;
+    juce::dsp::AudioBlock<float> phaseBlock, incrementBlock, vibratoLfoBlock, gainBlock, panBlock, noiseWorkBlock,
+        pulseScratch;
+    const float* scratchStart = nullptr;
+    size_t scratchLength = 0;
     // The channels written in this chunk (bit per channel). A modulator whose
     // channel nobody reads runs into the synthesiser's shared scratch
     // instead, so that its state goes on as if the channel had been written.

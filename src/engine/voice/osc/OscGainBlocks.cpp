@@ -6,8 +6,11 @@ void OscGainBlocks::setGainBlocks (juce::dsp::AudioBlock<float> gains, juce::dsp
     {
         gainBlock = gains;
         panBlock = pans;
-        ownGainMemory.free();
-        ownPanMemory.free();
+        // Handed over again on the audio thread: nothing left to free then.
+        if (ownGainMemory != nullptr)
+            ownGainMemory.free();
+        if (ownPanMemory != nullptr)
+            ownPanMemory.free();
     }
 }
 

@@ -209,7 +209,7 @@ void PdOscEngine::fillVibrato (juce::dsp::AudioBlock<float>& vibrato, vxdsp::Lfo
 void PdOscEngine::renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
                                juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept
 {
-    beginBlock (output1, output2, sharedScratch, context);
+    beginBlock (output1, output2, sharedScratch.getNumChannels() >= 2 ? sharedScratch : juce::dsp::AudioBlock<float>(), context);
     vxdsp::PolyphaseDownsampler* pending[numOscillators] {};
     float* outs[numOscillators] {};
     const int numPending = getPendingDownsamplers (pending, outs);
@@ -228,9 +228,8 @@ int PdOscEngine::getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsampl
 }
 
 void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                              juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept
+                              juce::dsp::AudioBlock<float> firstWave, const OscRenderContext& context) noexcept
 {
-    auto& phaseBlock = context.phaseBlock;
     const auto& modBlock = context.modBlock;
     const auto& noteSources = context.noteSources;
     auto& vibratoBlock = context.vibratoBlock;
@@ -245,8 +244,7 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
 
     count = juce::jmin (count, (int) spec.maximumBlockSize);
     const bool blocksFit = count > 0 && oscData != nullptr && highRateVibrato.getNumChannels() == 1
-                        && phaseBlock.getNumChannels() >= 1 && (int) phaseBlock.getNumSamples() >= count
-                        && sharedScratch.getNumChannels() >= 2 && (int) sharedScratch.getNumSamples() >= count
+                        && firstWave.getNumChannels() >= 1 && (int) firstWave.getNumSamples() >= count
                         && vibratoBlock.getNumChannels() >= 1 && (int) vibratoBlock.getNumSamples() >= count
                         && (int) gainBlock.getNumSamples() >= count;
 
@@ -266,7 +264,7 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
 
     const auto n = (size_t) count;
     const int highCount = count * factor;
-    auto phaseIn = phaseBlock.getSingleChannelBlock (0).getSubBlock (0, n);
+    auto phaseIn = firstWave.getSingleChannelBlock (0).getSubBlock (0, n);
     auto vibratoUp = highRateVibrato.getSubBlock (0, (size_t) highCount);
     bool vibratoReady = false;
     // Without a vibrato that reads it, only the LFO's phases are made.

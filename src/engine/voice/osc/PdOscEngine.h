@@ -38,18 +38,20 @@ public:
     OscPitchCore& getPitchCore (int index) noexcept { return core[juce::jlimit (0, 1, index)]; }
 
     // Writes all of both output pairs (silence for an oscillator that does
-    // not sound). Channel 0 of the context's phase block is used as work
-    // space; sharedScratch (two channels) and the vibrato block must hold n
-    // samples but are not read: the high-rate work space is the engine's own.
+    // not sound). Channel 0 of sharedScratch (two channels) is used as work
+    // space; the vibrato block must hold n samples but is not read: the
+    // high-rate work space is the engine's own.
     void renderBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
                       juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept;
 
     // renderBlock in stages, so that the downsamplers of many voices can run
     // side by side: beginBlock renders the high-rate waves, the pending
     // downsamplers (getPendingDownsamplers) filter them down into their
-    // outputs, then endBlock scales the output pairs.
+    // outputs, then endBlock scales the output pairs. The first sounding
+    // oscillator's wave comes down into channel 0 of firstWave, which must
+    // keep it until endBlock.
     void beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::AudioBlock<float> output2,
-                     juce::dsp::AudioBlock<float> sharedScratch, const OscRenderContext& context) noexcept;
+                     juce::dsp::AudioBlock<float> firstWave, const OscRenderContext& context) noexcept;
     // Writes up to numOscillators downsamplers and their outputs; returns how many.
     int getPendingDownsamplers (vxdsp::PolyphaseDownsampler** downsamplers, float** outs) noexcept;
     int getPendingLength() const noexcept { return pendingCount; }

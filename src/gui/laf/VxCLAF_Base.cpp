@@ -4,6 +4,10 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/laf/VxWindowButton.h"
 
+#include <cmath>
+#include <map>
+#include <mutex>
+
 namespace
 {
 enum Face
@@ -128,17 +132,17 @@ void VxCLAF_Base::createFittedTextPath (juce::Path& path, const juce::String& te
 
 void VxCLAF_Base::drawFittedText (juce::Graphics& g, const juce::String& text, const juce::String& faceName,
                                   juce::Rectangle<float> area, float heightFactor, juce::Colour colour,
-                                  juce::Justification justification)
+                                  juce::Justification justification, bool onPixelGrid)
 {
     juce::Path path;
     createFittedTextPath (path, text, faceName, area, heightFactor, justification);
     g.setColour (colour);
-    g.fillPath (path);
+    g.fillPath (path, onPixelGrid ? pixelGridShift (path) : juce::AffineTransform());
 }
 
 void VxCLAF_Base::fillFittedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
                                   juce::Rectangle<float> area, juce::Justification justification,
-                                  float minimumScale, juce::Colour colour)
+                                  float minimumScale, juce::Colour colour, bool onPixelGrid)
 {
     if (text.isEmpty() || area.isEmpty())
         return;
@@ -149,7 +153,66 @@ void VxCLAF_Base::fillFittedText (juce::Graphics& g, const juce::String& text, c
     juce::Path path;
     glyphs.createPath (path);
     g.setColour (colour);
-    g.fillPath (path);
+    g.fillPath (path, onPixelGrid ? pixelGridShift (path) : juce::AffineTransform());
+}
+
+juce::AffineTransform VxCLAF_Base::pixelGridShift (const juce::Path& path)
+{
+    const auto bounds = path.getBounds();
+    if (bounds.isEmpty() || bounds.getWidth() > 256.0f || bounds.getHeight() > 256.0f)
+        return {};
+
+    // The shape with its bounds moved into the first pixel, as its grid
+    // sees it; the best shift depends on nothing else.
+    const juce::Point<float> cell (std::floor (bounds.getX()), std::floor (bounds.getY()));
+    juce::Path shape (path);
+    shape.applyTransform (juce::AffineTransform::translation (-cell));
+
+    static std::mutex lock;
+    static std::map<juce::String, juce::Point<float>> shifts;
+    const auto key = shape.toString();
+    const std::lock_guard<std::mutex> guard (lock);
+    auto found = shifts.find (key);
+    if (found == shifts.end())
+    {
+        constexpr int steps = 8;
+        const int w = (int) std::ceil (bounds.getWidth()) + 4, h = (int) std::ceil (bounds.getHeight()) + 4;
+        juce::Point<float> best;
+        int bestPeak = -1;
+        double bestSharpness = -1.0;
+        for (int i = 0; i < steps * steps; ++i)
+        {
+            const juce::Point<float> shift ((float) (i % steps - steps / 2) / (float) steps,
+                                            (float) (i / steps - steps / 2) / (float) steps);
+            juce::Image mask (juce::Image::SingleChannel, w, h, true, juce::SoftwareImageType());
+            {
+                juce::Graphics g (mask);
+                g.fillPath (shape, juce::AffineTransform::translation (shift + juce::Point<float> (1.0f, 1.0f)));
+            }
+            const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+            int peak = 0;
+            double sharpness = 0.0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const int a = *pixels.getPixelPointer (x, y);
+                    peak = juce::jmax (peak, a);
+                    sharpness += (double) a * a;
+                }
+            const auto nearer = std::abs (shift.x) + std::abs (shift.y) < std::abs (best.x) + std::abs (best.y);
+            if (peak > bestPeak || (peak == bestPeak && (sharpness > bestSharpness + 1.0e-6
+                                                         || (sharpness > bestSharpness - 1.0e-6 && nearer))))
+            {
+                best = shift;
+                bestPeak = peak;
+                bestSharpness = sharpness;
+            }
+        }
+        if (shifts.size() >= 512)
+            shifts.clear();
+        found = shifts.emplace (key, best).first;
+    }
+    return juce::AffineTransform::translation (found->second);
 }
 
 //==============================================================================

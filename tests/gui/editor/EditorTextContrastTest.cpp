@@ -151,17 +151,17 @@ const std::vector<Texts> setColours = {
 // Texts not readable yet, and why (`themed`: every theme but the Default).
 const std::vector<int> themed = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 };
 const std::vector<Texts> notYet = {
-    // The unit knobs' end marks and "----" captions, so thin at their size
-    // that hardly a pixel takes their colour: no grey reads on the section
-    // colour at 4.5:1 (3:1 for "----").
-    { "OscUnitPanel > VxModulatableKnob", { "-", "+", "----", "10%", "90%" }, themed },
-    { "TwoOscUnitPanel > VxModulatableKnob", { "-", "+", "10", "90" }, themed },
-    { "PdOscUnitPanel > VxModulatableKnob", { "-", "+" }, themed },
-    { "ModOscUnitPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
-    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+", "----" }, themed },
-    { "FiltCtrlPanel > VxModulatableKnob", { "----" }, { 5, 15, 16 } },
-    { "Torvin_MixerPanel > VxModulatableKnob", { "L" }, { 5, 15 } },
-    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // The unit knobs' end marks, set on the pixel grid but with strokes
+    // thinner than a pixel: on the mid-tone section colours of "Brown" and
+    // "Pink" no colour at 0.9 reaches 4.5:1 over the part of a pixel they
+    // cover, nor the vector unit's smaller marks on the lighter ones.
+    { "OscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
+    { "TwoOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "PdOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "ModOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
+    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16 } },
     // The modulation oscillator's disabled mode switch: its "----" in the
     // dark label face colour on the section colour darkened by 0.2, itself
     // dark where the section colour is.

@@ -169,16 +169,18 @@ const std::vector<Texts> notYet = {
     // The unchosen octave choices, lightened by a third from the dark label
     // face: on no face above 3.03:1, and the face also has to stay dark
     // enough for the accent captions on it; the 3OSC and modulation
-    // oscillator units' smaller choices do not reach 3:1 in any theme.
+    // oscillator units' smaller choices, whose pixels fall short of their
+    // colour, do not reach 3:1 in any theme (the sub strip's master choice
+    // only where the face can sit where the contrast peaks).
     { "OscUnitPanel > OscOctButton", {}, themed },
     { "ModOscUnitPanel > OscOctButton", {}, themed },
-    { "ModOscSubPanel > OscOctButton2", {}, themed },
-    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
-    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
-    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    { "ModOscSubPanel > OscOctButton2", {}, { 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 14, 18 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
     // The settings page's unchosen tune ranges, the label face brightened by
     // 0.4: at most 2.6:1 on any face.
     { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
@@ -191,14 +193,11 @@ const std::vector<Texts> notYet = {
     { "OscUnitPanel > juce::Label", { "Phase", "OSC3" }, themed },
     // The sub strips' captions and the vector oscillator's octave value in
     // the accent darkened, on the same face: where the accent itself is dark.
-    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
-    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
+    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
+    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
     { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
     { "OctTuneFinePanel > VecOscOctButton", {}, { 12 } },
-    // The chosen math operation in the label face on the math colour: the
-    // face stops where the unchosen octaves read.
-    { "MathOpButton", { "x" }, { 5, 16 } },
     // The keyboard page's wheel captions, the face lightened by 0.625: at
     // most 3.3:1 on any face.
     { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },

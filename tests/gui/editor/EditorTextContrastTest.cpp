@@ -167,14 +167,12 @@ const std::vector<Texts> notYet = {
     // dark where the section colour is.
     { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
     // The unchosen octave choices, lightened by a third from the dark label
-    // face: on no face above 3.03:1, and the face also has to stay dark
-    // enough for the accent captions on it; the 3OSC and modulation
-    // oscillator units' smaller choices, whose pixels fall short of their
-    // colour, do not reach 3:1 in any theme (the sub strip's master choice
-    // only where the face can sit where the contrast peaks).
-    { "OscUnitPanel > OscOctButton", {}, themed },
-    { "ModOscUnitPanel > OscOctButton", {}, themed },
-    { "ModOscSubPanel > OscOctButton2", {}, { 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // face: on no face above 3.03:1, and in "DarkBlue", "DarkRed", "Deep
+    // Green" and "Black" the face stays near black, where they part by 2.8:1,
+    // for the sub strips' captions in the darkened accent to read.
+    { "OscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "ModOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "ModOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
     { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
     { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
     { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
@@ -197,7 +195,6 @@ const std::vector<Texts> notYet = {
     { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
     { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
-    { "OctTuneFinePanel > VecOscOctButton", {}, { 12 } },
     // The keyboard page's wheel captions, the face lightened by 0.625: at
     // most 3.3:1 on any face.
     { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
@@ -285,7 +282,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
 
     // Texts of every page were found in every theme.
     for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "Mod OSC", "Poly", "Octave", "KEYBOARD",
-                                     "LFO 1 & 2", "Free", "AS", "UNISON", "+/-24", "Phase" })
+                                     "LFO 1 & 2", "Free", "AS", "UNISON", "+/- 24", "Phase" })
         EXPECT_GE (seen[text], GuiColourPalette::numThemes) << text;
     // Each not-yet entry still holds in each of its themes.
     for (size_t i = 0; i < notYet.size(); ++i)

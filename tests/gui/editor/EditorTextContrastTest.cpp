@@ -159,9 +159,8 @@ const std::vector<Texts> notYet = {
     { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
     { "TwoOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
     { "PdOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
-    { "ModOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
     { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
-    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16 } },
+    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16, 17 } },
     // The modulation oscillator's disabled mode switch: its "----" in the
     // dark label face colour on the section colour darkened by 0.2, itself
     // dark where the section colour is.

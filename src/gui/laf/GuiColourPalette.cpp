@@ -237,23 +237,36 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
                             unchosenRead = unchosenRead || reads;
                             return reads || ! unchosenRead;
                         });
-    // Where the face ends darker than the unchosen octave texts read on, it
-    // comes back up to where they do, if every caption that read still reads
-    // (with room for the small captions, whose pixels fall short of their colour).
+    // The face then moves a little either way, to where the unchosen octave
+    // texts (the face lightened by a third) part most from it, if every
+    // caption that read still reads with room (the small captions' pixels
+    // fall short of their colour, the thin titles' most) and the math
+    // operation's bold letter, which fills whole pixels, reads, or no worse
+    // than before.
     const auto labelReads = [&] (juce::Colour text, juce::Colour f, double wanted)
     { return contrast (f.overlaidWith (text).getARGB(), f.getARGB()) >= wanted; };
-    const auto darkFace = juce::Colour (at (3));
-    for (int step = 1; step <= 32 && ! unchosenReads (darkFace) && luminance (darkFace.getARGB()) < luminance (0xff1a1a1au); ++step)
+    const auto offText = [] (juce::Colour f)
     {
-        const auto f = darkFace.interpolatedWith (juce::Colours::white, (float) step / 256.0f);
-        const auto kept = [&] (juce::Colour t) { return ! labelReads (t, darkFace, 4.6) || labelReads (t, f, 5.0); };
-        const bool keeps = std::all_of (labelTexts.begin(), labelTexts.end(), kept) && kept (accent.darker (0.39f));
-        if (! keeps)
-            break;
-        if (unchosenReads (f))
+        const auto lighten = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (float) (255 - v) * 0.6666667f); };
+        return juce::Colour (lighten (f.getRed()), lighten (f.getGreen()), lighten (f.getBlue()), f.getAlpha());
+    };
+    const auto octaveContrast = [&] (juce::Colour f) { return contrast (offText (f).getARGB(), f.getARGB()); };
+    const auto mathColour = juce::Colour (fixedColours[23]);
+    const auto darkFace = juce::Colour (at (3));
+    const auto mathBefore = contrast (mathColour.getARGB(), darkFace.getARGB());
+    auto bestContrast = octaveContrast (darkFace);
+    for (int step = -48; step <= 48; ++step)
+    {
+        const auto f = darkFace.interpolatedWith (step < 0 ? juce::Colours::black : juce::Colours::white,
+                                                  (float) std::abs (step) / 128.0f);
+        const auto kept = [&] (juce::Colour t, double room) { return ! labelReads (t, darkFace, 4.6) || labelReads (t, f, room); };
+        const bool keeps = kept (accent, 5.0) && kept (accent.brighter (0.1f).withAlpha ((juce::uint8) 230), 5.4)
+                           && kept (accent.darker (0.39f).withAlpha (0.85f), 5.0) && kept (accent.darker (0.39f), 5.0)
+                           && contrast (mathColour.getARGB(), f.getARGB()) >= juce::jmin (4.6, mathBefore);
+        if (keeps && octaveContrast (f) > bestContrast + 1.0e-9)
         {
             at (3) = f.getARGB();
-            break;
+            bestContrast = octaveContrast (f);
         }
     }
     // The keyboard page's face under the master knob's fixed light grey

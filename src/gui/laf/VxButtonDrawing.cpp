@@ -30,10 +30,17 @@ juce::Font VxButtonDrawing::pointHeightFont (const juce::String& face, float poi
 }
 
 void VxButtonDrawing::drawPointHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
-                                           float pointHeight, juce::Rectangle<int> area, juce::Colour colour)
+                                           float pointHeight, juce::Rectangle<int> area, juce::Colour colour,
+                                           bool onPixelGrid)
 {
     if (text.isEmpty() || area.isEmpty())
         return;
+    if (onPixelGrid)
+    {
+        VxCLAF_Base::fillFittedText (g, text, pointHeightFont (face, pointHeight), area.toFloat(),
+                                     juce::Justification::centred, 0.3f, colour, true);
+        return;
+    }
     g.setFont (pointHeightFont (face, pointHeight));
     g.setColour (colour);
     g.drawFittedText (text, area, juce::Justification::centred, 1, 0.3f);

@@ -17,9 +17,11 @@ public:
     // Font of the face at point height p (font height p / height-to-points).
     static juce::Font pointHeightFont (const juce::String& face, float pointHeight);
 
-    // One line, centred, squeezed down to 0.3 of its width.
+    // One line, centred, squeezed down to 0.3 of its width (laid as a whole
+    // onto the pixel grid when asked: VxCLAF_Base::pixelGridShift).
     static void drawPointHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
-                                     float pointHeight, juce::Rectangle<int> area, juce::Colour colour);
+                                     float pointHeight, juce::Rectangle<int> area, juce::Colour colour,
+                                     bool onPixelGrid = false);
     static void drawPlainHeightText (juce::Graphics& g, const juce::String& text, const juce::String& face,
                                      float height, juce::Rectangle<int> area, juce::Colour colour);
 

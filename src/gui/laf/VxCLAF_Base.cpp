@@ -4,6 +4,11 @@
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/laf/VxWindowButton.h"
 
+#include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
+
 namespace
 {
 enum Face
@@ -128,17 +133,17 @@ void VxCLAF_Base::createFittedTextPath (juce::Path& path, const juce::String& te
 
 void VxCLAF_Base::drawFittedText (juce::Graphics& g, const juce::String& text, const juce::String& faceName,
                                   juce::Rectangle<float> area, float heightFactor, juce::Colour colour,
-                                  juce::Justification justification)
+                                  juce::Justification justification, bool onPixelGrid)
 {
     juce::Path path;
     createFittedTextPath (path, text, faceName, area, heightFactor, justification);
     g.setColour (colour);
-    g.fillPath (path);
+    g.fillPath (path, onPixelGrid ? pixelGridShift (path) : juce::AffineTransform());
 }
 
 void VxCLAF_Base::fillFittedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
                                   juce::Rectangle<float> area, juce::Justification justification,
-                                  float minimumScale, juce::Colour colour)
+                                  float minimumScale, juce::Colour colour, bool onPixelGrid)
 {
     if (text.isEmpty() || area.isEmpty())
         return;
@@ -149,7 +154,95 @@ void VxCLAF_Base::fillFittedText (juce::Graphics& g, const juce::String& text, c
     juce::Path path;
     glyphs.createPath (path);
     g.setColour (colour);
-    g.fillPath (path);
+    g.fillPath (path, onPixelGrid ? pixelGridShift (path) : juce::AffineTransform());
+}
+
+juce::AffineTransform VxCLAF_Base::pixelGridShift (const juce::Path& path)
+{
+    const auto bounds = path.getBounds();
+    if (bounds.isEmpty() || bounds.getWidth() > 256.0f || bounds.getHeight() > 256.0f)
+        return {};
+
+    // How well the shape lies on the grid depends only on where its corner
+    // falls within a pixel: each of steps x steps such places is scored once
+    // per shape (its most covered pixel, then how sharp it is overall).
+    constexpr int steps = 8;
+    struct Score
+    {
+        int peak = -1;
+        double sharpness = -1.0;
+    };
+    using Scores = std::array<Score, (size_t) (steps * steps)>;
+
+    juce::Path shape (path);
+    shape.applyTransform (juce::AffineTransform::translation (-bounds.getX(), -bounds.getY()));
+
+    // The shape's key: its elements and their points to 1/64 pixel.
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key] (int64_t v) { key = (key ^ (uint64_t) v) * 1099511628211ull; };
+    for (juce::Path::Iterator it (shape); it.next();)
+    {
+        mix (it.elementType);
+        for (const float v : { it.x1, it.y1, it.x2, it.y2, it.x3, it.y3 })
+            mix ((int64_t) std::lround (v * 64.0f));
+    }
+
+    static std::mutex lock;
+    static std::map<uint64_t, Scores> scored;
+    const std::lock_guard<std::mutex> guard (lock);
+    auto found = scored.find (key);
+    if (found == scored.end())
+    {
+        Scores scores;
+        const int w = (int) std::ceil (bounds.getWidth()) + 3, h = (int) std::ceil (bounds.getHeight()) + 3;
+        juce::Image mask (juce::Image::SingleChannel, w, h, true, juce::SoftwareImageType());
+        juce::Graphics g (mask);
+        for (int i = 0; i < steps * steps; ++i)
+        {
+            const juce::Point<float> place (1.0f + (float) (i % steps) / (float) steps, 1.0f + (float) (i / steps) / (float) steps);
+            mask.clear (mask.getBounds());
+            g.fillPath (shape, juce::AffineTransform::translation (place));
+            const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+            auto& score = scores[(size_t) i];
+            score = { 0, 0.0 };
+            for (int y = 0; y < h; ++y)
+            {
+                const auto* row = pixels.getLinePointer (y);
+                for (int x = 0; x < w; ++x)
+                {
+                    const int a = row[x];
+                    score.peak = juce::jmax (score.peak, a);
+                    score.sharpness += (double) a * a;
+                }
+            }
+        }
+        if (scored.size() >= 512)
+            scored.clear();
+        found = scored.emplace (key, scores).first;
+    }
+
+    // The best place for this shape's corner, the nearest of equals, reached
+    // by at most half a pixel each way.
+    const auto fraction = [] (float v) { return v - std::floor (v); };
+    const auto towards = [] (float from, float to) { return (to - from) - std::round (to - from); };
+    const float fx = fraction (bounds.getX()), fy = fraction (bounds.getY());
+    juce::Point<float> best;
+    Score bestScore;
+    for (int i = 0; i < steps * steps; ++i)
+    {
+        const auto& score = found->second[(size_t) i];
+        const juce::Point<float> shift (towards (fx, (float) (i % steps) / (float) steps),
+                                        towards (fy, (float) (i / steps) / (float) steps));
+        const auto nearer = std::abs (shift.x) + std::abs (shift.y) < std::abs (best.x) + std::abs (best.y);
+        if (score.peak > bestScore.peak
+            || (score.peak == bestScore.peak && (score.sharpness > bestScore.sharpness + 1.0e-6
+                                                 || (score.sharpness > bestScore.sharpness - 1.0e-6 && nearer))))
+        {
+            best = shift;
+            bestScore = score;
+        }
+    }
+    return juce::AffineTransform::translation (best);
 }
 
 //==============================================================================

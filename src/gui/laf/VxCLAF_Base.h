@@ -34,14 +34,20 @@ public:
                                       juce::Justification justification);
     static void drawFittedText (juce::Graphics& g, const juce::String& text, const juce::String& faceName,
                                 juce::Rectangle<float> area, float heightFactor, juce::Colour colour,
-                                juce::Justification justification);
+                                juce::Justification justification, bool onPixelGrid = false);
 
     // One line of text laid out as glyphs in `font`, fitted into the area
     // (squeezed down to minimumScale of its width before it is cut), filled
     // as a path in `colour`.
     static void fillFittedText (juce::Graphics& g, const juce::String& text, const juce::Font& font,
                                 juce::Rectangle<float> area, juce::Justification justification,
-                                float minimumScale, juce::Colour colour);
+                                float minimumScale, juce::Colour colour, bool onPixelGrid = false);
+
+    // The shift, under half a pixel each way, that lays a small filled shape
+    // best onto the pixel grid: its most covered pixel covered most (a stroke
+    // thinner than a pixel then fills one row or column nearly whole instead
+    // of two in part). The texts drawn `onPixelGrid` above are moved so.
+    static juce::AffineTransform pixelGridShift (const juce::Path& path);
 
     // scrollbar
     void drawScrollbar (juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,

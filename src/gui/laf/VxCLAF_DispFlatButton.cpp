@@ -40,6 +40,7 @@ void VxCLAF_DispFlatButton::drawButtonText (juce::Graphics& g, juce::TextButton&
 
     const auto area = juce::Rectangle<int> (0, 0, w, h).reduced ((int) (0.1 * h));
     const float p = (float) VxStyleProperties::readNumber (button, "fontsize", 0.7) * (float) area.getHeight();
+    // The small choice texts sit on the pixel grid, so their thin strokes show their colour.
     VxButtonDrawing::drawPointHeightText (g, button.getButtonText(),
-                                          VxStyleProperties::readText (button, "fontface", "Medium"), p, area, colour);
+                                          VxStyleProperties::readText (button, "fontface", "Medium"), p, area, colour, true);
 }

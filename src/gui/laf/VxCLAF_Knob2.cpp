@@ -115,11 +115,12 @@ void VxCLAF_Knob2::drawRotarySlider (juce::Graphics& g, int, int, int width, int
     const int ih = slider.getHeight();
     const int captionH = juce::jmax (0, ih - (int) (0.04f * h) - (int) (0.8f * h));
     const auto textColour = slider.findColour (juce::Slider::textBoxTextColourId);
+    // The dashes of an inactive knob sit on the pixel grid (they are thinner than a pixel).
     drawFittedText (g, active ? captionFor (name) : juce::String ("----"),
                     VxStyleProperties::readText (slider, "fontface", "Medium"),
                     juce::Rectangle<float> (0.0f, (float) captionY, w, (float) captionH),
                     (float) VxStyleProperties::readNumber (slider, "fontsize", 0.99) * 1.1f,
-                    textColour.withAlpha (active ? 1.0f : 0.7f), juce::Justification::centredBottom);
+                    textColour.withAlpha (active ? 1.0f : 0.7f), juce::Justification::centredBottom, ! active);
 
     if (! (centred && active) || name == "Osc2/Ring Mix" || name == "CTone")
         return;
@@ -151,6 +152,7 @@ void VxCLAF_Knob2::drawRotarySlider (juce::Graphics& g, int, int, int width, int
         factor = 0.8f, left = "LP", right = "HP";
 
     const auto labelColour = textColour.withAlpha (0.9f);
-    drawFittedText (g, left, "SemiBold", band, factor, labelColour, juce::Justification::left);
-    drawFittedText (g, right, "SemiBold", band, factor, labelColour, juce::Justification::right);
+    // The small end marks sit on the pixel grid (their strokes are thinner than a pixel).
+    drawFittedText (g, left, "SemiBold", band, factor, labelColour, juce::Justification::left, true);
+    drawFittedText (g, right, "SemiBold", band, factor, labelColour, juce::Justification::right, true);
 }

@@ -105,7 +105,7 @@ void VxCLAF_MidiFxKnob::drawRotarySlider (juce::Graphics& g, int, int, int, int,
                                             (float) juce::jmax (0, (int) d + (int) (0.1f * d) - top));
         const auto font = makeFont ("Medium", 1.0f).withPointHeight (1.1f * strip.getHeight());
         const auto colour = textColour.withAlpha ((juce::uint8) 178);
-        fillFittedText (g, "-", font, strip, juce::Justification::centredLeft, 0.5f, colour);
-        fillFittedText (g, "+", font, strip, juce::Justification::centredRight, 0.5f, colour);
+        fillFittedText (g, "-", font, strip, juce::Justification::centredLeft, 0.5f, colour, true);
+        fillFittedText (g, "+", font, strip, juce::Justification::centredRight, 0.5f, colour, true);
     }
 }

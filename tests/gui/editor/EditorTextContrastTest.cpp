@@ -151,34 +151,33 @@ const std::vector<Texts> setColours = {
 // Texts not readable yet, and why (`themed`: every theme but the Default).
 const std::vector<int> themed = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 };
 const std::vector<Texts> notYet = {
-    // The unit knobs' end marks and "----" captions, so thin at their size
-    // that hardly a pixel takes their colour: no grey reads on the section
-    // colour at 4.5:1 (3:1 for "----").
-    { "OscUnitPanel > VxModulatableKnob", { "-", "+", "----", "10%", "90%" }, themed },
-    { "TwoOscUnitPanel > VxModulatableKnob", { "-", "+", "10", "90" }, themed },
-    { "PdOscUnitPanel > VxModulatableKnob", { "-", "+" }, themed },
-    { "ModOscUnitPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
-    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+", "----" }, themed },
-    { "FiltCtrlPanel > VxModulatableKnob", { "----" }, { 5, 15, 16 } },
-    { "Torvin_MixerPanel > VxModulatableKnob", { "L" }, { 5, 15 } },
-    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18 } },
+    // The unit knobs' end marks, set on the pixel grid but with strokes
+    // thinner than a pixel: on the mid-tone section colours of "Brown" and
+    // "Pink" no colour at 0.9 reaches 4.5:1 over the part of a pixel they
+    // cover, nor the vector unit's smaller marks on the lighter ones.
+    { "OscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
+    { "TwoOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "PdOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
+    { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
+    { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16, 17 } },
     // The modulation oscillator's disabled mode switch: its "----" in the
     // dark label face colour on the section colour darkened by 0.2, itself
     // dark where the section colour is.
     { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
     // The unchosen octave choices, lightened by a third from the dark label
-    // face: on no face above 3.03:1, and the face also has to stay dark
-    // enough for the accent captions on it; the 3OSC and modulation
-    // oscillator units' smaller choices do not reach 3:1 in any theme.
-    { "OscUnitPanel > OscOctButton", {}, themed },
-    { "ModOscUnitPanel > OscOctButton", {}, themed },
-    { "ModOscSubPanel > OscOctButton2", {}, themed },
-    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 13, 14, 18 } },
-    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
-    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
-    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 13, 14, 18 } },
+    // face: on no face above 3.03:1, and in "DarkBlue", "DarkRed", "Deep
+    // Green" and "Black" the face stays near black, where they part by 2.8:1,
+    // for the sub strips' captions in the darkened accent to read.
+    { "OscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "ModOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "ModOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
+    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 14, 18 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
     // The settings page's unchosen tune ranges, the label face brightened by
     // 0.4: at most 2.6:1 on any face.
     { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
@@ -191,14 +190,10 @@ const std::vector<Texts> notYet = {
     { "OscUnitPanel > juce::Label", { "Phase", "OSC3" }, themed },
     // The sub strips' captions and the vector oscillator's octave value in
     // the accent darkened, on the same face: where the accent itself is dark.
-    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
-    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 16 } },
+    { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
+    { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
     { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
-    { "OctTuneFinePanel > VecOscOctButton", {}, { 12 } },
-    // The chosen math operation in the label face on the math colour: the
-    // face stops where the unchosen octaves read.
-    { "MathOpButton", { "x" }, { 5, 16 } },
     // The keyboard page's wheel captions, the face lightened by 0.625: at
     // most 3.3:1 on any face.
     { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
@@ -286,7 +281,7 @@ TEST_F (EditorTextContrast, TextsOnTheThemesOwnColoursStandOutFromTheirFacesInEv
 
     // Texts of every page were found in every theme.
     for (const juce::String text : { "Master", "0 st", "0 cent", "Osc1", "Portamento", "Mod OSC", "Poly", "Octave", "KEYBOARD",
-                                     "LFO 1 & 2", "Free", "AS", "UNISON", "+/-24", "Phase" })
+                                     "LFO 1 & 2", "Free", "AS", "UNISON", "+/- 24", "Phase" })
         EXPECT_GE (seen[text], GuiColourPalette::numThemes) << text;
     // Each not-yet entry still holds in each of its themes.
     for (size_t i = 0; i < notYet.size(); ++i)

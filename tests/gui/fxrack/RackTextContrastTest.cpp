@@ -171,11 +171,6 @@ const std::vector<Given> notYet = {
     // "Light & Pink" where only the darkest text reads; the arpeggiator's
     // labels on the dark MIDI label face then do not.
     { "ArpUnitPanel > juce::Label", {}, { 8 } },
-    // The knobs' range marks, written at 0.7 in strokes thinner than a pixel
-    // ("-" of the transposer everywhere, "+" of the octave knob on the
-    // "Default" label face).
-    { "VxMidiFX_Transp > VxMidiFxKnob > FxKnob", { "-" } },
-    { "VxMidiFX_Oct > VxMidiFxKnob > FxKnob", { "+" }, { 0 } },
     // The clipper's small "Type" on role 44, the mid grey of "Green & Purple"
     // where even white stays under 4.5:1 at its size.
     { "VxRackFx_ClipPanel > juce::Label", { "Type" }, { 12 } },

@@ -294,4 +294,50 @@ TEST (VxCLAF_Base, FittedTextPathStaysInsideItsRectangle)
     EXPECT_LE (bounds.getRight(), area.getRight() + 1.0f);
     EXPECT_LE (bounds.getHeight(), area.getHeight());
 }
+
+// The most covered pixel of a shape filled in white on transparent black.
+int peakCoverage (const juce::Path& path, const juce::AffineTransform& t = {})
+{
+    juce::Image image (juce::Image::ARGB, 40, 40, true);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.fillPath (path, t);
+    }
+    int peak = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            peak = juce::jmax (peak, (int) image.getPixelAt (x, y).getAlpha());
+    return peak;
+}
+
+// Strokes thinner than a pixel that straddle two rows or columns are moved
+// by under half a pixel to fill one nearly whole; a shape on the grid stays.
+TEST (VxCLAF_Base, PixelGridShiftLaysThinStrokesOntoWholePixels)
+{
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<float> stroke;
+    };
+    const Case cases[] = {
+        { "bar 0.7 high across two rows", { 3.2f, 10.65f, 12.0f, 0.7f } },
+        { "stem 0.7 wide across two columns", { 8.65f, 4.1f, 0.7f, 14.0f } },
+        { "bar 0.8 high just past a row", { 5.0f, 20.25f, 9.0f, 0.8f } },
+    };
+    for (const auto& c : cases)
+    {
+        juce::Path path;
+        path.addRectangle (c.stroke);
+        const auto shift = VxCLAF_Base::pixelGridShift (path);
+        EXPECT_LT (peakCoverage (path), 200) << c.name;
+        EXPECT_GE (peakCoverage (path, shift), (int) (255 * juce::jmin (c.stroke.getWidth(), c.stroke.getHeight())) - 8) << c.name;
+        EXPECT_LE (std::abs (shift.getTranslationX()), 0.5f) << c.name;
+        EXPECT_LE (std::abs (shift.getTranslationY()), 0.5f) << c.name;
+    }
+
+    juce::Path onGrid;
+    onGrid.addRectangle (4.0f, 6.0f, 10.0f, 1.0f);
+    EXPECT_TRUE (VxCLAF_Base::pixelGridShift (onGrid).isIdentity());
+}
 } // namespace

@@ -17,7 +17,8 @@ class OversampledLadderLanes
 {
 public:
     // Lanes of one pass start at a multiple of laneAlignment; a pass may
-    // touch the bank's columns up to the next multiple after its last lane.
+    // touch the bank's columns up to the next multiple after its last lane
+    // (a pass of one lane only that lane's).
     static constexpr int laneAlignment = 8;
     static constexpr int maxLanes = 144;
 

@@ -74,8 +74,10 @@ void FilterLaneRunner::run() noexcept
             pass.numLanes += slot->putLanesInBank (*bank, pass.firstLane + pass.numLanes, inputs.data(), outputs.data());
         }
 
-        // Lanes past the last that a pass runs on silence.
-        bank->clearLanes (pass.firstLane + pass.numLanes, alignedLane (pass.firstLane + pass.numLanes));
+        // Lanes past the last that a pass runs on silence (none past a lone
+        // lane, which runs in the low float).
+        if (pass.numLanes != 1)
+            bank->clearLanes (pass.firstLane + pass.numLanes, alignedLane (pass.firstLane + pass.numLanes));
     }
 
     const auto& tables = slots[0]->getCore();

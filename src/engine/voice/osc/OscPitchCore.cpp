@@ -213,7 +213,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
                                       const OscData& units, const SynthGlobalData& globalData,
                                       float* firstIncrements, float glideTime, int voiceCount,
                                       int numSamples, int unitIndex, bool followsMaster,
-                                      bool singleChannelGlide, bool vectorUnit) noexcept
+                                      bool singleChannelGlide, bool vectorUnit, bool firstOnly) noexcept
 {
     steadyIncrements = false;
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
@@ -300,6 +300,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     }
 
     auto spreadFactor = [&] (int i) { return (1.0f - spreadAmount) + spreadAmount * unisonSpread[i]; };
+    const int written = firstOnly ? 1 : numSamples;
 
     if (glideSamplesLeft > 0)
     {
@@ -308,8 +309,10 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
 
         const bool single = singleChannelGlide || vectorUnit;
         float* glide = incrementBlock.getChannelPointer (single ? 0 : 7);
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < written; ++i)
             glide[i] = glideFrequency.getNextValue();
+        for (int i = written; i < numSamples; ++i)
+            glideFrequency.getNextValue();
 
         const int channels = single ? 1 : voiceCount;
         for (int v = 0; v < channels; ++v)
@@ -318,7 +321,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
             float factor = cents (drift[v] + m) * inverseSampleRate;
             if (v > 0)
                 factor *= spreadFactor (v);
-            for (int i = 0; i < numSamples; ++i)
+            for (int i = 0; i < written; ++i)
                 out[i] = glide[i] * factor;
             firstIncrements[v] = out[0];
         }
@@ -330,11 +333,15 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
         const float offset = (octaveOffset + note + transpose + bendSemitones - 69.0f) / 12.0f * ln2;
         const float factor = (float) ((double) cents (drift[0] + m) * 440.0 * (double) inverseSampleRate * tuningRatio);
         if (tuneLog.isSmoothing())
-            for (int i = 0; i < numSamples; ++i)
+        {
+            for (int i = 0; i < written; ++i)
                 out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
+            for (int i = written; i < numSamples; ++i)
+                tuneLog.getNextValue();
+        }
         else
         {
-            fillIncrements (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
+            fillIncrements (out, padeExp (tuneLog.getTargetValue() + offset) * factor, written);
             steadyIncrements = true;
         }
         firstIncrements[0] = out[0];
@@ -345,7 +352,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     {
         const float value = (float) (std::pow (2.0, semitones / 12.0) * 440.0 * (double) cents (drift[v] + m)
                                      * tuningRatio * (double) inverseSampleRate * (double) spreadFactor (v));
-        fillIncrements (incrementBlock.getChannelPointer ((size_t) v), value, numSamples);
+        fillIncrements (incrementBlock.getChannelPointer ((size_t) v), value, written);
         firstIncrements[v] = value;
     }
 }

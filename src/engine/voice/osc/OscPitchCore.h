@@ -41,13 +41,15 @@ public:
 
     void setOversamplingFactor (float factor) noexcept;
 
+    // With firstOnly only each channel's first increment is written; the
+    // ramps still step over the whole block.
     void computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
                             juce::dsp::AudioBlock<float>& incrementBlock,
                             const OscData& units, const SynthGlobalData& globalData,
                             float* firstIncrements, float glideTime, int voiceCount,
                             int numSamples, int unitIndex, bool followsMaster,
-                            bool singleChannelGlide, bool vectorUnit) noexcept;
+                            bool singleChannelGlide, bool vectorUnit, bool firstOnly = false) noexcept;
 
     void renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                        const juce::dsp::AudioBlock<float>& modBlock,

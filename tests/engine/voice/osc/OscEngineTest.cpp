@@ -290,6 +290,37 @@ TEST (OscPitch, GlideRateModeScalesWithInterval)
     (void) phases;
 }
 
+// Increments wanted only for their first sample: block after block the same
+// first increment as the whole block's, through a glide and a tune ramp, so
+// the ramps step over the samples not written.
+TEST (OscPitch, FirstIncrementOnlyFollowsTheWholeBlock)
+{
+    OscRig rig (48000.0);
+    rig.global.portamentoMode = 0;
+    OscPitchCore whole (12), firstOnly (12);
+    for (auto* core : { &whole, &firstOnly })
+    {
+        core->prepare (rig.spec);
+        core->startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
+    }
+
+    const int lengths[] = { 64, 1, 7, 256, 3 };
+    for (int b = 0; b < 60; ++b)
+    {
+        // A new tune now and then starts its ramp within the glide and after it.
+        rig.osc.units[0].tune.value = (float) ((b / 7) % 3) - 1.0f;
+        const int n = lengths[b % 5];
+        float wholeFirst[8] {}, onlyFirst[8] {};
+        whole.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, wholeFirst, 0.02f, 1, n, 0,
+                                 false, false, false);
+        firstOnly.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, onlyFirst, 0.02f, 1, n, 0,
+                                     false, false, false, true);
+        ASSERT_EQ (std::memcmp (&wholeFirst[0], &onlyFirst[0], sizeof (float)), 0) << "block " << b;
+        ASSERT_EQ (whole.getGlideSamplesLeft(), firstOnly.getGlideSamplesLeft()) << "block " << b;
+    }
+    EXPECT_FALSE (firstOnly.isGliding());
+}
+
 TEST (OscVibratoTest, DepthOneMovesFrequencyFifteenPercent)
 {
     const double rate = 48000.0;

@@ -339,7 +339,7 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
 
     // Only the first increment is read: the string is tuned once a block.
     pitchCore.computeIncrements (modBlock, noteSources, incrementBlock, *oscData, globalData, firstIncrements, glideTime,
-                                 1, n, h, false, false, false, true);
+                                 1, n, h, false, false, false, OscPitchCore::IncrementFill::first);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.

@@ -58,7 +58,16 @@ template <typename Ramp>
 void spreadFadingToStereo (float* mono, float* right, Ramp& fade, float gainLeft, float gainRight, int n) noexcept
 {
     auto ramp = fade;
-    for (int i = 0; i < n; ++i)
+    const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), _mm_setr_ps (f0, f1, f2, f3));
+        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
+        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
+    }
+    for (; i < n; ++i)
     {
         const float x = mono[i] * ramp.getNextValue();
         right[i] = x * gainRight;

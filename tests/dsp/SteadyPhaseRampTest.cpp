@@ -6,7 +6,7 @@
 #include <vector>
 
 // The ramp is the serial wrapped sum bit for bit, leaves the phase at its last
-// value and writes nothing past count.
+// value and writes nothing past count; the advance alone ends at that value.
 TEST (SteadyPhaseRamp, WritesTheSerialSumBitForBit)
 {
     struct Case { float start, step; };
@@ -31,5 +31,9 @@ TEST (SteadyPhaseRamp, WritesTheSerialSumBitForBit)
             }
             EXPECT_EQ (std::memcmp (&expected, &phase, sizeof (float)), 0);
             EXPECT_EQ (out[(size_t) count], -5.0f);
+
+            float advanced = c.start;
+            vxdsp::advanceSteadyPhaseRamp (c.step, advanced, count);
+            EXPECT_EQ (std::memcmp (&expected, &advanced, sizeof (float)), 0) << "advanced without writing";
         }
 }

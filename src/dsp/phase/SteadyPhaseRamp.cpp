@@ -8,7 +8,12 @@
 
 namespace vxdsp
 {
-void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) noexcept
+namespace
+{
+// With write false phaseOut is not touched: only the phase moves on, step
+// for step as the ramp it would write.
+template <bool write>
+void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) noexcept
 {
     // From +0 on no sum is -0.
     float p = phase + 0.0f;
@@ -22,7 +27,11 @@ void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSampl
     if (inc >= 1.0f / 48.0f)
     {
         for (int i = 0; i < numSamples; ++i)
-            phaseOut[i] = p = step (p);
+        {
+            p = step (p);
+            if constexpr (write)
+                phaseOut[i] = p;
+        }
         phase = p;
         return;
     }
@@ -39,7 +48,9 @@ void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSampl
     while (i < numSamples)
     {
         p = step (p);
-        phaseOut[i++] = p;
+        if constexpr (write)
+            phaseOut[i] = p;
+        ++i;
         if (i + 4 > numSamples || ! (p >= smallestNormal && p >= firstFit) || (p >= tailFrom && p < tailTo))
             continue;
 
@@ -67,15 +78,19 @@ void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSampl
         const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
         while (i + 8 <= numSamples && p + r8 < limit)
         {
-            const __m128 start = _mm_set1_ps (p);
-            _mm_storeu_ps (phaseOut + i, _mm_add_ps (start, steps));
-            _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (start, stepsAhead));
+            if constexpr (write)
+            {
+                const __m128 start = _mm_set1_ps (p);
+                _mm_storeu_ps (phaseOut + i, _mm_add_ps (start, steps));
+                _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (start, stepsAhead));
+            }
             p += r8;
             i += 8;
         }
         while (i + 4 <= numSamples && p + r4 < limit)
         {
-            _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));
+            if constexpr (write)
+                _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));
             p += r4;
             i += 4;
         }
@@ -84,5 +99,16 @@ void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSampl
     }
 
     phase = p;
+}
+} // namespace
+
+void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) noexcept
+{
+    steadyPhaseRamp<true> (phaseOut, inc, phase, numSamples);
+}
+
+void advanceSteadyPhaseRamp (float inc, float& phase, int numSamples) noexcept
+{
+    steadyPhaseRamp<false> (nullptr, inc, phase, numSamples);
 }
 } // namespace vxdsp

@@ -8,4 +8,7 @@ namespace vxdsp
 // phase stays within one power-of-two range every step adds the same rounded
 // amount, so most phases come four or eight at a time. phase is advanced.
 void fillSteadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) noexcept;
+
+// The phase fillSteadyPhaseRamp leaves, with nothing written.
+void advanceSteadyPhaseRamp (float inc, float& phase, int numSamples) noexcept;
 } // namespace vxdsp

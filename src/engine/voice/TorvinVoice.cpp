@@ -416,24 +416,14 @@ void TorvinVoice::completeChunk (int n)
         PluckOscEngine::finishPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), modBlock, sourceView, *globalData, n);
     pendingOscillators = -1;
 
-    if (oscMode != vecOscMode)
-        renderNoise (n);
+    const bool noiseSounds = oscMode != vecOscMode && renderNoise (n);
 
-    const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
-
-    // The sub and the noise under the amplitude envelope, in one pass.
-    if (oscMode == pluckMode)
+    // The noise under the amplitude envelope (the sub took it as it was rendered).
+    if (oscMode == pluckMode && noiseSounds)
     {
-        float* const sub[2] { oscBlock.getChannelPointer (4), oscBlock.getChannelPointer (5) };
-        float* const noiseOut[2] { oscBlock.getChannelPointer (6), oscBlock.getChannelPointer (7) };
-        for (int i = 0; i < n; ++i)
-        {
-            const float e = env1[i];
-            sub[0][i] *= e;
-            sub[1][i] *= e;
-            noiseOut[0][i] *= e;
-            noiseOut[1][i] *= e;
-        }
+        const float* env1 = modBlock.getChannelPointer ((size_t) firstEnvelopeChannel);
+        for (int c = 6; c < 8; ++c)
+            juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) c), env1, n);
     }
 
     processFilterSection (n);
@@ -814,26 +804,26 @@ void TorvinVoice::renderOscillators (int n) noexcept
             // The strings' chains and what follows them wait for completeChunk.
             PluckOscEngine::beginPair (pluckOsc, oscBlock.getSubsetChannelBlock (0, 4), context);
             pendingOscillators = pluckMode;
-            // The sub keeps the tuning ratio of its note start in this mode. The
-            // strings leave only the vibrato's phases in its block.
-            subOsc.renderBlock (pair (4), context, scratch (8), 2, false, true, false);
+            // The sub keeps the tuning ratio of its note start in this mode, and
+            // goes under the amplitude envelope (the strings carry theirs).
+            subOsc.renderBlock (pair (4), context, scratch (8), 2, false, true, false, true, true);
             break;
         default:
             break;
     }
 }
 
-void TorvinVoice::renderNoise (int n) noexcept
+bool TorvinVoice::renderNoise (int n) noexcept
 {
     auto noiseOut = oscBlock.getSubsetChannelBlock (6, 2);
 
     if (globalData == nullptr)
     {
         noiseOut.getSubBlock (0, (size_t) n).clear();
-        return;
+        return false;
     }
 
-    noise.renderBlock (noiseOut, modBlock, sourceView, noiseWorkBlock, *globalData, n);
+    return noise.renderBlock (noiseOut, modBlock, sourceView, noiseWorkBlock, *globalData, n);
 }
 
 void TorvinVoice::processFilterSection (int n) noexcept

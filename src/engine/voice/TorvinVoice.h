@@ -157,7 +157,8 @@ private:
     void startOscillators (int note, int previousNote) noexcept;
     void glideOscillators (int note, int previousNote) noexcept;
     void renderOscillators (int n) noexcept;
-    void renderNoise (int n) noexcept;
+    // False when the noise is silent.
+    bool renderNoise (int n) noexcept;
     void processFilterSection (int n) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;

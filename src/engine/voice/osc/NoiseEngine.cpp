@@ -22,7 +22,7 @@ NoiseEngine::NoiseEngine (juce::int64 seed)
 {
 }
 
-void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
+bool NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
                                const juce::dsp::AudioBlock<float>& modBlock,
                                const juce::dsp::AudioBlock<float>& noteSources,
                                juce::dsp::AudioBlock<float>& workBlock,
@@ -30,14 +30,14 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
 {
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
     if (numSamples <= 0 || output.getNumChannels() < 2)
-        return;
+        return false;
 
     const auto n = (size_t) numSamples;
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, n);
     if (workBlock.getNumChannels() < 4 || workBlock.getNumSamples() < n)
     {
         out.clear();
-        return;
+        return false;
     }
 
     const vxdsp::SharedCurveTables& t = *curves;
@@ -66,7 +66,7 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
         if (gain < muteThreshold)
         {
             out.clear();
-            return;
+            return false;
         }
         levelBlock.fill (gain);
     }
@@ -75,7 +75,7 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     if (juce::FloatVectorOperations::findMaximum (gainLeft, numSamples) < muteThreshold)
     {
         out.clear();
-        return;
+        return false;
     }
 
     float* left = out.getChannelPointer (0);
@@ -100,4 +100,5 @@ void NoiseEngine::renderBlock (juce::dsp::AudioBlock<float> output,
     juce::FloatVectorOperations::copy (right, left, numSamples);
     juce::FloatVectorOperations::multiply (left, gainLeft, numSamples);
     juce::FloatVectorOperations::multiply (right, gainRight, numSamples);
+    return true;
 }

@@ -17,8 +17,9 @@ public:
     explicit NoiseEngine (juce::int64 seed);
 
     // output: two channels; workBlock: four channels of scratch, at least
-    // numSamples long each.
-    void renderBlock (juce::dsp::AudioBlock<float> output,
+    // numSamples long each. False when the output is silent (cleared, or
+    // nothing to render).
+    bool renderBlock (juce::dsp::AudioBlock<float> output,
                       const juce::dsp::AudioBlock<float>& modBlock,
                       const juce::dsp::AudioBlock<float>& noteSources,
                       juce::dsp::AudioBlock<float>& workBlock,

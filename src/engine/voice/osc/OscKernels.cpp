@@ -199,3 +199,25 @@ void applyStereoGains (float* left, float* right, float gainLeft, float gainRigh
         left[i] = w * gainLeft * scale;
     }
 }
+
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       const float* envelope, int numSamples) noexcept
+{
+    const __m128 s = _mm_set1_ps (scale);
+    const __m128 gl = _mm_set1_ps (gainLeft);
+    const __m128 gr = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 w = _mm_loadu_ps (left + i);
+        const __m128 e = _mm_loadu_ps (envelope + i);
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (w, gr), s), e));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (w, gl), s), e));
+    }
+    for (; i < numSamples; ++i)
+    {
+        const float w = left[i];
+        right[i] = w * gainRight * scale * envelope[i];
+        left[i] = w * gainLeft * scale * envelope[i];
+    }
+}

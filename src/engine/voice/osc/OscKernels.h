@@ -46,3 +46,7 @@ void applyStereoGains (float* left, float* right, const float* gainLeft, const f
 // applyStereoGains with one left and one right gain for the block.
 void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
                        int numSamples) noexcept;
+
+// The same, each sample then times envelope[i] (in one pass).
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       const float* envelope, int numSamples) noexcept;

@@ -6,6 +6,7 @@
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/phase/LfoPhasor.h"
 #include "dsp/phase/PhaseMath.h"
+#include "dsp/phase/SteadyPhaseRamp.h"
 #include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/mod/ModulationRouting.h"
 #include "dsp/mod/ModulatableParam.h"
@@ -19,7 +20,8 @@ constexpr auto relaxed = std::memory_order_relaxed;
 
 // fillLfoPhaseBlock for a free-running phasor without offset whose phase and
 // step are in [0, 1): the same phases and end state, most of them four at a
-// time. False (nothing changed) for any other phasor.
+// time; with out null only the end state. False (nothing changed) for any
+// other phasor.
 bool fillSteadyLfoPhases (vxdsp::LfoPhasor& phasor, float* out, int numSamples) noexcept
 {
     if (phasor.oneShot || phasor.phaseOffset != 0.0f || ! vxdsp::canStepWithoutFloor (phasor.phase))
@@ -34,7 +36,10 @@ bool fillSteadyLfoPhases (vxdsp::LfoPhasor& phasor, float* out, int numSamples) 
 
     phasor.rate = rate;
     float phase = phasor.phase;
-    OscPitchCore::accumulateSteadyInRange (out, inc, phase, numSamples);
+    if (out != nullptr)
+        OscPitchCore::accumulateSteadyInRange (out, inc, phase, numSamples);
+    else
+        vxdsp::advanceSteadyPhaseRamp (inc, phase, numSamples);
     phasor.phase = phase;
     return true;
 }
@@ -163,16 +168,16 @@ bool steadyMixerGains (const vxdsp::ModulatableParam& level, const vxdsp::Modula
 
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples, bool wave) noexcept
+                     int numSamples, VibratoFill fill) noexcept
 {
     if (vibratoLfo.getNumChannels() < 1 || numSamples <= 0 || (int) vibratoLfo.getNumSamples() < numSamples)
         return;
 
     const float rate = std::abs (globalData.vibratoRateHz.load (relaxed));
     vibratoPhase.setRate (std::isfinite (rate) ? rate : 0.0f);
-    if (! fillSteadyLfoPhases (vibratoPhase, vibratoLfo.getChannelPointer (0), numSamples))
+    if (! fillSteadyLfoPhases (vibratoPhase, fill == VibratoFill::none ? nullptr : vibratoLfo.getChannelPointer (0), numSamples))
         vxdsp::fillLfoPhaseBlock (vibratoPhase, vibratoLfo, numSamples);
-    if (! wave)
+    if (fill != VibratoFill::wave)
         return;
 
     float* lfo = vibratoLfo.getChannelPointer (0);

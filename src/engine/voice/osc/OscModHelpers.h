@@ -49,10 +49,14 @@ float computeMixerGains (juce::dsp::AudioBlock<float>& gains, juce::dsp::AudioBl
 bool steadyMixerGains (const vxdsp::ModulatableParam& level, const vxdsp::ModulatableParam& pan, float levelScale,
                        const vxdsp::SharedCurveTables& curves, float& left, float& right) noexcept;
 
+// What fillVibratoLfo leaves in its block: the wave, the phases, or nothing
+// anyone reads (the phasor still moves on as it would for the others).
+enum class VibratoFill { wave, phases, none };
+
 // The voice's vibrato LFO for one block: the phasor takes the synthesiser's
 // vibrato rate, its phase ramp fills channel 0 of vibratoLfo and the sine
-// curve turns it into sin (2 pi phase); without wave the phases stay.
+// curve turns it into sin (2 pi phase).
 void fillVibratoLfo (vxdsp::LfoPhasor& vibratoPhase, juce::dsp::AudioBlock<float>& vibratoLfo,
                      const vxdsp::SharedCurveTables& curves, const SynthGlobalData& globalData,
-                     int numSamples, bool wave = true) noexcept;
+                     int numSamples, VibratoFill fill = VibratoFill::wave) noexcept;
 } // namespace oscmod

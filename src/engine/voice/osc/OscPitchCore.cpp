@@ -213,7 +213,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
                                       const OscData& units, const SynthGlobalData& globalData,
                                       float* firstIncrements, float glideTime, int voiceCount,
                                       int numSamples, int unitIndex, bool followsMaster,
-                                      bool singleChannelGlide, bool vectorUnit) noexcept
+                                      bool singleChannelGlide, bool vectorUnit, IncrementFill fill) noexcept
 {
     steadyIncrements = false;
     numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
@@ -300,6 +300,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
     }
 
     auto spreadFactor = [&] (int i) { return (1.0f - spreadAmount) + spreadAmount * unisonSpread[i]; };
+    const int written = fill == IncrementFill::first ? 1 : numSamples;
 
     if (glideSamplesLeft > 0)
     {
@@ -308,8 +309,10 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
 
         const bool single = singleChannelGlide || vectorUnit;
         float* glide = incrementBlock.getChannelPointer (single ? 0 : 7);
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < written; ++i)
             glide[i] = glideFrequency.getNextValue();
+        for (int i = written; i < numSamples; ++i)
+            glideFrequency.getNextValue();
 
         const int channels = single ? 1 : voiceCount;
         for (int v = 0; v < channels; ++v)
@@ -318,7 +321,7 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
             float factor = cents (drift[v] + m) * inverseSampleRate;
             if (v > 0)
                 factor *= spreadFactor (v);
-            for (int i = 0; i < numSamples; ++i)
+            for (int i = 0; i < written; ++i)
                 out[i] = glide[i] * factor;
             firstIncrements[v] = out[0];
         }
@@ -330,22 +333,30 @@ void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlo
         const float offset = (octaveOffset + note + transpose + bendSemitones - 69.0f) / 12.0f * ln2;
         const float factor = (float) ((double) cents (drift[0] + m) * 440.0 * (double) inverseSampleRate * tuningRatio);
         if (tuneLog.isSmoothing())
-            for (int i = 0; i < numSamples; ++i)
+        {
+            for (int i = 0; i < written; ++i)
                 out[i] = padeExp (tuneLog.getNextValue() + offset) * factor;
+            for (int i = written; i < numSamples; ++i)
+                tuneLog.getNextValue();
+        }
         else
         {
-            fillIncrements (out, padeExp (tuneLog.getTargetValue() + offset) * factor, numSamples);
+            fillIncrements (out, padeExp (tuneLog.getTargetValue() + offset) * factor,
+                            fill == IncrementFill::all ? numSamples : 1);
             steadyIncrements = true;
         }
         firstIncrements[0] = out[0];
     }
 
+    // The other channels hold one value each, read whole unless the first is steady too.
+    const int steadyWritten = fill == IncrementFill::all || (fill == IncrementFill::firstWhenSteady && ! steadyIncrements)
+                                  ? numSamples : 1;
     const double semitones = (double) (octaveOffset + note + tuneWithTranspose + bendSemitones - 69.0f);
     for (int v = 1; v < voiceCount; ++v)
     {
         const float value = (float) (std::pow (2.0, semitones / 12.0) * 440.0 * (double) cents (drift[v] + m)
                                      * tuningRatio * (double) inverseSampleRate * (double) spreadFactor (v));
-        fillIncrements (incrementBlock.getChannelPointer ((size_t) v), value, numSamples);
+        fillIncrements (incrementBlock.getChannelPointer ((size_t) v), value, steadyWritten);
         firstIncrements[v] = value;
     }
 }
@@ -402,12 +413,18 @@ void OscPitchCore::accumulate (float* phaseOut, const float* increments, float& 
     phase = p;
 }
 
+bool OscPitchCore::steadyRampFits (float inc, float phase) noexcept
+{
+    const float p = std::isfinite (phase) ? phase : 0.0f;
+    return p >= 0.0f && p < 1.0f && inc >= 0.0f && inc < 1.0f;
+}
+
 void OscPitchCore::accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept
 {
     const float inc = numSamples > 0 ? increments[0] : 0.0f;
     float p = std::isfinite (phase) ? phase : 0.0f;
 
-    if (! (p >= 0.0f && p < 1.0f && inc >= 0.0f && inc < 1.0f))
+    if (! steadyRampFits (inc, p))
     {
         accumulate (phaseOut, increments, phase, numSamples);
         return;
@@ -438,8 +455,11 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
         return;
 
     voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
+    // A lone sub without vibrato reads a steady block's first increment only.
+    const bool firstWhenSteady = isSub && voiceCount == 1 && ! publishForSync;
     computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
-                       voiceCount, numSamples, unitIndex, isSub, false, false);
+                       voiceCount, numSamples, unitIndex, isSub, false, false,
+                       firstWhenSteady ? IncrementFill::firstWhenSteady : IncrementFill::all);
 
     const bool haveLfo = vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples;
     float* scratch = incrementBlock.getChannelPointer (7);
@@ -451,6 +471,11 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
             steady = ! vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
                                           modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
                      && steady;
+
+        float* increments = incrementBlock.getChannelPointer (0);
+        // The steady ramp outside its range takes every increment.
+        if (steady && firstWhenSteady && ! steadyRampFits (increments[0], phases[0]))
+            fillIncrements (increments, increments[0], numSamples);
 
         if (steady)
             accumulateSteady (phaseBlock.getChannelPointer (0), incrementBlock.getChannelPointer (0), phases[0], numSamples);

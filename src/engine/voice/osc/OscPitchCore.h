@@ -41,13 +41,20 @@ public:
 
     void setOversamplingFactor (float factor) noexcept;
 
+    // Which increments computeIncrements writes: all of them, only each
+    // channel's first (the ramps still step over the whole block), or only
+    // the first where a channel holds one value for the block
+    // (hasSteadyIncrements() then tells).
+    enum class IncrementFill { all, first, firstWhenSteady };
+
     void computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
                             const juce::dsp::AudioBlock<float>& noteSources,
                             juce::dsp::AudioBlock<float>& incrementBlock,
                             const OscData& units, const SynthGlobalData& globalData,
                             float* firstIncrements, float glideTime, int voiceCount,
                             int numSamples, int unitIndex, bool followsMaster,
-                            bool singleChannelGlide, bool vectorUnit) noexcept;
+                            bool singleChannelGlide, bool vectorUnit,
+                            IncrementFill fill = IncrementFill::all) noexcept;
 
     void renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
                        const juce::dsp::AudioBlock<float>& modBlock,
@@ -104,6 +111,8 @@ public:
     // the same result: where the phase stays within one power-of-two range
     // every step adds the same rounded amount, so four phases come at a time.
     static void accumulateSteady (float* phaseOut, const float* increments, float& phase, int numSamples) noexcept;
+    // Whether accumulateSteady reads increments[0] alone for this increment and phase.
+    static bool steadyRampFits (float inc, float phase) noexcept;
 
     // The same for one increment in [0, 1) from a phase in [0, 1) (either
     // zero); phases as accumulate gives them.

@@ -32,6 +32,49 @@ void spreadToStereo (float* mono, float* right, float gainLeft, float gainRight,
         mono[i] = x * gainLeft;
     }
 }
+
+// spreadToStereo of mono x fade, fade a constant.
+void spreadFadedToStereo (float* mono, float* right, float fade, float gainLeft, float gainRight, int n) noexcept
+{
+    const __m128 f = _mm_set1_ps (fade), l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), f);
+        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
+        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
+    }
+    for (; i < n; ++i)
+    {
+        const float x = mono[i] * fade;
+        right[i] = x * gainRight;
+        mono[i] = x * gainLeft;
+    }
+}
+
+// spreadToStereo of mono x the ramp's next values; the ramp is a local, so
+// that the writes cannot touch it and it stays in registers.
+template <typename Ramp>
+void spreadFadingToStereo (float* mono, float* right, Ramp& fade, float gainLeft, float gainRight, int n) noexcept
+{
+    auto ramp = fade;
+    const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), _mm_setr_ps (f0, f1, f2, f3));
+        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
+        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
+    }
+    for (; i < n; ++i)
+    {
+        const float x = mono[i] * ramp.getNextValue();
+        right[i] = x * gainRight;
+        mono[i] = x * gainLeft;
+    }
+    fade = ramp;
+}
 } // namespace
 
 PluckOscEngine::PluckOscEngine (OscData* data)
@@ -292,7 +335,7 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     // The string's pitch comes from its key, so nothing reads the vibrato's
     // wave nor the phases; the LFO's phase still moves on.
     if (h == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, false);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoBlock, *curveTables, globalData, n, oscmod::VibratoFill::none);
 
     const bool blocksFit = oscData != nullptr
                         && phaseBlock.getNumChannels() >= 8 && phaseBlock.getNumSamples() >= ns
@@ -303,8 +346,9 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
         return false;
     }
 
+    // Only the first increment is read: the string is tuned once a block.
     pitchCore.computeIncrements (modBlock, noteSources, incrementBlock, *oscData, globalData, firstIncrements, glideTime,
-                                 1, n, h, false, false, false);
+                                 1, n, h, false, false, false, OscPitchCore::IncrementFill::first);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.
@@ -455,20 +499,6 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
     auto out = output.getSubsetChannelBlock (0, 2).getSubBlock (0, ns);
     float* string = out.getChannelPointer (0);
 
-    // As the block's multiplyBy does, with the ramp in a local: the writes
-    // through string cannot touch it, so it stays in a register.
-    if (released && ! releaseFade.isSmoothing())
-    {
-        juce::FloatVectorOperations::multiply (string, releaseFade.getTargetValue(), n);
-    }
-    else if (released)
-    {
-        auto fade = releaseFade;
-        for (size_t i = 0; i < ns; ++i)
-            string[i] *= fade.getNextValue();
-        releaseFade = fade;
-    }
-
     const OscUnitParams& unit = oscData->units[h];
     const bool ampEnv = unit.pluckAmpEnv.load (relaxed);
     const float sensitivity = vxdsp::clampSafe (unit.pluckVelocity.load (relaxed), 0.0f, 1.0f);
@@ -485,8 +515,28 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
             left *= velocityGain;
             right *= velocityGain;
         }
-        spreadToStereo (string, out.getChannelPointer (1), left, right, n);
+        // The release fade in the same pass.
+        if (! released)
+            spreadToStereo (string, out.getChannelPointer (1), left, right, n);
+        else if (! releaseFade.isSmoothing())
+            spreadFadedToStereo (string, out.getChannelPointer (1), releaseFade.getTargetValue(), left, right, n);
+        else
+            spreadFadingToStereo (string, out.getChannelPointer (1), releaseFade, left, right, n);
         return;
+    }
+
+    // As the block's multiplyBy does, with the ramp in a local: the writes
+    // through string cannot touch it, so it stays in a register.
+    if (released && ! releaseFade.isSmoothing())
+    {
+        juce::FloatVectorOperations::multiply (string, releaseFade.getTargetValue(), n);
+    }
+    else if (released)
+    {
+        auto fade = releaseFade;
+        for (size_t i = 0; i < ns; ++i)
+            string[i] *= fade.getNextValue();
+        releaseFade = fade;
     }
 
     computeMixerGains (modBlock, noteSources, globalData, h, n);

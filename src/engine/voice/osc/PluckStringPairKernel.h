@@ -125,6 +125,83 @@ struct StraightLines
     }
 };
 
+// Four steps of a stretch of straight lines whose delays are all at least
+// four samples: no read of the four reaches a sample written by them, so
+// each line's reads come in two loads before the steps and its writes in one
+// store after them (the indices fall by one a step).
+template <class V>
+struct FourStepLines
+{
+    using Reg = typename V::Reg;
+    static constexpr int pushes = 2;   // the combs' lines (0) and the loops' (2)
+
+    Reg values1[pushes][4], values2[pushes][4];
+    mutable Reg pushed[pushes][4];
+    int s = 0;   // the step within the four
+
+    // Whether every line's delay leaves four steps clear of their own writes.
+    static bool fit (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < StraightLines<V>::count; ++i)
+            if (lines[i]->whole < 4)
+                return false;
+        return true;
+    }
+
+    explicit FourStepLines (const StraightLines<V>& lines) noexcept
+    {
+        for (int p = 0; p < pushes; ++p)
+        {
+            __m128 lo1[V::pairs], hi1[V::pairs], lo2[V::pairs], hi2[V::pairs];
+            for (int j = 0; j < V::pairs; ++j)
+            {
+                // The four steps' reads, the last step's first: value1 from
+                // read - k - 3 on, value2 one further.
+                const float* a = lines.read[linesPerPair * j + 2 * p] - lines.k - 3;
+                const float* b = lines.read[linesPerPair * j + 2 * p + 1] - lines.k - 3;
+                const __m128 a1 = _mm_loadu_ps (a), b1 = _mm_loadu_ps (b);
+                const __m128 a2 = _mm_loadu_ps (a + 1), b2 = _mm_loadu_ps (b + 1);
+                lo1[j] = _mm_unpacklo_ps (a1, b1);   // steps 3 and 2: a3 b3 a2 b2
+                hi1[j] = _mm_unpackhi_ps (a1, b1);   // steps 1 and 0
+                lo2[j] = _mm_unpacklo_ps (a2, b2);
+                hi2[j] = _mm_unpackhi_ps (a2, b2);
+            }
+            const Reg l1 = V::join (lo1), h1 = V::join (hi1), l2 = V::join (lo2), h2 = V::join (hi2);
+            values1[p][0] = V::upperOf (h1);
+            values1[p][1] = h1;
+            values1[p][2] = V::upperOf (l1);
+            values1[p][3] = l1;
+            values2[p][0] = V::upperOf (h2);
+            values2[p][1] = h2;
+            values2[p][2] = V::upperOf (l2);
+            values2[p][3] = l2;
+        }
+    }
+
+    // As StraightLines::push; the lanes beyond 0 and 1 of each pair differ,
+    // and nothing reads them.
+    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    {
+        const int p = line / 2;
+        pushed[p][s] = x;
+        value1 = values1[p][s];
+        value2 = values2[p][s];
+    }
+
+    // The four steps' writes, the last step's first.
+    void store (const StraightLines<V>& lines) const noexcept
+    {
+        for (int p = 0; p < pushes; ++p)
+            for (int j = 0; j < V::pairs; ++j)
+            {
+                const __m128 t10 = _mm_unpacklo_ps (V::half (pushed[p][1], j), V::half (pushed[p][0], j));   // a1 a0 b1 b0
+                const __m128 t32 = _mm_unpacklo_ps (V::half (pushed[p][3], j), V::half (pushed[p][2], j));   // a3 a2 b3 b2
+                _mm_storeu_ps (lines.write[linesPerPair * j + 2 * p] - lines.k - 3, _mm_movelh_ps (t32, t10));
+                _mm_storeu_ps (lines.write[linesPerPair * j + 2 * p + 1] - lines.k - 3, _mm_movehl_ps (t10, t32));
+            }
+    }
+};
+
 template <class V>
 struct Pipeline
 {
@@ -247,6 +324,22 @@ struct Pipeline
         step<false> (x, lines, true, true, unused, unused);
         ++lines.k;
         return bells;
+    }
+
+    // Four steps within a stretch whose lines all fit FourStepLines; the
+    // bells after each into bodies.
+    forcedinline void fourSteps (const Reg (&x)[4], StraightLines<V>& lines, Reg (&bodies)[4]) noexcept
+    {
+        const Reg unused = V::zero();
+        FourStepLines<V> group (lines);
+        for (int s = 0; s < 4; ++s)
+        {
+            group.s = s;
+            step<false> (x[s], group, true, true, unused, unused);
+            bodies[s] = bells;
+        }
+        group.store (lines);
+        lines.k += 4;
     }
 
     // Pair j's inputs at offsets i to i + 3, one step's in lanes 0, 1 of
@@ -394,6 +487,15 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
         if constexpr (P == 1)
         {
             StraightLines<V> straight (lines[0]);
+            if (FourStepLines<V>::fit (lines[0]))
+                while (straight.k + 4 <= length)
+                {
+                    const int i = t + straight.k;
+                    Reg x[4], bodies[4];
+                    Pipeline<V>::loadFourInputs (aData, bData, i, x);
+                    first.fourSteps (x, straight, bodies);
+                    Pipeline<V>::storeFourBodies (aData, bData, i - depth, bodies);
+                }
             while (straight.k + 4 <= length)
             {
                 const int i = t + straight.k;

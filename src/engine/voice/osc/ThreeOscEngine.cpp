@@ -210,7 +210,8 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const Osc
     const bool active = computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
 
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples,
+                                vibratoWave ? oscmod::VibratoFill::wave : oscmod::VibratoFill::phases);
 
     if (! active || ! unit.enabled.load (relaxed))
     {

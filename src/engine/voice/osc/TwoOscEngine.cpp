@@ -90,7 +90,7 @@ void TwoOscEngine::computeGains (const juce::dsp::AudioBlock<float>& modBlock,
 
 void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
                                 juce::dsp::AudioBlock<float> pulseScratch, int unitIndex, bool sync, bool isSub,
-                                bool vibratoWave, bool publishForSync) noexcept
+                                bool vibratoWave, bool publishForSync, bool underAmpEnvelope) noexcept
 {
     auto& phaseBlock = context.phaseBlock;
     auto& incrementBlock = context.incrementBlock;
@@ -124,7 +124,8 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
     const vxdsp::SharedSCurveTables& s = *sCurves;
 
     if (unitIndex == 0)
-        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples, vibratoWave);
+        oscmod::fillVibratoLfo (vibratoPhase, vibratoLfo, *curves, globalData, numSamples,
+                                vibratoWave ? oscmod::VibratoFill::wave : oscmod::VibratoFill::phases);
     const auto* lfoPhaseToWave = vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve];
 
     const OscUnitParams& unit = units->units[unitIndex];
@@ -216,15 +217,27 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
 
     // The gains only for a unit that sounds; one pair serves a block without
     // level or pan modulation.
+    const float* envelope = underAmpEnvelope && context.ampEnvelope.getNumChannels() >= 1
+                                && context.ampEnvelope.getNumSamples() >= n
+                                ? context.ampEnvelope.getChannelPointer (0)
+                                : nullptr;
     float steadyLeft = 0.0f, steadyRight = 0.0f;
     if (oscmod::steadyMixerGains (globalData.mixerLevels[unitIndex], globalData.mixerPans[unitIndex], 1.0f, *curves,
                                   steadyLeft, steadyRight))
     {
-        applyStereoGains (left, right, steadyLeft, steadyRight, outputScale, numSamples);
+        if (envelope != nullptr)
+            applyStereoGains (left, right, steadyLeft, steadyRight, outputScale, envelope, numSamples);
+        else
+            applyStereoGains (left, right, steadyLeft, steadyRight, outputScale, numSamples);
         return;
     }
 
     computeGains (modBlock, noteSources, globalData, numSamples, unitIndex);
     applyStereoGains (left, right, gainBlock.getChannelPointer (0), gainBlock.getChannelPointer (1), outputScale,
                       numSamples);
+    if (envelope != nullptr)
+    {
+        juce::FloatVectorOperations::multiply (left, envelope, numSamples);
+        juce::FloatVectorOperations::multiply (right, envelope, numSamples);
+    }
 }

@@ -36,10 +36,11 @@ public:
     // phases (the first unit fills it so) and every unit reads them as phases.
     // Without publishForSync the first unit leaves its phases and increments
     // out of the increment block's channels 1 and 2, for a block in which the
-    // second does not sync.
+    // second does not sync. With underAmpEnvelope the unit's output is
+    // multiplied by the context's amplitude envelope.
     void renderBlock (juce::dsp::AudioBlock<float> output, const OscRenderContext& context,
                       juce::dsp::AudioBlock<float> pulseScratch, int unitIndex, bool sync, bool isSub,
-                      bool vibratoWave = true, bool publishForSync = true) noexcept;
+                      bool vibratoWave = true, bool publishForSync = true, bool underAmpEnvelope = false) noexcept;
 
     // Whether this unit's vibrato is not expected to read the LFO in the next
     // block; when no unit's is, the voice renders with vibratoWave false.

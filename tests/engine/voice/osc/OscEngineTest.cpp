@@ -290,6 +290,67 @@ TEST (OscPitch, GlideRateModeScalesWithInterval)
     (void) phases;
 }
 
+// Increments wanted only for their first sample: block after block the same
+// first increment as the whole block's, through a glide and a tune ramp, so
+// the ramps step over the samples not written.
+TEST (OscPitch, FirstIncrementOnlyFollowsTheWholeBlock)
+{
+    OscRig rig (48000.0);
+    rig.global.portamentoMode = 0;
+    OscPitchCore whole (12), firstOnly (12);
+    for (auto* core : { &whole, &firstOnly })
+    {
+        core->prepare (rig.spec);
+        core->startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
+    }
+
+    const int lengths[] = { 64, 1, 7, 256, 3 };
+    for (int b = 0; b < 60; ++b)
+    {
+        // A new tune now and then starts its ramp within the glide and after it.
+        rig.osc.units[0].tune.value = (float) ((b / 7) % 3) - 1.0f;
+        const int n = lengths[b % 5];
+        float wholeFirst[8] {}, onlyFirst[8] {};
+        whole.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, wholeFirst, 0.02f, 1, n, 0,
+                                 false, false, false);
+        firstOnly.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, onlyFirst, 0.02f, 1, n, 0,
+                                     false, false, false, OscPitchCore::IncrementFill::first);
+        ASSERT_EQ (std::memcmp (&wholeFirst[0], &onlyFirst[0], sizeof (float)), 0) << "block " << b;
+        ASSERT_EQ (whole.getGlideSamplesLeft(), firstOnly.getGlideSamplesLeft()) << "block " << b;
+    }
+    EXPECT_FALSE (firstOnly.isGliding());
+}
+
+// The sub writes a steady block's first increment only; from a phase the
+// steady ramp does not take, its phases still step by that increment and not
+// by what the rest of the channel held before.
+TEST (OscPitch, SubPhasesFromAnyStartStepByTheSteadyIncrement)
+{
+    OscRig rig (48000.0);
+    for (const float start : { 1.5f, -0.25f, std::nanf (""), 0.3f })
+    {
+        SCOPED_TRACE (testing::Message() << "start " << start);
+        OscPitchCore core (13);
+        core.prepare (rig.spec);
+        core.startNote (rig.osc, rig.global, 57.0f, -1.0f, 1.0, 2);
+        float phases[8] {}, first[8] {};
+        for (int b = 0; b < 3; ++b)   // past the note's first ramps
+            core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
+                               0.0f, 1, blockSize, 2, true, false);
+        ASSERT_TRUE (core.hasSteadyIncrements());
+
+        juce::FloatVectorOperations::fill (rig.inc.getChannelPointer (0), 0.3f, blockSize);
+        phases[0] = start;
+        core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
+                           0.0f, 1, blockSize, 2, true, false);
+
+        std::vector<float> increments ((size_t) blockSize, first[0]), expected ((size_t) blockSize);
+        float phase = start;
+        OscPitchCore::accumulate (expected.data(), increments.data(), phase, blockSize);
+        ASSERT_EQ (std::memcmp (expected.data(), rig.phase.getChannelPointer (0), sizeof (float) * (size_t) blockSize), 0);
+    }
+}
+
 TEST (OscVibratoTest, DepthOneMovesFrequencyFifteenPercent)
 {
     const double rate = 48000.0;

@@ -155,6 +155,7 @@ TEST (OscModHelpers, MixerGainsFollowLevelAndPanPerSample)
 // The vibrato LFO, phases or wave, equals the phasor's own fill followed by
 // the sine lookup bit for bit, its end state included: steady and gliding
 // rates, phases next to a wrap, and phasors the fast fill leaves alone.
+// Without a fill the phasor ends where the fill would leave it.
 TEST (OscModHelpers, VibratoLfoEqualsThePhasorFillAndSineLookup)
 {
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;
@@ -173,8 +174,9 @@ TEST (OscModHelpers, VibratoLfoEqualsThePhasorFillAndSineLookup)
     const int lengths[] = { 256, 1, 7, 64, 255, 3 };
 
     for (const auto& c : cases)
-        for (const bool wave : { true, false })
+        for (const auto fill : { oscmod::VibratoFill::wave, oscmod::VibratoFill::phases, oscmod::VibratoFill::none })
         {
+            const bool wave = fill == oscmod::VibratoFill::wave;
             SynthGlobalData global;
             vxdsp::LfoPhasor fast, plain;
             for (auto* p : { &fast, &plain })
@@ -192,12 +194,13 @@ TEST (OscModHelpers, VibratoLfoEqualsThePhasorFillAndSineLookup)
             {
                 const int n = lengths[b % 6];
                 global.vibratoRateHz = b < 20 ? c.rate : c.laterRate;
-                oscmod::fillVibratoLfo (fast, block, *curves, global, n, wave);
+                oscmod::fillVibratoLfo (fast, block, *curves, global, n, fill);
 
                 plain.setRate (std::abs (global.vibratoRateHz.load()));
                 float* channels[] = { expected.data() };
                 vxdsp::fillLfoPhaseBlock (plain, juce::dsp::AudioBlock<float> (channels, 1, (size_t) n), n);
-                for (int i = 0; i < n; ++i)
+                // Without a fill only the phasor's state counts.
+                for (int i = 0; i < (fill == oscmod::VibratoFill::none ? 0 : n); ++i)
                 {
                     const float e = wave ? sine.processSample (expected[(size_t) i]) : expected[(size_t) i];
                     const float got = block.getSample (0, i);

@@ -10,8 +10,9 @@
 
 // The pair of strings side by side gives, bit for bit, what each string's
 // chain gives one sample at a time: comb and loop delays from none to the
-// longest, with rings short enough that their writes and reads wrap many
-// times, over blocks of odd lengths.
+// longest (all of them four samples or more in one case), with rings short
+// enough that their writes and reads wrap many times, over blocks of odd
+// lengths.
 namespace
 {
 struct Parts
@@ -64,6 +65,7 @@ TEST (PluckStringPair, MatchesEachStringAloneBitForBit)
         { 64.0, { 1.0f, 20.0f }, { 0.0f, 999.0f } },        // loop delays at the end of the ring, comb at none and the longest
         { 37.0, { 12.3f, 0.5f }, { 998.5f, 500.25f } },
         { 5.0, { 2.0f, 3.0f }, { 1.0f, 0.5f } },            // loop delays of a sample or less
+        { 900.0, { 30.0f, 100.0f }, { 4.0f, 17.5f } },      // every delay four samples or more
     };
     const int lengths[] = { 1, 7, 256, 3, 255, 129, 64, 200 };
 
@@ -123,6 +125,8 @@ TEST (PluckStringPair, TwoPairsTogetherMatchEachStringAloneBitForBit)
     const Setting settings[][4] = {
         { { 48000.0, 220.0f, 21.3f }, { 48000.0, 1760.0f, 2.75f }, { 64.0, 1.0f, 0.0f }, { 64.0, 20.0f, 999.0f } },
         { { 37.0, 12.3f, 998.5f }, { 37.0, 0.5f, 500.25f }, { 5.0, 2.0f, 1.0f }, { 48000.0, 3.0f, 0.5f } },
+        // Every delay four samples or more.
+        { { 48000.0, 220.0f, 21.3f }, { 48000.0, 330.0f, 9.5f }, { 700.0, 50.0f, 40.0f }, { 700.0, 110.0f, 4.0f } },
     };
     const int lengths[] = { 1, 7, 256, 3, 255, 129, 64, 200 };
 

@@ -179,8 +179,12 @@ void applyStereoGains (float* left, float* right, const float* gainLeft, const f
     }
 }
 
-void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
-                       int numSamples) noexcept
+namespace
+{
+// One left and one right gain for the block, times the envelope where one is given.
+template <bool enveloped>
+void applyBlockStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                            const float* envelope, int numSamples) noexcept
 {
     const __m128 s = _mm_set1_ps (scale);
     const __m128 gl = _mm_set1_ps (gainLeft);
@@ -189,35 +193,34 @@ void applyStereoGains (float* left, float* right, float gainLeft, float gainRigh
     for (; i + 4 <= numSamples; i += 4)
     {
         const __m128 w = _mm_loadu_ps (left + i);
-        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (w, gr), s));
-        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (w, gl), s));
+        __m128 r = _mm_mul_ps (_mm_mul_ps (w, gr), s);
+        __m128 l = _mm_mul_ps (_mm_mul_ps (w, gl), s);
+        if constexpr (enveloped)
+        {
+            const __m128 e = _mm_loadu_ps (envelope + i);
+            r = _mm_mul_ps (r, e);
+            l = _mm_mul_ps (l, e);
+        }
+        _mm_storeu_ps (right + i, r);
+        _mm_storeu_ps (left + i, l);
     }
     for (; i < numSamples; ++i)
     {
         const float w = left[i];
-        right[i] = w * gainRight * scale;
-        left[i] = w * gainLeft * scale;
+        right[i] = enveloped ? w * gainRight * scale * envelope[i] : w * gainRight * scale;
+        left[i] = enveloped ? w * gainLeft * scale * envelope[i] : w * gainLeft * scale;
     }
+}
+} // namespace
+
+void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
+                       int numSamples) noexcept
+{
+    applyBlockStereoGains<false> (left, right, gainLeft, gainRight, scale, nullptr, numSamples);
 }
 
 void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
                        const float* envelope, int numSamples) noexcept
 {
-    const __m128 s = _mm_set1_ps (scale);
-    const __m128 gl = _mm_set1_ps (gainLeft);
-    const __m128 gr = _mm_set1_ps (gainRight);
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const __m128 w = _mm_loadu_ps (left + i);
-        const __m128 e = _mm_loadu_ps (envelope + i);
-        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (w, gr), s), e));
-        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (w, gl), s), e));
-    }
-    for (; i < numSamples; ++i)
-    {
-        const float w = left[i];
-        right[i] = w * gainRight * scale * envelope[i];
-        left[i] = w * gainLeft * scale * envelope[i];
-    }
+    applyBlockStereoGains<true> (left, right, gainLeft, gainRight, scale, envelope, numSamples);
 }

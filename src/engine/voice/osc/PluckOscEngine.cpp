@@ -9,67 +9,49 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// right = mono x gainRight, then mono = mono x gainLeft, in one pass.
-void spreadToStereo (float* mono, float* right, float gainLeft, float gainRight, int n) noexcept
+// The fades spreadToStereo takes: none, one value for the block, or a ramp.
+struct Unfaded
 {
-    const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 x = _mm_loadu_ps (mono + i);
-        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
-        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
-    }
-    for (; i < n; ++i)
-    {
-        const float x = mono[i];
-        right[i] = x * gainRight;
-        mono[i] = x * gainLeft;
-    }
-}
+};
 
-// spreadToStereo of mono x fade, fade a constant.
-void spreadFadedToStereo (float* mono, float* right, float fade, float gainLeft, float gainRight, int n) noexcept
+struct SteadyFade
 {
-    const __m128 f = _mm_set1_ps (fade), l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), f);
-        _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
-        _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
-    }
-    for (; i < n; ++i)
-    {
-        const float x = mono[i] * fade;
-        right[i] = x * gainRight;
-        mono[i] = x * gainLeft;
-    }
-}
+    float value;
+    float getNextValue() const noexcept { return value; }
+};
 
-// spreadToStereo of mono x the ramp's next values; the ramp is a local, so
-// that the writes cannot touch it and it stays in registers.
-template <typename Ramp>
-void spreadFadingToStereo (float* mono, float* right, Ramp& fade, float gainLeft, float gainRight, int n) noexcept
+// right = mono x fade x gainRight, then mono = mono x fade x gainLeft, in one
+// pass. The fade is copied into a local, so that the writes cannot touch it
+// and it stays in registers; it is handed back advanced.
+template <typename Fade>
+void spreadToStereo (float* mono, float* right, Fade& fade, float gainLeft, float gainRight, int n) noexcept
 {
+    constexpr bool faded = ! std::is_same_v<Fade, Unfaded>;
     auto ramp = fade;
     const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
-        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), _mm_setr_ps (f0, f1, f2, f3));
+        __m128 x = _mm_loadu_ps (mono + i);
+        if constexpr (faded)
+        {
+            const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
+            x = _mm_mul_ps (x, _mm_setr_ps (f0, f1, f2, f3));
+        }
         _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
         _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
     }
     for (; i < n; ++i)
     {
-        const float x = mono[i] * ramp.getNextValue();
+        float x = mono[i];
+        if constexpr (faded)
+            x *= ramp.getNextValue();
         right[i] = x * gainRight;
         mono[i] = x * gainLeft;
     }
@@ -517,11 +499,19 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
         }
         // The release fade in the same pass.
         if (! released)
-            spreadToStereo (string, out.getChannelPointer (1), left, right, n);
+        {
+            Unfaded none;
+            spreadToStereo (string, out.getChannelPointer (1), none, left, right, n);
+        }
         else if (! releaseFade.isSmoothing())
-            spreadFadedToStereo (string, out.getChannelPointer (1), releaseFade.getTargetValue(), left, right, n);
+        {
+            SteadyFade steady { releaseFade.getTargetValue() };
+            spreadToStereo (string, out.getChannelPointer (1), steady, left, right, n);
+        }
         else
-            spreadFadingToStereo (string, out.getChannelPointer (1), releaseFade, left, right, n);
+        {
+            spreadToStereo (string, out.getChannelPointer (1), releaseFade, left, right, n);
+        }
         return;
     }
 

@@ -812,10 +812,9 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     midiMessages.clear();
 
     midiInput.numberNoteEvents();
-    midiFxHost.processChain (blockMidi, noteOutputTracker, noteEvents, heldNotes, 1, transport.samplesPerBeat, n);
-    noteOutputTracker.renderEvents (blockMidi, noteEvents, n);
     timedScratch.clearQuick();
-    midiFxHost.processTimedUnits (blockMidi, noteEvents, timedScratch, heldNotes, 1, n);
+    midiFxHost.processBlockNotes (blockMidi, noteOutputTracker, noteEvents, timedScratch, heldNotes, 1,
+                                  transport.samplesPerBeat, n);
 
     if (modSource1ResetPending.exchange (false) && modValueBlock.getNumSamples() > 2)
         modValueBlock.setSample (0, 2, 0.0f);

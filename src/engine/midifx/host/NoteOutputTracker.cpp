@@ -279,7 +279,7 @@ void NoteOutputTracker::endNote (int t, int samplePosition)
     if (tracked.sounding)
     {
         // Never ahead of its own note-on in the block.
-        addNoteOff (writer, channel, tracked.mappedNote, juce::jmax (samplePosition, (int) tracked.onPos));
+        addNoteOff (*output, channel, tracked.mappedNote, juce::jmax (samplePosition, (int) tracked.onPos));
         markEnded (tracked.mappedNote);
     }
 
@@ -336,6 +336,16 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
         return;
 
     const MidiBlockWriter::Scope scope (writer, midi);
+    renderEvents (writer, events, numSamples);
+}
+
+void NoteOutputTracker::renderEvents (MidiBlockWriter& midi, MidiFxNoteEventList& events, int numSamples)
+{
+    if (numSamples < 1)
+        return;
+
+    jassert (midi.isCollecting());
+    output = &midi;
     beginRender (events);
     const auto lastSample = numSamples - 1;
 
@@ -392,7 +402,7 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
             }
 
             const auto onAt = juce::jmin (pos, lastSample);
-            addNoteOn (writer, channel, event.outputNote, event.velocity, onAt);
+            addNoteOn (midi, channel, event.outputNote, event.velocity, onAt);
 
             visitOwn ([&] (int t)
             {
@@ -420,4 +430,5 @@ void NoteOutputTracker::renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventLis
     }
 
     removeReleased();
+    output = nullptr;
 }

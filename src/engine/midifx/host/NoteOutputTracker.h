@@ -22,6 +22,8 @@ public:
     // Writes the note-ons and note-offs of the events into the buffer on the
     // tracker's channel and keeps the tracked notes up to date.
     void renderEvents (juce::MidiBuffer& midi, MidiFxNoteEventList& events, int numSamples);
+    // The same into a writer that is collecting for the buffer.
+    void renderEvents (MidiBlockWriter& midi, MidiFxNoteEventList& events, int numSamples);
 
     // The next note id: ids run 1..16382, then 0, 1, ...
     int nextNoteId() noexcept;
@@ -94,6 +96,7 @@ private:
     void markEnded (int note);
 
     MidiBlockWriter writer;
+    MidiBlockWriter* output = nullptr;  // where a render writes
     std::vector<TrackedNote> keptNotes;
     // The tracked notes of each id while a block renders: the first note of
     // an id given out by nextNoteId, then each note's next of the same id;

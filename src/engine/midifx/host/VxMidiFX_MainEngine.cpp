@@ -138,6 +138,11 @@ bool VxMidiFX_MainEngine::isArpActive() const noexcept
 void VxMidiFX_MainEngine::endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition)
 {
     const MidiBlockWriter::Scope scope (writer, midi);
+    endCollected (notes, midiChannel, samplePosition);
+}
+
+void VxMidiFX_MainEngine::endCollected (std::vector<SoundingNote>& notes, int midiChannel, int samplePosition)
+{
     for (const auto& sounding : notes)
         NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, samplePosition);
 
@@ -151,6 +156,45 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
                                         int midiChannel,
                                         double samplesPerBeatIn,
                                         int numSamples)
+{
+    if (! runUnits (blockMidi, tracker, noteEvents, heldKeys, midiChannel, samplesPerBeatIn, numSamples))
+        return;
+
+    const MidiBlockWriter::Scope scope (writer, blockMidi);
+    addChainNotes (noteEvents, midiChannel, numSamples);
+}
+
+void VxMidiFX_MainEngine::processBlockNotes (juce::MidiBuffer& blockMidi,
+                                             NoteOutputTracker& tracker,
+                                             MidiFxNoteEventList& noteEvents,
+                                             MidiFxEchoReleaseList& echoReleases,
+                                             MidiFxHeldKeyList& heldKeys,
+                                             int midiChannel,
+                                             double samplesPerBeatIn,
+                                             int numSamples)
+{
+    const bool chained = runUnits (blockMidi, tracker, noteEvents, heldKeys, midiChannel, samplesPerBeatIn, numSamples);
+
+    // The units may have written to the buffer themselves: collecting starts
+    // after them, and nothing reads or writes the buffer until it ends.
+    const MidiBlockWriter::Scope scope (writer, blockMidi);
+
+    if (chained)
+        addChainNotes (noteEvents, midiChannel, numSamples);
+
+    tracker.renderEvents (writer, noteEvents, numSamples);
+
+    if (! bypassed.load())
+        runTimedUnits (noteEvents, echoReleases, heldKeys, midiChannel, numSamples, blockMidi);
+}
+
+bool VxMidiFX_MainEngine::runUnits (juce::MidiBuffer& blockMidi,
+                                    NoteOutputTracker& tracker,
+                                    MidiFxNoteEventList& noteEvents,
+                                    MidiFxHeldKeyList& heldKeys,
+                                    int midiChannel,
+                                    double samplesPerBeatIn,
+                                    int numSamples)
 {
     if (orderPending.load())
     {
@@ -178,7 +222,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
     if (bypassed.load())
     {
         if (! releaseOnBypass.exchange (false))
-            return;
+            return false;
 
         clearBlockLists();
         reset();
@@ -187,7 +231,7 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
         for (int note = 0; note < 128; ++note)
             NoteOutputTracker::addNoteOff (writer, midiChannel, note, last);
 
-        return;
+        return false;
     }
 
     releaseOnBypass = true;
@@ -198,7 +242,13 @@ void VxMidiFX_MainEngine::processChain (juce::MidiBuffer& blockMidi,
             units[(size_t) kind]->processNotes (blockMidi, tracker, noteEvents, heldKeys, arpNotes, harmonyNotes,
                                                 echoNotes, samplesPerBeatIn, midiChannel, numSamples);
 
-    const MidiBlockWriter::Scope scope (writer, blockMidi);
+    return true;
+}
+
+void VxMidiFX_MainEngine::addChainNotes (MidiFxNoteEventList& noteEvents, int midiChannel, int numSamples)
+{
+    jassert (writer.isCollecting());
+    const auto last = lastSampleOf (numSamples);
 
     // A played note on the pitch of a sounding harmony note replaces it.
     for (auto& event : noteEvents)
@@ -337,11 +387,24 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
     if (bypassed.load())
         return;
 
+    const MidiBlockWriter::Scope scope (writer, blockMidi);
+    runTimedUnits (noteEvents, echoReleases, heldKeys, midiChannel, numSamples, blockMidi);
+}
+
+void VxMidiFX_MainEngine::runTimedUnits (MidiFxNoteEventList& noteEvents,
+                                         MidiFxEchoReleaseList& echoReleases,
+                                         MidiFxHeldKeyList& heldKeys,
+                                         int midiChannel,
+                                         int numSamples,
+                                         juce::MidiBuffer& blockMidi)
+{
+    // The timed units hand their notes back in the lists and never touch the
+    // buffer: everything here goes through the collecting writer.
+    jassert (writer.isCollecting());
     const bool runArp = isArpActive() && arpInChain.load();
 
     // Harmony notes end with their played note. This runs before the timed
     // units, because a running arpeggiator consumes the note events.
-    writer.begin (blockMidi);
     for (const auto& event : noteEvents)
     {
         if (event.isNoteOn)
@@ -361,13 +424,11 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
             }
         }
     }
-    writer.finish();
 
     // Echo repeats end as the note echo asks, also when a running arpeggiator
     // empties the request list afterwards.
     auto endEchoRepeats = [&]
     {
-        const MidiBlockWriter::Scope scope (writer, blockMidi);
         for (const auto& release : echoReleases)
         {
             const auto at = clampToBlock (release.first - 1, numSamples);
@@ -402,7 +463,7 @@ void VxMidiFX_MainEngine::processTimedUnits (juce::MidiBuffer& blockMidi,
     }
 
     if (! soundingArpNotes.empty() && ! arpEngine.switchedOnUnitsHoldNotes())
-        endAll (blockMidi, soundingArpNotes, midiChannel, lastSampleOf (numSamples));
+        endCollected (soundingArpNotes, midiChannel, lastSampleOf (numSamples));
 }
 
 void VxMidiFX_MainEngine::flushPendingNoteOffs (juce::MidiBuffer& blockMidi, int midiChannel, int numSamples)

@@ -69,6 +69,19 @@ public:
                        double samplesPerBeat,
                        int numSamples) override;
 
+    // The block's whole note road at once: processChain, the tracker's
+    // renderEvents and processTimedUnits in turn, with the notes all three add
+    // collected and added to the buffer together (the same buffer as the three
+    // calls give, one merge instead of three).
+    void processBlockNotes (juce::MidiBuffer& blockMidi,
+                            NoteOutputTracker& tracker,
+                            MidiFxNoteEventList& noteEvents,
+                            MidiFxEchoReleaseList& echoReleases,
+                            MidiFxHeldKeyList& heldKeys,
+                            int midiChannel,
+                            double samplesPerBeat,
+                            int numSamples);
+
     // After the played notes were rendered: runs the note echo and the
     // arpeggiator and ends added notes whose source ended.
     void processTimedUnits (juce::MidiBuffer& blockMidi,
@@ -131,6 +144,16 @@ private:
     void resetUnits();
     void clearBlockLists() noexcept;
     void endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
+    // The same into the writer, which is collecting already.
+    void endCollected (std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
+    // The first part of processChain: takes over a pending order, then applies
+    // the bypass (answering false) or runs the units (true).
+    bool runUnits (juce::MidiBuffer& blockMidi, NoteOutputTracker& tracker, MidiFxNoteEventList& noteEvents,
+                   MidiFxHeldKeyList& heldKeys, int midiChannel, double samplesPerBeat, int numSamples);
+    // The rest of it and of processTimedUnits, into the collecting writer.
+    void addChainNotes (MidiFxNoteEventList& noteEvents, int midiChannel, int numSamples);
+    void runTimedUnits (MidiFxNoteEventList& noteEvents, MidiFxEchoReleaseList& echoReleases,
+                        MidiFxHeldKeyList& heldKeys, int midiChannel, int numSamples, juce::MidiBuffer& blockMidi);
 
     MidiFxArpData* arpData;
     std::array<VxMidiFxProcBase*, numUnitKinds> units {};
@@ -147,8 +170,9 @@ private:
     ReleasedNoteList releasedArpNotes;
     std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes;
     SoundingEchoNotes soundingEchoNotes;
-    // The host's own notes of a pass, added to the block's MIDI at its end.
-    MidiBlockWriter writer;
+    // The host's own notes of a pass, added to the block's MIDI at its end;
+    // room for a dense block's played notes and their copies.
+    MidiBlockWriter writer { 4 * MidiBlockWriter::eventsWithoutGrowing };
 
     double sampleRate = 44100.0;
     float tempo = 120.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MidiTestHelpers.h"
+#include "engine/midifx/MidiFxRig.h"
 #include "engine/midifx/host/NoteOutputTracker.h"
 #include "engine/midifx/host/VxMidiFX_MainEngine.h"
 #include "engine/midifx/models/MidiFxModels.h"
@@ -182,6 +183,90 @@ TEST (VxMidiFX_MainEngineTest, TempoGivesSamplesPerBeat)
         EXPECT_FLOAT_EQ (rig.host.getTempo(), c.tempo) << c.bpm;
         EXPECT_FLOAT_EQ (rig.host.getClampedTempo(), c.clamped) << c.bpm;
         EXPECT_DOUBLE_EQ (rig.host.getSamplesPerBeat(), c.samplesPerBeat) << c.bpm;
+    }
+}
+
+// The block's note road in one pass (the processor's) writes the same buffer,
+// byte for byte, as the chain, the tracker and the timed units each adding
+// their notes in turn: over dense blocks that hold events of their own at the
+// positions the notes go to, through chains that add copies, echo repeats and
+// arpeggiator notes with modulation messages written by the units themselves,
+// and across a bypass.
+TEST (VxMidiFX_MainEngineTest, BlockNotesInOnePassEqualTheThreePasses)
+{
+    struct Case
+    {
+        const char* order;
+        std::vector<std::pair<const char*, float>> settings;
+    };
+
+    const Case cases[] = {
+        { "MIDIFX:30", { { "fx_harm_pshift1", 7.0f }, { "fx_harm_pshift2", -5.0f } } },
+        { "MIDIFX:10 30 40", { { "fx_oct", 1.0f }, { "fx_harm_pshift1", 12.0f }, { "fx_scale_root", 2.0f } } },
+        { "MIDIFX:30 70", { { "fx_harm_pshift1", 4.0f }, { "fx_necho_onoff", 1.0f } } },
+        { "MIDIFX:30 80 70", { { "fx_harm_pshift1", 3.0f }, { "fx_arpunit1_onoff", 1.0f }, { "fx_arpunit2_onoff", 1.0f },
+                               { "fx_arpunit2_mode", 12.0f }, { "fx_necho_onoff", 1.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiFxRig threePasses, onePass;
+        for (auto* rig : { &threePasses, &onePass })
+        {
+            rig->setOrder (c.order);
+            for (const auto& [id, value] : c.settings)
+                rig->set (id, value);
+            rig->globals.modSourceOverride1 = 1;
+            rig->globals.modSourceOverride2 = 1;
+        }
+
+        juce::Random random (7);
+        int added = 0;  // beyond the buffer's own events
+        for (int block = 0; block < 30; ++block)
+        {
+            const bool bypass = block == 20 || block == 21;
+            std::vector<std::pair<int, int>> played;  // (key or -1 - key for a release, position)
+            // The first block is empty: the harmonizer takes its voices while no key is held.
+            for (int i = 0; i < (block == 0 ? 0 : 60); ++i)
+            {
+                const int key = 36 + random.nextInt (24);
+                played.push_back ({ random.nextInt (5) < 3 ? key : -1 - key, i * 512 / 60 });
+            }
+
+            juce::MidiBuffer midi[2];
+            int r = 0;
+            for (auto* rig : { &threePasses, &onePass })
+            {
+                auto& buffer = midi[r++];
+                rig->host.setBypass (bypass);
+                for (const auto& [key, position] : played)
+                    key >= 0 ? rig->press (key, position) : rig->release (-1 - key, position);
+                rig->numberEvents();
+
+                for (const int position : { 0, 10, 255, 511 })
+                    buffer.addEvent (juce::MidiMessage::controllerEvent (1, 7, position & 0x7f), position);
+
+                MidiFxEchoReleaseList echoReleases;
+                if (rig == &threePasses)
+                {
+                    rig->host.processChain (buffer, rig->tracker, rig->events, rig->heldKeys, 1, rig->host.getSamplesPerBeat(), 512);
+                    rig->tracker.renderEvents (buffer, rig->events, 512);
+                    rig->host.processTimedUnits (buffer, rig->events, echoReleases, rig->heldKeys, 1, 512);
+                }
+                else
+                {
+                    rig->host.processBlockNotes (buffer, rig->tracker, rig->events, echoReleases, rig->heldKeys, 1,
+                                                 rig->host.getSamplesPerBeat(), 512);
+                }
+                rig->events.clearQuick();
+            }
+
+            added += midi[0].getNumEvents() - 4;
+            ASSERT_EQ (sentMessages (midi[1]), sentMessages (midi[0])) << c.order << ", block " << block;
+            ASSERT_TRUE (std::equal (midi[0].data.begin(), midi[0].data.end(), midi[1].data.begin(), midi[1].data.end()))
+                << c.order << ", block " << block;
+        }
+        EXPECT_GT (added, 300) << c.order;
     }
 }
 } // namespace

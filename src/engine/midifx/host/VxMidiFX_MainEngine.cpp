@@ -41,8 +41,7 @@ VxMidiFX_MainEngine::VxMidiFX_MainEngine (SynthGlobalData* globalDataIn,
     echoNotes.reserve (blockListRoom);
     releasedArpNotes.reserve (blockListRoom);
 
-    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes })
-        list->reserve (soundingRoom);
+    soundingArpNotes.reserve (soundingRoom);
 
     orderValue.referTo (midiFxOrder);
     orderValue.addListener (this);
@@ -141,6 +140,15 @@ void VxMidiFX_MainEngine::endAll (juce::MidiBuffer& midi, std::vector<SoundingNo
     endCollected (notes, midiChannel, samplePosition);
 }
 
+void VxMidiFX_MainEngine::endAll (juce::MidiBuffer& midi, SoundingHarmonyNotes& notes, int midiChannel, int samplePosition)
+{
+    const MidiBlockWriter::Scope scope (writer, midi);
+    for (const auto& sounding : notes.getNotes())
+        NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, samplePosition);
+
+    notes.clear();
+}
+
 void VxMidiFX_MainEngine::endCollected (std::vector<SoundingNote>& notes, int midiChannel, int samplePosition)
 {
     for (const auto& sounding : notes)
@@ -212,9 +220,9 @@ bool VxMidiFX_MainEngine::runUnits (juce::MidiBuffer& blockMidi,
         arpEngine.reset();
 
     // Notes started in earlier blocks may end anywhere in this one.
-    for (auto* list : { &soundingArpNotes, &soundingHarmonyNotes })
-        for (auto& s : *list)
-            s.onPos = 0;
+    for (auto& s : soundingArpNotes)
+        s.onPos = 0;
+    soundingHarmonyNotes.beginBlock();
     soundingEchoNotes.beginBlock();
 
     const auto last = lastSampleOf (numSamples);
@@ -256,19 +264,11 @@ void VxMidiFX_MainEngine::addChainNotes (MidiFxNoteEventList& noteEvents, int mi
         if (! event.isNoteOn)
             continue;
 
-        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        soundingHarmonyNotes.endPitch (event.outputNote, [&] (const SoundingNote& sounding)
         {
-            if (it->note == event.outputNote)
-            {
-                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, it->onPos);
-                it = soundingHarmonyNotes.erase (it);
-                event.samplePosition += 10;
-            }
-            else
-            {
-                ++it;
-            }
-        }
+            NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, sounding.onPos);
+            event.samplePosition += 10;
+        });
     }
 
     // Arpeggiator notes.
@@ -340,26 +340,18 @@ void VxMidiFX_MainEngine::addChainNotes (MidiFxNoteEventList& noteEvents, int mi
     // Harmony notes: a copy on the pitch of a sounding one replaces it.
     for (auto& added : harmonyNotes)
     {
-        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        soundingHarmonyNotes.endPitch (added.note, [&] (const SoundingNote& sounding)
         {
-            if (it->note == added.note)
-            {
-                const auto pos = juce::jmax (clampToBlock (added.samplePos - 10, numSamples), it->onPos);
-                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
-                it = soundingHarmonyNotes.erase (it);
-                added.samplePos += 10;
-            }
-            else
-            {
-                ++it;
-            }
-        }
+            const auto pos = juce::jmax (clampToBlock (added.samplePos - 10, numSamples), sounding.onPos);
+            NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, pos);
+            added.samplePos += 10;
+        });
 
         if (added.note >= 0 && added.samplePos >= 0 && added.velocity > 0.0f)
         {
             const auto pos = juce::jmin (added.samplePos, last);
             NoteOutputTracker::addNoteOn (writer, midiChannel, added.note, added.velocity, pos);
-            soundingHarmonyNotes.push_back ({ added.noteId, added.note, pos });
+            soundingHarmonyNotes.start ({ added.noteId, added.note, pos });
         }
     }
 
@@ -410,19 +402,11 @@ void VxMidiFX_MainEngine::runTimedUnits (MidiFxNoteEventList& noteEvents,
         if (event.isNoteOn)
             continue;
 
-        for (auto it = soundingHarmonyNotes.begin(); it != soundingHarmonyNotes.end();)
+        soundingHarmonyNotes.endId (event.id, [&] (const SoundingNote& sounding)
         {
-            if (it->noteId == event.id)
-            {
-                const auto pos = juce::jmax (clampToBlock (event.samplePosition, numSamples), it->onPos);
-                NoteOutputTracker::addNoteOff (writer, midiChannel, it->note, pos);
-                it = soundingHarmonyNotes.erase (it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
+            const auto pos = juce::jmax (clampToBlock (event.samplePosition, numSamples), sounding.onPos);
+            NoteOutputTracker::addNoteOff (writer, midiChannel, sounding.note, pos);
+        });
     }
 
     // Echo repeats end as the note echo asks, also when a running arpeggiator

@@ -9,6 +9,7 @@
 #include "engine/midifx/host/MidiBlockWriter.h"
 #include "engine/midifx/host/MidiFxNoteRecords.h"
 #include "engine/midifx/host/SoundingEchoNotes.h"
+#include "engine/midifx/host/SoundingHarmonyNotes.h"
 #include "engine/midifx/host/VxMidiFxProcBase.h"
 #include "engine/midifx/pitch/VxMidiFX_HarmonizerEngine.h"
 #include "engine/midifx/pitch/VxMidiFX_OctEngine.h"
@@ -124,7 +125,7 @@ public:
     // Message thread: the order text changed.
     void valueChanged (juce::Value& value) override;
 
-    const std::vector<SoundingNote>& getSoundingHarmonyNotes() const noexcept { return soundingHarmonyNotes; }
+    const std::vector<SoundingNote>& getSoundingHarmonyNotes() const noexcept { return soundingHarmonyNotes.getNotes(); }
     const std::vector<SoundingNote>& getSoundingArpNotes() const noexcept { return soundingArpNotes; }
     int getNumSoundingEchoNotes() const noexcept { return soundingEchoNotes.size(); }
 
@@ -144,6 +145,7 @@ private:
     void resetUnits();
     void clearBlockLists() noexcept;
     void endAll (juce::MidiBuffer& midi, std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
+    void endAll (juce::MidiBuffer& midi, SoundingHarmonyNotes& notes, int midiChannel, int samplePosition);
     // The same into the writer, which is collecting already.
     void endCollected (std::vector<SoundingNote>& notes, int midiChannel, int samplePosition);
     // The first part of processChain: takes over a pending order, then applies
@@ -168,7 +170,8 @@ private:
     ArpNoteList arpNotes;
     AddedNoteList harmonyNotes, echoNotes;
     ReleasedNoteList releasedArpNotes;
-    std::vector<SoundingNote> soundingArpNotes, soundingHarmonyNotes;
+    std::vector<SoundingNote> soundingArpNotes;
+    SoundingHarmonyNotes soundingHarmonyNotes;
     SoundingEchoNotes soundingEchoNotes;
     // The host's own notes of a pass, added to the block's MIDI at its end;
     // room for a dense block's played notes and their copies.

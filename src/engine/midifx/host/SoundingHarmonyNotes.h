@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -55,32 +56,36 @@ private:
     bool hasPitch (int pitch) const noexcept { return ((pitches[(size_t) pitch >> 6] >> (pitch & 63)) & 1) != 0; }
     void forget (const SoundingNote& note) noexcept;
 
-    // One pass: the matching notes end in order and the others close up,
-    // stopping after the last of `count` matches (all of them for -1).
+    // The matching notes end in order and the others close up; the search
+    // stops after the last of `count` matches (all of them for -1).
     template <typename Match, typename EndNote>
     void endWhere (Match matches, int count, EndNote& endNote)
     {
-        size_t kept = 0, i = 0;
-        for (; i < notes.size() && count != 0; ++i)
+        auto it = std::find_if (notes.begin(), notes.end(), matches);
+        if (it == notes.end())
+            return;
+
+        auto kept = it;
+        for (; it != notes.end(); ++it)
         {
-            const auto note = notes[i];
-            if (matches (note))
+            if (! matches (*it))
             {
-                forget (note);
-                endNote (note);
-                --count;
+                *kept++ = *it;
+                continue;
             }
-            else
+
+            const auto ended = *it;
+            forget (ended);
+            endNote (ended);
+
+            if (--count == 0)
             {
-                notes[kept++] = note;
+                kept = std::copy (it + 1, notes.end(), kept);
+                break;
             }
         }
 
-        if (kept == i)
-            return;
-        for (; i < notes.size(); ++i)
-            notes[kept++] = notes[i];
-        notes.resize (kept);
+        notes.erase (kept, notes.end());
     }
 
     std::vector<SoundingNote> notes;

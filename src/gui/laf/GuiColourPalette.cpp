@@ -1,6 +1,7 @@
 #include "gui/laf/GuiColourPalette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -117,12 +118,18 @@ juce::uint32 themeRole (int role, int theme)
 // WCAG relative luminance and contrast ratio.
 double luminance (juce::uint32 c)
 {
-    const auto linear = [] (juce::uint32 v)
+    // Each channel's linear value, worked out once for every byte.
+    static const auto linear = []
     {
-        const double x = (double) (v & 0xffu) / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear (c >> 16) + 0.7152 * linear (c >> 8) + 0.0722 * linear (c);
+        std::array<double, 256> table {};
+        for (size_t v = 0; v < table.size(); ++v)
+        {
+            const double x = (double) v / 255.0;
+            table[v] = x <= 0.04045 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return 0.2126 * linear[(c >> 16) & 0xffu] + 0.7152 * linear[(c >> 8) & 0xffu] + 0.0722 * linear[c & 0xffu];
 }
 
 double contrast (juce::uint32 a, juce::uint32 b)

@@ -89,9 +89,79 @@ void MidiBlockWriter::finish()
     if (buffer == nullptr || entries.empty())
         return;
 
-    sortEntries();
-    mergeInto (*buffer);
+    if (! placeByCounting (*buffer))
+    {
+        sortEntries();
+        mergeInto (*buffer);
+    }
     entries.clear();
+}
+
+bool MidiBlockWriter::placeByCounting (juce::MidiBuffer& buffer)
+{
+    const auto byPosition = [] (const Entry& a, const Entry& b) { return a.position < b.position; };
+    const auto [lowest, highest] = std::minmax_element (entries.begin(), entries.end(), byPosition);
+    const auto span = (juce::int64) highest->position - lowest->position + 1;
+    const int first = lowest->position, last = highest->position;
+
+    // Entries in order already are merged as they stand; positions spread too
+    // far are sorted first.
+    if (span > maxCountedSpan || span > 8 * (juce::int64) entries.size()
+        || std::is_sorted (entries.begin(), entries.end(), byPosition))
+        return false;
+
+    // Every event goes straight to its place: per position the buffer's own
+    // events, then the collected ones in the order they came. The buffer's
+    // events up to the first position stay where they are, those after the
+    // last one follow everything.
+    auto& data = buffer.data;
+    int keep = 0;
+    while (keep < data.size() && eventTime (data.begin() + keep) <= first)
+        keep += eventBytes (data.begin() + keep);
+
+    moved.clearQuick();
+    moved.addArray (data.begin() + keep, data.size() - keep);
+
+    starts.assign ((size_t) span + 1, 0);
+    const auto* const oldEnd = moved.end();
+    const auto* old = moved.begin();
+    for (; old < oldEnd && eventTime (old) <= last; old += eventBytes (old))
+        starts[(size_t) (eventTime (old) - first) + 1] += eventBytes (old);
+    const auto* const later = old;
+    for (const auto& entry : entries)
+        starts[(size_t) (entry.position - first) + 1] += headerBytes + entry.size;
+    for (size_t i = 1; i < starts.size(); ++i)
+        starts[i] += starts[i - 1];
+
+    const int placed = starts.back();
+    data.resize (keep + placed + (int) (oldEnd - later));
+    auto* const out = data.begin() + keep;
+
+    for (old = moved.begin(); old < later; old += eventBytes (old))
+    {
+        const auto size = eventBytes (old);
+        auto& at = starts[(size_t) (eventTime (old) - first)];
+        std::memcpy (out + at, old, (size_t) size);
+        at += size;
+    }
+
+    for (const auto& entry : entries)
+    {
+        auto* to = out + starts[(size_t) (entry.position - first)];
+        starts[(size_t) (entry.position - first)] += headerBytes + entry.size;
+        juce::writeUnaligned<juce::int32> (to, entry.position);
+        juce::writeUnaligned<juce::uint16> (to + sizeof (juce::int32), (juce::uint16) entry.size);
+        to[headerBytes] = entry.bytes[0];
+        if (entry.size > 1)
+            to[headerBytes + 1] = entry.bytes[1];
+        if (entry.size > 2)
+            to[headerBytes + 2] = entry.bytes[2];
+    }
+
+    if (later < oldEnd)
+        std::memcpy (out + placed, later, (size_t) (oldEnd - later));
+
+    return true;
 }
 
 void MidiBlockWriter::sortEntries()
@@ -104,27 +174,8 @@ void MidiBlockWriter::sortEntries()
     const auto count = entries.size();
     scratch.resize (count);
 
-    // Positions within a block's span: counted into place, in order of
-    // arrival within each position.
-    const auto [lowest, highest] = std::minmax_element (entries.begin(), entries.end(), byPosition);
-    const auto span = (juce::int64) highest->position - lowest->position + 1;
-
-    if (span <= maxCountedSpan && span <= 8 * (juce::int64) count)
-    {
-        const int first = lowest->position;
-        starts.assign ((size_t) span + 1, 0);
-        for (const auto& e : entries)
-            ++starts[(size_t) (e.position - first) + 1];
-        for (size_t i = 1; i < starts.size(); ++i)
-            starts[i] += starts[i - 1];
-        for (const auto& e : entries)
-            scratch[(size_t) starts[(size_t) (e.position - first)]++] = e;
-        entries.swap (scratch);
-        return;
-    }
-
-    // Otherwise a bottom-up merge sort into storage of its own: stable, and
-    // no allocation once the storage has grown to the block.
+    // A bottom-up merge sort into storage of its own: stable, and no
+    // allocation once the storage has grown to the block.
     auto* from = entries.data();
     auto* to = scratch.data();
 

@@ -64,10 +64,14 @@ private:
         juce::uint8 bytes[3];
     };
 
+    // Writes the entries of a block's span into the buffer by counting the
+    // bytes of each position; false (nothing done) when they are in order
+    // already or spread too far.
+    bool placeByCounting (juce::MidiBuffer& buffer);
     void sortEntries();
     void mergeInto (juce::MidiBuffer& buffer);
 
-    // The widest span of positions sorted by counting.
+    // The widest span of positions placed by counting.
     static constexpr int maxCountedSpan = 4096;
 
     juce::MidiBuffer* destination = nullptr;

@@ -70,6 +70,8 @@ TEST (MidiBlockWriterTest, EndsAsAddingEachEventInTurn)
         { "among held events", 25, 40, 16, 0 },
         { "all before the held events", 10, 10, 1, 5 },
         { "a dense block", 200, 3000, 512, 0 },
+        { "held before and among them", 60, 400, 64, -20 },
+        { "held among and after them", 60, 400, 64, 30 },
         { "positions far apart", 20, 300, 100000, 0 },
     };
 

@@ -99,15 +99,17 @@ void MidiBlockWriter::finish()
 
 bool MidiBlockWriter::placeByCounting (juce::MidiBuffer& buffer)
 {
+    // Entries in order already are merged as they stand; positions spread too
+    // far are sorted first.
     const auto byPosition = [] (const Entry& a, const Entry& b) { return a.position < b.position; };
+    if (std::is_sorted (entries.begin(), entries.end(), byPosition))
+        return false;
+
     const auto [lowest, highest] = std::minmax_element (entries.begin(), entries.end(), byPosition);
     const auto span = (juce::int64) highest->position - lowest->position + 1;
     const int first = lowest->position, last = highest->position;
 
-    // Entries in order already are merged as they stand; positions spread too
-    // far are sorted first.
-    if (span > maxCountedSpan || span > 8 * (juce::int64) entries.size()
-        || std::is_sorted (entries.begin(), entries.end(), byPosition))
+    if (span > maxCountedSpan || span > 8 * (juce::int64) entries.size())
         return false;
 
     // Every event goes straight to its place: per position the buffer's own

@@ -29,7 +29,7 @@ public:
     void endPitch (int pitch, EndNote&& endNote)
     {
         const bool listed = juce::isPositiveAndBelow (pitch, 128);
-        if (listed && ! hasPitch (pitch))
+        if (notes.empty() || (listed && ! hasPitch (pitch)))
             return;
         endWhere ([pitch] (const SoundingNote& s) { return s.note == pitch; }, listed ? 1 : -1, endNote);
     }
@@ -39,7 +39,7 @@ public:
     void endId (int noteId, EndNote&& endNote)
     {
         const bool counted = juce::isPositiveAndBelow (noteId, numIds);
-        if (counted && perId[(size_t) noteId] == 0)
+        if (notes.empty() || (counted && perId[(size_t) noteId] == 0))
             return;
         endWhere ([noteId] (const SoundingNote& s) { return s.noteId == noteId; },
                   counted ? (int) perId[(size_t) noteId] : -1, endNote);

@@ -560,7 +560,7 @@ void TorvinVoice::runModulators (int n) noexcept
         {
             // The units run one after another: one scratch channel serves them all.
             const auto target = written ? modBlock.getSingleChannelBlock ((size_t) p) : modScratch.getSingleChannelBlock (0);
-            runModulatorUnit (p, target.getSubBlock (0, (size_t) n), n);
+            runModulatorUnit (p, target.getSubBlock (0, (size_t) n), written, n);
         }
     }
 
@@ -578,11 +578,14 @@ void TorvinVoice::runModulators (int n) noexcept
     }
 }
 
-void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& target, int n) noexcept
+void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& target, bool read, int n) noexcept
 {
     if (p < 2)
     {
-        lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+        if (read)
+            lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+        else
+            lfoEngines[p].processUnreadBlock (target, n);
     }
     else if (p == 2)
     {
@@ -595,8 +598,10 @@ void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& t
 
         if (envelopeMode)
             mpeEngines[u].processBlock (target, 0.0f, true, -1, false, n);
-        else
+        else if (read)
             stepSeqEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+        else
+            stepSeqEngines[u].processUnreadBlock (target, n);
     }
 }
 

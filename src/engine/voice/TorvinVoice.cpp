@@ -426,7 +426,8 @@ void TorvinVoice::completeChunk (int n)
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) c), env1, n);
     }
 
-    processFilterSection (n);
+    // Noise that rendered nothing left its channels at +0.
+    processFilterSection (n, oscMode != vecOscMode && ! noiseSounds);
 }
 
 void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
@@ -831,13 +832,13 @@ bool TorvinVoice::renderNoise (int n) noexcept
     return noise.renderBlock (noiseOut, modBlock, sourceView, noiseWorkBlock, *globalData, n);
 }
 
-void TorvinVoice::processFilterSection (int n) noexcept
+void TorvinVoice::processFilterSection (int n, bool noiseSilent) noexcept
 {
     if (filterData != nullptr)
     {
         filterSection.beginProcess (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
                                modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4),
-                               modBlock.getSubBlock (0, (size_t) n), sourceView, ownNote, n);
+                               modBlock.getSubBlock (0, (size_t) n), sourceView, ownNote, n, noiseSilent);
         return;
     }
 

@@ -159,7 +159,8 @@ private:
     void renderOscillators (int n) noexcept;
     // False when the noise is silent.
     bool renderNoise (int n) noexcept;
-    void processFilterSection (int n) noexcept;
+    // noiseSilent: the noise channels hold +0.
+    void processFilterSection (int n, bool noiseSilent) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
     // read false: nothing reads the unit's channel, and target is scratch.

@@ -11,10 +11,11 @@ TEST (SteadyPhaseRamp, WritesTheSerialSumBitForBit)
 {
     struct Case { float start, step; };
     const Case cases[] = { { 0.5f, 0x1.0p-24f * 3.0f }, { 0.25f, 0x1.0p-20f }, { 0.75f, 0.0f }, { 1.0e-3f, 0x1.0p-30f * 7.0f },
-                           { 0.0f, 0.05f }, { 0.9f, 3355.0f * 0x1.0p-25f }, { 0.99999994f, 0.3f } };
+                           { 0.0f, 0.05f }, { 0.9f, 3355.0f * 0x1.0p-25f }, { 0.99999994f, 0.3f },
+                           { 0.49f, 0x1.0p-12f }, { 0.1f, 0.0003f }, { 0.2f, 0x1.0p-25f } };
 
     for (const auto& c : cases)
-        for (const int count : { 0, 1, 7, 8, 9, 16, 255 })
+        for (const int count : { 0, 1, 7, 8, 9, 16, 255, 5000 })
         {
             SCOPED_TRACE (testing::Message() << "start " << c.start << ", step " << c.step << ", count " << count);
             std::vector<float> out ((size_t) count + 1, -5.0f);

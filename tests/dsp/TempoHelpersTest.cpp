@@ -512,3 +512,49 @@ TEST (SwingWarpTable, DegenerateSwingStaysFinite)
         }
     }
 }
+
+// Moving a phasor on without writing leaves it where a fill leaves it, bit for
+// bit, and returns the fill's last phase: forward and backward ramps, a start
+// the floor-free step cannot take, start phases, one-shots, a rate gliding
+// between blocks, and more samples than the block holds.
+TEST (LfoPhasor, AdvanceMovesOnAsTheFillDoes)
+{
+    struct Case
+    {
+        const char* name;
+        float startPhase, hz, offset;
+        bool oneShot;
+    };
+    const Case cases[] = { { "forward", 0.2f, 3.1f, 0.0f, false },        { "fast forward", 0.7f, 2400.0f, 0.0f, false },
+                           { "backward", 0.1f, -7.0f, 0.0f, false },      { "start of a full turn", 1.0f, 5.0f, 0.0f, false },
+                           { "start phase", 0.4f, 11.0f, 0.35f, false },  { "one-shot", 0.0f, 90.0f, 0.0f, true },
+                           { "one-shot with start phase", 0.0f, 90.0f, 0.6f, true } };
+
+    for (const auto& c : cases)
+    {
+        auto filled = makePhasor (48000.0, c.hz);
+        filled.phase = c.startPhase;
+        filled.phaseOffset = c.offset;
+        filled.oneShot = c.oneShot;
+        auto advanced = filled;
+
+        Buffer buf (256);
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 5)
+            {
+                filled.setRate (c.hz * 3.0f);
+                advanced.setRate (c.hz * 3.0f);
+            }
+
+            const int n = block % 3 == 0 ? 300 : 1 + 37 * block % 256;
+            vxdsp::fillLfoPhaseBlock (filled, buf.block(), n);
+            const float last = vxdsp::advanceLfoPhaseBlock (advanced, buf.block(), n);
+            const float written = buf.at (juce::jmin (n, 256) - 1);
+
+            ASSERT_EQ (std::memcmp (&advanced.phase, &filled.phase, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&last, &written, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (advanced.rate.getCurrentValue(), filled.rate.getCurrentValue()) << c.name << ", block " << block;
+        }
+    }
+}

@@ -311,7 +311,7 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
         const char* name;
         std::vector<float> specials; // increments placed in lane 2 from sample 9 on
         bool lastRuns;               // false: accumulator 3's downsampler does not run
-        bool steady;                 // one increment per lane throughout (lane 2: the first special)
+        bool steady;                 // one increment per lane throughout (lane 2: the first special), only the first written
     };
     const Case cases[] = {
         { "plain", {}, true, false },
@@ -320,6 +320,8 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
         { "steady", {}, true, true },
         { "steady, fast", { 0.61f }, true, true },
         { "steady whole turns", { -1.25f }, true, true },
+        // Past a whole turn a sample: the scalar steps take every chunk.
+        { "steady past whole turns", { 2.5f }, true, true },
     };
     constexpr int maxBlock = 256;
 
@@ -356,6 +358,9 @@ TEST (WavetableLanes, StepReadAndDownMatchesStepAndReadThenDownsamplers)
                                                      + 0.03f * std::sin (0.07f * (float) (position + i)));
                 }
                 std::copy (data[k].begin(), data[k].end(), expectedDown[k].getHighRateBuffer());
+                // Steady: the fused pass is handed the first increment alone.
+                if (c.steady)
+                    std::fill (data[k].begin() + 1, data[k].end(), nan);
                 out[k].assign ((size_t) n, -1.0f);
                 expectedOut[k].assign ((size_t) n, -1.0f);
             }

@@ -109,7 +109,8 @@ struct LadderRegister
                 lanes[l].state[k] = state[k][l];
     }
 
-    Reg step (Reg input, const Tables& t) noexcept
+    // Inlined: a call would keep the states in memory across it.
+    [[gnu::always_inline]] Reg step (Reg input, const Tables& t) noexcept
     {
         // Input stage: drive, NaN to 0, clip, saturate.
         Reg x = V::mul (input, drive);
@@ -117,7 +118,11 @@ struct LadderRegister
         x = V::min (V::max (x, t.clipLow), t.clipHigh);
         x = V::mul (lookup<V> (*t.in, t.inScaler, t.inOffset, V::min (V::max (x, t.inLow), t.inHigh)), gain);
 
-        const Reg fed = V::min (V::max (V::mul (drive2, s4), t.fbLow), t.fbHigh);
+        // A value within the table's range is its own clip: the clip leaves
+        // the feedback's recursion for a branch beside it.
+        Reg fed = V::mul (drive2, s4);
+        if (! V::allWithin (fed, t.fbLow, t.fbHigh))
+            fed = V::min (V::max (fed, t.fbLow), t.fbHigh);
         const Reg saturated = lookup<V> (*t.fb, t.fbScaler, t.fbOffset, fed);
         const Reg a = V::add (x, V::mul (feedback, V::sub (V::mul (gain2, saturated), V::mul (compensation, x))));
 

@@ -97,6 +97,11 @@ struct Avx2
     static Reg greaterThan (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GT_OQ); }
     static Reg greaterEqual (Reg a, Reg b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GE_OQ); }
     static bool anySet (Reg mask) noexcept { return _mm256_movemask_ps (mask) != 0; }
+    // Whether low <= v <= high in every lane (not where v is NaN).
+    static bool allWithin (Reg v, Reg low, Reg high) noexcept
+    {
+        return _mm256_movemask_ps (_mm256_and_ps (_mm256_cmp_ps (v, low, _CMP_GE_OQ), _mm256_cmp_ps (v, high, _CMP_LE_OQ))) == 0xff;
+    }
     static float firstLane (Reg v) noexcept { return _mm256_cvtss_f32 (v); }
     static Reg broadcastLast (Reg v) noexcept { return _mm256_permutevar8x32_ps (v, _mm256_set1_epi32 (7)); }
 

@@ -79,6 +79,11 @@ struct Sse2
     static Reg greaterThan (Reg a, Reg b) noexcept { return _mm_cmpgt_ps (a, b); }
     static Reg greaterEqual (Reg a, Reg b) noexcept { return _mm_cmpge_ps (a, b); }
     static bool anySet (Reg mask) noexcept { return _mm_movemask_ps (mask) != 0; }
+    // Whether low <= v <= high in every lane (not where v is NaN).
+    static bool allWithin (Reg v, Reg low, Reg high) noexcept
+    {
+        return _mm_movemask_ps (_mm_and_ps (_mm_cmpge_ps (v, low), _mm_cmple_ps (v, high))) == 0xf;
+    }
     static float firstLane (Reg v) noexcept { return _mm_cvtss_f32 (v); }
     static Reg broadcastLast (Reg v) noexcept { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); }
 
@@ -176,6 +181,9 @@ struct Sse2Single
         point = _mm_load_ss (at);
         step = _mm_load_ss (at + 1);
     }
+
+    // Whether low <= v <= high (not where v is NaN).
+    static bool allWithin (Reg v, Reg low, Reg high) noexcept { return _mm_comige_ss (v, low) && _mm_comile_ss (v, high); }
 
     // Two independent recursions side by side: a in lane 0, b in lane 1, the
     // upper lanes zero; first and second take them out again.

@@ -6,6 +6,8 @@
 #include "dsp/kernels/LanesSse2.h"
 #include "dsp/kernels/OversampledLadderLanesKernel.h"
 
+#include <cstring>
+
 namespace vxdsp
 {
 void oversampledLadderSse2 (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
@@ -20,12 +22,33 @@ void oversampledLadderSse2 (const OversampledLadderLanes::Pass& pass, int start,
         runOversampledLadder<Sse2> (pass, start, numSamples, input, feedback);
 }
 
+namespace
+{
+void coefficientsOf (const LadderLanes::Lane& v, float* values) noexcept
+{
+    const float all[OversampledLadderLanes::numCoefficients] = { v.drive, v.gain, v.drive2, v.gain2, v.feedback,
+                                                                 v.compensation, v.dcPole, v.a1, v.b0, v.b1, v.mix[0],
+                                                                 v.mix[1], v.mix[2], v.mix[3], v.mix[4] };
+    std::memcpy (values, all, sizeof (all));
+}
+} // namespace
+
 void OversampledLadderLanes::Bank::setCoefficients (int lane, const LadderLanes::Lane& v) noexcept
 {
-    const float values[numCoefficients] = { v.drive, v.gain, v.drive2, v.gain2, v.feedback, v.compensation, v.dcPole,
-                                            v.a1, v.b0, v.b1, v.mix[0], v.mix[1], v.mix[2], v.mix[3], v.mix[4] };
+    float values[numCoefficients];
+    coefficientsOf (v, values);
     for (int k = 0; k < numCoefficients; ++k)
         coefficients[k][lane] = values[k];
+}
+
+bool OversampledLadderLanes::Bank::holdsCoefficients (int lane, const LadderLanes::Lane& v) const noexcept
+{
+    float values[numCoefficients];
+    coefficientsOf (v, values);
+    for (int k = 0; k < numCoefficients; ++k)
+        if (std::memcmp (&coefficients[k][lane], &values[k], sizeof (float)) != 0)
+            return false;
+    return true;
 }
 
 void OversampledLadderLanes::Bank::clearLanes (int first, int last) noexcept

@@ -5,6 +5,7 @@
 #include "dsp/kernels/WavetableLanesKernel.h"
 #include "dsp/phase/PhaseMath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -257,16 +258,32 @@ bool WavetableLanes::stepReadAndDown (float* const* data, float* phases, float s
     if (! layout.reachable)
         return false;
 
+    // Steady: the first increments are kept apart, since the scalar steps
+    // write their samples over data (where only the first increment need
+    // be); the samples those steps take get their increments from these.
+    float first[phaseLanes] {};
+    float* firstOnly[phaseLanes] = { first, first + 1, first + 2, first + 3 };
+    if (steadyIncrements)
+        for (int k = 0; k < phaseLanes; ++k)
+            first[k] = data[k][0];
+    const auto fillSteady = [&] (int from, int length)
+    {
+        if (steadyIncrements)
+            for (int k = 0; k < phaseLanes; ++k)
+                std::fill (data[k] + from, data[k] + from + length, first[k]);
+    };
+
     int i = 0;
     while (i + 4 <= count)
     {
         if (phasesStep (phases))
-            i = wavetableStepReadDownAvx2 (data, phases, scale, layout.base, layout.offsets, layout.size, filters, outs,
-                                           i, count, steadyIncrements);
+            i = wavetableStepReadDownAvx2 (steadyIncrements ? firstOnly : data, phases, scale, layout.base,
+                                           layout.offsets, layout.size, filters, outs, i, count, steadyIncrements);
         if (i + 4 > count)
             break;
 
         // Four samples the lanes do not take.
+        fillSteady (i, 4);
         float* chunk[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
         stepPhases (chunk, phases, scale, 4);
         layout.read (width, data, i, 4);
@@ -276,6 +293,7 @@ bool WavetableLanes::stepReadAndDown (float* const* data, float* phases, float s
 
     if (i < count)
     {
+        fillSteady (i, count - i);
         float* rest[phaseLanes] = { data[0] + i, data[1] + i, data[2] + i, data[3] + i };
         stepPhases (rest, phases, scale, count - i);
         layout.read (width, data, i, count - i);

@@ -46,8 +46,8 @@ public:
     // filters[k] stepped on. data then holds the samples only where the
     // lanes did not take them. False, with nothing done, where the wide
     // lanes are not in use or cannot reach the tables. With steadyIncrements
-    // each accumulator's increments all equal its first, which the lanes
-    // then read alone.
+    // each accumulator's increments all equal its first, the only one read:
+    // the rest of data need not hold them.
     static bool stepReadAndDown (float* const* data, float* phases, float scale, const float* const* tables,
                                  const int* sizes, DownFilters& filters, float* const* outs, int count,
                                  bool steadyIncrements = false) noexcept;

@@ -69,15 +69,15 @@ void LfoPhasor::restart() noexcept
     rate.setCurrentAndTargetValue (rate.getTargetValue());
 }
 
-bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+namespace
 {
-    int count = 0;
-    float inc = 0.0f, phase = 0.0f;
-    if (! startFill (phasor, block, numSamples, count, inc, phase))
-        return false;
-
+// The phases of fillLfoPhaseBlock for count samples from phase with step inc
+// into out, or with write false only the phasor moved on as they would move
+// it; last takes the last phase written. True as fillLfoPhaseBlock returns.
+template <bool write>
+bool lfoPhaseRamp (LfoPhasor& phasor, float* out, int count, float inc, float phase, float& last) noexcept
+{
     const float o = phasor.phaseOffset;
-    auto* out = block.getChannelPointer (0);
 
     if (! phasor.oneShot)
     {
@@ -86,14 +86,21 @@ bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
             // Forward ramps come many steps at a time, backward ones one by one.
             if (inc >= 0.0f)
             {
-                fillSteadyPhaseRamp (out, inc, phase, count);
+                if constexpr (write)
+                    fillSteadyPhaseRamp (out, inc, phase, count);
+                else
+                    advanceSteadyPhaseRamp (inc, phase, count);
             }
             else
             {
                 for (int i = 0; i < count; ++i)
-                    out[i] = phase = wrapPhaseStep (phase, inc);
+                {
+                    phase = wrapPhaseStep (phase, inc);
+                    if constexpr (write)
+                        out[i] = phase;
+                }
             }
-            phasor.phase = phase;
+            phasor.phase = last = phase;
             return true;
         }
         else if (o == 0.0f)
@@ -101,16 +108,20 @@ bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
             for (int i = 0; i < count; ++i)
             {
                 phase = wrapPhase (phase + inc);
-                out[i] = phase;
+                if constexpr (write)
+                    out[i] = phase;
             }
+            last = phase;
         }
         else
         {
             for (int i = 0; i < count; ++i)
             {
                 phase += inc;
-                out[i] = wrapPhase (phase + o);
+                if constexpr (write)
+                    out[i] = wrapPhase (phase + o);
             }
+            last = wrapPhase (phase + o);
         }
 
         phasor.phase = wrapPhase (phase);
@@ -124,22 +135,50 @@ bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
             for (int i = 0; i < count; ++i)
             {
                 phase = juce::jmin (phase + inc, end);
-                out[i] = phase;
+                if constexpr (write)
+                    out[i] = phase;
             }
+            last = phase;
         }
         else
         {
             for (int i = 0; i < count; ++i)
             {
                 phase += inc;
-                out[i] = wrapPhase (juce::jmin (phase + o, o + end));
+                if constexpr (write)
+                    out[i] = wrapPhase (juce::jmin (phase + o, o + end));
             }
+            last = wrapPhase (juce::jmin (phase + o, o + end));
         }
 
         phasor.phase = juce::jmin (phase, end);
     }
 
     return false;
+}
+} // namespace
+
+bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
+        return false;
+
+    float last = 0.0f;
+    return lfoPhaseRamp<true> (phasor, block.getChannelPointer (0), count, inc, phase, last);
+}
+
+float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
+        return phasor.phase;
+
+    float last = phase;
+    lfoPhaseRamp<false> (phasor, nullptr, count, inc, phase, last);
+    return last;
 }
 
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept

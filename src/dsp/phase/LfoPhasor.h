@@ -42,6 +42,11 @@ struct LfoPhasor
 // True when every phase written is known to lie in [+0, 1).
 bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
+// The phasor moved on as fillLfoPhaseBlock moves it, with nothing written
+// to the block (which only sets how many samples it would take). Returns
+// the last phase it would write, or the phasor's phase when it writes none.
+float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
+
 // Fills the first channel of the block with n phases and, for a block of
 // exactly two channels, the second channel with the same phases moved ahead
 // by stereoOffset (wrapped; a copy for 0, left as it was for a negative offset).

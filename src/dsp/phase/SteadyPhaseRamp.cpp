@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,8 +73,29 @@ void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) 
             continue;
 
         // p + k r is exact while it stays below the limit.
-        const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
         const float r4 = 4.0f * r;
+
+        if constexpr (! write)
+        {
+            // The runs of eight and then four below stop at the last run of
+            // four that fits both the samples and the range: taken at once.
+            // k r4 is a multiple of the range's spacing below twice base, so
+            // exact, and p + k r4 is below the limit exactly when it fits.
+            const int runs = (numSamples - i) / 4;
+            const float room = (limit - p) / r4;
+            int k = room < (float) runs ? std::max (0, (int) room) : runs;
+            while (k > 0 && ! (p + (float) k * r4 < limit))
+                --k;
+            while (k < runs && p + (float) (k + 1) * r4 < limit)
+                ++k;
+            p += (float) k * r4;
+            i += 4 * k;
+            tailFrom = p;
+            tailTo = limit;
+            continue;
+        }
+
+        const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
         const float r8 = 8.0f * r;
         const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
         while (i + 8 <= numSamples && p + r8 < limit)

@@ -426,7 +426,8 @@ void TorvinVoice::completeChunk (int n)
             juce::FloatVectorOperations::multiply (oscBlock.getChannelPointer ((size_t) c), env1, n);
     }
 
-    processFilterSection (n);
+    // Noise that rendered nothing left its channels at +0.
+    processFilterSection (n, oscMode != vecOscMode && ! noiseSounds);
 }
 
 void TorvinVoice::blockDc (TorvinVoice* const* voices, int count, int n) noexcept
@@ -560,7 +561,7 @@ void TorvinVoice::runModulators (int n) noexcept
         {
             // The units run one after another: one scratch channel serves them all.
             const auto target = written ? modBlock.getSingleChannelBlock ((size_t) p) : modScratch.getSingleChannelBlock (0);
-            runModulatorUnit (p, target.getSubBlock (0, (size_t) n), n);
+            runModulatorUnit (p, target.getSubBlock (0, (size_t) n), written, n);
         }
     }
 
@@ -578,11 +579,14 @@ void TorvinVoice::runModulators (int n) noexcept
     }
 }
 
-void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& target, int n) noexcept
+void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& target, bool read, int n) noexcept
 {
     if (p < 2)
     {
-        lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+        if (read)
+            lfoEngines[p].processBlock (target, 0.0f, true, 0, false, n);
+        else
+            lfoEngines[p].processUnreadBlock (target, n);
     }
     else if (p == 2)
     {
@@ -595,8 +599,10 @@ void TorvinVoice::runModulatorUnit (int p, const juce::dsp::AudioBlock<float>& t
 
         if (envelopeMode)
             mpeEngines[u].processBlock (target, 0.0f, true, -1, false, n);
-        else
+        else if (read)
             stepSeqEngines[u].processBlock (target, 0.0f, true, -1, false, n);
+        else
+            stepSeqEngines[u].processUnreadBlock (target, n);
     }
 }
 
@@ -826,13 +832,13 @@ bool TorvinVoice::renderNoise (int n) noexcept
     return noise.renderBlock (noiseOut, modBlock, sourceView, noiseWorkBlock, *globalData, n);
 }
 
-void TorvinVoice::processFilterSection (int n) noexcept
+void TorvinVoice::processFilterSection (int n, bool noiseSilent) noexcept
 {
     if (filterData != nullptr)
     {
         filterSection.beginProcess (oscBlock.getSubsetChannelBlock (0, 8), outputBlock,
                                modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4),
-                               modBlock.getSubBlock (0, (size_t) n), sourceView, ownNote, n);
+                               modBlock.getSubBlock (0, (size_t) n), sourceView, ownNote, n, noiseSilent);
         return;
     }
 

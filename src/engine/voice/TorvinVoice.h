@@ -159,10 +159,12 @@ private:
     void renderOscillators (int n) noexcept;
     // False when the noise is silent.
     bool renderNoise (int n) noexcept;
-    void processFilterSection (int n) noexcept;
+    // noiseSilent: the noise channels hold +0.
+    void processFilterSection (int n, bool noiseSilent) noexcept;
     void processEnvelopes (int n) noexcept;
     void processMath (int n) noexcept;
-    void runModulatorUnit (int position, const juce::dsp::AudioBlock<float>& target, int n) noexcept;
+    // read false: nothing reads the unit's channel, and target is scratch.
+    void runModulatorUnit (int position, const juce::dsp::AudioBlock<float>& target, bool read, int n) noexcept;
     void chooseModTargets (bool isDisplayVoice, int n) noexcept;
     bool writesModChannel (int channel) const noexcept { return ((writtenModChannels >> channel) & 1u) != 0; }
     float portamentoAmount (int n) const noexcept;

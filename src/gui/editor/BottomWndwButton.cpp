@@ -1,4 +1,5 @@
 #include "gui/editor/BottomWndwButton.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include "gui/editor/Torvin_BottomPanel.h"
 #include "gui/laf/VxStyleProperties.h"
@@ -6,12 +7,6 @@
 
 namespace
 {
-juce::Colour lightened (juce::Colour c, float keep)
-{
-    auto channel = [keep] (juce::uint8 v) { return (juce::uint8) (255.0f - keep * (255.0f - (float) v)); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
 juce::Colour darkened (juce::Colour c, float divisor)
 {
     auto channel = [divisor] (juce::uint8 v) { return (juce::uint8) ((float) v / divisor); };
@@ -44,7 +39,7 @@ BottomWndwButton::BottomWndwButton()
         b->setColour (juce::TextButton::buttonOnColourId, role24.withAlpha ((juce::uint8) 0x33));
         b->setColour (juce::TextButton::buttonColourId, role1);
         b->setColour (juce::TextButton::textColourOffId, juce::Colour (0xff606060));
-        b->setColour (juce::TextButton::textColourOnId, lightened (role24, 1.0f / 1.2f));
+        b->setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (role24, 1.0f / 1.2f));
         b->getProperties().set ("index", i);
         b->setConnectedEdges (edges[i]);
         b->addListener (this);
@@ -106,7 +101,7 @@ void BottomWndwButton::applyColourTheme()
         b->setColour (juce::TextButton::buttonOnColourId, role24.withAlpha ((juce::uint8) 0x33));
         b->setColour (juce::TextButton::buttonColourId, role1);
         b->setColour (juce::TextButton::textColourOffId, themeIndex == 4 ? darkened (role24, 1.9f) : juce::Colour (0xff686868));
-        b->setColour (juce::TextButton::textColourOnId, lightened (role24, 0.8f));
+        b->setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (role24, 0.8f));
     }
     repaint();
 }

@@ -1,4 +1,5 @@
 #include "gui/editor/KeyboardPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include "core/TorvinAudioProcessor.h"
 #include "gui/editor/TorvinAudioProcessorEditor.h"
@@ -7,12 +8,6 @@
 namespace
 {
 // Lighten by f: c becomes 255 - (255 - c) f; darken by f: c becomes c f. Alpha kept.
-juce::Colour lightenBy (juce::Colour c, float f)
-{
-    auto channel = [f] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
 juce::Colour darkenBy (juce::Colour c, float f)
 {
     auto channel = [f] (juce::uint8 v) { return (juce::uint8) ((float) v * f); };
@@ -82,7 +77,7 @@ void KeyboardPanel::setWheelColours (juce::Slider& wheel, juce::Colour backgroun
 {
     const auto role24 = themeColour (24);
     wheel.setColour (juce::Slider::backgroundColourId, background);
-    wheel.setColour (juce::Slider::thumbColourId, lightenBy (role24, 1.0f / 1.1f));
+    wheel.setColour (juce::Slider::thumbColourId, GuiColourPalette::towardsWhite (role24, 1.0f / 1.1f));
     wheel.setColour (juce::Slider::trackColourId, role24.withAlpha ((juce::uint8) 0x99));
     wheel.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     wheel.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::transparentBlack);
@@ -172,7 +167,7 @@ void KeyboardPanel::applyColourTheme()
     masterPanel.applyColourTheme();
 
     for (auto* label : { &pbCaption, &mwCaption })
-        label->setColour (juce::Label::textColourId, lightenBy (background, 0.625f));
+        label->setColour (juce::Label::textColourId, GuiColourPalette::towardsWhite (background, 0.625f));
 
     keyboard.setColour (juce::MidiKeyboardComponent::keyDownOverlayColourId, darkenBy (themeColour (24), 1.0f / 1.1f));
     keyboard.setColour (juce::MidiKeyboardComponent::whiteNoteColourId, juce::Colour (0xffeeeeee));

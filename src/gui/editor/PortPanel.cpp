@@ -1,4 +1,5 @@
 #include "gui/editor/PortPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
 #include <sstream>
@@ -19,11 +20,6 @@ juce::String shortNumber (double v)
     return out.str();
 }
 
-juce::Colour lightenBy (juce::Colour c, float f)
-{
-    auto channel = [f] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
 } // namespace
 
 PortPanel::PortPanel()
@@ -79,8 +75,8 @@ void PortPanel::applyColours()
     modeButton.getProperties().set ("bgcolor", role29.toString());
     modeButton.setColour (juce::TextButton::buttonColourId, role29);
     modeButton.setColour (juce::TextButton::buttonOnColourId, role29);
-    modeButton.setColour (juce::TextButton::textColourOffId, lightenBy (role29, 1.0f / 1.3f));
-    modeButton.setColour (juce::TextButton::textColourOnId, lightenBy (role24, 1.0f / 1.1f));
+    modeButton.setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (role29, 1.0f / 1.3f));
+    modeButton.setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (role24, 1.0f / 1.1f));
 }
 
 void PortPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

@@ -1,15 +1,7 @@
 #include "gui/fxrack/GateDispPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
-
-namespace
-{
-juce::Colour lightened (juce::Colour c)
-{
-    auto channel = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * 0.7692308f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-} // namespace
 
 double GateDispPanel::fallSlope (double r)
 {
@@ -76,7 +68,7 @@ void GateDispPanel::renderOverlayImage()
         curve.addLineSegment ({ knee, { knee.x - (float) (k * t) * P.getWidth(), P.getBottom() } }, s);
         juce::Path stroked;
         juce::PathStrokeType (1.3f * s).createStrokedPath (stroked, curve);
-        const auto curveColour = lightened (accentColour);
+        const auto curveColour = GuiColourPalette::towardsWhite (accentColour, 0.7692308f);
         g.setColour (curveColour);
         g.fillPath (stroked);
 

@@ -183,12 +183,11 @@ void TrePanWaveDispPanel::paint (juce::Graphics& g)
     if (isEnabled())
     {
         const auto c = palette->getColour (31, themeIndex);
-        auto lighten = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0 - (255.0 - v) * 0.7692308); };
         g.setColour (juce::Colour ((juce::uint8) (c.getRed() * 0.5405405f), (juce::uint8) (c.getGreen() * 0.5405405f),
                                    (juce::uint8) (c.getBlue() * 0.5405405f), c.getAlpha()));
         if (! curves[0].isEmpty())
             g.strokePath (curves[0], juce::PathStrokeType (1.0f));
-        g.setColour (juce::Colour (lighten (c.getRed()), lighten (c.getGreen()), lighten (c.getBlue()), c.getAlpha()));
+        g.setColour (GuiColourPalette::towardsWhite (c, 0.7692308));
         if (! curves[1].isEmpty())
             g.strokePath (curves[1], juce::PathStrokeType (1.0f));
     }

@@ -138,8 +138,7 @@ void VxRackFx_FormantPanel::paint (juce::Graphics& g)
     if (! minimiseButton.getToggleState() && ! vowelArea.isEmpty())
     {
         const auto r = themeColour (51);
-        auto lighten = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0 - (255.0 - v) * 0.952381); };
-        g.setColour (juce::Colour (lighten (r.getRed()), lighten (r.getGreen()), lighten (r.getBlue()), r.getAlpha()));
+        g.setColour (GuiColourPalette::towardsWhite (r, 0.952381));
         g.fillRoundedRectangle (vowelArea, 4.0f);
         if (isEnabled() && powerButton.getToggleState())
         {

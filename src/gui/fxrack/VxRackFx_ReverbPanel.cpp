@@ -1,4 +1,5 @@
 #include "gui/fxrack/VxRackFx_ReverbPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
 
@@ -19,12 +20,6 @@ double finiteOr0 (double v)
 juce::Colour scaled (juce::Colour c, double f)
 {
     auto channel = [f] (juce::uint8 v) { return (juce::uint8) (int) ((double) v * f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour c, double f)
-{
-    auto channel = [f] (juce::uint8 v) { return (juce::uint8) (int) (255.0 - (255.0 - (double) v) * f); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
@@ -145,12 +140,12 @@ juce::Colour VxRackFx_ReverbPanel::pairOutlineFor (int theme) const
 {
     switch (theme)
     {
-        case 1: case 2: case 3: return lightened (themeColour (54), 0.8333333);
+        case 1: case 2: case 3: return GuiColourPalette::towardsWhite (themeColour (54), 0.8333333);
         case 4: return scaled (themeColour (43), 0.7407407);
         case 5: case 6: case 7: case 8: case 12: case 15: return scaled (themeColour (43), 0.7692308);
-        case 11: return lightened (themeColour (43), 0.7692308);
+        case 11: return GuiColourPalette::towardsWhite (themeColour (43), 0.7692308);
         case 13: case 14: case 16: return scaled (themeColour (43), 0.8333333);
-        default: return lightened (themeColour (54), 0.952381);
+        default: return GuiColourPalette::towardsWhite (themeColour (54), 0.952381);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "gui/fxrack/VxRackFx_UnitPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/ShowingWatch.h"
 
 #include <cmath>
@@ -10,12 +11,6 @@
 
 namespace
 {
-juce::Colour lightenedBox (juce::Colour c)
-{
-    auto channel = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0 - (255.0 - (double) v) * 0.952381); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
 float mainDisplayScale()
 {
     if (auto* d = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
@@ -259,7 +254,7 @@ void VxRackFx_UnitPanel::paint (juce::Graphics& g)
             g.drawImage (image, readoutArea, juce::RectanglePlacement::stretchToFit);
         else
         {
-            g.setColour (lightenedBox (themeColour (51)));
+            g.setColour (GuiColourPalette::towardsWhite (themeColour (51), 0.952381));
             g.fillRoundedRectangle (readoutArea, readoutStyle.fallbackCorner);
         }
     }
@@ -300,7 +295,7 @@ void VxRackFx_UnitPanel::renderReadoutImage (const juce::StringArray& texts)
     {
         juce::Graphics g (image);
         g.fillAll (themeColour (43));
-        g.setColour (lightenedBox (themeColour (51)));
+        g.setColour (GuiColourPalette::towardsWhite (themeColour (51), 0.952381));
         g.fillRoundedRectangle (0.0f, 0.0f, w, h, 6.0f);
 
         if (powerButton.getToggleState())

@@ -254,8 +254,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     { return contrast (f.overlaidWith (text).getARGB(), f.getARGB()) >= wanted; };
     const auto offText = [] (juce::Colour f)
     {
-        const auto lighten = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (float) (255 - v) * 0.6666667f); };
-        return juce::Colour (lighten (f.getRed()), lighten (f.getGreen()), lighten (f.getBlue()), f.getAlpha());
+        return GuiColourPalette::towardsWhite (f, 0.6666667f);
     };
     const auto octaveContrast = [&] (juce::Colour f) { return contrast (offText (f).getARGB(), f.getARGB()); };
     const auto mathColour = juce::Colour (fixedColours[23]);
@@ -472,4 +471,16 @@ float GuiColourPalette::getCornerRadius() const noexcept
     float value;
     std::memcpy (&value, &entries[(size_t) cornerRadiusEntry], sizeof (value));
     return value;
+}
+
+juce::Colour GuiColourPalette::towardsWhite (juce::Colour c, float keep) noexcept
+{
+    const auto channel = [keep] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * keep); };
+    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
+}
+
+juce::Colour GuiColourPalette::towardsWhite (juce::Colour c, double keep) noexcept
+{
+    const auto channel = [keep] (juce::uint8 v) { return (juce::uint8) (255.0 - (255.0 - (double) v) * keep); };
+    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }

@@ -29,6 +29,11 @@ public:
     juce::Colour getFixedColour (int index) const noexcept; // entry 1046..1075
     float getCornerRadius() const noexcept;
 
+    // Each channel moved towards white, keeping `keep` of its distance from
+    // 255 (truncated); the alpha stays. Worked in the precision of `keep`.
+    static juce::Colour towardsWhite (juce::Colour c, float keep) noexcept;
+    static juce::Colour towardsWhite (juce::Colour c, double keep) noexcept;
+
 private:
     std::array<juce::uint32, numEntries> entries {};
 

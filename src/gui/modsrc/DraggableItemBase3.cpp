@@ -1,4 +1,5 @@
 #include "gui/modsrc/DraggableItemBase3.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include "gui/laf/VxCLAF_Base.h"
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
@@ -7,18 +8,13 @@
 namespace
 {
 // Each of red, green and blue moved towards white: c -> 255 - (255 - c) x k.
-juce::Colour lightened (juce::Colour c, float k)
-{
-    auto channel = [k] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * k); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
 } // namespace
 
 DraggableItemBase3::DraggableItemBase3 (const juce::String& displayName, const juce::String& name,
                                         juce::Colour tileColour, bool hasPage)
     : displayText (displayName),
       shortName (name),
-      colour (lightened (tileColour, 1.0f / 1.1f)),
+      colour (GuiColourPalette::towardsWhite (tileColour, 1.0f / 1.1f)),
       fontSizeFactor (fontSizeFactorFor (displayName))
 {
     const juce::String assign ("Drag and drop this modulator to a crossed circle next to a parameter for assignment");

@@ -1,18 +1,10 @@
 #include "gui/modsrc/ModSrcUnit.h"
+#include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/ShowingWatch.h"
 
 #include "gui/modsrc/ModSrcLevelPath.h"
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
 #include "gui/toolkit/EditorServices.h"
-
-namespace
-{
-juce::Colour lightened (juce::Colour c, float k)
-{
-    auto channel = [k] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * k); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-} // namespace
 
 ModSrcUnit::ModSrcUnit (const juce::String& name, juce::Colour tileColour, const juce::String& displayName,
                         bool withPage, int pageIndex, int type, int unit)
@@ -29,7 +21,7 @@ ModSrcUnit::ModSrcUnit (const juce::String& name, juce::Colour tileColour, const
     addAndMakeVisible (levelBar);
     track.setInterceptsMouseClicks (false, false);
     levelBar.setInterceptsMouseClicks (false, false);
-    levelBar.setFill (lightened (colour, 0.86956525f));
+    levelBar.setFill (GuiColourPalette::towardsWhite (colour, 0.86956525f));
     addAndMakeVisible (handle);
 
     if (displayType == askProcessor)
@@ -66,7 +58,7 @@ void ModSrcUnit::setupScreenButton()
     screenButton.setColour (juce::TextButton::buttonOnColourId, colour);
     screenButton.setColour (juce::TextButton::buttonColourId, background);
     screenButton.setColour (juce::TextButton::textColourOffId,
-                            lightened (colour, 0.8333333f).withAlpha ((juce::uint8) 0xE0));
+                            GuiColourPalette::towardsWhite (colour, 0.8333333f).withAlpha ((juce::uint8) 0xE0));
     screenButton.setColour (juce::TextButton::textColourOnId, background);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/modsrc/Torvin_MathPanel2.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include "models/MathData.h"
 
@@ -11,12 +12,6 @@ constexpr int accentEntry = 1069;
 juce::Colour scaledRgb (juce::Colour c, float k)
 {
     auto channel = [k] (juce::uint8 v) { return (juce::uint8) ((float) v * k); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour c, float k)
-{
-    auto channel = [k] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * k); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
@@ -38,7 +33,7 @@ Torvin_MathPanel2::Torvin_MathPanel2 (MathData* data) : mathData (data)
     bars.setInterceptsMouseClicks (false, false);
     meterBackground.setInterceptsMouseClicks (false, false);
     meterBackground.setFill (scaledRgb (palette->getFixedColour (accentEntry), 0.5f));
-    bars.setFill (lightened (palette->getFixedColour (accentEntry), 0.8333333f));
+    bars.setFill (GuiColourPalette::towardsWhite (palette->getFixedColour (accentEntry), 0.8333333f));
 
     setupLabel (labels[0], "SRC1");
     setupLabel (labels[1], "SRC2");
@@ -156,7 +151,7 @@ void Torvin_MathPanel2::applyColourTheme()
         unit.applyColourTheme();
     }
     const auto accent = palette->getFixedColour (accentEntry);
-    bars.setFill (lightened (accent, 0.8333333f));
+    bars.setFill (GuiColourPalette::towardsWhite (accent, 0.8333333f));
     meterBackground.setFill (scaledRgb (accent, 0.4f));
     for (auto& label : labels)
     {

@@ -1,4 +1,5 @@
 #include "gui/modsrc/Torvin_ModSrcPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/ShowingWatch.h"
 
 #include "models/LfoData.h"
@@ -58,12 +59,6 @@ juce::String hexText (juce::Colour c)
 juce::Colour scaledRgb (juce::Colour c, float k)
 {
     auto channel = [k] (juce::uint8 v) { return (juce::uint8) ((float) v * k); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour c, float k)
-{
-    auto channel = [k] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * k); };
     return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
@@ -168,7 +163,7 @@ void Torvin_ModSrcPanel::applySwitchColours (juce::TextButton& button, bool init
     }
     else
     {
-        button.setColour (juce::TextButton::buttonColourId, lightened (role1, 0.8f));
+        button.setColour (juce::TextButton::buttonColourId, GuiColourPalette::towardsWhite (role1, 0.8f));
         button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffd0d0d0));
         button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff909090));
         button.setColour (juce::TextButton::textColourOnId, role1);

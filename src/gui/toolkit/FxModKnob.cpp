@@ -1,4 +1,5 @@
 #include "gui/toolkit/FxModKnob.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include "gui/laf/VxStyleProperties.h"
 #include "gui/toolkit/EditorServices.h"
@@ -13,12 +14,6 @@ juce::Colour scaledChannels (juce::Colour c, float factor)
 {
     return juce::Colour ((juce::uint8) (int) ((float) c.getRed() * factor), (juce::uint8) (int) ((float) c.getGreen() * factor),
                          (juce::uint8) (int) ((float) c.getBlue() * factor), c.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour c)
-{
-    auto channel = [] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * 0.7407407f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
 // One set of label strings for every knob: copies share them.
@@ -203,7 +198,7 @@ juce::Colour FxModKnob::trackColourFor (int source) const
 juce::Colour FxModKnob::textColourFor (int source) const
 {
     const auto c = trackColourFor (source);
-    return (source >= 1 && source <= 7) ? lightened (c) : c;
+    return (source >= 1 && source <= 7) ? GuiColourPalette::towardsWhite (c, 0.7407407f) : c;
 }
 
 juce::Colour FxModKnob::ownerColourFor (int source) const

@@ -2,12 +2,6 @@
 
 #include "gui/laf/VxStyleProperties.h"
 
-juce::Colour OscOctButton::lighten (juce::Colour c, float f)
-{
-    auto channel = [f] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * f); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
-}
-
 OscOctButton::OscOctButton()
 {
     setUpButtons (labels, "ClockType");
@@ -20,8 +14,8 @@ OscOctButton::OscOctButton()
         VxStyleProperties::writeColour (b, "focuscolor", themeColour (24));
         b.setColour (juce::TextButton::buttonOnColourId, themeColour (3));
         b.setColour (juce::TextButton::buttonColourId, themeColour (3));
-        b.setColour (juce::TextButton::textColourOffId, lighten (themeColour (3), 0.6666667f));
-        b.setColour (juce::TextButton::textColourOnId, lighten (themeColour (24), 0.9090909f));
+        b.setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (themeColour (3), 0.6666667f));
+        b.setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (themeColour (24), 0.9090909f));
         b.setTooltip ("Controls the octave of the oscillator (-2 to +2)");
     }
 }
@@ -47,8 +41,8 @@ void OscOctButton::applyColourTheme()
         VxStyleProperties::writeColour (b, "focuscolor", themeColour (24));
         b.setColour (juce::TextButton::buttonOnColourId, themeColour (3));
         b.setColour (juce::TextButton::buttonColourId, themeColour (3));
-        b.setColour (juce::TextButton::textColourOffId, lighten (themeColour (3), 0.6666667f));
-        b.setColour (juce::TextButton::textColourOnId, lighten (themeColour (24), 0.9090909f));
+        b.setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (themeColour (3), 0.6666667f));
+        b.setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (themeColour (24), 0.9090909f));
     }
     repaint();
 }

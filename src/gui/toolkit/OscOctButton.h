@@ -12,7 +12,6 @@ public:
     void resized() override;
     void applyColourTheme() override;
     // Each channel v becomes (int) (255 - (255 - v) * f); alpha kept.
-    static juce::Colour lighten (juce::Colour c, float f);
 
     juce::StringArray labels { "-2", "-1", "0", "+1", "+2" };
 

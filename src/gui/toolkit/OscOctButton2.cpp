@@ -25,8 +25,8 @@ void OscOctButton2::setButtonColours (float textOnFactor)
         VxStyleProperties::writeColour (b, "focuscolor", themeColour (24));
         b.setColour (juce::TextButton::buttonOnColourId, themeColour (3));
         b.setColour (juce::TextButton::buttonColourId, themeColour (3));
-        b.setColour (juce::TextButton::textColourOffId, OscOctButton::lighten (themeColour (3), 0.6666667f));
-        b.setColour (juce::TextButton::textColourOnId, OscOctButton::lighten (themeColour (24), textOnFactor));
+        b.setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (themeColour (3), 0.6666667f));
+        b.setColour (juce::TextButton::textColourOnId, GuiColourPalette::towardsWhite (themeColour (24), textOnFactor));
     }
 }
 

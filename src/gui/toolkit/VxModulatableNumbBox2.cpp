@@ -1,4 +1,5 @@
 #include "gui/toolkit/VxModulatableNumbBox2.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
 
@@ -14,12 +15,6 @@ juce::Colour scaled (juce::Colour c, float factor)
 {
     return juce::Colour ((juce::uint8) (c.getRed() * factor), (juce::uint8) (c.getGreen() * factor),
                          (juce::uint8) (c.getBlue() * factor), c.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour c, float factor)
-{
-    auto channel = [factor] (juce::uint8 v) { return (juce::uint8) (int) (255.0f - (255.0f - (float) v) * factor); };
-    return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
 }
 
 constexpr int sqrtCurve = 0;
@@ -127,7 +122,7 @@ void VxModulatableNumbBox2::addExpCurveButton()
     button.setColour (juce::TextButton::buttonOnColourId, scaled (palette->getColour (31, 0), 0.7692308f));
     button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
     button.setColour (juce::TextButton::buttonColourId, scaled (palette->getColour (43, 0), 0.4f));
-    button.setColour (juce::TextButton::textColourOffId, lightened (palette->getColour (43, 0), 0.8333333f));
+    button.setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (palette->getColour (43, 0), 0.8333333f));
     button.onClick = [this]
     {
         installDryWetText();
@@ -205,7 +200,7 @@ void VxModulatableNumbBox2::applyColourTheme()
         curveButton->setColour (juce::TextButton::buttonOnColourId, scaled (themeColour (31), 0.8333333f));
         curveButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff101010));
         curveButton->setColour (juce::TextButton::buttonColourId, scaled (themeColour (43), 0.4f));
-        curveButton->setColour (juce::TextButton::textColourOffId, lightened (themeColour (43), 0.8333333f));
+        curveButton->setColour (juce::TextButton::textColourOffId, GuiColourPalette::towardsWhite (themeColour (43), 0.8333333f));
     }
     for (auto& slot : slots)
         slot.setOutlineColour (themeColour (52));

@@ -1,14 +1,9 @@
 #include "gui/vecosc/VecOsc_CenterPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 #include "gui/toolkit/VxButtonAttachment.h"
 
 namespace
 {
-juce::Colour lightened (juce::Colour c, float f)
-{
-    auto ch = [f] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * f); };
-    return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()), c.getAlpha());
-}
-
 juce::Colour darkened (juce::Colour c, float f)
 {
     auto ch = [f] (juce::uint8 v) { return (juce::uint8) ((float) v * f); };
@@ -41,7 +36,7 @@ VecOsc_CenterPanel::VecOsc_CenterPanel (SynthGlobalData* synth, OscData* osc)
         l.getProperties().set ("fontsize", 1.05);
         l.getProperties().set ("fontface", "Medium");
         l.setColour (juce::Label::backgroundColourId, themeColour (3));
-        l.setColour (juce::Label::textColourId, lightened (themeColour (24), 0.9090909f).withAlpha ((juce::uint8) 0xe6));
+        l.setColour (juce::Label::textColourId, GuiColourPalette::towardsWhite (themeColour (24), 0.9090909f).withAlpha ((juce::uint8) 0xe6));
     }
     for (int i = 0; i < 4; ++i)
     {
@@ -254,7 +249,7 @@ void VecOsc_CenterPanel::applyColourTheme()
     }
     for (auto& b : soloButtons)
     {
-        b.setColour (juce::TextButton::buttonOnColourId, lightened (themeColour (24), 0.7692308f));
+        b.setColour (juce::TextButton::buttonOnColourId, GuiColourPalette::towardsWhite (themeColour (24), 0.7692308f));
         b.setColour (juce::TextButton::buttonColourId, themeColour (3));
         b.setColour (juce::TextButton::textColourOffId, darkened (themeColour (24), 2.0f / 3.0f));
         b.setColour (juce::TextButton::textColourOnId, themeColour (3));

@@ -1,15 +1,7 @@
 #include "gui/vecosc/VecOsc_PathPanel.h"
+#include "gui/laf/GuiColourPalette.h"
 
 #include <cmath>
-
-namespace
-{
-juce::Colour lightened (juce::Colour c, float f)
-{
-    auto ch = [f] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * f); };
-    return juce::Colour (ch (c.getRed()), ch (c.getGreen()), ch (c.getBlue()), c.getAlpha());
-}
-} // namespace
 
 VecOsc_PathPanel::VecOsc_PathPanel (SynthGlobalData* synth, OscData* osc) : synthData (synth), oscData (osc)
 {
@@ -161,7 +153,7 @@ void VecOsc_PathPanel::timerCallback (int id)
 
 juce::Colour VecOsc_PathPanel::pathColour() const
 {
-    return lightened (themeColour (24), 2.0f / 3.0f).withAlpha ((juce::uint8) 0x99);
+    return GuiColourPalette::towardsWhite (themeColour (24), 2.0f / 3.0f).withAlpha ((juce::uint8) 0x99);
 }
 
 void VecOsc_PathPanel::updatePathDrawing()
@@ -238,7 +230,7 @@ void VecOsc_PathPanel::resized()
 
 void VecOsc_PathPanel::applyColourTheme()
 {
-    const auto fill = lightened (themeColour (24), 2.0f / 3.0f);
+    const auto fill = GuiColourPalette::towardsWhite (themeColour (24), 2.0f / 3.0f);
     const auto number = juce::Colour ((juce::uint8) (fill.getRed() * 0.4f), (juce::uint8) (fill.getGreen() * 0.4f),
                                       (juce::uint8) (fill.getBlue() * 0.4f), fill.getAlpha());
     for (auto& p : points)

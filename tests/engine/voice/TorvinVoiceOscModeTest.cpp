@@ -158,3 +158,36 @@ TEST (TorvinVoiceOscModes, VoicesSharingTheWorkBlocksRenderAsWithTheirOwn)
         EXPECT_EQ (firstDifference, own.size()) << "mode " << oscMode << ": first different sample";
     }
 }
+
+// Noise adds to what the oscillators play in every mode that has it, through
+// the filters and past them.
+TEST (TorvinVoiceOscModes, NoiseSoundsInEveryModeThatHasIt)
+{
+    for (const int oscMode : { 0, 1, 2, 3, 5 })
+        for (const bool filtered : { true, false })
+        {
+            std::vector<float> out[2];
+
+            for (int noise = 0; noise < 2; ++noise)
+            {
+                vxdsp::restartRandomSeeds();
+                VoiceTestRig rig (48000.0);
+                rig.global.oscMode.store (oscMode);
+                rig.global.noiseLevel.value.store (noise == 1 ? 0.5f : 0.0f);
+                for (auto& f : rig.filter.filters)
+                    f.noiseIn.store (filtered);
+
+                rig.noteOn (60);
+                for (int block = 0; block < 20; ++block)
+                {
+                    rig.render();
+                    out[noise].insert (out[noise].end(), rig.buffer.getReadPointer (0), rig.buffer.getReadPointer (0) + rig.blockSize);
+                }
+            }
+
+            float largest = 0.0f;
+            for (size_t i = 0; i < out[0].size(); ++i)
+                largest = juce::jmax (largest, std::abs (out[1][i] - out[0][i]));
+            EXPECT_GT (largest, 0.01f) << "mode " << oscMode << (filtered ? ", filtered" : ", past the filters");
+        }
+}

@@ -4,6 +4,7 @@
 #include "gui/support/EditorFixture.h"
 #include "gui/toolkit/OscOctButton.h"
 #include "gui/toolkit/OscOctButton2.h"
+#include "gui/laf/GuiColourPalette.h"
 
 TEST (IndexSelectors, ButtonRowsSplitTheWidthEvenly)
 {
@@ -34,13 +35,13 @@ TEST (IndexSelectors, LabelsColoursAndMasterSelector)
     EXPECT_EQ (five.indexSlider.getName(), "ClockType");
 
     const juce::Colour grey (0xff336699);
-    EXPECT_EQ (OscOctButton::lighten (grey, 0.6666667f).getARGB(), 0xff7799bbu);
+    EXPECT_EQ (GuiColourPalette::towardsWhite (grey, 0.6666667f).getARGB(), 0xff7799bbu);
 
     OscOctButton2 three;
     three.themeIndex = 4;
     three.applyColourTheme();
     EXPECT_EQ (three.buttons[1].findColour (juce::TextButton::textColourOnId),
-               OscOctButton::lighten (three.themeColour (24), 0.58823526f));
+               GuiColourPalette::towardsWhite (three.themeColour (24), 0.58823526f));
     EXPECT_EQ (three.backgroundColour, three.themeColour (3));
     three.makeMasterOscSelector();
     EXPECT_EQ (three.buttons[0].getButtonText(), "---");

@@ -82,20 +82,36 @@ void FilterLaneRunner::run() noexcept
 
     const auto& tables = slots[0]->getCore();
 
+    // Sub-blocks run together while no slot's coefficients change: the lanes
+    // give the same samples however a stretch is cut.
+    int runFrom = 0;
     for (int start = 0; start < upN; start += Torvin_Synth_FilterEngine::subBlockSize)
     {
-        const int len = juce::jmin (Torvin_Synth_FilterEngine::subBlockSize, upN - start);
-
+        std::array<bool, maxSlots> ready {};
+        bool changed = false;
         for (int s = 0; s < numSlots; ++s)
         {
             auto* slot = slots[(size_t) s];
-            if (slot != nullptr && slot->prepareSubBlock (start))
-                slot->setBankCoefficients (*bank, firstLanes[(size_t) s]);
+            ready[(size_t) s] = slot != nullptr && slot->prepareSubBlock (start);
+            changed = changed || (ready[(size_t) s] && ! slot->bankHoldsCoefficients (*bank, firstLanes[(size_t) s]));
         }
 
-        vxdsp::OversampledLadderLanes::process (filtered, start / 2, len / 2, tables.getInputSaturation(),
-                                                tables.getFeedbackSaturation());
+        if (! changed)
+            continue;
+
+        if (start > runFrom)
+            vxdsp::OversampledLadderLanes::process (filtered, runFrom / 2, (start - runFrom) / 2,
+                                                    tables.getInputSaturation(), tables.getFeedbackSaturation());
+        runFrom = start;
+
+        for (int s = 0; s < numSlots; ++s)
+            if (ready[(size_t) s])
+                slots[(size_t) s]->setBankCoefficients (*bank, firstLanes[(size_t) s]);
     }
+
+    if (upN > runFrom)
+        vxdsp::OversampledLadderLanes::process (filtered, runFrom / 2, (upN - runFrom) / 2, tables.getInputSaturation(),
+                                                tables.getFeedbackSaturation());
 
     vxdsp::OversampledLadderLanes::process (plain, 0, upN / 2, tables.getInputSaturation(), tables.getFeedbackSaturation());
 

@@ -426,6 +426,14 @@ void Torvin_Synth_FilterEngine::setBankCoefficients (vxdsp::OversampledLadderLan
         bank.setCoefficients (firstLane + c, core.laneFor (c, nullptr));
 }
 
+bool Torvin_Synth_FilterEngine::bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
+{
+    for (int c = 0; c < getNumLaneChannels(); ++c)
+        if (! bank.holdsCoefficients (firstLane + c, core.laneFor (c, nullptr)))
+            return false;
+    return true;
+}
+
 void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
 {
     const int upStages = SlotOversampler::upCoefficients().numStages;

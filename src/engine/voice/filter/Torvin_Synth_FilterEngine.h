@@ -69,6 +69,8 @@ public:
     int putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
                         const float** inputs, float** outputs) noexcept;
     void setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
+    // Whether the bank already holds what setBankCoefficients would write.
+    bool bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
     void takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
     // Everything between beginBlock and endBlock for this slot alone.
     void runCore() noexcept;

@@ -64,30 +64,49 @@ void VoiceFilterSection::addSource (const juce::dsp::AudioBlock<const float>& so
 }
 
 void VoiceFilterSection::sumSources (const juce::dsp::AudioBlock<const float>& sourceBlock, const bool* routed,
-                                     juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept
+                                     bool noiseSilent, juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept
 {
-    // The first source plus 0 is what adding it to a cleared block gives,
-    // without clearing first.
+    // In one pass, in the order of adding them one by one to a cleared
+    // block: the first source plus 0, then each further one. Silent noise
+    // holds +0, and adding +0 changes no sum but -0, which the first
+    // source plus 0 never is.
     for (size_t c = 0; c < 2 && c < destination.getNumChannels(); ++c)
     {
         float* d = destination.getChannelPointer (c);
-        bool empty = true;
+        const float* in[numSources] {};
+        int count = 0;
 
         for (int s = 0; s < numSources; ++s)
         {
             const auto channel = (size_t) s * 2 + c;
-            if (! routed[s] || channel >= sourceBlock.getNumChannels())
-                continue;
-
-            if (empty)
-                juce::FloatVectorOperations::add (d, sourceBlock.getChannelPointer (channel), 0.0f, numSamples);
-            else
-                juce::FloatVectorOperations::add (d, sourceBlock.getChannelPointer (channel), numSamples);
-            empty = false;
+            if (routed[s] && channel < sourceBlock.getNumChannels() && ! (s == noiseSource && noiseSilent))
+                in[count++] = sourceBlock.getChannelPointer (channel);
         }
 
-        if (empty)
-            juce::FloatVectorOperations::clear (d, numSamples);
+        const float *a = in[0], *b = in[1], *e = in[2], *f = in[3];
+
+        switch (count)
+        {
+            case 0:
+                juce::FloatVectorOperations::clear (d, numSamples);
+                break;
+            case 1:
+                for (int i = 0; i < numSamples; ++i)
+                    d[i] = a[i] + 0.0f;
+                break;
+            case 2:
+                for (int i = 0; i < numSamples; ++i)
+                    d[i] = (a[i] + 0.0f) + b[i];
+                break;
+            case 3:
+                for (int i = 0; i < numSamples; ++i)
+                    d[i] = ((a[i] + 0.0f) + b[i]) + e[i];
+                break;
+            default:
+                for (int i = 0; i < numSamples; ++i)
+                    d[i] = (((a[i] + 0.0f) + b[i]) + e[i]) + f[i];
+                break;
+        }
     }
 }
 
@@ -126,9 +145,9 @@ void VoiceFilterSection::process (const juce::dsp::AudioBlock<const float>& sour
                                   const juce::dsp::AudioBlock<const float>& envelopes,
                                   const juce::dsp::AudioBlock<const float>& modStore,
                                   const juce::dsp::AudioBlock<const float>& sources,
-                                  int note, int numSamples) noexcept
+                                  int note, int numSamples, bool noiseSilent) noexcept
 {
-    beginProcess (sourceBlock, output, envelopes, modStore, sources, note, numSamples);
+    beginProcess (sourceBlock, output, envelopes, modStore, sources, note, numSamples, noiseSilent);
 
     while (! isFinished())
     {
@@ -143,7 +162,7 @@ void VoiceFilterSection::beginProcess (const juce::dsp::AudioBlock<const float>&
                                        const juce::dsp::AudioBlock<const float>& envelopes,
                                        const juce::dsp::AudioBlock<const float>& modStore,
                                        const juce::dsp::AudioBlock<const float>& sources,
-                                       int note, int numSamples) noexcept
+                                       int note, int numSamples, bool noiseSilent) noexcept
 {
     stage = Stage::finished;
     numPending = 0;
@@ -162,7 +181,7 @@ void VoiceFilterSection::beginProcess (const juce::dsp::AudioBlock<const float>&
     std::copy (std::begin (first), std::end (first), std::begin (in1));
     std::copy (std::begin (second), std::end (second), std::begin (in2));
 
-    current = { sourceBlock, output, envelopes, modStore, sources, note, n };
+    current = { sourceBlock, output, envelopes, modStore, sources, note, n, noiseSilent };
     work = output.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n);
     const int route = filterData->route.load (std::memory_order_relaxed);
 
@@ -208,7 +227,7 @@ void VoiceFilterSection::step() noexcept
     switch (stage)
     {
         case Stage::seriesStart:
-            sumSources (current.sourceBlock, in1, work, n);
+            sumSources (current.sourceBlock, in1, current.noiseSilent, work, n);
 
             began1 = beginSlot (slot1, work);
             stage = Stage::seriesSecond;
@@ -251,8 +270,8 @@ void VoiceFilterSection::step() noexcept
             gain2.setTargetValue (sqrtTable.processSample (b));
 
             // Both slots filter at once: they take separate inputs.
-            sumSources (current.sourceBlock, in1, work, n);
-            sumSources (current.sourceBlock, in2, scratch, n);
+            sumSources (current.sourceBlock, in1, current.noiseSilent, work, n);
+            sumSources (current.sourceBlock, in2, current.noiseSilent, scratch, n);
 
             began1 = beginSlot (slot1, work);
             began2 = beginSlot (slot2, scratch);

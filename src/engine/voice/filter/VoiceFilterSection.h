@@ -16,6 +16,7 @@ class VoiceFilterSection
 {
 public:
     static constexpr int numSources = 4;
+    static constexpr int noiseSource = 3;
 
     VoiceFilterSection (FilterData* filterData, SynthGlobalData* globalData, int voiceIndex);
 
@@ -25,13 +26,14 @@ public:
 
     // sourceBlock: eight channels, oscillators 1 to 3 and noise as stereo
     // pairs. output: four channels; 0 and 1 receive the result, 2 and 3 are
-    // scratch. envelopes: four channels, Env1 to Env4.
+    // scratch. envelopes: four channels, Env1 to Env4. noiseSilent: the noise
+    // pair holds +0 throughout (the filters' input sums leave it out).
     void process (const juce::dsp::AudioBlock<const float>& sourceBlock,
                   juce::dsp::AudioBlock<float> output,
                   const juce::dsp::AudioBlock<const float>& envelopes,
                   const juce::dsp::AudioBlock<const float>& modStore,
                   const juce::dsp::AudioBlock<const float>& sources,
-                  int note, int numSamples) noexcept;
+                  int note, int numSamples, bool noiseSilent = false) noexcept;
 
     // The same in stages, so that the slot cores of many voices can run side
     // by side: beginProcess, then while not isFinished(), run the cores of
@@ -43,7 +45,7 @@ public:
                        const juce::dsp::AudioBlock<const float>& envelopes,
                        const juce::dsp::AudioBlock<const float>& modStore,
                        const juce::dsp::AudioBlock<const float>& sources,
-                       int note, int numSamples) noexcept;
+                       int note, int numSamples, bool noiseSilent = false) noexcept;
     bool isFinished() const noexcept { return stage == Stage::finished; }
     int getNumPendingSlots() const noexcept { return numPending; }
     Torvin_Synth_FilterEngine& getPendingSlot (int index) noexcept { return *pending[juce::jlimit (0, 1, index)]; }
@@ -64,6 +66,7 @@ private:
         juce::dsp::AudioBlock<const float> envelopes, modStore, sources;
         int note = 0;
         int numSamples = 0;
+        bool noiseSilent = false;
     };
 
     void runUntilCores() noexcept;
@@ -73,7 +76,7 @@ private:
     static void addSource (const juce::dsp::AudioBlock<const float>& sourceBlock, int source,
                            juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
     // The sum of the routed sources into the first two channels of destination.
-    static void sumSources (const juce::dsp::AudioBlock<const float>& sourceBlock, const bool* routed,
+    static void sumSources (const juce::dsp::AudioBlock<const float>& sourceBlock, const bool* routed, bool noiseSilent,
                             juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
     static void applyGain (Gain& gain, juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
     const float* envelopeFor (const Torvin_Synth_FilterEngine& slot,

@@ -85,6 +85,16 @@ void Torvin_LfoEngine::noteOn (int)
 
 void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    render (output, numSamples, true);
+}
+
+void Torvin_LfoEngine::processUnreadBlock (const juce::dsp::AudioBlock<float>& output, int numSamples)
+{
+    render (output, numSamples, false);
+}
+
+void Torvin_LfoEngine::render (const juce::dsp::AudioBlock<float>& output, int numSamples, bool read)
+{
     const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples <= 0)
         return;
@@ -94,13 +104,16 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
     const auto& unit = lfoData->units[unitIndex];
     const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
                                       globalData->voiceMode.load (std::memory_order_relaxed));
+    // The editor shows the first value of the display voice's and of a shared unit's wave.
+    const bool wave = read || shared || voiceIndex == globalData->lastStartedVoice.load (std::memory_order_relaxed);
 
     if (delayCounter > 0)
         delayCounter -= n;
 
     if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || work.getNumChannels() == 0)
     {
-        juce::FloatVectorOperations::clear (out, n);
+        if (wave)
+            juce::FloatVectorOperations::clear (out, n);
     }
     else
     {
@@ -119,6 +132,17 @@ void Torvin_LfoEngine::processBlock (const juce::dsp::AudioBlock<float>& output,
 
         // Samples beyond the prepared block size hold the block's last value.
         const int rendered = juce::jmin (n, (int) work.getNumSamples());
+
+        if (! wave)
+        {
+            // Only the phase and the fade-in move on.
+            vxdsp::advanceLfoPhaseBlock (phasor, work, rendered);
+            for (int i = 0; i < n && fadeGain.isSmoothing(); ++i)
+                fadeGain.getNextValue();
+            lfoData->appendPhase (unitIndex, phasor.phase);
+            return;
+        }
+
         const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
 
         const auto& table = tables->wave ((int) unit.wave.load (std::memory_order_relaxed));

@@ -27,6 +27,11 @@ public:
     void noteOn (int note) override;
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
+    // processBlock for a block whose wave nothing reads: the phase, delay,
+    // fade-in and phase trace move on as processBlock moves them, output
+    // serves as scratch. The display voice's engine and a shared unit's
+    // render their wave, whose first value the editor shows.
+    void processUnreadBlock (const juce::dsp::AudioBlock<float>& output, int numSamples);
 
     const vxdsp::LfoPhasor& getPhasor() const noexcept { return phasor; }
     int getDelayCounter() const noexcept { return delayCounter; }
@@ -37,6 +42,7 @@ public:
 
 private:
     void updateRate() noexcept;
+    void render (const juce::dsp::AudioBlock<float>& output, int numSamples, bool read);
 
     LfoData* lfoData;
     SynthGlobalData* globalData;

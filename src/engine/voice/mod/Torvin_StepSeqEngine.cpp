@@ -256,6 +256,16 @@ int Torvin_StepSeqEngine::advanceStep() noexcept
 
 void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int, bool, int numSamples)
 {
+    render (output, numSamples, true);
+}
+
+void Torvin_StepSeqEngine::processUnreadBlock (const juce::dsp::AudioBlock<float>& output, int numSamples)
+{
+    render (output, numSamples, false);
+}
+
+void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, int numSamples, bool read)
+{
     const auto& work = workBlock (scratch);
     if (output.getNumChannels() == 0 || numSamples <= 0)
         return;
@@ -266,6 +276,11 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
                                       globalData->voiceMode.load (std::memory_order_relaxed));
     const bool recording = stepSeqData->traceRecording.load (std::memory_order_relaxed);
+    // The smoother's state follows the values, and the editor shows the
+    // displayed unit's first value: those render their values.
+    const float smooth = unit.smooth.load (std::memory_order_relaxed);
+    const bool smoothed = smooth > 0.0001f;
+    const bool values = read || smoothed || isDisplayed (shared);
 
     if (globalData->transportRestarted.load (std::memory_order_relaxed))
     {
@@ -276,7 +291,8 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
 
     if (! unit.enabled.load (std::memory_order_relaxed))
     {
-        juce::FloatVectorOperations::clear (out, n);
+        if (values)
+            juce::FloatVectorOperations::clear (out, n);
 
         if (wasOn)
         {
@@ -297,10 +313,13 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
 
     if (delayCounter > 0 || finished || work.getNumChannels() == 0)
     {
-        const float before = out[0];
-        juce::FloatVectorOperations::clear (out, n);
-        if (isDisplayed (shared))
-            globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);
+        if (values)
+        {
+            const float before = out[0];
+            juce::FloatVectorOperations::clear (out, n);
+            if (isDisplayed (shared))
+                globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);
+        }
         if (recording)
             stepSeqData->appendStep (unitIndex, currentStep);
         return;
@@ -319,13 +338,40 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     }
 
     const int rendered = juce::jmin (n, (int) work.getNumSamples());
+    const auto clockPosition = [] (float phase)
+    { return juce::jlimit (0, clockSteps - 1, (int) (juce::jmax (phase, 0.0f) * (float) clockSteps)); };
+
+    if (! values)
+    {
+        // The steps follow from the block's last phase alone.
+        float last = vxdsp::advanceLfoPhaseBlock (phasor, work, rendered);
+        if (swingActive)
+            last = swingTable.warp (last);
+
+        const int clock = globalData->positionJumped.load (std::memory_order_relaxed) ? lastClockPosition : clockPosition (last);
+        const bool stepStarted = clock != lastClockPosition;
+
+        if (stepStarted)
+        {
+            lastClockPosition = clock;
+            currentStep = advanceStep();
+        }
+
+        for (int i = 0; i < n && fadeGain.isSmoothing(); ++i)
+            fadeGain.getNextValue();
+
+        if (recording)
+            stepSeqData->appendStep (unitIndex, currentStep);
+        if (stepStarted)
+            countStep (unit);
+        return;
+    }
+
     vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
     if (swingActive)
         swingTable.warpBlock (work, rendered);
 
     const float* phases = work.getChannelPointer (0);
-    const auto clockPosition = [] (float phase)
-    { return juce::jlimit (0, clockSteps - 1, (int) (juce::jmax (phase, 0.0f) * (float) clockSteps)); };
 
     int clock = clockPosition (phases[rendered - 1]);
     if (globalData->positionJumped.load (std::memory_order_relaxed))
@@ -358,8 +404,7 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
         stepStarted = true;
     }
 
-    const float smooth = unit.smooth.load (std::memory_order_relaxed);
-    if (smooth > 0.0001f)
+    if (smoothed)
     {
         const float cutoff = vxdsp::exp20Curve (1.0f - juce::jmin (smooth, 1.0f)) * 49.5f + 0.5f;
         if (cutoff != smoother.cutoff)
@@ -374,24 +419,27 @@ void Torvin_StepSeqEngine::processBlock (const juce::dsp::AudioBlock<float>& out
     if (recording)
         stepSeqData->appendStep (unitIndex, currentStep);
 
-    if (stepStarted)
-    {
-        ++stepCounter;
+    // The step that would begin a one-shot's second cycle does not play.
+    if (stepStarted && countStep (unit))
+        juce::FloatVectorOperations::clear (out + startSample, n - startSample);
+}
 
-        if (unit.retrigger.load (std::memory_order_relaxed) && unit.oneShot.load (std::memory_order_relaxed))
-        {
-            const int dir = unit.direction.load (std::memory_order_relaxed);
-            const int first = juce::jlimit (0, numSteps - 1, (int) unit.startStep.load (std::memory_order_relaxed));
-            const int end = juce::jlimit (0, numSteps - 1, (int) unit.endStep.load (std::memory_order_relaxed));
-            const int active = juce::jmax (end - first + 1, 1);
-            const int cycle = juce::jmax (1, dir == 2 ? 2 * active - 2 : (dir == 3 ? 2 * active : active));
+bool Torvin_StepSeqEngine::countStep (const StepSeqUnitParams& unit) noexcept
+{
+    ++stepCounter;
 
-            // The step that would begin the second cycle does not play.
-            if (stepCounter > cycle)
-            {
-                finished = true;
-                juce::FloatVectorOperations::clear (out + startSample, n - startSample);
-            }
-        }
-    }
+    if (! unit.retrigger.load (std::memory_order_relaxed) || ! unit.oneShot.load (std::memory_order_relaxed))
+        return false;
+
+    const int dir = unit.direction.load (std::memory_order_relaxed);
+    const int first = juce::jlimit (0, numSteps - 1, (int) unit.startStep.load (std::memory_order_relaxed));
+    const int end = juce::jlimit (0, numSteps - 1, (int) unit.endStep.load (std::memory_order_relaxed));
+    const int active = juce::jmax (end - first + 1, 1);
+    const int cycle = juce::jmax (1, dir == 2 ? 2 * active - 2 : (dir == 3 ? 2 * active : active));
+
+    if (stepCounter <= cycle)
+        return false;
+
+    finished = true;
+    return true;
 }

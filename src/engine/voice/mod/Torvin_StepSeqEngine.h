@@ -10,6 +10,7 @@
 #include <random>
 
 class StepSeqData;
+struct StepSeqUnitParams;
 class SynthGlobalData;
 
 // Step-sequencer mode of a SEQ/MEnv unit (modulation sources 11 to 13): up to
@@ -32,6 +33,11 @@ public:
     void noteOn (int note) override;
     void processBlock (const juce::dsp::AudioBlock<float>& output, float, bool, int triggerPosition, bool,
                        int numSamples) override;
+    // processBlock for a block whose values nothing reads: the clock, steps,
+    // delay, fade-in and step trace move on as processBlock moves them,
+    // output serves as scratch. A smoothed unit (whose smoother follows the
+    // values) and the displayed one render their values.
+    void processUnreadBlock (const juce::dsp::AudioBlock<float>& output, int numSamples);
 
     int getCurrentStep() const noexcept { return currentStep; }
     int getStepCounter() const noexcept { return stepCounter; }
@@ -55,6 +61,9 @@ private:
     };
 
     void updateRate() noexcept;
+    void render (const juce::dsp::AudioBlock<float>& output, int numSamples, bool read);
+    // Counts a started step; true when it ends a one-shot unit's cycle (the unit is finished).
+    bool countStep (const StepSeqUnitParams& unit) noexcept;
     int advanceStep() noexcept;
     void rebuildShuffleBag (int activeSteps) noexcept;
     float stepValue (int step, bool bipolar) const noexcept;

@@ -588,12 +588,13 @@ bool OscPitchCore::applyVibrato (int instance, float* target, float* scratch, co
                                  const juce::dsp::AudioBlock<float>& modBlock,
                                  const juce::dsp::AudioBlock<float>& noteSources,
                                  const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
+                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave,
+                                 bool steadyTarget) noexcept
 {
     if (target == nullptr || scratch == nullptr || lfo == nullptr || numSamples <= 0)
         return false;
 
     return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
                                                                             globalData, depthIndex, numSamples,
-                                                                            lfoPhaseToWave);
+                                                                            lfoPhaseToWave, steadyTarget);
 }

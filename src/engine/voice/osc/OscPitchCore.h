@@ -93,12 +93,15 @@ public:
     // Vibrato instance `instance` on one increment channel (scratch overwritten),
     // for engines that compute their increments with computeIncrements; with
     // lfoPhaseToWave, lfo holds the LFO's phases rather than its wave.
-    // Returns whether the channel changed.
+    // steadyTarget: the channel holds one value, written at target[0] alone
+    // (as IncrementFill::firstWhenSteady leaves it); where the vibrato moves
+    // it, the whole channel is written. Returns whether the channel changed.
     bool applyVibrato (int instance, float* target, float* scratch, const float* lfo,
                        const juce::dsp::AudioBlock<float>& modBlock,
                        const juce::dsp::AudioBlock<float>& noteSources,
                        const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr,
+                       bool steadyTarget = false) noexcept;
 
     // renderPhases and renderIncrements take lfoPhaseToWave when the vibrato
     // block holds the LFO's phases rather than its wave.

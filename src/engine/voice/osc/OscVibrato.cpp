@@ -91,7 +91,7 @@ bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
                         const juce::dsp::AudioBlock<float>& modBlock,
                         const juce::dsp::AudioBlock<float>& noteSources,
                         const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                        const juce::dsp::LookupTableTransform<float>* phaseToWave) noexcept
+                        const juce::dsp::LookupTableTransform<float>* phaseToWave, bool steadyTarget) noexcept
 {
     if (numSamples <= 0)
         return false;
@@ -121,6 +121,14 @@ bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
     if (fadeIn.isSmoothing())
         for (int i = 0; i < numSamples; ++i)
             scratch[i] *= fadeIn.getNextValue();
+
+    if (steadyTarget)
+    {
+        const float value = target[0];
+        for (int i = 0; i < numSamples; ++i)
+            target[i] = value * (scratch[i] + 1.0f);
+        return true;
+    }
 
     for (int i = 0; i < numSamples; ++i)
         target[i] *= scratch[i] + 1.0f;

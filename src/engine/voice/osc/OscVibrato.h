@@ -21,11 +21,14 @@ public:
     // Scales target[0..numSamples) by the vibrato; scratch is overwritten.
     // With phaseToWave the lfo block holds the LFO's phases and the wave is
     // looked up per sample as it is read. Returns whether target changed.
+    // steadyTarget: target holds one value throughout, of which only
+    // target[0] is written; a vibrato that moves writes the whole block.
     bool apply (float* target, float* scratch, const float* lfo,
                 const juce::dsp::AudioBlock<float>& modBlock,
                 const juce::dsp::AudioBlock<float>& noteSources,
                 const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                const juce::dsp::LookupTableTransform<float>* phaseToWave = nullptr) noexcept;
+                const juce::dsp::LookupTableTransform<float>* phaseToWave = nullptr,
+                bool steadyTarget = false) noexcept;
 
     // True when the next apply is not expected to read the LFO: the depth
     // rests at a target of at most 0.001 that the unmodulated depth parameter

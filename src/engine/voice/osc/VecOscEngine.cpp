@@ -632,8 +632,10 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
     // filtered down side by side, then mixed.
 
     // Increments go straight into each unit's high-rate buffer, where they
-    // become phases and then wave samples.
+    // become phases and then wave samples. A steady pitch writes its first
+    // increment alone, and the rest only where something reads them.
     float* unitData[numUnits] {};
+    bool firstOnly[numUnits] {};
     bool steadyIncrements = true;
 
     for (int k = 0; k < numUnits; ++k)
@@ -646,19 +648,31 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
 
         OscIncrementView view (incrementUp, (size_t) highCount);
         cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
-                                    1, highCount, k, false, false, true);
+                                    1, highCount, k, false, false, true, OscPitchCore::IncrementFill::firstWhenSteady);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
+        firstOnly[k] = cores[k].hasSteadyIncrements();
 
         const bool vibratoMoved = cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1),
                                                          vibratoUp.getChannelPointer (0), modBlock, noteSources,
                                                          globalData, k, highCount,
-                                                         vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+                                                         vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve],
+                                                         firstOnly[k]);
+        firstOnly[k] = firstOnly[k] && ! vibratoMoved;
         // One increment throughout for every unit lets the lanes read only the first.
-        steadyIncrements = steadyIncrements && cores[k].hasSteadyIncrements() && ! vibratoMoved;
+        steadyIncrements = steadyIncrements && firstOnly[k];
 
         if (! std::isfinite (unitPhases[k]))
             unitPhases[k] = 0.0f;
     }
+
+    const auto fillSteadyUnits = [&]
+    {
+        for (int k = 0; k < numUnits; ++k)
+            if (firstOnly[k])
+                juce::FloatVectorOperations::fill (unitData[k] + 1, unitData[k][0], highCount - 1);
+    };
+    if (! steadyIncrements)
+        fillSteadyUnits();
 
     // Units render straight into their output pair; with one unit soloed the
     // others still run (their smoothers and ramps move on) into scratch.
@@ -708,6 +722,8 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
     }
     else
     {
+        if (steadyIncrements)
+            fillSteadyUnits();
         vxdsp::WavetableLanes::stepAndRead (unitData, unitPhases, inverseFactor, tables, sizes, highCount);
     }
 

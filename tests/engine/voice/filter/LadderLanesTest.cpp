@@ -21,13 +21,15 @@ struct Voice
     juce::AudioBuffer<float> input { 2, 0 };
 };
 
-void setUp (Voice& v, int index, int numSamples)
+// Hot: driven so hard, with so much resonance, that the feedback leaves the
+// saturation table's range for about a third of the samples, either way.
+void setUp (Voice& v, int index, int numSamples, bool hot)
 {
     v.core.setMode (1 + index % 9);
     v.core.setCutoffScaler (LadderCore::cutoffScalerFor (96000.0));
-    v.core.setCutoff (80.0f * (float) (index + 1) * (float) (index + 1));
-    v.core.setResonance ((float) (index % 5) * 0.24f);
-    v.core.setDrive (1.0f + 0.7f * (float) (index % 4));
+    v.core.setCutoff (hot ? 1500.0f * (float) (index + 1) : 80.0f * (float) (index + 1) * (float) (index + 1));
+    v.core.setResonance (hot ? 0.96f : (float) (index % 5) * 0.24f);
+    v.core.setDrive ((hot ? 600.0f : 1.0f) * (1.0f + 0.7f * (float) (index % 4)));
     v.core.updateCoefficients();
 
     v.input.setSize (2, numSamples);
@@ -41,15 +43,15 @@ void setUp (Voice& v, int index, int numSamples)
     v.input.setSample (1, 11, -40.0f);
 }
 
-void expectLanesMatchCores (int width, int numCores, int numSamples)
+void expectLanesMatchCores (int width, int numCores, int numSamples, bool hot = false)
 {
     std::vector<std::unique_ptr<Voice>> reference, lanesVoices;
     for (int v = 0; v < numCores; ++v)
     {
         reference.push_back (std::make_unique<Voice>());
         lanesVoices.push_back (std::make_unique<Voice>());
-        setUp (*reference.back(), v, numSamples);
-        setUp (*lanesVoices.back(), v, numSamples);
+        setUp (*reference.back(), v, numSamples, hot);
+        setUp (*lanesVoices.back(), v, numSamples, hot);
     }
 
     // Two passes, so the second starts from the states the first wrote back.
@@ -115,6 +117,20 @@ TEST (LadderLanes, EveryLaneMatchesTheOneVoiceCoreBitForBit)
         {
             SCOPED_TRACE (testing::Message() << "width " << width << ", " << c.cores << " cores, " << c.samples << " samples");
             expectLanesMatchCores (width, c.cores, c.samples);
+        }
+}
+
+TEST (LadderLanes, LanesDrivenPastTheFeedbackTableMatchTheCore)
+{
+    // The feedback clipped in one lane of a register, in several or in all.
+    struct Case { int cores, samples; };
+    const Case cases[] = { { 1, 300 }, { 2, 256 }, { 9, 200 } };
+
+    for (const int width : availableWidths())
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "width " << width << ", " << c.cores << " cores");
+            expectLanesMatchCores (width, c.cores, c.samples, true);
         }
 }
 

@@ -25,10 +25,13 @@ struct Lane
     float down[vxdsp::HalfBandLanes::maxStages + 1] {};
 };
 
-void setCoefficients (LadderCore& core, int index, int segment)
+// Hot: driven so hard, with so much resonance, that the feedback leaves the
+// saturation table's range for about a third of the samples, either way.
+void setCoefficients (LadderCore& core, int index, int segment, bool hot)
 {
-    core.setCutoff (60.0f * (float) ((index + 1) * (index + 2)) * (1.0f + 0.4f * (float) segment));
-    core.setResonance ((float) ((index + segment) % 5) * 0.24f);
+    const float cutoff = hot ? 1500.0f * (float) (index + 1) : 60.0f * (float) ((index + 1) * (index + 2));
+    core.setCutoff (cutoff * (1.0f + 0.4f * (float) segment));
+    core.setResonance (hot ? 0.96f : (float) ((index + segment) % 5) * 0.24f);
     core.updateCoefficients();
 }
 
@@ -44,6 +47,7 @@ struct Case
 {
     int lanes, samples, segments;
     bool filter, otherDesigns;
+    bool hot = false;
 };
 
 void expectOnePassMatchesThreeStages (int width, const Case& c)
@@ -66,7 +70,7 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
         {
             core->setMode (1 + l % 9);
             core->setCutoffScaler (LadderCore::cutoffScalerFor (96000.0));
-            core->setDrive (1.0f + 0.7f * (float) (l % 4));
+            core->setDrive ((c.hot ? 600.0f : 1.0f) * (1.0f + 0.7f * (float) (l % 4)));
         }
         lane->audio.resize ((size_t) c.samples);
         for (int i = 0; i < c.samples; ++i)
@@ -102,7 +106,7 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
                 for (int l = 0; l < c.lanes; ++l)
                 {
                     auto& core = lanes[(size_t) l]->reference;
-                    setCoefficients (core, l, s);
+                    setCoefficients (core, l, s, c.hot);
                     ladder.push_back (core.laneFor (0, upsampled[(size_t) l].data() + 2 * start));
                 }
                 vxdsp::LadderLanes::processAtWidth (4, ladder.data(), c.lanes, 2 * std::min (segment, c.samples - start),
@@ -136,7 +140,7 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
         for (int l = 0; l < c.lanes && c.filter; ++l)
         {
             auto& core = lanes[(size_t) l]->lanes;
-            setCoefficients (core, l, s);
+            setCoefficients (core, l, s, c.hot);
             bank->setCoefficients (firstLane + l, core.laneFor (0, nullptr));
         }
         OversampledLadderLanes::processAtWidth (width, pass, start, std::min (segment, c.samples - start),
@@ -180,6 +184,9 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         // sample, with and without the ladder, both designs.
         { 1, 256, 8, true, false },  { 1, 100, 3, false, false }, { 1, 45, 2, true, true },
         { 2, 70, 3, true, false },   { 4, 64, 2, false, true },   { 9, 77, 3, true, false },
+        // The feedback clipped now and then: a lone lane, a register, wider groups.
+        { 1, 256, 4, true, false, true }, { 3, 200, 2, true, false, true }, { 9, 128, 2, true, false, true },
+        { 16, 96, 2, true, false, true },
     };
 
     std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };
@@ -191,7 +198,7 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         {
             SCOPED_TRACE (testing::Message() << "width " << width << ", " << c.lanes << " lanes, " << c.samples << " samples, "
                                              << c.segments << " segments" << (c.filter ? "" : ", no ladder")
-                                             << (c.otherDesigns ? ", other designs" : ""));
+                                             << (c.otherDesigns ? ", other designs" : "") << (c.hot ? ", feedback clipped" : ""));
             expectOnePassMatchesThreeStages (width, c);
         }
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -549,4 +551,76 @@ TEST (VoiceFilterSection, SteadyCutoffBlocksKeepTheSmoothedCutoff)
             ASSERT_EQ (slot.getSmoothedCutoffBlock()[i], up[i]) << "block " << block << " at " << i;
         }
     }
+}
+
+// Silent noise that the filters' input sums leave out renders bit for bit as
+// its zeros added: in series and in parallel, the noise routed alone, with
+// one or with every oscillator, or to no filter; sources of -0 and of sound,
+// through no filter and through a low-pass.
+TEST (VoiceFilterSection, SilentNoiseLeftOutRendersAsItsZerosAdded)
+{
+    struct Case
+    {
+        const char* name;
+        int route;
+        bool in1[VoiceFilterSection::numSources], in2[VoiceFilterSection::numSources];
+    };
+    const Case cases[] = {
+        { "series, every source", 0, { true, true, true, true }, { true, true, true, true } },
+        { "series, noise alone", 0, { false, false, false, true }, { false, false, false, false } },
+        { "series, oscillator 2 and noise", 0, { false, true, false, true }, { false, false, false, false } },
+        { "series, noise to no filter", 0, { true, true, true, false }, { false, false, false, false } },
+        { "parallel, noise on the second", 1, { true, true, false, false }, { false, false, true, true } },
+        { "parallel, noise on both", 1, { true, false, false, true }, { false, true, false, true } },
+        { "parallel, noise alone on the first", 1, { false, false, false, true }, { true, true, true, false } },
+    };
+    const char* const inputs[] = { "_osc1in", "_osc2in", "_osc3in", "_noizin" };
+
+    for (const auto& c : cases)
+        for (const int type : { 0, 1 })
+        {
+            std::vector<float> rendered[2];
+
+            for (const bool noiseSilent : { false, true })
+            {
+                FilterHarness h (48000.0);
+                h.set ("synth_filter_route", (float) c.route);
+                for (int f = 0; f < 2; ++f)
+                {
+                    const juce::String slot = "synth_filter" + juce::String (f + 1);
+                    h.set (slot + "_type", (float) type);
+                    h.set (slot + "_cf", 0.4f);
+                    for (int s = 0; s < VoiceFilterSection::numSources; ++s)
+                        h.set (slot + inputs[s], (f == 0 ? c.in1[s] : c.in2[s]) ? 1.0f : 0.0f);
+                }
+                h.start();
+
+                for (int block = 0; block < 4; ++block)
+                {
+                    // Oscillator 1 -0 in the first half, oscillator 2 -0
+                    // throughout, oscillator 3 in the first quarter; the noise +0.
+                    h.sourceBlock.clear();
+                    for (int i = 0; i < blockSize; ++i)
+                        for (int ch = 0; ch < 2; ++ch)
+                        {
+                            h.sourceBlock.setSample (ch, i, i < blockSize / 2 ? -0.0f : 0.3f * std::sin (0.05f * (float) (i + ch)));
+                            h.sourceBlock.setSample (2 + ch, i, -0.0f);
+                            h.sourceBlock.setSample (4 + ch, i, i < blockSize / 4 ? -0.0f : 0.5f * std::sin (0.011f * (float) (i + 256 * block)));
+                        }
+
+                    h.output.clear();
+                    h.section.process (juce::dsp::AudioBlock<const float> (h.sourceBlock), juce::dsp::AudioBlock<float> (h.output),
+                                       juce::dsp::AudioBlock<const float> (h.envelopes),
+                                       juce::dsp::AudioBlock<const float> (h.modStore), juce::dsp::AudioBlock<const float> (h.sources),
+                                       h.note, blockSize, noiseSilent);
+                    for (int ch = 0; ch < 2; ++ch)
+                        rendered[noiseSilent].insert (rendered[noiseSilent].end(), h.output.getReadPointer (ch),
+                                                      h.output.getReadPointer (ch) + blockSize);
+                }
+            }
+
+            ASSERT_EQ (rendered[0].size(), rendered[1].size());
+            EXPECT_EQ (std::memcmp (rendered[0].data(), rendered[1].data(), rendered[0].size() * sizeof (float)), 0)
+                << c.name << ", type " << type;
+        }
 }

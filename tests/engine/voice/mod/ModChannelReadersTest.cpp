@@ -26,12 +26,28 @@ void startModulators (ModulatorRig& rig)
         u.bipolar.store (true);
     }
 
+    // LFO2 from a start phase, fading in again from each note.
+    rig.lfo.units[1].phase.store (0.3f);
+    rig.lfo.units[1].retrigger.store (true);
+    rig.lfo.units[1].fade.store (0.5f);
+
     auto& seq = rig.stepSeq.units[0];
     seq.enabled.store (true);
     seq.rate.store (0.7f);
     seq.smooth.store (0.3f);
     for (size_t s = 0; s < std::size (seq.stepValues); ++s)
         seq.stepValues[s].store ((float) (s % 5) * 0.2f);
+
+    // SEQ3 unsmoothed, swung, in random order, fading in again from each note.
+    auto& randomSeq = rig.stepSeq.units[2];
+    randomSeq.enabled.store (true);
+    randomSeq.rate.store (0.9f);
+    randomSeq.shuffle.store (0.3f);
+    randomSeq.direction.store (4);
+    randomSeq.retrigger.store (true);
+    randomSeq.fade.store (0.5f);
+    for (size_t s = 0; s < std::size (randomSeq.stepValues); ++s)
+        randomSeq.stepValues[s].store ((float) (s % 7 + 1) / 8.0f);
 
     // SEQMENV2 as a multi-point envelope, a slow rising line.
     rig.global.stepSeqModes[1].store (1);
@@ -124,6 +140,8 @@ TEST (ModChannelSkipping, ARouteAddedWhileNotesSoundRendersAsWithEveryChannelWri
         { "LFO1 on oscillator tune", 8, [] (ModulatorRig& r) { route (r.osc.units[0].tune, 8, 0.3f); } },
         { "S&H on the mixer level", 10, [] (ModulatorRig& r) { route (r.global.mixerLevels[0], 10, -0.6f); } },
         { "SEQ1 on the amp envelope's sustain", 11, [] (ModulatorRig& r) { route (r.env.envelopes[0].sustain, 11, -0.7f); } },
+        { "SEQ3 on oscillator tune", 13, [] (ModulatorRig& r) { route (r.osc.units[0].tune, 13, 0.4f); } },
+        { "LFO2 on the mixer level", 9, [] (ModulatorRig& r) { route (r.global.mixerLevels[0], 9, -0.5f); } },
         { "SEQMENV2 on oscillator detune", 12, [] (ModulatorRig& r) { route (r.osc.units[0].detune, 12, 0.8f); } },
         { "ENV2 on oscillator fine", 15, [] (ModulatorRig& r) { route (r.osc.units[0].fine, 15, 0.8f); } },
         { "ENV4 on the pulse width", 17, [] (ModulatorRig& r) { route (r.osc.units[0].pulseWidth, 17, 0.9f); } },

@@ -199,6 +199,45 @@ TEST (VecOsc, UnitsPlayTheirWavetableAtThePitch)
     }
 }
 
+// A unit's wave does not depend on whether another unit's pitch moves in the
+// block (which makes every unit's increments be read sample by sample).
+TEST (VecOsc, SteadyUnitsPlayTheSameBesideAMovingPitch)
+{
+    VecRig moving (48000.0), still (48000.0);
+    for (auto* rig : { &moving, &still })
+    {
+        for (int k = 0; k < 4; ++k)
+            rig->loadSine (k);
+        rig->global.vectorOscs[1].tune.value = 3.0f;
+        rig->start (57.0f);
+    }
+
+    for (int b = 0; b < 12; ++b)
+    {
+        // Every other block unit 3's tune steps, and glides there within the
+        // block; the other units jump an octave (no glide) in one of those.
+        if (b % 2 == 0)
+            moving.global.vectorOscs[2].tune.value = 0.25f * (float) b;
+        if (b == 8)
+            for (auto* rig : { &moving, &still })
+            {
+                rig->global.vectorOscs[0].octave = 1.0f;
+                rig->global.vectorOscs[1].octave = -1.0f;
+                rig->global.vectorOscs[3].octave = 2.0f;
+            }
+        moving.renderBlock (256);
+        still.renderBlock (256);
+        for (const int unit : { 0, 1, 3 })
+            for (int c = 0; c < 2; ++c)
+            {
+                const float* a = moving.osc.getChannelPointer ((size_t) (2 * unit + c));
+                const float* e = still.osc.getChannelPointer ((size_t) (2 * unit + c));
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_EQ (a[i], e[i]) << "block " << b << ", unit " << unit + 1 << ", channel " << c << " at " << i;
+            }
+    }
+}
+
 TEST (VecOsc, SoloAndSilentTables)
 {
     VecRig rig (48000.0);

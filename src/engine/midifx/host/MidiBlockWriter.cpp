@@ -117,9 +117,7 @@ bool MidiBlockWriter::placeByCounting (juce::MidiBuffer& buffer)
     // events up to the first position stay where they are, those after the
     // last one follow everything.
     auto& data = buffer.data;
-    int keep = 0;
-    while (keep < data.size() && eventTime (data.begin() + keep) <= first)
-        keep += eventBytes (data.begin() + keep);
+    const int keep = bytesUpTo (data, first);
 
     moved.clearQuick();
     moved.addArray (data.begin() + keep, data.size() - keep);
@@ -149,21 +147,35 @@ bool MidiBlockWriter::placeByCounting (juce::MidiBuffer& buffer)
 
     for (const auto& entry : entries)
     {
-        auto* to = out + starts[(size_t) (entry.position - first)];
-        starts[(size_t) (entry.position - first)] += headerBytes + entry.size;
-        juce::writeUnaligned<juce::int32> (to, entry.position);
-        juce::writeUnaligned<juce::uint16> (to + sizeof (juce::int32), (juce::uint16) entry.size);
-        to[headerBytes] = entry.bytes[0];
-        if (entry.size > 1)
-            to[headerBytes + 1] = entry.bytes[1];
-        if (entry.size > 2)
-            to[headerBytes + 2] = entry.bytes[2];
+        auto& at = starts[(size_t) (entry.position - first)];
+        at = (int) (writeEntry (out + at, entry) - out);
     }
 
     if (later < oldEnd)
         std::memcpy (out + placed, later, (size_t) (oldEnd - later));
 
     return true;
+}
+
+juce::uint8* MidiBlockWriter::writeEntry (juce::uint8* to, const Entry& entry) noexcept
+{
+    juce::writeUnaligned<juce::int32> (to, entry.position);
+    juce::writeUnaligned<juce::uint16> (to + sizeof (juce::int32), (juce::uint16) entry.size);
+    // One to three bytes, copied without a call.
+    to[headerBytes] = entry.bytes[0];
+    if (entry.size > 1)
+        to[headerBytes + 1] = entry.bytes[1];
+    if (entry.size > 2)
+        to[headerBytes + 2] = entry.bytes[2];
+    return to + headerBytes + entry.size;
+}
+
+int MidiBlockWriter::bytesUpTo (const juce::Array<juce::uint8>& data, int position) noexcept
+{
+    int bytes = 0;
+    while (bytes < data.size() && eventTime (data.begin() + bytes) <= position)
+        bytes += eventBytes (data.begin() + bytes);
+    return bytes;
 }
 
 void MidiBlockWriter::sortEntries()
@@ -205,10 +217,7 @@ void MidiBlockWriter::mergeInto (juce::MidiBuffer& buffer)
 
     // The buffer's events that come after the first collected one move out of
     // the way; those before it stay where they are.
-    const int firstPosition = entries.front().position;
-    int keep = 0;
-    while (keep < data.size() && eventTime (data.begin() + keep) <= firstPosition)
-        keep += eventBytes (data.begin() + keep);
+    const int keep = bytesUpTo (data, entries.front().position);
 
     moved.clearQuick();
     moved.addArray (data.begin() + keep, data.size() - keep);
@@ -217,19 +226,6 @@ void MidiBlockWriter::mergeInto (juce::MidiBuffer& buffer)
     auto* out = data.begin() + keep;
     const auto* old = moved.begin();
     const auto* const oldEnd = moved.end();
-
-    const auto writeEntry = [&out] (const Entry& entry)
-    {
-        juce::writeUnaligned<juce::int32> (out, entry.position);
-        juce::writeUnaligned<juce::uint16> (out + sizeof (juce::int32), (juce::uint16) entry.size);
-        // One to three bytes, copied without a call.
-        out[headerBytes] = entry.bytes[0];
-        if (entry.size > 1)
-            out[headerBytes + 1] = entry.bytes[1];
-        if (entry.size > 2)
-            out[headerBytes + 2] = entry.bytes[2];
-        out += headerBytes + entry.size;
-    };
 
     for (const auto& entry : entries)
     {
@@ -242,7 +238,7 @@ void MidiBlockWriter::mergeInto (juce::MidiBuffer& buffer)
             old += size;
         }
 
-        writeEntry (entry);
+        out = writeEntry (out, entry);
     }
 
     if (old < oldEnd)

@@ -68,6 +68,10 @@ private:
     // bytes of each position; false (nothing done) when they are in order
     // already or spread too far.
     bool placeByCounting (juce::MidiBuffer& buffer);
+    // Writes one entry at `to`; returns the end of what it wrote.
+    static juce::uint8* writeEntry (juce::uint8* to, const Entry& entry) noexcept;
+    // The bytes of the buffer's events up to and at `position`.
+    static int bytesUpTo (const juce::Array<juce::uint8>& data, int position) noexcept;
     void sortEntries();
     void mergeInto (juce::MidiBuffer& buffer);
 

@@ -261,18 +261,23 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto mathColour = juce::Colour (fixedColours[23]);
     const auto darkFace = juce::Colour (at (3));
     const auto mathBefore = contrast (mathColour.getARGB(), darkFace.getARGB());
-    // The modulation oscillator's disabled mode switch writes its dashes in
-    // this face on the section colour darkened by 0.2 (thin strokes: read at
-    // 0.8); among the faces where both they and the octave texts read, if
-    // any, the face is taken.
+    // Where the octave texts read (3:1), a face is better the more of these
+    // read on it too: the modulation oscillator's disabled mode switch,
+    // whose dashes are written in this face on the section colour darkened
+    // by 0.2 (thin strokes: read at 0.8), and the 2OSC and PD units' phase
+    // captions, the accent darkened by 0.6 (their best pixels a little short
+    // of it).
     const auto dashFace = juce::Colour (at (2)).darker (0.2f);
-    const auto bothRead = [&] (juce::Colour f)
+    const auto phaseText = accent.darker (0.6f).withAlpha (0.97f);
+    const auto goals = [&] (juce::Colour f)
     {
-        return octaveContrast (f) >= 3.0
-               && contrast (dashFace.overlaidWith (f.withAlpha (0.8f)).getARGB(), dashFace.getARGB()) >= 3.0;
+        if (octaveContrast (f) < 3.0)
+            return 0;
+        const bool dashes = contrast (dashFace.overlaidWith (f.withAlpha (0.8f)).getARGB(), dashFace.getARGB()) >= 3.0;
+        return 1 + (dashes ? 1 : 0) + (labelReads (phaseText, f, 4.6) ? 1 : 0);
     };
     auto bestContrast = octaveContrast (darkFace);
-    auto bestBoth = bothRead (darkFace);
+    auto bestGoals = goals (darkFace);
     std::vector<juce::Colour> faces;
     for (int step = -48; step <= 48; ++step)
         faces.push_back (darkFace.interpolatedWith (step < 0 ? juce::Colours::black : juce::Colours::white,
@@ -285,12 +290,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
         const bool keeps = kept (accent, 5.0) && kept (accent.brighter (0.1f).withAlpha ((juce::uint8) 230), 5.4)
                            && kept (accent.darker (0.39f).withAlpha (0.95f), 4.6) && kept (accent.darker (0.39f), 5.0)
                            && contrast (mathColour.getARGB(), f.getARGB()) >= juce::jmin (4.6, mathBefore);
-        const bool both = bothRead (f);
-        if (keeps && (both != bestBoth ? both : octaveContrast (f) > bestContrast + 1.0e-9))
+        const int met = goals (f);
+        if (keeps && (met != bestGoals ? met > bestGoals : octaveContrast (f) > bestContrast + 1.0e-9))
         {
             at (3) = f.getARGB();
             bestContrast = octaveContrast (f);
-            bestBoth = both;
+            bestGoals = met;
         }
     }
     // The keyboard page's face under the master knob's fixed light grey

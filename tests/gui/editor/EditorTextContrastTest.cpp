@@ -193,33 +193,30 @@ const std::vector<Texts> notYet = {
     // The settings page's unchosen tune ranges: the label face brightened by
     // 0.4 on that face, both as given: at most 2.58:1 on any face.
     { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
-    // The units' phase captions on the dark label face: the accent darkened
-    // by 0.6 (2OSC and PD units) or lightened by 0.1 at half alpha (Mod OSC
-    // and 3OSC units), as given. The faded ones reach at most 4.25:1 even on
-    // black; the darkened ones' glyphs, as the label draws them, cover at
-    // most 0.88 of a pixel, so on
-    // black their best pixel reads only in "Light & Green" and "Purple"
-    // (4.83:1, 4.73:1), and there the octave choices need a face of 0x111111
-    // or lighter, on which it falls to 4.47:1 and 4.37:1.
-    { "TwoOscUnitPanel > juce::Label", { "Phase" }, themed },
-    { "PdOscUnitPanel > juce::Label", { "Phase" }, themed },
+    // The units' phase captions on the dark label face: the accent lightened
+    // by 0.1 at half alpha (Mod OSC and 3OSC units), as given: at most
+    // 4.25:1 even on black. The 2OSC and PD units' darkened by 0.6, as
+    // given, in glyphs on the pixel grid whose best pixel covers 0.95 of
+    // one: on black at most 4.87:1, and on the darkest face on which the
+    // octave choices lightened from it read (0x111111) at most 4.39:1.
+    { "TwoOscUnitPanel > juce::Label", { "Phase" }, { 1, 2, 3, 4, 6, 8, 9, 10, 12, 14, 15, 16, 17, 18 } },
+    { "PdOscUnitPanel > juce::Label", { "Phase" }, { 1, 2, 3, 4, 6, 8, 9, 10, 12, 14, 15, 16, 17, 18 } },
     { "ModOscUnitPanel > juce::Label", { "Phase" }, themed },
     { "OscUnitPanel > juce::Label", { "Phase" }, themed },
     // The 3OSC unit's "OSC3" title where the unit is off: the accent
     // lightened by 0.1 at 230 and faded to half with its unit, as given: at
     // most 2.7:1 on any face in "Dark & Blue", "Dark & Purple", "Green &
-    // Purple" and "Deep Green", and about 3.0:1 in a whole pixel in the
-    // others, which its thin strokes do not fill (2.89:1 to 2.97:1).
-    { "OscUnitPanel > juce::Label", { "OSC3" }, { 1, 2, 3, 4, 10, 12, 14, 16, 17 } },
+    // Purple" and "Deep Green", and 2.94:1 to 2.98:1 in the others.
+    { "OscUnitPanel > juce::Label", { "OSC3" }, { 1, 3, 10, 12, 14, 16, 17 } },
     // The sub strips' captions, the accent darkened by 0.39 as given, on
     // the dark label face: even on black at most 4.10:1 ("Dark & Blue"),
-    // 3.79:1 and 3.90:1, and the Mod OSC strip's smaller "Octave" 4.45:1 on
-    // black in "Deep Green"; the vector oscillator's octave value, the accent
-    // lightened by 0.1 at 230 in glyphs covering 0.78 of a pixel: at most
-    // 4.37:1 on black.
+    // 3.79:1 and 3.90:1; the vector oscillator's octave value, the accent
+    // lightened by 0.1 at 230 in glyphs covering 0.8 of a pixel: on black at
+    // most 4.56:1, 4.20:1 and 4.44:1, and 4.39:1 in "Dark & Blue" on the
+    // darkest face on which the octave choices read (0x111111).
     { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
-    { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14 } },
+    { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
     // The keyboard page's wheel captions: their face lightened by 0.625 on
     // that face, as given: at most 3.51:1 on any face.

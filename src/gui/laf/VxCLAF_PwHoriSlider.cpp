@@ -1,55 +1,11 @@
 #include "gui/laf/VxCLAF_PwHoriSlider.h"
 
-#include <map>
-#include <mutex>
-#include <tuple>
-#include <utility>
-
 #include "gui/laf/ModTrackDrawing.h"
 
 #include <cmath>
 
 namespace
 {
-// The shift along x, in eighths of a pixel under half a pixel each way, at
-// which the glyphs' most covered pixel is covered most; worked out once per
-// text, font height and row width.
-float bestColumnShift (const juce::GlyphArrangement& glyphs, const juce::String& text, float height,
-                       juce::Rectangle<int> row)
-{
-    static std::mutex lock;
-    static std::map<std::tuple<juce::String, int, int>, float> shifts;
-    const std::lock_guard<std::mutex> guard (lock);
-    const auto key = std::make_tuple (text, juce::roundToInt (height * 64.0f), row.getWidth());
-    if (const auto found = shifts.find (key); found != shifts.end())
-        return found->second;
-
-    juce::Image mask (juce::Image::SingleChannel, row.getWidth() + 4, row.getHeight() + 8, true, juce::SoftwareImageType());
-    float best = 0.0f;
-    int bestPeak = -1;
-    for (int step = -3; step <= 4; ++step)
-    {
-        const float dx = (float) step / 8.0f;
-        mask.clear (mask.getBounds());
-        {
-            juce::Graphics m (mask);
-            m.setColour (juce::Colours::black);
-            glyphs.draw (m, juce::AffineTransform::translation (2.0f + dx - (float) row.getX(), 4.0f - (float) row.getY()));
-        }
-        int peak = 0;
-        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < mask.getHeight(); ++y)
-            for (int x = 0; x < mask.getWidth(); ++x)
-                peak = juce::jmax (peak, (int) pixels.getLinePointer (y)[x]);
-        if (peak > bestPeak)
-            bestPeak = peak, best = dx;
-    }
-    if (shifts.size() >= 64)
-        shifts.clear();
-    shifts[key] = best;
-    return best;
-}
-
 void line (juce::Graphics& g, float x0, float y0, float x1, float y1, float thickness)
 {
     juce::Path p;
@@ -83,18 +39,10 @@ void VxCLAF_PwHoriSlider::drawSlider (juce::Graphics& g, float x, float y, float
     const juce::Rectangle<int> row (inset, rowTop, juce::jmax (0, Wi - 2 * inset), juce::jmax (0, Hi - 1 - rowTop));
     if (! row.isEmpty())
     {
-        // The small end texts are moved along the row, by under half a
-        // pixel, to where the framework's glyphs fill a pixel most.
-        const auto font = makeFont ("Medium", 1.2f * (float) row.getHeight());
+        g.setFont (makeFont ("Medium", 1.2f * (float) row.getHeight()));
         g.setColour (colour (juce::Slider::textBoxTextColourId));
-        for (const auto& [text, justification] : { std::make_pair ("10%", juce::Justification::left),
-                                                   std::make_pair ("90%", juce::Justification::right) })
-        {
-            juce::GlyphArrangement glyphs;
-            glyphs.addFittedText (font, text, (float) row.getX(), (float) row.getY(), (float) row.getWidth(),
-                                  (float) row.getHeight(), justification, 1, 0.3f);
-            glyphs.draw (g, juce::AffineTransform::translation (bestColumnShift (glyphs, text, font.getHeight(), row), 0.0f));
-        }
+        g.drawFittedText ("10%", row, juce::Justification::left, 1, 0.3f);
+        g.drawFittedText ("90%", row, juce::Justification::right, 1, 0.3f);
     }
 
     const auto fill = colour (juce::Slider::rotarySliderFillColourId);

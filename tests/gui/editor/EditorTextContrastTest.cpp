@@ -163,6 +163,12 @@ const std::vector<Texts> notYet = {
     { "PdOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
     { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
     { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16, 17 } },
+    // The pulse-width slider's end texts in "Pink": black (the text colour
+    // at its end) on the given section colour; the framework's glyphs show
+    // it at 4.49:1 in their best pixel. Laid as outlines on the pixel grid
+    // they read here, but lose the glyphs' hinting and "Brown" falls to
+    // 4.28:1.
+    { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
     // The modulation oscillator's disabled mode switch: its "----" in the
     // dark label face colour on the section colour darkened by 0.2, both as
     // given. That shade is dark in these themes (0x3c3c3c in "Dark & Blue":

@@ -13,6 +13,10 @@
 namespace
 {
 constexpr int firstTimer = 0, lastTimer = 10;
+
+// The editors open in this process (message thread only): the last one to
+// close gives the default look back.
+int openEditors = 0;
 }
 
 TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& processorIn)
@@ -23,6 +27,7 @@ TorvinAudioProcessorEditor::TorvinAudioProcessorEditor (TorvinAudioProcessor& pr
 
     presetInfoTree = torvin.presetInfoTree;
 
+    ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (&baseLook.get());
     applyBaseLookColours (*baseLook);
     // Fonts resolved before the base look became the default would keep their old faces.
@@ -62,7 +67,7 @@ TorvinAudioProcessorEditor::~TorvinAudioProcessorEditor()
     removeChildComponent (&backgroundComponent);
     mainPanel.reset();
 
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &baseLook.get())
+    if (--openEditors == 0 && &juce::LookAndFeel::getDefaultLookAndFeel() == &baseLook.get())
     {
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         juce::Typeface::clearTypefaceCache();

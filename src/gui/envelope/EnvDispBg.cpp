@@ -27,7 +27,7 @@ void EnvDispBg::resized()
     juce::PathStrokeType (0.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (frame, rect);
     outline.setPath (frame);
 
-    auto font = VxCLAF_Base::makeFont ("SemiBold", juce::jlimit (0.1f, 10000.0f, 0.99f * 0.30f * h)).boldened();
+    auto font = VxCLAF_Base::makeFont ("SemiBold", juce::jlimit (0.1f, 10000.0f, 0.99f * 0.30f * h));
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText (font, juce::String (unitIndex + 1), 0.74f * w, 0.11f * h, 0.24f * w, 0.30f * h,
                           juce::Justification::centredRight, 1, 0.5f);

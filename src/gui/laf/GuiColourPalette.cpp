@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -244,12 +245,12 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
                             unchosenRead = unchosenRead || reads;
                             return reads || ! unchosenRead;
                         });
-    // The face then moves a little either way, to where the unchosen octave
-    // texts (the face lightened by a third) part most from it, if every
-    // caption that read still reads with room (the small captions' pixels
-    // fall short of their colour, the thin titles' most) and the math
-    // operation's bold letter, which fills whole pixels, reads, or no worse
-    // than before.
+    // The face then moves a little either way, or to a grey near it, to
+    // where the unchosen octave texts (the face lightened by a third) part
+    // most from it, if every caption that read still reads with room (the
+    // small captions' best pixels fall a little short of their colour, the
+    // thin titles' more) and the math operation's bold letter, which fills
+    // whole pixels, reads, or no worse than before.
     const auto labelReads = [&] (juce::Colour text, juce::Colour f, double wanted)
     { return contrast (f.overlaidWith (text).getARGB(), f.getARGB()) >= wanted; };
     const auto offText = [] (juce::Colour f)
@@ -260,19 +261,41 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     const auto mathColour = juce::Colour (fixedColours[23]);
     const auto darkFace = juce::Colour (at (3));
     const auto mathBefore = contrast (mathColour.getARGB(), darkFace.getARGB());
-    auto bestContrast = octaveContrast (darkFace);
-    for (int step = -48; step <= 48; ++step)
+    // Where the octave texts read (3:1), a face is better the more of these
+    // read on it too: the modulation oscillator's disabled mode switch,
+    // whose dashes are written in this face on the section colour darkened
+    // by 0.2 (thin strokes: read at 0.8), and the 2OSC and PD units' phase
+    // captions, the accent darkened by 0.6 (their best pixels a little short
+    // of it).
+    const auto dashFace = juce::Colour (at (2)).darker (0.2f);
+    const auto phaseText = accent.darker (0.6f).withAlpha (0.97f);
+    const auto goals = [&] (juce::Colour f)
     {
-        const auto f = darkFace.interpolatedWith (step < 0 ? juce::Colours::black : juce::Colours::white,
-                                                  (float) std::abs (step) / 128.0f);
+        if (octaveContrast (f) < 3.0)
+            return 0;
+        const bool dashes = contrast (dashFace.overlaidWith (f.withAlpha (0.8f)).getARGB(), dashFace.getARGB()) >= 3.0;
+        return 1 + (dashes ? 1 : 0) + (labelReads (phaseText, f, 4.6) ? 1 : 0);
+    };
+    auto bestContrast = octaveContrast (darkFace);
+    auto bestGoals = goals (darkFace);
+    std::vector<juce::Colour> faces;
+    for (int step = -48; step <= 48; ++step)
+        faces.push_back (darkFace.interpolatedWith (step < 0 ? juce::Colours::black : juce::Colours::white,
+                                                    (float) std::abs (step) / 128.0f));
+    for (int grey = 8; grey <= 40; ++grey)
+        faces.push_back (juce::Colour ((juce::uint8) grey, (juce::uint8) grey, (juce::uint8) grey));
+    for (const auto f : faces)
+    {
         const auto kept = [&] (juce::Colour t, double room) { return ! labelReads (t, darkFace, 4.6) || labelReads (t, f, room); };
         const bool keeps = kept (accent, 5.0) && kept (accent.brighter (0.1f).withAlpha ((juce::uint8) 230), 5.4)
-                           && kept (accent.darker (0.39f).withAlpha (0.85f), 5.0) && kept (accent.darker (0.39f), 5.0)
+                           && kept (accent.darker (0.39f).withAlpha (0.95f), 4.6) && kept (accent.darker (0.39f), 5.0)
                            && contrast (mathColour.getARGB(), f.getARGB()) >= juce::jmin (4.6, mathBefore);
-        if (keeps && octaveContrast (f) > bestContrast + 1.0e-9)
+        const int met = goals (f);
+        if (keeps && (met != bestGoals ? met > bestGoals : octaveContrast (f) > bestContrast + 1.0e-9))
         {
             at (3) = f.getARGB();
             bestContrast = octaveContrast (f);
+            bestGoals = met;
         }
     }
     // The keyboard page's face under the master knob's fixed light grey
@@ -289,7 +312,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     // Only the texts that can read on it at all move it, and only as far as
     // they need (the faded captions of a dark accent read on no face).
     const auto readsOnBlack = [] (juce::Colour text)
-    { return contrast (juce::Colours::black.overlaidWith (text).getARGB(), 0xff000000u) >= 4.6; };
+    { return contrast (juce::Colours::black.overlaidWith (text).getARGB(), 0xff000000u) >= 4.5; };
     at (29) = darkenedUntil (
         at (29),
         [&] (juce::Colour f)
@@ -350,7 +373,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
     at (17) = standingOut (at (17), { at (2) }, 0.5f);
     // The number boxes' texts, also where their value bar (role 21 on the
     // section colour) runs under them: the bar's accent as faint as needed
-    // (down to a fifth) for one grey to stand out from the bar and the face;
+    // (down to a tenth) for one grey to stand out from the bar and the face;
     // where none does, the bar stays and the texts stand out from the face.
     const auto onBarOf = [&] (juce::Colour barColour)
     {
@@ -361,7 +384,7 @@ void makeTextReadable (std::array<juce::uint32, GuiColourPalette::numEntries>& e
                                onFace && contrast (text, bar) >= 4.6);
     };
     auto chosen = onBarOf (juce::Colour (at (21)));
-    for (int step = 0; step <= 8 && ! chosen.second; ++step)
+    for (int step = 0; step <= 10 && ! chosen.second; ++step)
     {
         const auto barColour = accent.withAlpha (0.6f - 0.05f * (float) step);
         const auto candidate = onBarOf (barColour);

@@ -170,7 +170,7 @@ void NumbBoxLook::drawText (juce::Graphics& g, const juce::String& text, juce::R
             if (text.isEmpty() || intArea.isEmpty() || ! (size > 0.0f))
                 return;
             g.setColour (colour);
-            g.setFont (makeFont ("Medium", size).boldened());
+            g.setFont (makeFont ("Medium", size));
             g.drawFittedText (text, intArea, justification, 1, 0.3f);
             return;
         }

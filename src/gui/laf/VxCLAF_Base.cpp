@@ -298,7 +298,7 @@ void VxCLAF_Base::drawFileBrowserRow (juce::Graphics& g, int width, int height, 
 
     g.setColour (colourOf (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
                                           : juce::DirectoryContentsDisplayComponent::textColourId));
-    g.setFont (clampedFont ("Medium", (float) height * 0.7f).withStyle (juce::Font::bold));
+    g.setFont (clampedFont ("Medium", (float) height * 0.7f));
 
     if (width > 450 && ! isDirectory)
     {
@@ -528,8 +528,7 @@ void VxCLAF_Base::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<in
     const float opacity = isActive ? 1.0f : 0.3f;
     g.setColour (textColour.withMultipliedAlpha (opacity));
 
-    auto font = clampedFont ("Medium", juce::jmin ((float) area.getHeight() * 0.68f, (float) area.getHeight()))
-                    .withStyle (juce::Font::bold);
+    auto font = clampedFont ("Medium", juce::jmin ((float) area.getHeight() * 0.68f, (float) area.getHeight()));
     g.setFont (font);
 
     auto iconArea = r.removeFromLeft (juce::jmin (r.getWidth(), r.getHeight() * 5 / 4)).reduced (3).toFloat();

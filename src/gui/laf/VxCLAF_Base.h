@@ -24,7 +24,10 @@ public:
     // The embedded typeface for a face name (exact, case-sensitive); created
     // on first request and kept until shutdown.
     static juce::Typeface::Ptr getEmbeddedTypeface (const juce::String& faceName);
-    // A font in the embedded face of that name, height in pixels.
+    // A font in the embedded face of that name, height in pixels. A style
+    // flag set on it afterwards drops the face (the framework looks it up
+    // again by family name, which no face name matches); the face name alone
+    // picks the face, bold or not.
     static juce::Font makeFont (const juce::String& faceName, float height);
 
     // One line of text in the named face at rectangle height x heightFactor,

@@ -17,8 +17,9 @@ void VxCLAF_Label::drawLabel (juce::Graphics& g, juce::Label& label)
         g.fillPath (panel);
     }
 
+    // The text sits on the pixel grid, so small captions' thin strokes show their colour.
     fillFittedText (g, label.getText(), labelFont (label), label.getLocalBounds().toFloat(),
-                    label.getJustificationType(), 0.5f, label.findColour (juce::Label::textColourId));
+                    label.getJustificationType(), 0.5f, label.findColour (juce::Label::textColourId), true);
 }
 
 juce::Font VxCLAF_Label::labelFont (const juce::Label& label)

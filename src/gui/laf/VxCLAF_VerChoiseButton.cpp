@@ -3,6 +3,8 @@
 #include "gui/laf/TwoChoiceDrawing.h"
 #include "gui/laf/VxStyleProperties.h"
 
+#include <tuple>
+
 VxCLAF_VerChoiseButton::VxCLAF_VerChoiseButton() = default;
 VxCLAF_VerChoiseButton::~VxCLAF_VerChoiseButton() = default;
 
@@ -32,13 +34,24 @@ void VxCLAF_VerChoiseButton::drawButtonBackground (juce::Graphics& g, juce::Butt
     D::outline (g, bottom, highlighted ? 2.0f : 1.0f);
 
     const float f = (float) P::readNumber (b, "fontsize", 0.83);
-    g.setFont (makeFont ("Medium", juce::jmax (0.1f, juce::jmax (0.0f, m - 4.0f) * f)));
-    const auto first = enabled ? D::choiceText (b, "choice1") : juce::String ("----");
-    const auto second = enabled ? D::choiceText (b, "choice2") : juce::String ("----");
+    const auto font = makeFont ("Medium", juce::jmax (0.1f, juce::jmax (0.0f, m - 4.0f) * f));
+    if (! enabled)
+    {
+        // The dashes, thinner than a pixel, sit on the pixel grid so they show their colour.
+        for (const auto& [half, y, lit] : { std::make_tuple (top, 4, ! on), std::make_tuple (bottom, juce::roundToInt (m + 4.0f), on) })
+        {
+            const juce::Rectangle<int> r (juce::roundToInt (half.getX()), y, juce::roundToInt (half.getWidth()),
+                                          juce::roundToInt (half.getHeight()));
+            if (! r.isEmpty())
+                fillFittedText (g, "----", font, r.toFloat(), juce::Justification::centred, 0.3f, D::textFor (b, lit), true);
+        }
+        return;
+    }
+    g.setFont (font);
     g.setColour (D::textFor (b, ! on));
-    D::drawText (g, first, top, 4);
+    D::drawText (g, D::choiceText (b, "choice1"), top, 4);
     g.setColour (D::textFor (b, on));
-    D::drawText (g, second, bottom, juce::roundToInt (m + 4.0f));
+    D::drawText (g, D::choiceText (b, "choice2"), bottom, juce::roundToInt (m + 4.0f));
 }
 
 void VxCLAF_VerChoiseButton::drawButtonText (juce::Graphics&, juce::TextButton&, bool, bool) {}

@@ -32,7 +32,7 @@ void VxDeletePresetWndw::paint (juce::Graphics& g)
 {
     g.fillAll (colour1);
     g.setColour (colour2);
-    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
+    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f);
     font = font.withHeight (0.91f * (float) textArea.getHeight() / font.getTypefacePtr()->getHeightToPointsFactor());
     g.setFont (font);
     g.drawFittedText (message, textArea, juce::Justification::centred, 1, 0.1f);

@@ -71,7 +71,7 @@ void VxListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, in
     }
 
     const auto text = column == presetColumn ? presetItems[(size_t) row].name : items[row];
-    g.setFont (VxCLAF_Base::makeFont ("Medium", 0.7f * (float) height).boldened());
+    g.setFont (VxCLAF_Base::makeFont ("Medium", 0.7f * (float) height));
     g.drawFittedText (text, 5, 0, width, height, juce::Justification::centredLeft, 1, 0.5f);
 }
 

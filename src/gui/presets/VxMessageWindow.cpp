@@ -33,7 +33,7 @@ void VxMessageWindow::paint (juce::Graphics& g)
     g.drawRect (boxArea.toFloat(), 1.0f);
 
     g.setColour (textColour);
-    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
+    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f);
     const float points = (float) titleArea.getHeight() * titleRatio;
     font = font.withHeight (juce::jmax (0.1f, points / font.getTypefacePtr()->getHeightToPointsFactor()));
     g.setFont (font);

@@ -152,7 +152,7 @@ void VxPresetEditWndw::updateLayout()
     }
 
     const float fontHeight = juce::jlimit (0.1f, 10000.0f, 0.68f * (float) nameEditor.getHeight());
-    const auto font = VxCLAF_Base::makeFont ("Medium", fontHeight).boldened();
+    const auto font = VxCLAF_Base::makeFont ("Medium", fontHeight);
     for (auto* editor : { &nameEditor, &authorEditor })
     {
         editor->setFont (font);

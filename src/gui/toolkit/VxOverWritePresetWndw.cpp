@@ -46,7 +46,7 @@ void VxOverWritePresetWndw::paint (juce::Graphics& g)
 {
     g.fillAll (background);
     g.setColour (messageText);
-    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f).boldened();
+    auto font = VxCLAF_Base::makeFont ("Medium", 1.0f);
     font = font.withHeight (0.91f * (float) textArea.getHeight() / font.getTypefacePtr()->getHeightToPointsFactor());
     g.setFont (font);
     g.drawFittedText (displayText, textArea, juce::Justification::centred, 1, 0.1f);

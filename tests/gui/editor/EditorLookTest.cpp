@@ -37,4 +37,22 @@ TEST (EditorLook, EditorMakesTheSharedBaseLookTheDefaultWhileItExists)
     }
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), before);
 }
+
+// Two instances with their editors open in one host process: closing one
+// leaves the other's texts in the embedded faces.
+TEST (EditorLook, BaseLookStaysTheDefaultUntilTheLastEditorCloses)
+{
+    TorvinAudioProcessor first, second;
+    auto* before = &juce::LookAndFeel::getDefaultLookAndFeel();
+    std::unique_ptr<juce::AudioProcessorEditor> firstEditor (first.createEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> secondEditor (second.createEditor());
+    firstEditor.reset();
+
+    EXPECT_NE (dynamic_cast<VxCLAF_Base*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+    EXPECT_EQ (juce::Font ("SemiBold", 13.0f, juce::Font::plain).getTypefacePtr(),
+               VxCLAF_Base::getEmbeddedTypeface ("SemiBold"));
+
+    secondEditor.reset();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), before);
+}
 } // namespace

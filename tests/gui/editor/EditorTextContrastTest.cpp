@@ -151,63 +151,85 @@ const std::vector<Texts> setColours = {
 // Texts not readable yet, and why (`themed`: every theme but the Default).
 const std::vector<int> themed = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 };
 const std::vector<Texts> notYet = {
-    // The unit knobs' end marks, set on the pixel grid but with strokes
-    // thinner than a pixel: on the mid-tone section colours of "Brown" and
-    // "Pink" no colour at 0.9 reaches 4.5:1 over the part of a pixel they
-    // cover, nor the vector unit's smaller marks on the lighter ones.
+    // The unit knobs' end marks: the text colour at 0.9 in the small
+    // SemiBold glyphs as given, already white or black, on the given section
+    // colour; laid on the pixel grid, their strokes, thinner than a pixel,
+    // cover at most about 0.9 of one: in "Brown" white reaches 4.64:1 in a
+    // whole pixel and 4.24:1 in the best one ("-"), in "Pink" black 5.09:1
+    // and 4.12:1 (the filter's "-"), and the vector unit's smaller marks
+    // fall short on the mid-tone section colours too.
     { "OscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
-    { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
     { "TwoOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
     { "PdOscUnitPanel > VxModulatableKnob", { "-" }, { 5 } },
     { "Torvin_FilterPanel > VxModulatableKnob", { "-", "+" }, { 5, 15 } },
     { "VecUnitPanel > VxModulatableKnob", { "-", "+", "L", "R" }, { 4, 5, 6, 7, 11, 15, 16, 17 } },
+    // The pulse-width slider's end texts in "Pink": black (the text colour
+    // at its end) on the given section colour; the framework's glyphs show
+    // it at 4.49:1 in their best pixel. Laid as outlines on the pixel grid
+    // they read here, but lose the glyphs' hinting and "Brown" falls to
+    // 4.28:1.
+    { "OscUnitPanel > VxModulatableKnob", { "10%", "90%" }, { 15 } },
     // The modulation oscillator's disabled mode switch: its "----" in the
-    // dark label face colour on the section colour darkened by 0.2, itself
-    // dark where the section colour is.
-    { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 15, 16, 17, 18 } },
-    // The unchosen octave choices, lightened by a third from the dark label
-    // face: on no face above 3.03:1, and in "DarkBlue", "DarkRed", "Deep
-    // Green" and "Black" the face stays near black, where they part by 2.8:1,
-    // for the sub strips' captions in the darkened accent to read.
-    { "OscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
-    { "ModOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
-    { "ModOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
-    { "TwoOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
-    { "PdOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
-    { "PlkOscUnitPanel > OscOctButton", {}, { 9, 11, 14, 18 } },
-    { "TwoOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
-    { "PdOscOsc3Panel > OscOctButton2", {}, { 9, 11, 14, 18 } },
-    { "PlkOscSubPanel > OscOctButton2", {}, { 9, 11, 14, 18 } },
-    // The settings page's unchosen tune ranges, the label face brightened by
-    // 0.4: at most 2.6:1 on any face.
+    // dark label face colour on the section colour darkened by 0.2, both as
+    // given. That shade is dark in these themes (0x3c3c3c in "Dark & Blue":
+    // black reaches 1.9:1 on it, a face of 3:1 would be a grey of 0x85 or
+    // lighter), or a mid tone on which black reaches 2.94:1 ("Brown"), while
+    // the octave choices lightened from that face read (3:1) only on faces
+    // from 0x111111 to 0x202020.
+    { "VecOscPanelSlot > Torvin_ModOscPanel > MappableButton", { "----" }, { 1, 2, 3, 5, 9, 10, 11, 13, 14, 17, 18 } },
+    // The unchosen octave choices, the dark label face lightened by a third
+    // as given, in "Deep Green": they read (3:1) on faces of 0x111111 or
+    // lighter, while the sub strips' captions there (the accent darkened by
+    // 0.39, as given) read (4.5:1) only on faces of 0x0b0b0b or darker.
+    { "OscUnitPanel > OscOctButton", {}, { 14 } },
+    { "ModOscUnitPanel > OscOctButton", {}, { 14 } },
+    { "ModOscSubPanel > OscOctButton2", {}, { 14 } },
+    { "TwoOscUnitPanel > OscOctButton", {}, { 14 } },
+    { "PdOscUnitPanel > OscOctButton", {}, { 14 } },
+    { "PlkOscUnitPanel > OscOctButton", {}, { 14 } },
+    { "TwoOscSubPanel > OscOctButton2", {}, { 14 } },
+    { "PdOscOsc3Panel > OscOctButton2", {}, { 14 } },
+    { "PlkOscSubPanel > OscOctButton2", {}, { 14 } },
+    // The settings page's unchosen tune ranges: the label face brightened by
+    // 0.4 on that face, both as given: at most 2.58:1 on any face.
     { "OscTuneRngButton", {}, { 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 } },
-    // The units' phase captions, the accent at half strength on the dark
-    // label face: no face reads; and the 3OSC units' titles (the accent at
-    // 230) where their unit is off and faded to half.
-    { "TwoOscUnitPanel > juce::Label", { "Phase" }, themed },
-    { "PdOscUnitPanel > juce::Label", { "Phase" }, themed },
+    // The units' phase captions on the dark label face: the accent lightened
+    // by 0.1 at half alpha (Mod OSC and 3OSC units), as given: at most
+    // 4.25:1 even on black. The 2OSC and PD units' darkened by 0.6, as
+    // given, in glyphs on the pixel grid whose best pixel covers 0.95 of
+    // one: on black at most 4.87:1, and on the darkest face on which the
+    // octave choices lightened from it read (0x111111) at most 4.39:1.
+    { "TwoOscUnitPanel > juce::Label", { "Phase" }, { 1, 2, 3, 4, 6, 8, 9, 10, 12, 14, 15, 16, 17, 18 } },
+    { "PdOscUnitPanel > juce::Label", { "Phase" }, { 1, 2, 3, 4, 6, 8, 9, 10, 12, 14, 15, 16, 17, 18 } },
     { "ModOscUnitPanel > juce::Label", { "Phase" }, themed },
-    { "OscUnitPanel > juce::Label", { "Phase", "OSC3" }, themed },
-    // The sub strips' captions and the vector oscillator's octave value in
-    // the accent darkened, on the same face: where the accent itself is dark.
+    { "OscUnitPanel > juce::Label", { "Phase" }, themed },
+    // The 3OSC unit's "OSC3" title where the unit is off: the accent
+    // lightened by 0.1 at 230 and faded to half with its unit, as given: at
+    // most 2.7:1 on any face in "Dark & Blue", "Dark & Purple", "Green &
+    // Purple" and "Deep Green", and 2.94:1 to 2.98:1 in the others.
+    { "OscUnitPanel > juce::Label", { "OSC3" }, { 1, 3, 10, 12, 14, 16, 17 } },
+    // The sub strips' captions, the accent darkened by 0.39 as given, on
+    // the dark label face: even on black at most 4.10:1 ("Dark & Blue"),
+    // 3.79:1 and 3.90:1; the vector oscillator's octave value, the accent
+    // lightened by 0.1 at 230 in glyphs covering 0.8 of a pixel: on black at
+    // most 4.56:1, 4.20:1 and 4.44:1, and 4.39:1 in "Dark & Blue" on the
+    // darkest face on which the octave choices read (0x111111).
     { "TwoOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "PdOscOsc3Panel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
-    { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12, 14, 16 } },
+    { "ModOscSubPanel > juce::Label", { "Master", "Octave" }, { 1, 3, 12 } },
     { "OctTuneFinePanel > juce::Label", { "0" }, { 1, 3, 12 } },
-    // The keyboard page's wheel captions, the face lightened by 0.625: at
-    // most 3.3:1 on any face.
+    // The keyboard page's wheel captions: their face lightened by 0.625 on
+    // that face, as given: at most 3.51:1 on any face.
     { "KeyboardPanel > juce::Label", { "MW", "PB" }, themed },
-    // The pitch-bend range captions (the accent faded to 0x8c) and the
-    // chosen mono switch (the accent darkened by 0.3) on the dark band: not
-    // even on black where the accent is dark.
+    // The pitch-bend range captions, the accent faded to 0x8c as given, on
+    // the dark band: even on black at most 4.43:1 ("DarkRed"); and the
+    // chosen mono switch, the accent darkened by 0.3 as given: on black at
+    // most 4.23:1 and 4.32:1.
     { "PbRangePanel > juce::Label", { "PB +", "PB -" }, { 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18 } },
-    { "MonoPolyButton > juce::TextButton", { "Mono" }, { 1, 3, 12 } },
-    // The portamento mode, the band lightened by 1/1.3: at most 1.9:1.
+    { "MonoPolyButton > juce::TextButton", { "Mono" }, { 3, 12 } },
+    // The portamento mode: the band lightened by 1/1.3 on the band, as
+    // given: at most 2.13:1 on any face.
     { "PortPanel > MappableButton", { "Rate" }, themed },
-    // The envelope units' number boxes, where their value bar runs under the
-    // text: on the mid-tone section colour of "Brown" no grey reads on both
-    // the face and the bar, even with the bar's accent at a fifth.
-    { "EnvUnitPanel > FxKnob", { "AS", "DRS" }, { 5 } },
 };
 
 // The units of the two racks (the arpeggiator among the MIDI units) have a test of their own.

@@ -167,13 +167,13 @@ const std::vector<Given> givenTexts = {
 
 // Texts that are not readable yet, with the themes where they are not.
 const std::vector<Given> notYet = {
-    // Role 53 also writes the effect captions on role 44, a mid grey in
-    // "Light & Pink" where only the darkest text reads; the arpeggiator's
-    // labels on the dark MIDI label face then do not.
+    // The arpeggiator's labels in "Light & Pink": role 53 also writes the
+    // effect captions on role 44, there the given mid grey 0x808085 on which
+    // white reaches 3.93:1, so it is black (4.73:1 at 0.85); written at 0.85
+    // on the MIDI label face, black needs a face of 0x7d7d7d or lighter,
+    // while the harmonizer's letters on that face (role 32 lightened by 0.3,
+    // as given: 0xb8b8bc) need 0x494949 or darker.
     { "ArpUnitPanel > juce::Label", {}, { 8 } },
-    // The clipper's small "Type" on role 44, the mid grey of "Green & Purple"
-    // where even white stays under 4.5:1 at its size.
-    { "VxRackFx_ClipPanel > juce::Label", { "Type" }, { 12 } },
 };
 
 // The place ends with the wanted classes.
@@ -202,6 +202,7 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
     torvin_test::ContrastFailures failures;
     // The themes in which each unit showed texts that were measured.
     std::map<juce::String, std::set<int>> unitsSeen;
+    std::set<std::pair<size_t, int>> stillUnreadable; // not-yet entry, theme
 
     for (const auto& view : views)
       for (const bool switchedOff : { false, true })
@@ -249,13 +250,22 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
                         unit = name;
                     place = name + (place.isEmpty() ? "" : " > " + place);
                 }
-                if (! onRack || listed (givenTexts, place, text.text, theme)
-                    || listed (notYet, place, text.text, theme))
+                if (! onRack || listed (givenTexts, place, text.text, theme))
+                    continue;
+                const double wanted = relaxed ? 3.0 : 4.5;
+                const auto& result = text.contrast;
+                bool waived = false;
+                for (size_t i = 0; i < notYet.size(); ++i)
+                    if (listed ({ notYet[i] }, place, text.text, theme))
+                    {
+                        waived = true;
+                        if (result.ratio < wanted)
+                            stillUnreadable.insert ({ i, theme });
+                    }
+                if (waived)
                     continue;
                 if (unit.isNotEmpty())
                     unitsSeen[unit].insert (theme);
-                const double wanted = relaxed ? 3.0 : 4.5;
-                const auto& result = text.contrast;
                 if (result.ratio >= wanted)
                     continue;
                 failures.add (theme, text.text, place, result, wanted, view.name);
@@ -265,6 +275,10 @@ TEST_F (RackTextContrast, EveryUnitsTextsStandOutFromTheirFacesInEveryTheme)
 
     for (const auto& unit : unitClasses)
         EXPECT_EQ (unitsSeen[unit].size(), (size_t) GuiColourPalette::numThemes) << unit << " showed no measured text in some themes";
+    // Each not-yet entry still holds in each of its themes.
+    for (size_t i = 0; i < notYet.size(); ++i)
+        for (int theme : notYet[i].themes)
+            EXPECT_EQ (stillUnreadable.count ({ i, theme }), 1u) << "reads now: " << notYet[i].place << " in theme " << theme;
     failures.report();
 }
 } // namespace

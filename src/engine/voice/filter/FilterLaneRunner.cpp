@@ -93,7 +93,7 @@ void FilterLaneRunner::run() noexcept
         {
             auto* slot = slots[(size_t) s];
             ready[(size_t) s] = slot != nullptr && slot->prepareSubBlock (start);
-            changed = changed || (ready[(size_t) s] && ! slot->bankHoldsCoefficients (*bank, firstLanes[(size_t) s]));
+            changed = changed || (ready[(size_t) s] && ! slot->bankHoldsCoefficients());
         }
 
         if (! changed)

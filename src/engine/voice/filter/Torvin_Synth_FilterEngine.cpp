@@ -397,6 +397,7 @@ int Torvin_Synth_FilterEngine::putLanesInBank (vxdsp::OversampledLadderLanes::Ba
     const int upStages = SlotOversampler::upCoefficients().numStages;
     const int downStages = SlotOversampler::downCoefficients().numStages;
     const bool filtered = core.getMode() != LadderCore::none;
+    coefficientsBanked = false;
 
     for (int c = 0; c < channels; ++c)
     {
@@ -424,14 +425,8 @@ void Torvin_Synth_FilterEngine::setBankCoefficients (vxdsp::OversampledLadderLan
 {
     for (int c = 0; c < getNumLaneChannels(); ++c)
         bank.setCoefficients (firstLane + c, core.laneFor (c, nullptr));
-}
-
-bool Torvin_Synth_FilterEngine::bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
-{
-    for (int c = 0; c < getNumLaneChannels(); ++c)
-        if (! bank.holdsCoefficients (firstLane + c, core.laneFor (c, nullptr)))
-            return false;
-    return true;
+    coefficientsBanked = true;
+    bankedVersion = core.getLaneVersion();
 }
 
 void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept

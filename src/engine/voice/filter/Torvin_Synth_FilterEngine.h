@@ -69,8 +69,10 @@ public:
     int putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
                         const float** inputs, float** outputs) noexcept;
     void setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
-    // Whether the bank already holds what setBankCoefficients would write.
-    bool bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
+    // True when the bank holds what setBankCoefficients would write because
+    // it wrote them since putLanesInBank and the core's have not moved on
+    // since (false otherwise, even where the values happen to be the same).
+    bool bankHoldsCoefficients() const noexcept { return coefficientsBanked && bankedVersion == core.getLaneVersion(); }
     void takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
     // Everything between beginBlock and endBlock for this slot alone.
     void runCore() noexcept;
@@ -144,6 +146,9 @@ private:
     CutoffPath steadyStart;
     bool haveSteadyCutoff = false, cutoffReplayed = false;
     bool firstBlock = true;
+    // The core's lane version that setBankCoefficients last wrote, since putLanesInBank.
+    bool coefficientsBanked = false;
+    std::uint32_t bankedVersion = 0;
     FilterData* filterData;
     SynthGlobalData* globalData;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;

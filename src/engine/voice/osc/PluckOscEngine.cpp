@@ -23,6 +23,7 @@ struct Unfaded
 struct SteadyFade
 {
     float value;
+    void nextFour (float& v0, float& v1, float& v2, float& v3) const noexcept { v0 = v1 = v2 = v3 = value; }
     float getNextValue() const noexcept { return value; }
 };
 
@@ -41,7 +42,8 @@ void spreadToStereo (float* mono, float* right, Fade& fade, float gainLeft, floa
         __m128 x = _mm_loadu_ps (mono + i);
         if constexpr (faded)
         {
-            const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
+            float f0, f1, f2, f3;
+            ramp.nextFour (f0, f1, f2, f3);
             x = _mm_mul_ps (x, _mm_setr_ps (f0, f1, f2, f3));
         }
         _mm_storeu_ps (right + i, _mm_mul_ps (x, r));

@@ -2,6 +2,7 @@
 
 #include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/PluckNoise.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
@@ -353,17 +354,29 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     }
     else if (ampEnv)
     {
+        PluckNoise noise { random.getSeed() };
         for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * 0.25f;
+            string[i] = (2.0f * noise.nextFloat() - 1.0f) * 0.25f;
+        random.setSeed (noise.seed);
         if (ampEnvelope.getNumChannels() >= 1 && ampEnvelope.getNumSamples() >= ns)
             juce::FloatVectorOperations::multiply (string, ampEnvelope.getChannelPointer (0), n);
     }
     else
     {
+        PluckNoise noise { random.getSeed() };
         auto envelope = excitationEnvelope;
-        for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * envelope.getNextValue();
+        size_t i = 0;
+        for (; i + 4 <= ns; i += 4)
+        {
+            float e[4];
+            envelope.nextFour (e[0], e[1], e[2], e[3]);
+            for (size_t k = 0; k < 4; ++k)
+                string[i + k] = (2.0f * noise.nextFloat() - 1.0f) * e[k];
+        }
+        for (; i < ns; ++i)
+            string[i] = (2.0f * noise.nextFloat() - 1.0f) * envelope.getNextValue();
         excitationEnvelope = envelope;
+        random.setSeed (noise.seed);
     }
 
     chainData = string;

@@ -79,6 +79,7 @@ void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
     cutoffBuffer.clear();
+    unfilledCutoff = 0;
 
     resonanceSmoother.reset ((int) std::floor (0.0003 * rate));
     resonanceSmoother.setCurrentAndTargetValue (resonanceSmoother.getTargetValue());
@@ -285,11 +286,14 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
 
     if (constant)
     {
-        juce::FloatVectorOperations::fill (cb, value, numSamples);
+        // Its first and last value now, the rest where the block is read whole.
+        cb[0] = cb[numSamples - 1] = value;
+        unfilledCutoff = numSamples;
         cutoffSpread = 0.0f;
     }
     else
     {
+        unfilledCutoff = 0;
         cutoffSpread = juce::FloatVectorOperations::findMinAndMax (cb, numSamples).getLength();
     }
 
@@ -387,6 +391,7 @@ int Torvin_Synth_FilterEngine::addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lane
 
     haveSteadyCutoff = steady;
     steadyStart = now;
+    fillCutoffBlock();
     return oversampler.addUpLanes (lanes, pendingWork, 0, cb, n);
 }
 
@@ -578,6 +583,22 @@ void Torvin_Synth_FilterEngine::endBlock() noexcept
 
     // 8.
     firstBlock = false;
+}
+
+const float* Torvin_Synth_FilterEngine::getCutoffBlock() const noexcept
+{
+    fillCutoffBlock();
+    return cutoffBuffer.getReadPointer (0);
+}
+
+void Torvin_Synth_FilterEngine::fillCutoffBlock() const noexcept
+{
+    if (unfilledCutoff > 0)
+    {
+        float* cb = cutoffBuffer.getWritePointer (0);
+        juce::FloatVectorOperations::fill (cb + 1, cb[0], unfilledCutoff - 1);
+        unfilledCutoff = 0;
+    }
 }
 
 Torvin_Synth_FilterEngine::CutoffPath Torvin_Synth_FilterEngine::cutoffPathNow (float input, int n) const noexcept

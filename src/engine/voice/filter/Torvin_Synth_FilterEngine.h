@@ -95,7 +95,7 @@ public:
 
     int getEnvelopeSource() const noexcept;
     const LadderCore& getCore() const noexcept { return core; }
-    const float* getCutoffBlock() const noexcept { return cutoffBuffer.getReadPointer (0); }
+    const float* getCutoffBlock() const noexcept;
     // The last block's cutoff, up-sampled and smoothed (2 n values).
     const float* getSmoothedCutoffBlock() const noexcept { return smoothedCutoff; }
     float getResonanceCurrent() const noexcept { return resonanceSmoother.getCurrentValue(); }
@@ -123,13 +123,17 @@ private:
     void setCoreCutoffFromNormalised (float x) noexcept;
     void stepResonance() noexcept;
     void rebuildCutoffTable();
+    void fillCutoffBlock() const noexcept;
 
     int voiceIndex;
     int slotIndex;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     LadderCore core;
     vxdsp::StereoOnePoleSmoother cutoffSmoother;
-    juce::AudioBuffer<float> cutoffBuffer;
+    // A steady block holds its first and last value until it is read whole
+    // (unfilledCutoff: its length until then, else 0).
+    mutable juce::AudioBuffer<float> cutoffBuffer;
+    mutable int unfilledCutoff = 0;
     SlotOversampler oversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother { 0.0f };

@@ -150,6 +150,74 @@ struct StraightLines
     }
 };
 
+// The first or last steps of a block, where each kind of line (combs,
+// loops) pushes only while its stage is at work, on lines that none of
+// those pushes wraps (fit): plain indices as StraightLines', one count of
+// pushes a kind; finish() moves the lines on.
+template <class V>
+struct EdgeLines
+{
+    using Reg = typename V::Reg;
+    static constexpr size_t count = StraightLines<V>::count;
+    float* write[count];
+    const float* read[count];
+    mutable int pushedCombs = 0, pushedLoops = 0;
+
+    static bool fit (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (lines[i]->unwrappedLength() < depth)
+                return false;
+        return true;
+    }
+
+    explicit EdgeLines (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            write[i] = lines[i]->data + lines[i]->position;
+            read[i] = lines[i]->data + lines[i]->readStart();
+        }
+    }
+
+    // As WrappingLines::push; where a kind is off its values are those its
+    // next push reads.
+    forcedinline void push (Reg combIn, Reg loopIn, bool combOn, bool loopOn, Reg& value1, Reg& value2) const noexcept
+    {
+        const int c = pushedCombs, l = pushedLoops;
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            if (combOn)
+                storeLanes (write[linesPerPair * j] - c, write[linesPerPair * j + 1] - c, V::half (combIn, j));
+            if (loopOn)
+            {
+                const __m128 h = V::half (loopIn, j);
+                storeLanes (write[linesPerPair * j + 2] - l, write[linesPerPair * j + 3] - l, _mm_movehl_ps (h, h));
+            }
+        }
+
+        __m128 first[V::pairs], second[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - c), loadTwo (read[linesPerPair * j + 1] - c));
+            const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - l), loadTwo (read[linesPerPair * j + 3] - l));
+            first[j] = _mm_movelh_ps (combs, loops);
+            second[j] = _mm_movehl_ps (loops, combs);
+        }
+        value1 = V::join (first);
+        value2 = V::join (second);
+        pushedCombs += combOn ? 1 : 0;
+        pushedLoops += loopOn ? 1 : 0;
+    }
+
+    void finish (Cursor* const* lines) const noexcept
+    {
+        for (int j = 0; j < V::pairs; ++j)
+            for (int k = 0; k < linesPerPair; ++k)
+                lines[linesPerPair * j + k]->position -= k < 2 ? pushedCombs : pushedLoops;
+    }
+};
+
 // Four steps of a stretch of straight lines whose delays are all at least
 // four samples: no read of the four reaches a sample written by them, so
 // each line's reads come in two loads before the steps and its writes in one
@@ -412,8 +480,8 @@ struct Pipeline
 
     // A step at the edges of a block of n: stage s works on sample t - s
     // when that is in the block.
-    forcedinline void edgeStep (int t, int n, float* const* aData, float* const* bData,
-                                const WrappingLines<V>& lines) noexcept
+    template <typename Lines>
+    forcedinline void edgeStep (int t, int n, float* const* aData, float* const* bData, const Lines& lines) noexcept
     {
         auto on = [t, n] (int stage) { return t - stage >= 0 && t - stage < n; };
         const Reg x = on (0) ? loadInputs (aData, bData, t) : V::zero();
@@ -482,12 +550,25 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
     auto bOf = [bData] (int j) { return bData + j * pairs; };
     const Reg all = V::laneMask (true, true);
 
-    each ([&] (Pipeline<V>& pipeline, int j)
+    // The first and last steps: from e to end (at most `depth` of them).
+    const auto edges = [&] (Pipeline<V>& pipeline, int j, int e, int end)
     {
-        const WrappingLines<V> wrapping { lines[j] };
-        for (int e = 0; e < juce::jmin (depth, n); ++e)
-            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
-    });
+        if (EdgeLines<V>::fit (lines[j]))
+        {
+            const EdgeLines<V> straight (lines[j]);
+            for (; e < end; ++e)
+                pipeline.edgeStep (e, n, aOf (j), bOf (j), straight);
+            straight.finish (lines[j]);
+        }
+        else
+        {
+            const WrappingLines<V> wrapping { lines[j] };
+            for (; e < end; ++e)
+                pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+        }
+    };
+
+    each ([&] (Pipeline<V>& pipeline, int j) { edges (pipeline, j, 0, juce::jmin (depth, n)); });
 
     int t = juce::jmin (depth, n);
     while (t < n)
@@ -579,9 +660,7 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
 
     each ([&] (Pipeline<V>& pipeline, int j)
     {
-        const WrappingLines<V> wrapping { lines[j] };
-        for (int e = n; e < n + depth; ++e)
-            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+        edges (pipeline, j, n, n + depth);
         pipeline.store (a + j * pairs, b + j * pairs);
     });
 }

@@ -48,7 +48,7 @@ void FilterLaneRunner::run() noexcept
 
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)
-            slots[(size_t) s]->afterUpsampling();
+            slots[(size_t) s]->afterUpsampling (false);
 
     // Lanes with a ladder from 0 on, the others after them.
     vxdsp::OversampledLadderLanes::Pass filtered, plain;

@@ -462,9 +462,12 @@ void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadde
     }
 }
 
-void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
+void Torvin_Synth_FilterEngine::afterUpsampling (bool audioUpsampled) noexcept
 {
-    oversampler.finishUp();
+    if (audioUpsampled)
+        oversampler.finishUp();
+    else
+        oversampler.finishCutoffUp();
 
     const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);

@@ -58,7 +58,9 @@ public:
     int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     // The cutoff's lane of addUpLanes alone (0 or 1 lanes).
     int addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
-    void afterUpsampling() noexcept;
+    // audioUpsampled: the audio's up lanes ran too (false where only the
+    // cutoff's did, the audio going up later in the bank's pass).
+    void afterUpsampling (bool audioUpsampled = true) noexcept;
     bool prepareSubBlock (int start) noexcept;
     int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     // Instead of the audio's up lanes, the core and the down lanes: the

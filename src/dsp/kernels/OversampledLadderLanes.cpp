@@ -41,16 +41,6 @@ void OversampledLadderLanes::Bank::setCoefficients (int lane, const LadderLanes:
         coefficients[k][lane] = values[k];
 }
 
-bool OversampledLadderLanes::Bank::holdsCoefficients (int lane, const LadderLanes::Lane& v) const noexcept
-{
-    float values[numCoefficients];
-    coefficientsOf (v, values);
-    for (int k = 0; k < numCoefficients; ++k)
-        if (std::memcmp (&coefficients[k][lane], &values[k], sizeof (float)) != 0)
-            return false;
-    return true;
-}
-
 void OversampledLadderLanes::Bank::clearLanes (int first, int last) noexcept
 {
     for (int l = first; l < last; ++l)

@@ -40,8 +40,6 @@ public:
 
         // Copies a ladder lane's coefficients (samples and state are not used).
         void setCoefficients (int lane, const LadderLanes::Lane& values) noexcept;
-        // Whether the lane holds exactly these coefficients, bit for bit.
-        bool holdsCoefficients (int lane, const LadderLanes::Lane& values) const noexcept;
         // Zeroes every value of lanes [first, last).
         void clearLanes (int first, int last) noexcept;
     };

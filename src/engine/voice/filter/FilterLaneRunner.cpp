@@ -48,7 +48,7 @@ void FilterLaneRunner::run() noexcept
 
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)
-            slots[(size_t) s]->afterUpsampling();
+            slots[(size_t) s]->afterUpsampling (false);
 
     // Lanes with a ladder from 0 on, the others after them.
     vxdsp::OversampledLadderLanes::Pass filtered, plain;
@@ -93,7 +93,7 @@ void FilterLaneRunner::run() noexcept
         {
             auto* slot = slots[(size_t) s];
             ready[(size_t) s] = slot != nullptr && slot->prepareSubBlock (start);
-            changed = changed || (ready[(size_t) s] && ! slot->bankHoldsCoefficients (*bank, firstLanes[(size_t) s]));
+            changed = changed || (ready[(size_t) s] && ! slot->bankHoldsCoefficients());
         }
 
         if (! changed)

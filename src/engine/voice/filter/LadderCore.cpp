@@ -76,6 +76,7 @@ void LadderCore::clearStates() noexcept
             s = 0.0f;
 
     a1 = 0.00001f;
+    ++laneVersion;
 }
 
 void LadderCore::setMode (int newMode) noexcept
@@ -109,6 +110,7 @@ void LadderCore::setDrive (float newDrive) noexcept
         return;
 
     gainsStale = false;
+    ++laneVersion;
     drive = newDrive;
     drive2 = drive * 0.04f + 0.96f;
     gain = std::pow (drive, -2.642f) * 0.6103f + 0.3903f;
@@ -125,6 +127,7 @@ void LadderCore::updateCoefficients() noexcept
     b0 = (1.0f - a1) * 0.7692308f;
     dcPole = juce::jmin (1.0f, damping.processSample (r) * 0.003000021f + 0.997f);
     stale = false;
+    ++laneVersion;
 }
 
 void LadderCore::process (juce::dsp::AudioBlock<float> block, int numSamples) noexcept

@@ -63,6 +63,7 @@ public:
         {
             resonance = shapedResonance;
             stale = true;
+            ++laneVersion;
         }
     }
     // -2 pi / (rate the core runs at, at least 8000 Hz).
@@ -70,6 +71,9 @@ public:
     void markStale() noexcept { stale = true; }
 
     bool coefficientsStale() const noexcept { return stale; }
+    // Moves on whenever what laneFor() gives besides samples and state may
+    // change: the same count, the same coefficients.
+    std::uint32_t getLaneVersion() const noexcept { return laneVersion; }
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
     float getCutoffScaler() const noexcept { return cutoffScaler; }
@@ -115,6 +119,7 @@ private:
     float cutoffScaler = (float) (-juce::MathConstants<double>::twoPi / 8000.0);
     int mode = -1;
     float dcPole = 1.0f;
+    std::uint32_t laneVersion = 0;
     const juce::dsp::LookupTableTransform<float>& damping;
 
     JUCE_DECLARE_NON_COPYABLE (LadderCore)

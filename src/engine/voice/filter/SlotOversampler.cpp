@@ -82,6 +82,11 @@ void SlotOversampler::finishUp() noexcept
         vxdsp::HalfBandLanes::snapToZero (s, stages);
 }
 
+void SlotOversampler::finishCutoffUp() noexcept
+{
+    vxdsp::HalfBandLanes::snapToZero (upStates[2], upCoefficients().numStages);
+}
+
 juce::dsp::AudioBlock<float> SlotOversampler::getUpAudio (int n) noexcept
 {
     return upBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) (2 * n));

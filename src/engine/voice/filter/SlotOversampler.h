@@ -33,6 +33,9 @@ public:
                     const float* cutoff, int n) noexcept;
     // After the up lanes ran.
     void finishUp() noexcept;
+    // After the cutoff's up lane alone ran, the audio's states still as the
+    // last block left them, already snapped.
+    void finishCutoffUp() noexcept;
     // Two channels of 2 n up-sampled audio samples, and the up-sampled cutoff.
     juce::dsp::AudioBlock<float> getUpAudio (int n) noexcept;
     float* getUpCutoff() noexcept { return upBlock.getChannelPointer (2); }

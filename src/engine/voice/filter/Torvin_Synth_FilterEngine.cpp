@@ -79,6 +79,7 @@ void Torvin_Synth_FilterEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     cutoffBuffer.setSize (1, (int) spec.maximumBlockSize);
     cutoffBuffer.clear();
+    unfilledCutoff = 0;
 
     resonanceSmoother.reset ((int) std::floor (0.0003 * rate));
     resonanceSmoother.setCurrentAndTargetValue (resonanceSmoother.getTargetValue());
@@ -285,11 +286,14 @@ void Torvin_Synth_FilterEngine::computeCutoffBlock (const float* envelope,
 
     if (constant)
     {
-        juce::FloatVectorOperations::fill (cb, value, numSamples);
+        // Its first and last value now, the rest where the block is read whole.
+        cb[0] = cb[numSamples - 1] = value;
+        unfilledCutoff = numSamples;
         cutoffSpread = 0.0f;
     }
     else
     {
+        unfilledCutoff = 0;
         cutoffSpread = juce::FloatVectorOperations::findMinAndMax (cb, numSamples).getLength();
     }
 
@@ -387,6 +391,7 @@ int Torvin_Synth_FilterEngine::addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lane
 
     haveSteadyCutoff = steady;
     steadyStart = now;
+    fillCutoffBlock();
     return oversampler.addUpLanes (lanes, pendingWork, 0, cb, n);
 }
 
@@ -397,6 +402,7 @@ int Torvin_Synth_FilterEngine::putLanesInBank (vxdsp::OversampledLadderLanes::Ba
     const int upStages = SlotOversampler::upCoefficients().numStages;
     const int downStages = SlotOversampler::downCoefficients().numStages;
     const bool filtered = core.getMode() != LadderCore::none;
+    coefficientsBanked = false;
 
     for (int c = 0; c < channels; ++c)
     {
@@ -424,14 +430,8 @@ void Torvin_Synth_FilterEngine::setBankCoefficients (vxdsp::OversampledLadderLan
 {
     for (int c = 0; c < getNumLaneChannels(); ++c)
         bank.setCoefficients (firstLane + c, core.laneFor (c, nullptr));
-}
-
-bool Torvin_Synth_FilterEngine::bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
-{
-    for (int c = 0; c < getNumLaneChannels(); ++c)
-        if (! bank.holdsCoefficients (firstLane + c, core.laneFor (c, nullptr)))
-            return false;
-    return true;
+    coefficientsBanked = true;
+    bankedVersion = core.getLaneVersion();
 }
 
 void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept
@@ -462,9 +462,12 @@ void Torvin_Synth_FilterEngine::takeLanesFromBank (const vxdsp::OversampledLadde
     }
 }
 
-void Torvin_Synth_FilterEngine::afterUpsampling() noexcept
+void Torvin_Synth_FilterEngine::afterUpsampling (bool audioUpsampled) noexcept
 {
-    oversampler.finishUp();
+    if (audioUpsampled)
+        oversampler.finishUp();
+    else
+        oversampler.finishCutoffUp();
 
     const int n = (int) pendingWork.getNumSamples();
     const float* cb = cutoffBuffer.getReadPointer (0);
@@ -583,6 +586,22 @@ void Torvin_Synth_FilterEngine::endBlock() noexcept
 
     // 8.
     firstBlock = false;
+}
+
+const float* Torvin_Synth_FilterEngine::getCutoffBlock() const noexcept
+{
+    fillCutoffBlock();
+    return cutoffBuffer.getReadPointer (0);
+}
+
+void Torvin_Synth_FilterEngine::fillCutoffBlock() const noexcept
+{
+    if (unfilledCutoff > 0)
+    {
+        float* cb = cutoffBuffer.getWritePointer (0);
+        juce::FloatVectorOperations::fill (cb + 1, cb[0], unfilledCutoff - 1);
+        unfilledCutoff = 0;
+    }
 }
 
 Torvin_Synth_FilterEngine::CutoffPath Torvin_Synth_FilterEngine::cutoffPathNow (float input, int n) const noexcept

@@ -58,7 +58,9 @@ public:
     int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     // The cutoff's lane of addUpLanes alone (0 or 1 lanes).
     int addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
-    void afterUpsampling() noexcept;
+    // audioUpsampled: the audio's up lanes ran too (false where only the
+    // cutoff's did, the audio going up later in the bank's pass).
+    void afterUpsampling (bool audioUpsampled = true) noexcept;
     bool prepareSubBlock (int start) noexcept;
     int addDownLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     // Instead of the audio's up lanes, the core and the down lanes: the
@@ -69,8 +71,10 @@ public:
     int putLanesInBank (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane,
                         const float** inputs, float** outputs) noexcept;
     void setBankCoefficients (vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
-    // Whether the bank already holds what setBankCoefficients would write.
-    bool bankHoldsCoefficients (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
+    // True when the bank holds what setBankCoefficients would write because
+    // it wrote them since putLanesInBank and the core's have not moved on
+    // since (false otherwise, even where the values happen to be the same).
+    bool bankHoldsCoefficients() const noexcept { return coefficientsBanked && bankedVersion == core.getLaneVersion(); }
     void takeLanesFromBank (const vxdsp::OversampledLadderLanes::Bank& bank, int firstLane) noexcept;
     // Everything between beginBlock and endBlock for this slot alone.
     void runCore() noexcept;
@@ -93,7 +97,7 @@ public:
 
     int getEnvelopeSource() const noexcept;
     const LadderCore& getCore() const noexcept { return core; }
-    const float* getCutoffBlock() const noexcept { return cutoffBuffer.getReadPointer (0); }
+    const float* getCutoffBlock() const noexcept;
     // The last block's cutoff, up-sampled and smoothed (2 n values).
     const float* getSmoothedCutoffBlock() const noexcept { return smoothedCutoff; }
     float getResonanceCurrent() const noexcept { return resonanceSmoother.getCurrentValue(); }
@@ -121,13 +125,17 @@ private:
     void setCoreCutoffFromNormalised (float x) noexcept;
     void stepResonance() noexcept;
     void rebuildCutoffTable();
+    void fillCutoffBlock() const noexcept;
 
     int voiceIndex;
     int slotIndex;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     LadderCore core;
     vxdsp::StereoOnePoleSmoother cutoffSmoother;
-    juce::AudioBuffer<float> cutoffBuffer;
+    // A steady block holds its first and last value until it is read whole
+    // (unfilledCutoff: its length until then, else 0).
+    mutable juce::AudioBuffer<float> cutoffBuffer;
+    mutable int unfilledCutoff = 0;
     SlotOversampler oversampler;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> driveSmoother { 1.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> resonanceSmoother { 0.0f };
@@ -144,6 +152,9 @@ private:
     CutoffPath steadyStart;
     bool haveSteadyCutoff = false, cutoffReplayed = false;
     bool firstBlock = true;
+    // The core's lane version that setBankCoefficients last wrote, since putLanesInBank.
+    bool coefficientsBanked = false;
+    std::uint32_t bankedVersion = 0;
     FilterData* filterData;
     SynthGlobalData* globalData;
     juce::SharedResourcePointer<vxdsp::SharedSCurveTables> sCurves;

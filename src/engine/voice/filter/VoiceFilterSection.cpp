@@ -3,6 +3,7 @@
 #include "dsp/tables/CurveFunctions.h"
 #include "dsp/kernels/NanGuards.h"
 #include "dsp/mod/ModulationRouting.h"
+#include "dsp/kernels/SumLanes.h"
 #include "models/FilterData.h"
 
 #include <cmath>
@@ -70,6 +71,7 @@ void VoiceFilterSection::sumSources (const juce::dsp::AudioBlock<const float>& s
     // block: the first source plus 0, then each further one. Silent noise
     // holds +0, and adding +0 changes no sum but -0, which the first
     // source plus 0 never is.
+    static_assert (numSources <= vxdsp::SumLanes::maxSources);
     for (size_t c = 0; c < 2 && c < destination.getNumChannels(); ++c)
     {
         float* d = destination.getChannelPointer (c);
@@ -83,30 +85,10 @@ void VoiceFilterSection::sumSources (const juce::dsp::AudioBlock<const float>& s
                 in[count++] = sourceBlock.getChannelPointer (channel);
         }
 
-        const float *a = in[0], *b = in[1], *e = in[2], *f = in[3];
-
-        switch (count)
-        {
-            case 0:
-                juce::FloatVectorOperations::clear (d, numSamples);
-                break;
-            case 1:
-                for (int i = 0; i < numSamples; ++i)
-                    d[i] = a[i] + 0.0f;
-                break;
-            case 2:
-                for (int i = 0; i < numSamples; ++i)
-                    d[i] = (a[i] + 0.0f) + b[i];
-                break;
-            case 3:
-                for (int i = 0; i < numSamples; ++i)
-                    d[i] = ((a[i] + 0.0f) + b[i]) + e[i];
-                break;
-            default:
-                for (int i = 0; i < numSamples; ++i)
-                    d[i] = (((a[i] + 0.0f) + b[i]) + e[i]) + f[i];
-                break;
-        }
+        if (count == 0)
+            juce::FloatVectorOperations::clear (d, numSamples);
+        else
+            vxdsp::SumLanes::sum (d, in, count, numSamples);
     }
 }
 

@@ -2,56 +2,39 @@
 
 #include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/PluckNoise.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 #include "dsp/kernels/RandomSeed.h"
+#include "dsp/kernels/StereoGainLanes.h"
 
 #include <emmintrin.h>
 
 #include <cmath>
-#include <type_traits>
 
 namespace
 {
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// The fades spreadToStereo takes: none, one value for the block, or a ramp.
-struct Unfaded
-{
-};
-
-struct SteadyFade
-{
-    float value;
-    float getNextValue() const noexcept { return value; }
-};
-
 // right = mono x fade x gainRight, then mono = mono x fade x gainLeft, in one
-// pass. The fade is copied into a local, so that the writes cannot touch it
-// and it stays in registers; it is handed back advanced.
-template <typename Fade>
-void spreadToStereo (float* mono, float* right, Fade& fade, float gainLeft, float gainRight, int n) noexcept
+// pass, the fade a ramp. The ramp is copied into a local, so that the writes
+// cannot touch it and it stays in registers; it is handed back advanced.
+void spreadToStereo (float* mono, float* right, PluckRamp& fade, float gainLeft, float gainRight, int n) noexcept
 {
-    constexpr bool faded = ! std::is_same_v<Fade, Unfaded>;
     auto ramp = fade;
     const __m128 l = _mm_set1_ps (gainLeft), r = _mm_set1_ps (gainRight);
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        __m128 x = _mm_loadu_ps (mono + i);
-        if constexpr (faded)
-        {
-            const float f0 = ramp.getNextValue(), f1 = ramp.getNextValue(), f2 = ramp.getNextValue(), f3 = ramp.getNextValue();
-            x = _mm_mul_ps (x, _mm_setr_ps (f0, f1, f2, f3));
-        }
+        float f0, f1, f2, f3;
+        ramp.nextFour (f0, f1, f2, f3);
+        const __m128 x = _mm_mul_ps (_mm_loadu_ps (mono + i), _mm_setr_ps (f0, f1, f2, f3));
         _mm_storeu_ps (right + i, _mm_mul_ps (x, r));
         _mm_storeu_ps (mono + i, _mm_mul_ps (x, l));
     }
     for (; i < n; ++i)
     {
-        float x = mono[i];
-        if constexpr (faded)
-            x *= ramp.getNextValue();
+        const float x = mono[i] * ramp.getNextValue();
         right[i] = x * gainRight;
         mono[i] = x * gainLeft;
     }
@@ -351,17 +334,29 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     }
     else if (ampEnv)
     {
+        PluckNoise noise { random.getSeed() };
         for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * 0.25f;
+            string[i] = (2.0f * noise.nextFloat() - 1.0f) * 0.25f;
+        random.setSeed (noise.seed);
         if (ampEnvelope.getNumChannels() >= 1 && ampEnvelope.getNumSamples() >= ns)
             juce::FloatVectorOperations::multiply (string, ampEnvelope.getChannelPointer (0), n);
     }
     else
     {
+        PluckNoise noise { random.getSeed() };
         auto envelope = excitationEnvelope;
-        for (size_t i = 0; i < ns; ++i)
-            string[i] = (2.0f * random.nextFloat() - 1.0f) * envelope.getNextValue();
+        size_t i = 0;
+        for (; i + 4 <= ns; i += 4)
+        {
+            float e[4];
+            envelope.nextFour (e[0], e[1], e[2], e[3]);
+            for (size_t k = 0; k < 4; ++k)
+                string[i + k] = (2.0f * noise.nextFloat() - 1.0f) * e[k];
+        }
+        for (; i < ns; ++i)
+            string[i] = (2.0f * noise.nextFloat() - 1.0f) * envelope.getNextValue();
         excitationEnvelope = envelope;
+        random.setSeed (noise.seed);
     }
 
     chainData = string;
@@ -497,21 +492,14 @@ void PluckOscEngine::finishBlock (juce::dsp::AudioBlock<float> output,
             left *= velocityGain;
             right *= velocityGain;
         }
-        // The release fade in the same pass.
-        if (! released)
-        {
-            Unfaded none;
-            spreadToStereo (string, out.getChannelPointer (1), none, left, right, n);
-        }
-        else if (! releaseFade.isSmoothing())
-        {
-            SteadyFade steady { releaseFade.getTargetValue() };
-            spreadToStereo (string, out.getChannelPointer (1), steady, left, right, n);
-        }
+        // The release fade in the same pass; unfaded or under a steady fade,
+        // the stereo gain lanes do it: v = x fade, then v left and v right,
+        // each times a scale of 1, which changes no value.
+        if (! released || ! releaseFade.isSmoothing())
+            vxdsp::StereoGainLanes::applyFixed (string, out.getChannelPointer (1), released ? releaseFade.getTargetValue() : 1.0f,
+                                                left, right, 1.0f, n);
         else
-        {
             spreadToStereo (string, out.getChannelPointer (1), releaseFade, left, right, n);
-        }
         return;
     }
 

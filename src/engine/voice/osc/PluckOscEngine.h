@@ -7,6 +7,7 @@
 #include "engine/voice/osc/OscPitchCore.h"
 #include "dsp/kernels/TptOnePole.h"
 #include "dsp/kernels/ZeroedMemory.h"
+#include "engine/voice/osc/PluckRamp.h"
 #include "engine/voice/osc/PluckStringPair.h"
 #include "engine/voice/osc/TptBellFilter.h"
 #include "engine/voice/osc/VxPluckPosFilter.h"
@@ -29,7 +30,7 @@ namespace vxdsp { struct ModulatableParam; }
 class PluckOscEngine : public OscGainBlocks
 {
 public:
-    using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Ramp = PluckRamp;
 
     explicit PluckOscEngine (OscData* oscData);
     PluckOscEngine (OscData* oscData, juce::int64 randomSeed);

@@ -9,8 +9,9 @@
 // from what the stage before gave in step t - 1. So the stages of a step do
 // not wait on one another, and the like stages share a register: in each
 // pair's four lanes, DC blockers (lanes 0, 1) with comb low-passes (2, 3),
-// trebles (0, 1) with bodies (2, 3). The first and last four steps of a
-// block leave the idle lanes' state alone.
+// trebles (0, 1) with bodies (2, 3), combs (0, 1) with loops (2, 3), whose
+// delay lines are read and interpolated together. The first and last four
+// steps of a block leave the idle lanes' state alone.
 //
 // A register type V gives: Reg, pairs (pairs of strings in a register),
 // zero, set1, add, sub, mul, select (mask, a, b), join (one __m128 per pair)
@@ -73,17 +74,32 @@ struct WrappingLines
     using Reg = typename V::Reg;
     Cursor* const* lines;
 
-    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    // Pushes lanes 0, 1 of combIn to the combs' lines and lanes 2, 3 of
+    // loopIn to the loops' (each only where on); value1 and value2: the
+    // samples their reads lie between, the combs' in lanes 0, 1 and the
+    // loops' in 2, 3 (0 where off).
+    forcedinline void push (Reg combIn, Reg loopIn, bool combOn, bool loopOn, Reg& value1, Reg& value2) const noexcept
     {
         __m128 v1[V::pairs], v2[V::pairs];
         for (int j = 0; j < V::pairs; ++j)
         {
-            const __m128 h = V::half (x, j);
-            float a1, a2, b1, b2;
-            lines[linesPerPair * j + line]->push (_mm_cvtss_f32 (h), a1, a2);
-            lines[linesPerPair * j + line + 1]->push (_mm_cvtss_f32 (_mm_shuffle_ps (h, h, 1)), b1, b2);
-            v1[j] = _mm_unpacklo_ps (_mm_set_ss (a1), _mm_set_ss (b1));
-            v2[j] = _mm_unpacklo_ps (_mm_set_ss (a2), _mm_set_ss (b2));
+            alignas (16) float c[4], l[4];
+            _mm_store_ps (c, V::half (combIn, j));
+            _mm_store_ps (l, V::half (loopIn, j));
+            float first[4] {}, second[4] {};
+            Cursor* const* pair = lines + linesPerPair * j;
+            if (combOn)
+            {
+                pair[0]->push (c[0], first[0], second[0]);
+                pair[1]->push (c[1], first[1], second[1]);
+            }
+            if (loopOn)
+            {
+                pair[2]->push (l[2], first[2], second[2]);
+                pair[3]->push (l[3], first[3], second[3]);
+            }
+            v1[j] = _mm_loadu_ps (first);
+            v2[j] = _mm_loadu_ps (second);
         }
         value1 = V::join (v1);
         value2 = V::join (v2);
@@ -110,18 +126,95 @@ struct StraightLines
         }
     }
 
-    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    // As WrappingLines::push, both on.
+    forcedinline void push (Reg combIn, Reg loopIn, bool, bool, Reg& value1, Reg& value2) const noexcept
     {
         for (int j = 0; j < V::pairs; ++j)
-            storeLanes (write[linesPerPair * j + line] - k, write[linesPerPair * j + line + 1] - k, V::half (x, j));
+        {
+            const __m128 l = V::half (loopIn, j);
+            storeLanes (write[linesPerPair * j] - k, write[linesPerPair * j + 1] - k, V::half (combIn, j));
+            storeLanes (write[linesPerPair * j + 2] - k, write[linesPerPair * j + 3] - k, _mm_movehl_ps (l, l));
+        }
 
-        // a1 b1 a2 b2: the first samples in lanes 0, 1, the second in 2, 3.
-        __m128 both[V::pairs];
+        // Each line's two samples: a1 b1 a2 b2, the first in lanes 0, 1.
+        __m128 first[V::pairs], second[V::pairs];
         for (int j = 0; j < V::pairs; ++j)
-            both[j] = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + line] - k),
-                                       loadTwo (read[linesPerPair * j + line + 1] - k));
-        value1 = V::join (both);
-        value2 = V::upperOf (value1);
+        {
+            const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - k), loadTwo (read[linesPerPair * j + 1] - k));
+            const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - k), loadTwo (read[linesPerPair * j + 3] - k));
+            first[j] = _mm_movelh_ps (combs, loops);
+            second[j] = _mm_movehl_ps (loops, combs);
+        }
+        value1 = V::join (first);
+        value2 = V::join (second);
+    }
+};
+
+// The first or last steps of a block, where each kind of line (combs,
+// loops) pushes only while its stage is at work, on lines that none of
+// those pushes wraps (fit): plain indices as StraightLines', one count of
+// pushes a kind; finish() moves the lines on.
+template <class V>
+struct EdgeLines
+{
+    using Reg = typename V::Reg;
+    static constexpr size_t count = StraightLines<V>::count;
+    float* write[count];
+    const float* read[count];
+    mutable int pushedCombs = 0, pushedLoops = 0;
+
+    static bool fit (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < count; ++i)
+            if (lines[i]->unwrappedLength() < depth)
+                return false;
+        return true;
+    }
+
+    explicit EdgeLines (Cursor* const* lines) noexcept
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            write[i] = lines[i]->data + lines[i]->position;
+            read[i] = lines[i]->data + lines[i]->readStart();
+        }
+    }
+
+    // As WrappingLines::push; where a kind is off its values are those its
+    // next push reads.
+    forcedinline void push (Reg combIn, Reg loopIn, bool combOn, bool loopOn, Reg& value1, Reg& value2) const noexcept
+    {
+        const int c = pushedCombs, l = pushedLoops;
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            if (combOn)
+                storeLanes (write[linesPerPair * j] - c, write[linesPerPair * j + 1] - c, V::half (combIn, j));
+            if (loopOn)
+            {
+                const __m128 h = V::half (loopIn, j);
+                storeLanes (write[linesPerPair * j + 2] - l, write[linesPerPair * j + 3] - l, _mm_movehl_ps (h, h));
+            }
+        }
+
+        __m128 first[V::pairs], second[V::pairs];
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - c), loadTwo (read[linesPerPair * j + 1] - c));
+            const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - l), loadTwo (read[linesPerPair * j + 3] - l));
+            first[j] = _mm_movelh_ps (combs, loops);
+            second[j] = _mm_movehl_ps (loops, combs);
+        }
+        value1 = V::join (first);
+        value2 = V::join (second);
+        pushedCombs += combOn ? 1 : 0;
+        pushedLoops += loopOn ? 1 : 0;
+    }
+
+    void finish (Cursor* const* lines) const noexcept
+    {
+        for (int j = 0; j < V::pairs; ++j)
+            for (int k = 0; k < linesPerPair; ++k)
+                lines[linesPerPair * j + k]->position -= k < 2 ? pushedCombs : pushedLoops;
     }
 };
 
@@ -133,10 +226,9 @@ template <class V>
 struct FourStepLines
 {
     using Reg = typename V::Reg;
-    static constexpr int pushes = 2;   // the combs' lines (0) and the loops' (2)
 
-    Reg values1[pushes][4], values2[pushes][4];
-    mutable Reg pushed[pushes][4];
+    Reg values1[4], values2[4];
+    mutable Reg pushedCombs[4], pushedLoops[4];
     int s = 0;   // the step within the four
 
     // Whether every line's delay leaves four steps clear of their own writes.
@@ -150,55 +242,62 @@ struct FourStepLines
 
     explicit FourStepLines (const StraightLines<V>& lines) noexcept
     {
-        for (int p = 0; p < pushes; ++p)
-        {
-            __m128 lo1[V::pairs], hi1[V::pairs], lo2[V::pairs], hi2[V::pairs];
+        // Per pair and kind (0: combs, 1: loops), the four steps' reads, the
+        // last step's first: value1 from read - k - 3 on, value2 one further.
+        __m128 lo1[2][V::pairs], hi1[2][V::pairs], lo2[2][V::pairs], hi2[2][V::pairs];
+        for (int p = 0; p < 2; ++p)
             for (int j = 0; j < V::pairs; ++j)
             {
-                // The four steps' reads, the last step's first: value1 from
-                // read - k - 3 on, value2 one further.
                 const float* a = lines.read[linesPerPair * j + 2 * p] - lines.k - 3;
                 const float* b = lines.read[linesPerPair * j + 2 * p + 1] - lines.k - 3;
                 const __m128 a1 = _mm_loadu_ps (a), b1 = _mm_loadu_ps (b);
                 const __m128 a2 = _mm_loadu_ps (a + 1), b2 = _mm_loadu_ps (b + 1);
-                lo1[j] = _mm_unpacklo_ps (a1, b1);   // steps 3 and 2: a3 b3 a2 b2
-                hi1[j] = _mm_unpackhi_ps (a1, b1);   // steps 1 and 0
-                lo2[j] = _mm_unpacklo_ps (a2, b2);
-                hi2[j] = _mm_unpackhi_ps (a2, b2);
+                lo1[p][j] = _mm_unpacklo_ps (a1, b1);   // steps 3 and 2: a3 b3 a2 b2
+                hi1[p][j] = _mm_unpackhi_ps (a1, b1);   // steps 1 and 0
+                lo2[p][j] = _mm_unpacklo_ps (a2, b2);
+                hi2[p][j] = _mm_unpackhi_ps (a2, b2);
             }
-            const Reg l1 = V::join (lo1), h1 = V::join (hi1), l2 = V::join (lo2), h2 = V::join (hi2);
-            values1[p][0] = V::upperOf (h1);
-            values1[p][1] = h1;
-            values1[p][2] = V::upperOf (l1);
-            values1[p][3] = l1;
-            values2[p][0] = V::upperOf (h2);
-            values2[p][1] = h2;
-            values2[p][2] = V::upperOf (l2);
-            values2[p][3] = l2;
-        }
+
+        // Step s: the combs' values in lanes 0, 1, the loops' in 2, 3.
+        const auto steps = [] (const __m128 (&lo)[2][V::pairs], const __m128 (&hi)[2][V::pairs], Reg (&values)[4])
+        {
+            const Reg combsLo = V::join (lo[0]), combsHi = V::join (hi[0]);
+            const Reg loopsLo = V::join (lo[1]), loopsHi = V::join (hi[1]);
+            values[0] = V::template shuffle<_MM_SHUFFLE (3, 2, 3, 2)> (combsHi, loopsHi);
+            values[1] = V::lowHalves (combsHi, loopsHi);
+            values[2] = V::template shuffle<_MM_SHUFFLE (3, 2, 3, 2)> (combsLo, loopsLo);
+            values[3] = V::lowHalves (combsLo, loopsLo);
+        };
+        steps (lo1, hi1, values1);
+        steps (lo2, hi2, values2);
     }
 
-    // As StraightLines::push; the lanes beyond 0 and 1 of each pair differ,
-    // and nothing reads them.
-    forcedinline void push (int line, Reg x, Reg& value1, Reg& value2) const noexcept
+    // As StraightLines::push; the lanes of the values beyond those of each
+    // kind differ, and nothing reads them.
+    forcedinline void push (Reg combIn, Reg loopIn, bool, bool, Reg& value1, Reg& value2) const noexcept
     {
-        const int p = line / 2;
-        pushed[p][s] = x;
-        value1 = values1[p][s];
-        value2 = values2[p][s];
+        pushedCombs[s] = combIn;
+        pushedLoops[s] = loopIn;
+        value1 = values1[s];
+        value2 = values2[s];
     }
 
-    // The four steps' writes, the last step's first.
+    // The four steps' writes, the last step's first: the combs' from lanes
+    // 0, 1, the loops' from 2, 3.
     void store (const StraightLines<V>& lines) const noexcept
     {
-        for (int p = 0; p < pushes; ++p)
-            for (int j = 0; j < V::pairs; ++j)
+        for (int j = 0; j < V::pairs; ++j)
+        {
+            const auto write = [&lines, j] (int line, __m128 t10, __m128 t32)
             {
-                const __m128 t10 = _mm_unpacklo_ps (V::half (pushed[p][1], j), V::half (pushed[p][0], j));   // a1 a0 b1 b0
-                const __m128 t32 = _mm_unpacklo_ps (V::half (pushed[p][3], j), V::half (pushed[p][2], j));   // a3 a2 b3 b2
-                _mm_storeu_ps (lines.write[linesPerPair * j + 2 * p] - lines.k - 3, _mm_movelh_ps (t32, t10));
-                _mm_storeu_ps (lines.write[linesPerPair * j + 2 * p + 1] - lines.k - 3, _mm_movehl_ps (t10, t32));
-            }
+                _mm_storeu_ps (lines.write[linesPerPair * j + line] - lines.k - 3, _mm_movelh_ps (t32, t10));
+                _mm_storeu_ps (lines.write[linesPerPair * j + line + 1] - lines.k - 3, _mm_movehl_ps (t10, t32));
+            };
+            write (0, _mm_unpacklo_ps (V::half (pushedCombs[1], j), V::half (pushedCombs[0], j)),    // a1 a0 b1 b0
+                      _mm_unpacklo_ps (V::half (pushedCombs[3], j), V::half (pushedCombs[2], j)));   // a3 a2 b3 b2
+            write (2, _mm_unpackhi_ps (V::half (pushedLoops[1], j), V::half (pushedLoops[0], j)),
+                      _mm_unpackhi_ps (V::half (pushedLoops[3], j), V::half (pushedLoops[2], j)));
+        }
     }
 };
 
@@ -212,8 +311,10 @@ struct Pipeline
     Reg poleG, poleS, combGain;
     // Trebles in lanes 0, 1, bodies in 2, 3.
     Reg a1, a2, a3, m0, m1, m2, s1, s2;
-    // Combs and loops in lanes 0, 1.
-    Reg combFraction, loopFraction, loopGain, feedback, lastOutput;
+    // Combs in lanes 0, 1, loops in 2, 3.
+    Reg fractions;
+    // Loops in lanes 2, 3.
+    Reg loopGain, feedback, lastOutput;
     // What each stage gave in the last step.
     Reg poles = V::zero(), bells = V::zero(), loop = V::zero();
 
@@ -243,11 +344,11 @@ struct Pipeline
           m2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.m2, y.treble.m2, x.body.m2, y.body.m2); })),
           s1 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s1, y.treble.s1, x.body.s1, y.body.s1); })),
           s2 (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.treble.s2, y.treble.s2, x.body.s2, y.body.s2); })),
-          combFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.position.delay.fraction, y.position.delay.fraction); })),
-          loopFraction (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.delay.fraction, y.loop.delay.fraction); })),
-          loopGain (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.gain, y.loop.gain); })),
-          feedback (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.feedback, y.loop.feedback); })),
-          lastOutput (perPair (a, b, [] (const String& x, const String& y) { return lanes (x.loop.lastOutput, y.loop.lastOutput); }))
+          fractions (perPair (a, b, [] (const String& x, const String& y)
+                     { return lanes (x.position.delay.fraction, y.position.delay.fraction, x.loop.delay.fraction, y.loop.delay.fraction); })),
+          loopGain (perPair (a, b, [] (const String& x, const String& y) { return lanes (0.0f, 0.0f, x.loop.gain, y.loop.gain); })),
+          feedback (perPair (a, b, [] (const String& x, const String& y) { return lanes (0.0f, 0.0f, x.loop.feedback, y.loop.feedback); })),
+          lastOutput (perPair (a, b, [] (const String& x, const String& y) { return lanes (0.0f, 0.0f, x.loop.lastOutput, y.loop.lastOutput); }))
     {
     }
 
@@ -262,14 +363,12 @@ struct Pipeline
     template <bool edge, typename Lines>
     forcedinline void step (Reg x, const Lines& lines, bool combOn, bool loopOn, Reg poleMask, Reg bellMask) noexcept
     {
-        // Combs on the trebles' output.
-        Reg comb = V::zero();
-        if (! edge || combOn)
-        {
-            Reg value1, value2;
-            lines.push (0, bells, value1, value2);
-            comb = V::add (bells, interpolate (value1, value2, combFraction));
-        }
+        // Combs on the trebles' output, loops on the combs': both lines'
+        // reads interpolated at once.
+        Reg value1, value2;
+        lines.push (bells, V::add (poles, feedback), ! edge || combOn, ! edge || loopOn, value1, value2);
+        const Reg delayed = interpolate (value1, value2, fractions);
+        const Reg comb = ! edge || combOn ? V::add (bells, delayed) : V::zero();
 
         // DC blockers (high-pass) and comb low-passes.
         const Reg in = V::lowHalves (x, comb);
@@ -279,20 +378,16 @@ struct Pipeline
         poleS = edge ? V::select (poleMask, state, poleS) : state;
         const Reg newPoles = V::blendUpper (V::sub (in, y), V::mul (y, combGain));
 
-        // Loops on the combs' output.
         if (! edge || loopOn)
         {
             const Reg half = V::set1 (0.5f);
-            Reg value1, value2;
-            lines.push (2, V::add (V::upperOf (poles), feedback), value1, value2);
-            const Reg delayed = interpolate (value1, value2, loopFraction);
             const Reg out = V::add (V::mul (V::mul (delayed, loopGain), half), V::mul (lastOutput, half));
             lastOutput = V::zeroNonFinite (out);
             feedback = lastOutput;
         }
 
         // Trebles on the DC blockers' output, bodies on the loops'.
-        const Reg bellIn = V::lowHalves (poles, loop);
+        const Reg bellIn = V::blendUpper (poles, loop);
         const Reg d = V::sub (bellIn, s2);
         const Reg band = V::add (V::mul (a1, s1), V::mul (a2, d));
         const Reg low = V::add (V::add (s2, V::mul (a2, s1)), V::mul (a3, d));
@@ -385,8 +480,8 @@ struct Pipeline
 
     // A step at the edges of a block of n: stage s works on sample t - s
     // when that is in the block.
-    forcedinline void edgeStep (int t, int n, float* const* aData, float* const* bData,
-                                const WrappingLines<V>& lines) noexcept
+    template <typename Lines>
+    forcedinline void edgeStep (int t, int n, float* const* aData, float* const* bData, const Lines& lines) noexcept
     {
         auto on = [t, n] (int stage) { return t - stage >= 0 && t - stage < n; };
         const Reg x = on (0) ? loadInputs (aData, bData, t) : V::zero();
@@ -410,8 +505,8 @@ struct Pipeline
             unpackLanes (V::half (s1, j), x.treble.s1, y.treble.s1, x.body.s1, y.body.s1);
             unpackLanes (V::half (s2, j), x.treble.s2, y.treble.s2, x.body.s2, y.body.s2);
             float unused[2];
-            unpackLanes (V::half (feedback, j), x.loop.feedback, y.loop.feedback, unused[0], unused[1]);
-            unpackLanes (V::half (lastOutput, j), x.loop.lastOutput, y.loop.lastOutput, unused[0], unused[1]);
+            unpackLanes (V::half (feedback, j), unused[0], unused[1], x.loop.feedback, y.loop.feedback);
+            unpackLanes (V::half (lastOutput, j), unused[0], unused[1], x.loop.lastOutput, y.loop.lastOutput);
         }
     }
 };
@@ -455,12 +550,25 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
     auto bOf = [bData] (int j) { return bData + j * pairs; };
     const Reg all = V::laneMask (true, true);
 
-    each ([&] (Pipeline<V>& pipeline, int j)
+    // The first and last steps: from e to end (at most `depth` of them).
+    const auto edges = [&] (Pipeline<V>& pipeline, int j, int e, int end)
     {
-        const WrappingLines<V> wrapping { lines[j] };
-        for (int e = 0; e < juce::jmin (depth, n); ++e)
-            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
-    });
+        if (EdgeLines<V>::fit (lines[j]))
+        {
+            const EdgeLines<V> straight (lines[j]);
+            for (; e < end; ++e)
+                pipeline.edgeStep (e, n, aOf (j), bOf (j), straight);
+            straight.finish (lines[j]);
+        }
+        else
+        {
+            const WrappingLines<V> wrapping { lines[j] };
+            for (; e < end; ++e)
+                pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+        }
+    };
+
+    each ([&] (Pipeline<V>& pipeline, int j) { edges (pipeline, j, 0, juce::jmin (depth, n)); });
 
     int t = juce::jmin (depth, n);
     while (t < n)
@@ -552,9 +660,7 @@ void runPipelines (PluckStringPair::String* const* a, float* const* aData, Pluck
 
     each ([&] (Pipeline<V>& pipeline, int j)
     {
-        const WrappingLines<V> wrapping { lines[j] };
-        for (int e = n; e < n + depth; ++e)
-            pipeline.edgeStep (e, n, aOf (j), bOf (j), wrapping);
+        edges (pipeline, j, n, n + depth);
         pipeline.store (a + j * pairs, b + j * pairs);
     });
 }

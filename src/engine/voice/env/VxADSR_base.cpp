@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <xmmintrin.h>
 #include <emmintrin.h>
 
@@ -226,6 +227,58 @@ bool VxADSR_base::readsModulation (const EnvData& envData) const noexcept
     return false;
 }
 
+namespace
+{
+// Side by side stepping: four envelopes in the lanes of one register, each
+// with its coefficient, base and end-of-stage bounds.
+struct Lanes
+{
+    __m128 coef, base, high, low, offset;
+
+    __m128 step (__m128 value) const noexcept { return _mm_add_ps (_mm_mul_ps (coef, value), base); }
+
+    // The stage's end test of getNextSample: value >= high or
+    // low >= value - offset (a NaN bound never ends it).
+    __m128 ended (__m128 value) const noexcept
+    {
+        return _mm_or_ps (_mm_cmpge_ps (value, high), _mm_cmpge_ps (low, _mm_sub_ps (value, offset)));
+    }
+};
+
+// Steps groups of four samples without end tests from sample i while the
+// last sample of a group ends no stage, storing them into the first
+// `count` outputs. Returns where it stopped: at a group whose last sample
+// ends a stage, or with fewer than four samples left.
+//
+// It holds because a lane's stage parameters stay as they are within a
+// block, and value -> coef x value + base with coef >= 0 is monotone: the
+// values of a stage rise or fall steadily, and the samples that its end test
+// holds for come last once the first one of the stretch did not end it.
+template <int count>
+int stepUntested (const Lanes& lanes, __m128& value, float* const* outputs, int i, int numSamples) noexcept
+{
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        __m128 r0 = lanes.step (value);
+        __m128 r1 = lanes.step (r0);
+        __m128 r2 = lanes.step (r1);
+        __m128 r3 = lanes.step (r2);
+
+        if (_mm_movemask_ps (lanes.ended (r3)) != 0)
+            break;
+
+        value = r3;
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        const __m128 rows[4] = { r0, r1, r2, r3 };
+
+        for (int e = 0; e < count; ++e)
+            _mm_storeu_ps (outputs[e] + i, rows[e]);
+    }
+
+    return i;
+}
+} // namespace
+
 void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
                                     float* const* values, int* const* stages, int count, int numSamples) noexcept
 {
@@ -237,24 +290,26 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
 
     // One envelope a lane; the lanes past count stay idle. A lane's
     // coefficient and base are those of its stage; sustain and idle hold
-    // their value as 0 x value + value (exact for a finite value).
-    alignas (16) float v[lanes] {}, c[lanes] {}, b[lanes] {}, level[lanes] {};
-    alignas (16) uint32_t inAttack[lanes] {}, inDecay[lanes] {}, inRelease[lanes] {};
+    // their value as 0 x value + value (exact for a finite value). Its stage
+    // ends once value >= high or low >= value - offset, getNextSample's
+    // tests (value - 0 is value, bit for bit).
+    const float never = std::numeric_limits<float>::quiet_NaN();
+    alignas (16) float v[lanes] {}, c[lanes] {}, b[lanes] {}, high[lanes] { never, never, never, never },
+        low[lanes] { never, never, never, never }, offset[lanes] {};
     int laneStage[lanes] { idle, idle, idle, idle };
 
     auto setLane = [&] (int e)
     {
         const auto& env = *envelopes[e];
         const int s = laneStage[e];
-        inAttack[e] = s == attack ? ~0u : 0u;
-        inDecay[e] = s == decay ? ~0u : 0u;
-        inRelease[e] = s == release ? ~0u : 0u;
         c[e] = s == attack ? env.attackCoef : s == decay ? env.decayCoef : s == release ? env.releaseCoef : 0.0f;
         b[e] = s == attack ? env.attackBase : s == decay ? env.decayBase : s == release ? env.releaseBase
              : s == sustain ? env.sustainLevel : 0.0f;
         if (s == sustain || s == idle)
             v[e] = b[e];
-        level[e] = env.sustainLevel;
+        high[e] = s == attack ? 1.0f : never;
+        low[e] = s == decay ? env.sustainLevel : s == release ? 0.0002f : never;
+        offset[e] = s == decay ? 0.00011f : 0.0f;
     };
 
     for (int e = 0; e < count; ++e)
@@ -265,39 +320,42 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
         setLane (e);
     }
 
-    const __m128 one = _mm_set1_ps (1.0f);
-    const __m128 decayEnd = _mm_set1_ps (0.00011f);
-    const __m128 releaseEnd = _mm_set1_ps (0.0002f);
-    __m128 value, coef, base, attacking, decaying, releasing, sustainLevels;
-
+    Lanes lanesNow;
     auto loadLanes = [&]
     {
-        coef = _mm_load_ps (c);
-        base = _mm_load_ps (b);
-        attacking = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inAttack)));
-        decaying = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inDecay)));
-        releasing = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (inRelease)));
-        sustainLevels = _mm_load_ps (level);
+        lanesNow = { _mm_load_ps (c), _mm_load_ps (b), _mm_load_ps (high), _mm_load_ps (low), _mm_load_ps (offset) };
     };
-    value = _mm_load_ps (v);
+    __m128 value = _mm_load_ps (v);
     loadLanes();
 
-    for (int i = 0; i < numSamples; i += lanes)
+    for (int i = 0; i < numSamples;)
     {
+        // Untested groups start where the next sample ends no stage: at the
+        // block's start and after samples stepped one at a time, a stage may
+        // have just begun.
+        if (numSamples - i >= lanes && _mm_movemask_ps (lanesNow.ended (lanesNow.step (value))) == 0)
+        {
+            switch (count)
+            {
+                case 1: i = stepUntested<1> (lanesNow, value, outputs, i, numSamples); break;
+                case 2: i = stepUntested<2> (lanesNow, value, outputs, i, numSamples); break;
+                case 3: i = stepUntested<3> (lanesNow, value, outputs, i, numSamples); break;
+                default: i = stepUntested<4> (lanesNow, value, outputs, i, numSamples); break;
+            }
+        }
+
+        if (i >= numSamples)
+            break;
+
+        // Up to four samples one at a time, as getNextSample steps them.
         const int g = juce::jmin (lanes, numSamples - i);
-        __m128 rows[lanes];
+        alignas (16) float rows[lanes][lanes];
 
         for (int k = 0; k < g; ++k)
         {
-            // The stepping of getNextSample: coef x value + base, then the
-            // stage's end test.
-            value = _mm_add_ps (_mm_mul_ps (coef, value), base);
+            value = lanesNow.step (value);
 
-            const __m128 ended = _mm_or_ps (_mm_and_ps (attacking, _mm_cmpge_ps (value, one)),
-                                            _mm_or_ps (_mm_and_ps (decaying, _mm_cmpge_ps (sustainLevels, _mm_sub_ps (value, decayEnd))),
-                                                       _mm_and_ps (releasing, _mm_cmple_ps (value, releaseEnd))));
-
-            if (const int mask = _mm_movemask_ps (ended); mask != 0)
+            if (const int mask = _mm_movemask_ps (lanesNow.ended (value)); mask != 0)
             {
                 _mm_store_ps (v, value);
 
@@ -320,27 +378,14 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
                 loadLanes();
             }
 
-            rows[k] = value;
+            _mm_store_ps (rows[k], value);
         }
-
-        for (int k = g; k < lanes; ++k)
-            rows[k] = value;
-
-        _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
 
         for (int e = 0; e < count; ++e)
-        {
-            if (g == lanes)
-            {
-                _mm_storeu_ps (outputs[e] + i, rows[e]);
-            }
-            else
-            {
-                alignas (16) float tail[lanes];
-                _mm_store_ps (tail, rows[e]);
-                std::memcpy (outputs[e] + i, tail, sizeof (float) * (size_t) g);
-            }
-        }
+            for (int k = 0; k < g; ++k)
+                outputs[e][i + k] = rows[k][e];
+
+        i += g;
     }
 
     _mm_store_ps (v, value);

@@ -606,3 +606,104 @@ TEST (VoiceEnvelopeBank, SideBySideEnvelopesMatchEachEnvelopeOnItsOwn)
         }
     }
 }
+
+// Envelopes stepped side by side must give, bit for bit, what getNextSample
+// gives sample by sample: stage edges at every offset within a group of
+// samples, zero-length stages, release to zero, retriggers mid-stage, very
+// long and very short stages, held and idle lanes beside stepping ones, one
+// to four lanes and blocks of odd lengths.
+TEST (VxADSR, SideBySideMatchesSampleBySampleAcrossStageEdges)
+{
+    struct Lane { float attack, decay, release, sustain, ratioA, ratioDR; int stage; float value; };
+    struct Case { const char* name; std::vector<Lane> lanes; };
+    const int A = VxADSR_base::attack, D = VxADSR_base::decay, S = VxADSR_base::sustain, R = VxADSR_base::release,
+              I = VxADSR_base::idle;
+    const float longest = 20.0f * 192000.0f;
+
+    const Case cases[] = {
+        { "attack, decay and sustain at every offset",
+          { { 5, 9, 40, 0.3f, 0.3f, 0.3f, A, 0 }, { 6, 10, 41, 0.4f, 0.3f, 0.3f, A, 0 },
+            { 7, 11, 42, 0.5f, 0.3f, 0.3f, A, 0 }, { 8, 12, 43, 0.6f, 0.3f, 0.3f, A, 0 } } },
+        { "zero-length stages",
+          { { 0, 0, 0, 0.5f, 0.3f, 0.3f, A, 0 }, { 0, 30, 0, 1.0f, 0.3f, 0.3f, A, 0 },
+            { 20, 0, 25, 0.2f, 0.3f, 0.3f, A, 0 }, { 0, 0, 0, 0.7f, 0.3f, 0.3f, R, 0.5f } } },
+        { "release to zero",
+          { { 10, 10, 100, 0.8f, 0.3f, 0.3f, R, 1.0f }, { 10, 10, 33, 0.8f, 0.01f, 0.01f, R, 0.5f },
+            { 10, 10, 50, 0.8f, 0.3f, 0.3f, R, 0.0001f }, { 10, 10, 3, 0.8f, 1.9999f, 1.9999f, R, 0.0f } } },
+        { "retriggered mid-stage",
+          { { 90, 20, 30, 0.5f, 0.3f, 0.3f, A, 0.6f }, { 300, 20, 30, 0.5f, 0.0001f, 0.3f, A, 0.99f },
+            { 20, 50, 30, 0.7f, 0.3f, 0.3f, D, 0.3f }, { 20, 70, 30, 0.2f, 0.3f, 0.05f, D, 0.9f } } },
+        { "very long and very short",
+          { { longest, longest, longest, 0.5f, 0.3f, 0.3f, A, 0 }, { 1, longest, 1, 0.1f, 0.3f, 0.0001f, A, 0 },
+            { 1, 1, 1, 0.5f, 0.3f, 0.3f, A, 0 }, { 2, 3, longest, 0.9f, 1.9999f, 1.9999f, R, 0.9f } } },
+        { "held and idle lanes beside stepping ones",
+          { { 10, 10, 10, 0.4f, 0.3f, 0.3f, S, 0.4f }, { 37, 45, 60, 0.25f, 0.3f, 0.3f, A, 0 },
+            { 10, 10, 10, 0.4f, 0.3f, 0.3f, I, 0 }, { 13, 17, 19, 0.6f, 0.3f, 0.3f, D, 1.0f } } },
+        { "three lanes", { { 5, 19, 23, 0.5f, 0.3f, 0.3f, A, 0 }, { 14, 6, 9, 0.1f, 0.3f, 0.3f, A, 0 },
+                           { 3, 44, 12, 0.9f, 0.3f, 0.3f, D, 1.0f } } },
+        { "two lanes", { { 9, 13, 21, 0.5f, 0.3f, 0.3f, A, 0 }, { 2, 70, 15, 0.3f, 0.3f, 0.3f, A, 0 } } },
+        { "one lane", { { 11, 29, 31, 0.45f, 0.3f, 0.3f, A, 0 } } },
+    };
+    const int lengths[] = { 1, 3, 4, 5, 61, 256, 7, 128, 2, 64 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int count = (int) c.lanes.size();
+        VxADSR_base envelopes[4];
+        const VxADSR_base* pointers[4] {};
+        float values[4] {}, referenceValues[4] {};
+        int stages[4] {}, referenceStages[4] {};
+        std::vector<float> outputs[4];
+        float* outputPointers[4] {};
+        float* valuePointers[4] {};
+        int* stagePointers[4] {};
+
+        for (int e = 0; e < count; ++e)
+        {
+            const auto& lane = c.lanes[(size_t) e];
+            auto& env = envelopes[e];
+            env.setTargetRatioA (lane.ratioA);
+            env.setTargetRatioDR (lane.ratioDR);
+            env.setSustainLevel (lane.sustain);
+            env.setAttackRate (lane.attack);
+            env.setDecayRate (lane.decay);
+            env.setReleaseRate (lane.release);
+            pointers[e] = &env;
+            values[e] = referenceValues[e] = lane.value;
+            stages[e] = referenceStages[e] = lane.stage;
+            outputs[e].assign (256, 0.0f);
+            outputPointers[e] = outputs[e].data();
+            valuePointers[e] = &values[e];
+            stagePointers[e] = &stages[e];
+        }
+
+        for (int block = 0; block < 40; ++block)
+        {
+            // The bank's release, then a retrigger that keeps the value.
+            for (int e = 0; e < count; ++e)
+            {
+                if (block == 20 && stages[e] != I)
+                    stages[e] = referenceStages[e] = R;
+                if (block == 30)
+                    stages[e] = referenceStages[e] = A;
+            }
+
+            const int n = lengths[block % (int) std::size (lengths)];
+            VxADSR_base::renderSideBySide (pointers, outputPointers, valuePointers, stagePointers, count, n);
+
+            for (int e = 0; e < count; ++e)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float expected = envelopes[e].getNextSample (referenceValues[e], referenceStages[e]);
+                    ASSERT_EQ (std::memcmp (&outputs[(size_t) e][(size_t) i], &expected, sizeof (float)), 0)
+                        << "lane " << e << " block " << block << " sample " << i << ": "
+                        << outputs[(size_t) e][(size_t) i] << " vs " << expected;
+                }
+                ASSERT_EQ (stages[e], referenceStages[e]) << "lane " << e << " block " << block;
+                ASSERT_EQ (std::memcmp (&values[e], &referenceValues[e], sizeof (float)), 0) << "lane " << e << " block " << block;
+            }
+        }
+    }
+}

@@ -277,6 +277,36 @@ int stepUntested (const Lanes& lanes, __m128& value, float* const* outputs, int 
 
     return i;
 }
+
+// The quick releases of up to four envelopes from sample 0 in groups of four
+// samples, storing them into the first `count` outputs: each lane's value
+// less its step, then at least 0 (jmax (value, 0): max (0, value) keeps a
+// -0 and a NaN as they are). Returns the samples done.
+template <int count>
+int fadeGroups (__m128& value, __m128 step, float* const* outputs, int numSamples) noexcept
+{
+    const __m128 zero = _mm_setzero_ps();
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 v0 = _mm_sub_ps (value, step);
+        const __m128 v1 = _mm_sub_ps (v0, step);
+        const __m128 v2 = _mm_sub_ps (v1, step);
+        const __m128 v3 = _mm_sub_ps (v2, step);
+        value = v3;
+
+        __m128 r0 = _mm_max_ps (zero, v0), r1 = _mm_max_ps (zero, v1), r2 = _mm_max_ps (zero, v2),
+               r3 = _mm_max_ps (zero, v3);
+        _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+        const __m128 rows[4] = { r0, r1, r2, r3 };
+
+        for (int e = 0; e < count; ++e)
+            _mm_storeu_ps (outputs[e] + i, rows[e]);
+    }
+
+    return i;
+}
 } // namespace
 
 void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
@@ -394,6 +424,55 @@ void VxADSR_base::renderSideBySide (const VxADSR_base* const* envelopes, float* 
     {
         *values[e] = v[e];
         *stages[e] = laneStage[e];
+    }
+}
+
+void VxADSR_base::fadeSideBySide (VxADSR_base* const* envelopes, float* const* outputs, float* const* values,
+                                  int* const* stages, int count, int numSamples) noexcept
+{
+    constexpr int lanes = 4;
+    count = juce::jlimit (0, lanes, count);
+
+    if (count == 0 || numSamples <= 0)
+        return;
+
+    alignas (16) float v[lanes] {}, steps[lanes] {};
+
+    for (int e = 0; e < count; ++e)
+    {
+        v[e] = *values[e];
+        steps[e] = envelopes[e]->quickReleaseStep;
+    }
+
+    __m128 value = _mm_load_ps (v);
+    int i = 0;
+
+    switch (count)
+    {
+        case 1: i = fadeGroups<1> (value, _mm_load_ps (steps), outputs, numSamples); break;
+        case 2: i = fadeGroups<2> (value, _mm_load_ps (steps), outputs, numSamples); break;
+        case 3: i = fadeGroups<3> (value, _mm_load_ps (steps), outputs, numSamples); break;
+        default: i = fadeGroups<4> (value, _mm_load_ps (steps), outputs, numSamples); break;
+    }
+
+    _mm_store_ps (v, value);
+
+    for (int e = 0; e < count; ++e)
+    {
+        for (int k = i; k < numSamples; ++k)
+        {
+            v[e] -= steps[e];
+            outputs[e][k] = juce::jmax (v[e], 0.0f);
+        }
+
+        *values[e] = v[e];
+
+        if (v[e] < 0.0005f)
+        {
+            envelopes[e]->quickReleaseActive = false;
+            *stages[e] = idle;
+            *values[e] = 0.0f;
+        }
     }
 }
 

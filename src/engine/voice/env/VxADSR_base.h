@@ -66,6 +66,10 @@ public:
     // set, from its value and stage as processBlock's stepping would.
     static void renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
                                   float* const* values, int* const* stages, int count, int numSamples) noexcept;
+    // Runs the quick releases of up to four envelopes side by side, each
+    // with its parameters set, as processBlock would.
+    static void fadeSideBySide (VxADSR_base* const* envelopes, float* const* outputs, float* const* values,
+                                int* const* stages, int count, int numSamples) noexcept;
     virtual float calcCoef (float rate, float targetRatio) const noexcept;
 
     void setEnvelopeIndex (int index) noexcept { envelopeIndex = juce::jlimit (0, 3, index); }

@@ -707,3 +707,102 @@ TEST (VxADSR, SideBySideMatchesSampleBySampleAcrossStageEdges)
         }
     }
 }
+
+// Quick releases run side by side must give, bit for bit, what processBlock
+// gives each envelope on its own: fades that end within a block, in a later
+// block or at once (just under the end level with a zero step), a -0 that
+// stays -0, one to four lanes and blocks of odd lengths at several rates.
+TEST (VxADSR, QuickReleasesSideBySideMatchProcessBlock)
+{
+    struct Lane { float value, level; };
+    struct Case { double rate; std::vector<Lane> lanes; };
+    const Case cases[] = {
+        { 48000.0, { { 1.0f, 1.0f }, { 0.5f, 0.5f }, { 0.2f, 1.0f }, { 0.0003f, 0.0003f } } },
+        { 8000.0, { { 0.9f, 0.9f }, { -0.0f, 0.0f }, { 0.7f, 0.1f } } },
+        { 44100.0, { { 0.8f, 0.8f }, { 0.00045f, 0.0f } } },
+        { 48000.0, { { 0.6f, 0.6f } } },
+    };
+    const int lengths[] = { 5, 1, 3, 4, 61, 256, 7, 2 };
+
+    EnvData env;
+    env.initialise();
+    juce::AudioBuffer<float> modStore (16, 256), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const int count = (int) c.lanes.size();
+        VxADSR_base fast[4], reference[4];
+        VxADSR_base* pointers[4] {};
+        float values[4] {}, referenceValues[4] {};
+        int stages[4] {}, referenceStages[4] {};
+        std::vector<float> outputs[4];
+        float* outputPointers[4] {};
+        float* valuePointers[4] {};
+        int* stagePointers[4] {};
+
+        for (int e = 0; e < count; ++e)
+        {
+            for (auto* envelope : { &fast[e], &reference[e] })
+            {
+                envelope->setEnvelopeIndex (e);
+                envelope->setSampleRate ({ c.rate, 256, 2 });
+                envelope->startQuickRelease (true, c.lanes[(size_t) e].level);
+            }
+            pointers[e] = &fast[e];
+            values[e] = referenceValues[e] = c.lanes[(size_t) e].value;
+            stages[e] = referenceStages[e] = VxADSR_base::release;
+            outputs[e].assign (256, 0.0f);
+            outputPointers[e] = outputs[e].data();
+            valuePointers[e] = &values[e];
+            stagePointers[e] = &stages[e];
+        }
+
+        for (int block = 0; block < 80; ++block)
+        {
+            const int n = lengths[block % (int) std::size (lengths)];
+            // The lanes still fading, as the bank groups them.
+            VxADSR_base* group[4] {};
+            float* groupOutputs[4] {};
+            float* groupValues[4] {};
+            int* groupStages[4] {};
+            int active = 0;
+            for (int e = 0; e < count; ++e)
+            {
+                if (! fast[e].isQuickReleaseActive())
+                    continue;
+                group[active] = pointers[e];
+                groupOutputs[active] = outputPointers[e];
+                groupValues[active] = valuePointers[e];
+                groupStages[active] = stagePointers[e];
+                ++active;
+            }
+            VxADSR_base::fadeSideBySide (group, groupOutputs, groupValues, groupStages, active, n);
+
+            for (int e = 0; e < count; ++e)
+            {
+                if (! reference[e].isQuickReleaseActive())
+                {
+                    ASSERT_FALSE (fast[e].isQuickReleaseActive()) << "lane " << e << " block " << block;
+                    continue;
+                }
+
+                float expected[256];
+                reference[e].processBlock (expected, store, src, env, referenceValues[e], referenceStages[e], 0, n, (float) c.rate);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (std::memcmp (&outputs[(size_t) e][(size_t) i], &expected[i], sizeof (float)), 0)
+                        << "lane " << e << " block " << block << " sample " << i << ": "
+                        << outputs[(size_t) e][(size_t) i] << " vs " << expected[i];
+                ASSERT_EQ (stages[e], referenceStages[e]) << "lane " << e << " block " << block;
+                ASSERT_EQ (std::memcmp (&values[e], &referenceValues[e], sizeof (float)), 0) << "lane " << e << " block " << block;
+                ASSERT_EQ (fast[e].isQuickReleaseActive(), reference[e].isQuickReleaseActive()) << "lane " << e << " block " << block;
+            }
+        }
+
+        for (int e = 0; e < count; ++e)
+            EXPECT_FALSE (fast[e].isQuickReleaseActive()) << "lane " << e;
+    }
+}

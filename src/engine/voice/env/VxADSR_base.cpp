@@ -82,6 +82,7 @@ float VxADSR_base::stageTime (Memo& memo, float x, float minTime, float maxTimeS
 
 void VxADSR_base::setAttackRate (float rate) noexcept
 {
+    lastInputs.valid = false;
     attackRate = rate;
     attackCoef = coefficient (attackCoefMemo, rate, targetRatioA);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
@@ -89,6 +90,7 @@ void VxADSR_base::setAttackRate (float rate) noexcept
 
 void VxADSR_base::setDecayRate (float rate) noexcept
 {
+    lastInputs.valid = false;
     decayRate = rate;
     decayCoef = coefficient (decayCoefMemo, rate, targetRatioDR);
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
@@ -96,6 +98,7 @@ void VxADSR_base::setDecayRate (float rate) noexcept
 
 void VxADSR_base::setReleaseRate (float rate) noexcept
 {
+    lastInputs.valid = false;
     releaseRate = rate;
     releaseCoef = coefficient (releaseCoefMemo, rate, targetRatioDR);
     releaseBase = -targetRatioDR * (1.0f - releaseCoef);
@@ -103,12 +106,14 @@ void VxADSR_base::setReleaseRate (float rate) noexcept
 
 void VxADSR_base::setSustainLevel (float level) noexcept
 {
+    lastInputs.valid = false;
     sustainLevel = level;
     decayBase = (sustainLevel - targetRatioDR) * (1.0f - decayCoef);
 }
 
 void VxADSR_base::setTargetRatioA (float ratio) noexcept
 {
+    lastInputs.valid = false;
     targetRatioA = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
     attackCoef = coefficient (attackCoefMemo, attackRate, targetRatioA);
     attackBase = (1.0f + targetRatioA) * (1.0f - attackCoef);
@@ -116,6 +121,7 @@ void VxADSR_base::setTargetRatioA (float ratio) noexcept
 
 void VxADSR_base::setTargetRatioDR (float ratio) noexcept
 {
+    lastInputs.valid = false;
     targetRatioDR = juce::jmax (1.0e-8f, vxdsp::finiteOr (ratio, 0.3f));
     decayCoef = coefficient (decayCoefMemo, decayRate, targetRatioDR);
     releaseCoef = coefficient (releaseCoefMemo, releaseRate, targetRatioDR);
@@ -185,10 +191,13 @@ float VxADSR_base::modulatedValue (const vxdsp::ModulatableParam& p,
                                    const juce::dsp::AudioBlock<const float>& sources) const noexcept
 {
     const float v = vxdsp::finiteOr (p.value.load (std::memory_order_relaxed), 0.0f);
+    return p.modulated.load (std::memory_order_relaxed) ? withModulation (p, v, modStore, sources) : v;
+}
 
-    if (! p.modulated.load (std::memory_order_relaxed))
-        return v;
-
+float VxADSR_base::withModulation (const vxdsp::ModulatableParam& p, float v,
+                                   const juce::dsp::AudioBlock<const float>& modStore,
+                                   const juce::dsp::AudioBlock<const float>& sources) const noexcept
+{
     const int s1 = juce::jlimit (0, 23, (int) p.source1.load (std::memory_order_relaxed));
     const int s2 = juce::jlimit (0, 23, (int) p.source2.load (std::memory_order_relaxed));
     const float d1 = vxdsp::shapeModDepth (*sCurves, p.depth1.load (std::memory_order_relaxed), 0);
@@ -205,15 +214,28 @@ void VxADSR_base::updateStageParameters (const juce::dsp::AudioBlock<const float
     const auto& params = envData.envelopes[envelopeIndex];
     const float rate = std::isfinite (sampleRate) && sampleRate > 0.0f ? sampleRate : 44100.0f;
 
-    setSustainLevel (modulatedValue (params.sustain, modStore, sources));
+    const float sustainValue = modulatedValue (params.sustain, modStore, sources);
+    const float releaseValue = modulatedValue (params.release, modStore, sources);
+    const float decayValue = modulatedValue (params.decay, modStore, sources);
+    const float attackValue = modulatedValue (params.attack, modStore, sources);
+    const StageInputs inputs { bitsOf (sustainValue), bitsOf (releaseValue), bitsOf (decayValue), bitsOf (attackValue),
+                               bitsOf (rate), true };
 
-    releaseTime = stageTime (releaseTimeMemo, modulatedValue (params.release, modStore, sources), minDecayRelease, maxTime);
+    if (lastInputs.valid && inputs.sustain == lastInputs.sustain && inputs.release == lastInputs.release
+        && inputs.decay == lastInputs.decay && inputs.attack == lastInputs.attack && inputs.rate == lastInputs.rate)
+        return;
+
+    setSustainLevel (sustainValue);
+
+    releaseTime = stageTime (releaseTimeMemo, releaseValue, minDecayRelease, maxTime);
     setReleaseRate (releaseTime * rate);
 
-    setDecayRate (stageTime (decayTimeMemo, modulatedValue (params.decay, modStore, sources), minDecayRelease, maxTime) * rate);
+    setDecayRate (stageTime (decayTimeMemo, decayValue, minDecayRelease, maxTime) * rate);
 
     const float attackMin = envelopeIndex == 0 ? minAttackAmp : 0.0f;
-    setAttackRate (stageTime (attackTimeMemo, modulatedValue (params.attack, modStore, sources), attackMin, maxTime) * rate);
+    setAttackRate (stageTime (attackTimeMemo, attackValue, attackMin, maxTime) * rate);
+
+    lastInputs = inputs;
 }
 
 bool VxADSR_base::readsModulation (const EnvData& envData) const noexcept

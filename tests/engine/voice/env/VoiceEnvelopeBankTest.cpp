@@ -806,3 +806,64 @@ TEST (VxADSR, QuickReleasesSideBySideMatchProcessBlock)
             EXPECT_FALSE (fast[e].isQuickReleaseActive()) << "lane " << e;
     }
 }
+
+// An envelope that lives on follows each input of its stage parameters as a
+// fresh one does when only that input changes between blocks: the sample
+// rate, each stage parameter and a modulation source's value.
+TEST (VxADSR, LongLivedEnvelopeFollowsEachInputOnItsOwn)
+{
+    EnvData env;
+    env.initialise();
+    juce::AudioBuffer<float> modStore (16, 32), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_atk", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_dec", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus", 0.3f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_rel", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus_modsrc1", 8.0f));   // LFO 1, channel 0
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus_moddep1", 0.5f));
+
+    // Each step changes one input from the step before.
+    struct Step { const char* id; float value; float rate; float source; int stage; };
+    const Step steps[] = {
+        { "synth_modenv1_atk", 0.2f, 48000.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_atk", 0.2f, 44100.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_atk", 0.3f, 44100.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_dec", 0.3f, 44100.0f, 0.0f, VxADSR_base::decay },
+        { "synth_modenv1_sus", 0.4f, 44100.0f, 0.0f, VxADSR_base::decay },
+        { "synth_modenv1_sus", 0.4f, 44100.0f, 0.5f, VxADSR_base::decay },
+        { "synth_modenv1_rel", 0.3f, 44100.0f, 0.5f, VxADSR_base::release },
+    };
+
+    VxADSR_base lived;
+    lived.setEnvelopeIndex (1);
+    lived.setSampleRate ({ 48000.0, 32, 2 });
+
+    for (int k = 0; k < (int) std::size (steps); ++k)
+    {
+        const auto& s = steps[k];
+        ASSERT_TRUE (env.handlesParameter (s.id, s.value));
+        for (int i = 0; i < 32; ++i)
+            modStore.setSample (0, i, s.source);
+
+        VxADSR_base fresh;
+        fresh.setEnvelopeIndex (1);
+        fresh.setSampleRate ({ 48000.0, 32, 2 });
+
+        for (int block = 0; block < 2; ++block)
+        {
+            float livedValue = 0.6f, freshValue = 0.6f;
+            int livedStage = s.stage, freshStage = s.stage;
+            float a[32], b[32];
+            lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, s.rate);
+            fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, s.rate);
+
+            for (int i = 0; i < 32; ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << k << " sample " << i;
+            EXPECT_EQ (lived.getSustainLevel(), fresh.getSustainLevel()) << "step " << k;
+            EXPECT_EQ (lived.getReleaseTimeSeconds(), fresh.getReleaseTimeSeconds()) << "step " << k;
+        }
+    }
+}

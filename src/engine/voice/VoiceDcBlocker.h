@@ -17,6 +17,11 @@ public:
                              int n) noexcept;
 
 private:
+    // Up to 16 channels eight to an AVX2 register, in whole groups of four
+    // samples; the states x1 and y1 are the channels' own, in and out.
+    // Returns the samples done. Only where the processor has AVX2.
+    static int processWide (float* const* samples, float* x1, float* y1, int count, int n) noexcept;
+
     float previousInput[2] {};
     float previousOutput[2] {};
 };

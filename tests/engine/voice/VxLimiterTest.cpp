@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/voice/VoiceDcBlocker.h"
+#include "dsp/kernels/SimdDispatch.h"
 #include "engine/voice/limiter/VxLimiter.h"
 
 #include <cmath>
@@ -213,14 +214,18 @@ TEST (VoiceDcBlockerTest, IdenticalChannelsGoOnAsTwo)
 }
 
 // Many blockers side by side give each channel what the recursion gives it
-// alone: counts that fill no, some and several groups of lanes, channels left
-// out, lengths that are not whole groups of four.
+// alone, in SSE2 and in AVX2 registers: counts that fill no, some and several
+// groups of lanes, channels left out, lengths that are not whole groups of four.
 TEST (VoiceDcBlockerTest, SideBySideEqualsEachChannelAlone)
 {
-    for (const int count : { 1, 3, 8, 9 })
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+
+    for (const bool baseline : { true, false })
+    for (const int count : { 1, 3, 4, 8, 9, 16 })
         for (const int n : { 1, 6, 64, 131 })
         {
-            SCOPED_TRACE (testing::Message() << count << " blockers, " << n << " samples");
+            vxdsp::SimdDispatch::forceBaseline (baseline);
+            SCOPED_TRACE (testing::Message() << (baseline ? "baseline, " : "wide, ") << count << " blockers, " << n << " samples");
             std::vector<VoiceDcBlocker> blockers ((size_t) count);
             std::vector<std::vector<float>> left ((size_t) count), right ((size_t) count);
             std::vector<float*> leftPointers, rightPointers;
@@ -276,4 +281,6 @@ TEST (VoiceDcBlockerTest, SideBySideEqualsEachChannelAlone)
                 right = expectedRight;
             }
         }
+
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
 }

@@ -86,18 +86,34 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
     const auto channels = juce::jmin ((int) output.getNumChannels(), numEnvelopes);
     const float rate = (float) spec.sampleRate;
 
-    // The envelopes that step sample by sample run side by side. One whose
-    // parameters read modulation comes after the blocks of those before it.
-    const VxADSR_base* stepping[numEnvelopes] {};
-    float* steppingOutputs[numEnvelopes] {};
-    float* steppingValues[numEnvelopes] {};
-    int* steppingStages[numEnvelopes] {};
-    int numStepping = 0;
-
-    auto renderStepping = [&]
+    // The envelopes that step sample by sample run side by side, and so do
+    // those in a quick release. One whose parameters read modulation comes
+    // after the blocks of those before it.
+    struct Group
     {
-        VxADSR_base::renderSideBySide (stepping, steppingOutputs, steppingValues, steppingStages, numStepping, n);
-        numStepping = 0;
+        VxADSR_base* envelopes[numEnvelopes] {};
+        float* outputs[numEnvelopes] {};
+        float* values[numEnvelopes] {};
+        int* stages[numEnvelopes] {};
+        int count = 0;
+
+        void add (VxADSR_base& e, float* out, float& value, int& stage) noexcept
+        {
+            envelopes[count] = &e;
+            outputs[count] = out;
+            values[count] = &value;
+            stages[count] = &stage;
+            ++count;
+        }
+    };
+    Group stepping, fading;
+
+    auto renderGroups = [&]
+    {
+        VxADSR_base::renderSideBySide (stepping.envelopes, stepping.outputs, stepping.values, stepping.stages,
+                                       stepping.count, n);
+        VxADSR_base::fadeSideBySide (fading.envelopes, fading.outputs, fading.values, fading.stages, fading.count, n);
+        stepping.count = fading.count = 0;
     };
 
     for (int i = 0; i < channels; ++i)
@@ -105,17 +121,15 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
         auto& envelope = envelopes[i];
         float* out = output.getChannelPointer ((size_t) i);
 
-        if (numStepping > 0 && envelope.readsModulation (*envData))
-            renderStepping();
+        if (stepping.count + fading.count > 0 && envelope.readsModulation (*envData))
+            renderGroups();
 
-        if (n > 0 && envelope.stepsPerSample (stages[i]))
+        const bool stepsPerSample = envelope.stepsPerSample (stages[i]);
+
+        if (n > 0 && (stepsPerSample || envelope.isQuickReleaseActive()))
         {
             envelope.updateStageParameters (modStore, sources, *envData, rate);
-            stepping[numStepping] = &envelope;
-            steppingOutputs[numStepping] = out;
-            steppingValues[numStepping] = &values[i];
-            steppingStages[numStepping] = &stages[i];
-            ++numStepping;
+            (stepsPerSample ? stepping : fading).add (envelope, out, values[i], stages[i]);
         }
         else
         {
@@ -123,8 +137,8 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
         }
     }
 
-    if (numStepping > 0)
-        renderStepping();
+    if (stepping.count + fading.count > 0)
+        renderGroups();
 
     if (n == 0)
         return;

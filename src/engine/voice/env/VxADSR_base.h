@@ -66,9 +66,17 @@ public:
     // set, from its value and stage as processBlock's stepping would.
     static void renderSideBySide (const VxADSR_base* const* envelopes, float* const* outputs,
                                   float* const* values, int* const* stages, int count, int numSamples) noexcept;
+    // Runs the quick releases of up to four envelopes side by side, each
+    // with its parameters set, as processBlock would.
+    static void fadeSideBySide (VxADSR_base* const* envelopes, float* const* outputs, float* const* values,
+                                int* const* stages, int count, int numSamples) noexcept;
     virtual float calcCoef (float rate, float targetRatio) const noexcept;
 
-    void setEnvelopeIndex (int index) noexcept { envelopeIndex = juce::jlimit (0, 3, index); }
+    void setEnvelopeIndex (int index) noexcept
+    {
+        envelopeIndex = juce::jlimit (0, 3, index);
+        lastInputs.valid = false;
+    }
     int getEnvelopeIndex() const noexcept { return envelopeIndex; }
 
     bool isQuickReleaseActive() const noexcept { return quickReleaseActive; }
@@ -94,10 +102,21 @@ private:
         bool valid = false;
     };
 
+    // The inputs of the last updateStageParameters: the same again, bit for
+    // bit, leave every stage parameter as it is. A setter forgets them.
+    struct StageInputs
+    {
+        uint32_t sustain = 0, release = 0, decay = 0, attack = 0, rate = 0;
+        bool valid = false;
+    };
+
     float coefficient (Memo& memo, float rate, float targetRatio) const noexcept;
     static float stageTime (Memo& memo, float x, float minTime, float maxTimeSeconds) noexcept;
 
     float modulatedValue (const vxdsp::ModulatableParam& p,
+                          const juce::dsp::AudioBlock<const float>& modStore,
+                          const juce::dsp::AudioBlock<const float>& sources) const noexcept;
+    float withModulation (const vxdsp::ModulatableParam& p, float value,
                           const juce::dsp::AudioBlock<const float>& modStore,
                           const juce::dsp::AudioBlock<const float>& sources) const noexcept;
 
@@ -116,6 +135,7 @@ private:
     float attackBase = 0.0f, decayBase = 0.0f, releaseBase = 0.0f;
     mutable Memo attackCoefMemo, decayCoefMemo, releaseCoefMemo;
     Memo attackTimeMemo, decayTimeMemo, releaseTimeMemo;
+    StageInputs lastInputs;
 
     JUCE_DECLARE_NON_COPYABLE (VxADSR_base)
 };

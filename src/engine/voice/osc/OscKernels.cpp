@@ -186,10 +186,15 @@ template <bool enveloped>
 void applyBlockStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
                             const float* envelope, int numSamples) noexcept
 {
+    const bool wide = vxdsp::SimdDispatch::laneWidth() >= vxdsp::SimdDispatch::wideWidth
+                   && vxdsp::SimdDispatch::wideLanesAvailable();
+    int i = wide ? applyStereoGainsAvx2 (left, right, gainLeft, gainRight, scale, enveloped ? envelope : nullptr,
+                                         numSamples)
+                 : 0;
+
     const __m128 s = _mm_set1_ps (scale);
     const __m128 gl = _mm_set1_ps (gainLeft);
     const __m128 gr = _mm_set1_ps (gainRight);
-    int i = 0;
     for (; i + 4 <= numSamples; i += 4)
     {
         const __m128 w = _mm_loadu_ps (left + i);

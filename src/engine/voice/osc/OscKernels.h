@@ -50,3 +50,9 @@ void applyStereoGains (float* left, float* right, float gainLeft, float gainRigh
 // The same, each sample then times envelope[i] (in one pass).
 void applyStereoGains (float* left, float* right, float gainLeft, float gainRight, float scale,
                        const float* envelope, int numSamples) noexcept;
+
+// The eight-lane form of the block-gain passes, only where the processor has
+// AVX2 (envelope null: none): takes whole groups of eight and returns the
+// samples done.
+int applyStereoGainsAvx2 (float* left, float* right, float gainLeft, float gainRight, float scale,
+                          const float* envelope, int numSamples) noexcept;

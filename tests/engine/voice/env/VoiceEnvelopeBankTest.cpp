@@ -606,3 +606,264 @@ TEST (VoiceEnvelopeBank, SideBySideEnvelopesMatchEachEnvelopeOnItsOwn)
         }
     }
 }
+
+// Envelopes stepped side by side must give, bit for bit, what getNextSample
+// gives sample by sample: stage edges at every offset within a group of
+// samples, zero-length stages, release to zero, retriggers mid-stage, very
+// long and very short stages, held and idle lanes beside stepping ones, one
+// to four lanes and blocks of odd lengths.
+TEST (VxADSR, SideBySideMatchesSampleBySampleAcrossStageEdges)
+{
+    struct Lane { float attack, decay, release, sustain, ratioA, ratioDR; int stage; float value; };
+    struct Case { const char* name; std::vector<Lane> lanes; };
+    const int A = VxADSR_base::attack, D = VxADSR_base::decay, S = VxADSR_base::sustain, R = VxADSR_base::release,
+              I = VxADSR_base::idle;
+    const float longest = 20.0f * 192000.0f;
+
+    const Case cases[] = {
+        { "attack, decay and sustain at every offset",
+          { { 5, 9, 40, 0.3f, 0.3f, 0.3f, A, 0 }, { 6, 10, 41, 0.4f, 0.3f, 0.3f, A, 0 },
+            { 7, 11, 42, 0.5f, 0.3f, 0.3f, A, 0 }, { 8, 12, 43, 0.6f, 0.3f, 0.3f, A, 0 } } },
+        { "zero-length stages",
+          { { 0, 0, 0, 0.5f, 0.3f, 0.3f, A, 0 }, { 0, 30, 0, 1.0f, 0.3f, 0.3f, A, 0 },
+            { 20, 0, 25, 0.2f, 0.3f, 0.3f, A, 0 }, { 0, 0, 0, 0.7f, 0.3f, 0.3f, R, 0.5f } } },
+        { "release to zero",
+          { { 10, 10, 100, 0.8f, 0.3f, 0.3f, R, 1.0f }, { 10, 10, 33, 0.8f, 0.01f, 0.01f, R, 0.5f },
+            { 10, 10, 50, 0.8f, 0.3f, 0.3f, R, 0.0001f }, { 10, 10, 3, 0.8f, 1.9999f, 1.9999f, R, 0.0f } } },
+        { "retriggered mid-stage",
+          { { 90, 20, 30, 0.5f, 0.3f, 0.3f, A, 0.6f }, { 300, 20, 30, 0.5f, 0.0001f, 0.3f, A, 0.99f },
+            { 20, 50, 30, 0.7f, 0.3f, 0.3f, D, 0.3f }, { 20, 70, 30, 0.2f, 0.3f, 0.05f, D, 0.9f } } },
+        { "very long and very short",
+          { { longest, longest, longest, 0.5f, 0.3f, 0.3f, A, 0 }, { 1, longest, 1, 0.1f, 0.3f, 0.0001f, A, 0 },
+            { 1, 1, 1, 0.5f, 0.3f, 0.3f, A, 0 }, { 2, 3, longest, 0.9f, 1.9999f, 1.9999f, R, 0.9f } } },
+        { "held and idle lanes beside stepping ones",
+          { { 10, 10, 10, 0.4f, 0.3f, 0.3f, S, 0.4f }, { 37, 45, 60, 0.25f, 0.3f, 0.3f, A, 0 },
+            { 10, 10, 10, 0.4f, 0.3f, 0.3f, I, 0 }, { 13, 17, 19, 0.6f, 0.3f, 0.3f, D, 1.0f } } },
+        { "three lanes", { { 5, 19, 23, 0.5f, 0.3f, 0.3f, A, 0 }, { 14, 6, 9, 0.1f, 0.3f, 0.3f, A, 0 },
+                           { 3, 44, 12, 0.9f, 0.3f, 0.3f, D, 1.0f } } },
+        { "two lanes", { { 9, 13, 21, 0.5f, 0.3f, 0.3f, A, 0 }, { 2, 70, 15, 0.3f, 0.3f, 0.3f, A, 0 } } },
+        { "one lane", { { 11, 29, 31, 0.45f, 0.3f, 0.3f, A, 0 } } },
+    };
+    const int lengths[] = { 1, 3, 4, 5, 61, 256, 7, 128, 2, 64 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const int count = (int) c.lanes.size();
+        VxADSR_base envelopes[4];
+        const VxADSR_base* pointers[4] {};
+        float values[4] {}, referenceValues[4] {};
+        int stages[4] {}, referenceStages[4] {};
+        std::vector<float> outputs[4];
+        float* outputPointers[4] {};
+        float* valuePointers[4] {};
+        int* stagePointers[4] {};
+
+        for (int e = 0; e < count; ++e)
+        {
+            const auto& lane = c.lanes[(size_t) e];
+            auto& env = envelopes[e];
+            env.setTargetRatioA (lane.ratioA);
+            env.setTargetRatioDR (lane.ratioDR);
+            env.setSustainLevel (lane.sustain);
+            env.setAttackRate (lane.attack);
+            env.setDecayRate (lane.decay);
+            env.setReleaseRate (lane.release);
+            pointers[e] = &env;
+            values[e] = referenceValues[e] = lane.value;
+            stages[e] = referenceStages[e] = lane.stage;
+            outputs[e].assign (256, 0.0f);
+            outputPointers[e] = outputs[e].data();
+            valuePointers[e] = &values[e];
+            stagePointers[e] = &stages[e];
+        }
+
+        for (int block = 0; block < 40; ++block)
+        {
+            // The bank's release, then a retrigger that keeps the value.
+            for (int e = 0; e < count; ++e)
+            {
+                if (block == 20 && stages[e] != I)
+                    stages[e] = referenceStages[e] = R;
+                if (block == 30)
+                    stages[e] = referenceStages[e] = A;
+            }
+
+            const int n = lengths[block % (int) std::size (lengths)];
+            VxADSR_base::renderSideBySide (pointers, outputPointers, valuePointers, stagePointers, count, n);
+
+            for (int e = 0; e < count; ++e)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float expected = envelopes[e].getNextSample (referenceValues[e], referenceStages[e]);
+                    ASSERT_EQ (std::memcmp (&outputs[(size_t) e][(size_t) i], &expected, sizeof (float)), 0)
+                        << "lane " << e << " block " << block << " sample " << i << ": "
+                        << outputs[(size_t) e][(size_t) i] << " vs " << expected;
+                }
+                ASSERT_EQ (stages[e], referenceStages[e]) << "lane " << e << " block " << block;
+                ASSERT_EQ (std::memcmp (&values[e], &referenceValues[e], sizeof (float)), 0) << "lane " << e << " block " << block;
+            }
+        }
+    }
+}
+
+// Quick releases run side by side must give, bit for bit, what processBlock
+// gives each envelope on its own: fades that end within a block, in a later
+// block or at once (just under the end level with a zero step), a -0 that
+// stays -0, one to four lanes and blocks of odd lengths at several rates.
+TEST (VxADSR, QuickReleasesSideBySideMatchProcessBlock)
+{
+    struct Lane { float value, level; };
+    struct Case { double rate; std::vector<Lane> lanes; };
+    const Case cases[] = {
+        { 48000.0, { { 1.0f, 1.0f }, { 0.5f, 0.5f }, { 0.2f, 1.0f }, { 0.0003f, 0.0003f } } },
+        { 8000.0, { { 0.9f, 0.9f }, { -0.0f, 0.0f }, { 0.7f, 0.1f } } },
+        { 44100.0, { { 0.8f, 0.8f }, { 0.00045f, 0.0f } } },
+        { 48000.0, { { 0.6f, 0.6f } } },
+    };
+    const int lengths[] = { 5, 1, 3, 4, 61, 256, 7, 2 };
+
+    EnvData env;
+    env.initialise();
+    juce::AudioBuffer<float> modStore (16, 256), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const int count = (int) c.lanes.size();
+        VxADSR_base fast[4], reference[4];
+        VxADSR_base* pointers[4] {};
+        float values[4] {}, referenceValues[4] {};
+        int stages[4] {}, referenceStages[4] {};
+        std::vector<float> outputs[4];
+        float* outputPointers[4] {};
+        float* valuePointers[4] {};
+        int* stagePointers[4] {};
+
+        for (int e = 0; e < count; ++e)
+        {
+            for (auto* envelope : { &fast[e], &reference[e] })
+            {
+                envelope->setEnvelopeIndex (e);
+                envelope->setSampleRate ({ c.rate, 256, 2 });
+                envelope->startQuickRelease (true, c.lanes[(size_t) e].level);
+            }
+            pointers[e] = &fast[e];
+            values[e] = referenceValues[e] = c.lanes[(size_t) e].value;
+            stages[e] = referenceStages[e] = VxADSR_base::release;
+            outputs[e].assign (256, 0.0f);
+            outputPointers[e] = outputs[e].data();
+            valuePointers[e] = &values[e];
+            stagePointers[e] = &stages[e];
+        }
+
+        for (int block = 0; block < 80; ++block)
+        {
+            const int n = lengths[block % (int) std::size (lengths)];
+            // The lanes still fading, as the bank groups them.
+            VxADSR_base* group[4] {};
+            float* groupOutputs[4] {};
+            float* groupValues[4] {};
+            int* groupStages[4] {};
+            int active = 0;
+            for (int e = 0; e < count; ++e)
+            {
+                if (! fast[e].isQuickReleaseActive())
+                    continue;
+                group[active] = pointers[e];
+                groupOutputs[active] = outputPointers[e];
+                groupValues[active] = valuePointers[e];
+                groupStages[active] = stagePointers[e];
+                ++active;
+            }
+            VxADSR_base::fadeSideBySide (group, groupOutputs, groupValues, groupStages, active, n);
+
+            for (int e = 0; e < count; ++e)
+            {
+                if (! reference[e].isQuickReleaseActive())
+                {
+                    ASSERT_FALSE (fast[e].isQuickReleaseActive()) << "lane " << e << " block " << block;
+                    continue;
+                }
+
+                float expected[256];
+                reference[e].processBlock (expected, store, src, env, referenceValues[e], referenceStages[e], 0, n, (float) c.rate);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (std::memcmp (&outputs[(size_t) e][(size_t) i], &expected[i], sizeof (float)), 0)
+                        << "lane " << e << " block " << block << " sample " << i << ": "
+                        << outputs[(size_t) e][(size_t) i] << " vs " << expected[i];
+                ASSERT_EQ (stages[e], referenceStages[e]) << "lane " << e << " block " << block;
+                ASSERT_EQ (std::memcmp (&values[e], &referenceValues[e], sizeof (float)), 0) << "lane " << e << " block " << block;
+                ASSERT_EQ (fast[e].isQuickReleaseActive(), reference[e].isQuickReleaseActive()) << "lane " << e << " block " << block;
+            }
+        }
+
+        for (int e = 0; e < count; ++e)
+            EXPECT_FALSE (fast[e].isQuickReleaseActive()) << "lane " << e;
+    }
+}
+
+// An envelope that lives on follows each input of its stage parameters as a
+// fresh one does when only that input changes between blocks: the sample
+// rate, each stage parameter and a modulation source's value.
+TEST (VxADSR, LongLivedEnvelopeFollowsEachInputOnItsOwn)
+{
+    EnvData env;
+    env.initialise();
+    juce::AudioBuffer<float> modStore (16, 32), sources (1, 7);
+    modStore.clear();
+    sources.clear();
+    const juce::dsp::AudioBlock<const float> store (modStore), src (sources);
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_atk", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_dec", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus", 0.3f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_rel", 0.2f));
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus_modsrc1", 8.0f));   // LFO 1, channel 0
+    ASSERT_TRUE (env.handlesParameter ("synth_modenv1_sus_moddep1", 0.5f));
+
+    // Each step changes one input from the step before.
+    struct Step { const char* id; float value; float rate; float source; int stage; };
+    const Step steps[] = {
+        { "synth_modenv1_atk", 0.2f, 48000.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_atk", 0.2f, 44100.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_atk", 0.3f, 44100.0f, 0.0f, VxADSR_base::attack },
+        { "synth_modenv1_dec", 0.3f, 44100.0f, 0.0f, VxADSR_base::decay },
+        { "synth_modenv1_sus", 0.4f, 44100.0f, 0.0f, VxADSR_base::decay },
+        { "synth_modenv1_sus", 0.4f, 44100.0f, 0.5f, VxADSR_base::decay },
+        { "synth_modenv1_rel", 0.3f, 44100.0f, 0.5f, VxADSR_base::release },
+    };
+
+    VxADSR_base lived;
+    lived.setEnvelopeIndex (1);
+    lived.setSampleRate ({ 48000.0, 32, 2 });
+
+    for (int k = 0; k < (int) std::size (steps); ++k)
+    {
+        const auto& s = steps[k];
+        ASSERT_TRUE (env.handlesParameter (s.id, s.value));
+        for (int i = 0; i < 32; ++i)
+            modStore.setSample (0, i, s.source);
+
+        VxADSR_base fresh;
+        fresh.setEnvelopeIndex (1);
+        fresh.setSampleRate ({ 48000.0, 32, 2 });
+
+        for (int block = 0; block < 2; ++block)
+        {
+            float livedValue = 0.6f, freshValue = 0.6f;
+            int livedStage = s.stage, freshStage = s.stage;
+            float a[32], b[32];
+            lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, s.rate);
+            fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, s.rate);
+
+            for (int i = 0; i < 32; ++i)
+                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << k << " sample " << i;
+            EXPECT_EQ (lived.getSustainLevel(), fresh.getSustainLevel()) << "step " << k;
+            EXPECT_EQ (lived.getReleaseTimeSeconds(), fresh.getReleaseTimeSeconds()) << "step " << k;
+        }
+    }
+}

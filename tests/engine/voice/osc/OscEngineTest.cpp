@@ -129,6 +129,50 @@ TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
     vxdsp::SimdDispatch::forceBaseline (wasForced);
 }
 
+// The block-gain passes give, in SSE2 and AVX2 registers, right = w x gainRight
+// x scale (x envelope) and left = w x gainLeft x scale (x envelope) per
+// sample: equal gains, gains equal but for the sign of a zero, lengths that
+// are not whole groups.
+TEST (OscKernels, BlockGainPassesEqualPerSampleFormsBitForBit)
+{
+    struct Gains { float left, right; };
+    const Gains gains[] = { { 0.7f, 0.3f }, { 0.5f, 0.5f }, { 0.0f, -0.0f }, { 1.0e-8f, 1.0e-8f } };
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+
+    for (const bool baseline : { true, false })
+        for (const auto& g : gains)
+            for (const bool enveloped : { false, true })
+                for (const int n : { 3, 8, 13, 64, 77 })
+                {
+                    vxdsp::SimdDispatch::forceBaseline (baseline);
+                    std::vector<float> wave, envelope, left, right ((size_t) n, -9.0f);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        wave.push_back (std::sin (0.37f * (float) i) - 0.2f);
+                        envelope.push_back (0.01f * (float) i);
+                    }
+                    left = wave;
+
+                    if (enveloped)
+                        applyStereoGains (left.data(), right.data(), g.left, g.right, 0.8f, envelope.data(), n);
+                    else
+                        applyStereoGains (left.data(), right.data(), g.left, g.right, 0.8f, n);
+
+                    for (size_t i = 0; i < (size_t) n; ++i)
+                    {
+                        const float e = enveloped ? envelope[i] : 1.0f;
+                        const float r = enveloped ? wave[i] * g.right * 0.8f * e : wave[i] * g.right * 0.8f;
+                        const float l = enveloped ? wave[i] * g.left * 0.8f * e : wave[i] * g.left * 0.8f;
+                        ASSERT_EQ (std::memcmp (&right[i], &r, sizeof (float)), 0)
+                            << (baseline ? "baseline" : "wide") << " gains " << g.left << "/" << g.right << " sample " << i;
+                        ASSERT_EQ (std::memcmp (&left[i], &l, sizeof (float)), 0)
+                            << (baseline ? "baseline" : "wide") << " gains " << g.left << "/" << g.right << " sample " << i;
+                    }
+                }
+
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
+}
+
 TEST (OscPitch, FrequenciesFollowNoteOctaveTransposeFineAndBend)
 {
     struct Case { const char* name; float note; float octave; float transpose; float fineCents; float bend; float bendUp; double expectedNote; };

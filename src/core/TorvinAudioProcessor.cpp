@@ -616,15 +616,16 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     modValueBlock = allocateBlock<float> (modValueStorage, 1, 7);
     modChannelBlock = allocateBlock<float> (modChannelStorage, 16, (size_t) n);
 
+    // The rack reads the display voice's channels where the synthesiser shows them.
+    synthesiser.setDisplayModBlock (modChannelBlock);
     fxRack.prepare (processSpec);
-    fxRack.setModulationBlocks (modChannelBlock, modValueBlock);
+    fxRack.setModulationBlocks (synthesiser.getDisplayModChannels(), modValueBlock);
 
     synthesiser.prepare (processSpec);
     synthesiser.setCurrentPlaybackSampleRate (sampleRate);
     synthesiser.setNoteStealingEnabled (true);
     synthesiser.setGlobalModBlock (voiceScratchBlock);
     synthesiser.setMidiSourceBlock (modValueBlock);
-    synthesiser.setDisplayModBlock (modChannelBlock);
 
     for (int k = 0; k < numVoices; ++k)
     {

@@ -598,3 +598,44 @@ TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)
     const float seconds = 0.03f * std::pow (1.0f / 0.03f, 0.4f);
     EXPECT_NEAR (wet - dry, seconds * rate, 4.0) << "the note comes out once, delayed by the delay time";
 }
+
+// The rack reads the display voice's modulation channels: the utility unit's
+// pan, moved by the amplitude envelope of the held note, pans the note.
+TEST_F (Processor, RackUnitsReadTheDisplayVoicesChannels)
+{
+    struct Case { const char* name; float source, depth, lowestRightOverLeft, highestRightOverLeft; };
+    const Case cases[] = {
+        { "unrouted", 0.0f, 0.0f, 0.9f, 1.1f },
+        { "ENV1 to the right", 14.0f, 0.8f, 2.0f, 1.0e9f },
+        { "ENV1 to the left", 14.0f, -0.8f, 0.0f, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SetUp();
+        makeReady();
+        processor->fxRackOrder.setOrderText ("FxChain:330");
+        processor->setParameterValue (processor->parameterTable.indexOf ("fx_utility_pan_modsrc1"), c.source);
+        processor->setParameterValue (processor->parameterTable.indexOf ("fx_utility_pan_moddep1"), c.depth);
+
+        // Past the rack's fade in after the new order.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi = noteOn (57);
+        float left = 0.0f, right = 0.0f;
+        for (int b = 0; b < 40; ++b)
+        {
+            processor->processBlock (buffer, midi);
+            midi.clear();
+            if (b >= 30)
+            {
+                left = juce::jmax (left, buffer.getMagnitude (0, 0, 512));
+                right = juce::jmax (right, buffer.getMagnitude (1, 0, 512));
+            }
+        }
+
+        ASSERT_GT (left + right, 0.01f) << c.name;
+        const float ratio = right / juce::jmax (left, 1.0e-9f);
+        EXPECT_GE (ratio, c.lowestRightOverLeft) << c.name;
+        EXPECT_LE (ratio, c.highestRightOverLeft) << c.name;
+    }
+}

@@ -822,7 +822,9 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     if (modSource2ResetPending.exchange (false) && modValueBlock.getNumSamples() > 1)
         modValueBlock.setSample (0, 1, 0.0f);
 
-    // Voices, then the effects rack over the whole block, then the master section.
+    // Voices, then the effects rack over the whole block, then the master
+    // section. The display voice also writes the channels the rack may read.
+    synthesiser.setDisplayReadChannels (fxRack.readModChannels());
     synthesiser.renderNextBlock (buffer, blockMidi, 0, n);
     {
         auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) n);

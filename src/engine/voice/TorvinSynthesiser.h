@@ -91,6 +91,11 @@ public:
         return { shownChannels, juce::jmin (displayModBlock.getNumChannels(), (size_t) numDisplayChannels),
                  displayModBlock.getNumSamples() };
     }
+    // The display channels that their readers (the effects rack) may read
+    // in the next block, besides those the voices' own readers take: the
+    // display voice writes these too. Every channel until told otherwise.
+    void setDisplayReadChannels (uint32_t channels) noexcept { displayReadChannels = channels; }
+    uint32_t getDisplayReadChannels() const noexcept { return displayReadChannels; }
     // On: the display voice's channels are copied into the display block
     // after every stretch, which the view then always shows (the reference
     // the shown channels must read as).
@@ -274,6 +279,7 @@ private:
     const TorvinVoice* shownVoice = nullptr;
     int shownPosition = -1;
     bool copiesDisplayChannels = false;
+    uint32_t displayReadChannels = ModChannelReaders::allChannels;
     ModChannelReaders channelReaders;
     uint32_t readModChannels = ModChannelReaders::allChannels;
     bool writesEveryModChannel = false;

@@ -616,15 +616,16 @@ void TorvinAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
     modValueBlock = allocateBlock<float> (modValueStorage, 1, 7);
     modChannelBlock = allocateBlock<float> (modChannelStorage, 16, (size_t) n);
 
+    // The rack reads the display voice's channels where the synthesiser shows them.
+    synthesiser.setDisplayModBlock (modChannelBlock);
     fxRack.prepare (processSpec);
-    fxRack.setModulationBlocks (modChannelBlock, modValueBlock);
+    fxRack.setModulationBlocks (synthesiser.getDisplayModChannels(), modValueBlock);
 
     synthesiser.prepare (processSpec);
     synthesiser.setCurrentPlaybackSampleRate (sampleRate);
     synthesiser.setNoteStealingEnabled (true);
     synthesiser.setGlobalModBlock (voiceScratchBlock);
     synthesiser.setMidiSourceBlock (modValueBlock);
-    synthesiser.setDisplayModBlock (modChannelBlock);
 
     for (int k = 0; k < numVoices; ++k)
     {
@@ -821,7 +822,9 @@ void TorvinAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, juce:
     if (modSource2ResetPending.exchange (false) && modValueBlock.getNumSamples() > 1)
         modValueBlock.setSample (0, 1, 0.0f);
 
-    // Voices, then the effects rack over the whole block, then the master section.
+    // Voices, then the effects rack over the whole block, then the master
+    // section. The display voice also writes the channels the rack may read.
+    synthesiser.setDisplayReadChannels (fxRack.readModChannels());
     synthesiser.renderNextBlock (buffer, blockMidi, 0, n);
     {
         auto block = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) n);

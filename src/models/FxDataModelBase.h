@@ -67,6 +67,9 @@ public:
     // True when any modulatable parameter of the table has a slot in use.
     bool isModulated() const noexcept;
 
+    // Every modulatable parameter of the table (some entries may be null).
+    const std::vector<vxdsp::ModulatableParam*>& getModulatedParams() const noexcept { return fields.getModulated(); }
+
     std::atomic<bool> enabled { true };
     std::atomic<bool> needsReset { false };
     std::atomic<float> bpm { 120.0f };

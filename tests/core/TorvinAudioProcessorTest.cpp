@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/TorvinAudioProcessor.h"
+#include "dsp/kernels/RandomSeed.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -597,4 +601,118 @@ TEST (ProcessorRack, DelayInTheRackEchoesTheNoteAtItsTime)
     ASSERT_GE (wet, 0);
     const float seconds = 0.03f * std::pow (1.0f / 0.03f, 0.4f);
     EXPECT_NEAR (wet - dry, seconds * rate, 4.0) << "the note comes out once, delayed by the delay time";
+}
+
+// The rack reads the display voice's modulation channels: the utility unit's
+// pan, moved by the amplitude envelope of the held note or by a macro that no
+// voice reads, pans the note.
+TEST_F (Processor, RackUnitsReadTheDisplayVoicesChannels)
+{
+    struct Case { const char* name; float source, depth, lowestRightOverLeft, highestRightOverLeft; };
+    const Case cases[] = {
+        { "unrouted", 0.0f, 0.0f, 0.9f, 1.1f },
+        { "ENV1 to the right", 14.0f, 0.8f, 2.0f, 1.0e9f },
+        { "ENV1 to the left", 14.0f, -0.8f, 0.0f, 0.5f },
+        { "MACRO1 to the right", 20.0f, 0.8f, 2.0f, 1.0e9f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SetUp();
+        makeReady();
+        processor->fxRackOrder.setOrderText ("FxChain:330");
+        processor->setParameterValue (processor->parameterTable.indexOf ("macro1"), 1.0f);
+        processor->setParameterValue (processor->parameterTable.indexOf ("fx_utility_pan_modsrc1"), c.source);
+        processor->setParameterValue (processor->parameterTable.indexOf ("fx_utility_pan_moddep1"), c.depth);
+
+        // Past the rack's fade in after the new order.
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi = noteOn (57);
+        float left = 0.0f, right = 0.0f;
+        for (int b = 0; b < 40; ++b)
+        {
+            processor->processBlock (buffer, midi);
+            midi.clear();
+            if (b >= 30)
+            {
+                left = juce::jmax (left, buffer.getMagnitude (0, 0, 512));
+                right = juce::jmax (right, buffer.getMagnitude (1, 0, 512));
+            }
+        }
+
+        ASSERT_GT (left + right, 0.01f) << c.name;
+        const float ratio = right / juce::jmax (left, 1.0e-9f);
+        EXPECT_GE (ratio, c.lowestRightOverLeft) << c.name;
+        EXPECT_LE (ratio, c.highestRightOverLeft) << c.name;
+    }
+}
+
+// The display voice writes the channels its own readers take and those that
+// the rack's units pick: routes and rack orders changing while notes sound
+// render, and show the editor the modulation values, as with every channel
+// written.
+TEST_F (Processor, RackRoutesAndOrdersRenderAsWithEveryDisplayChannelWritten)
+{
+    const auto renderPhrase = [this] (bool everyChannelWritten)
+    {
+        vxdsp::restartRandomSeeds();
+        SetUp();
+        makeReady();
+        processor->synthesiser.setWritesEveryModChannel (everyChannelWritten);
+        const auto set = [this] (const char* id, float value)
+        {
+            processor->setParameterValue (processor->parameterTable.indexOf (id), value);
+        };
+
+        set ("macro1", 0.6f);
+        processor->fxRackOrder.setOrderText ("FxChain:330");
+        set ("fx_utility_pan_modsrc1", 8.0f);    // LFO1
+        set ("fx_utility_pan_moddep1", 0.7f);
+
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int b = 0; b < 90; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 2)
+                midi = noteOn (57);
+            if (b == 20)
+            {
+                set ("fx_utility_gain_modsrc2", 20.0f);   // MACRO1
+                set ("fx_utility_gain_moddep2", 0.5f);
+            }
+            if (b == 30)
+            {
+                processor->fxRackOrder.setOrderText ("FxChain:330 200");
+                set ("fx_chorus_depth_modsrc1", 11.0f);   // SEQ1
+                set ("fx_chorus_depth_moddep1", 0.8f);
+            }
+            if (b == 50)
+                midi = noteOn (64, 100);
+            if (b == 60)
+                set ("fx_utility_pan_modsrc1", 16.0f);    // ENV3
+            if (b == 70)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 64), 300);
+
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 512);
+            for (const auto& shown : processor->synthGlobalData.modulationDisplay)
+                out.push_back (shown.load());
+        }
+        return out;
+    };
+
+    const auto reference = renderPhrase (true);
+    const auto rendered = renderPhrase (false);
+    ASSERT_EQ (rendered.size(), reference.size());
+    EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.01f);
+
+    size_t firstDifference = rendered.size();
+    for (size_t i = 0; i < rendered.size() && firstDifference == rendered.size(); ++i)
+        if (std::memcmp (&rendered[i], &reference[i], sizeof (float)) != 0)
+            firstDifference = i;
+
+    EXPECT_EQ (firstDifference, rendered.size()) << "first different value";
 }

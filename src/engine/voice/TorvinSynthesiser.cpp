@@ -1033,6 +1033,54 @@ void TorvinSynthesiser::updateDisplayVoice() noexcept
         engine.reset();
 }
 
+void TorvinSynthesiser::setDisplayModBlock (juce::dsp::AudioBlock<float> block) noexcept
+{
+    displayModBlock = block;
+    shownVoice = nullptr;
+    shownPosition = -1;
+
+    for (size_t c = 0; c < (size_t) numDisplayChannels; ++c)
+        shownChannels[c] = c < block.getNumChannels() ? block.getChannelPointer (c) : nullptr;
+}
+
+bool TorvinSynthesiser::canShowChannelsOf (const TorvinVoice* voice) const noexcept
+{
+    if (voice == nullptr || copiesDisplayChannels)
+        return false;
+
+    const auto own = voice->getModBlock();
+    return own.getNumChannels() >= juce::jmin (displayModBlock.getNumChannels(), (size_t) numDisplayChannels)
+        && own.getNumSamples() >= displayModBlock.getNumSamples();
+}
+
+void TorvinSynthesiser::keepShownChannels() noexcept
+{
+    if (shownVoice == nullptr)
+        return;
+
+    // Read through the voice list: a voice taken out of it has nothing to keep.
+    if (voiceAt (shownPosition) == shownVoice)
+        displayModBlock.copyFrom (shownVoice->getModBlock());
+
+    setDisplayModBlock (displayModBlock);
+}
+
+void TorvinSynthesiser::showChannelsOf (const TorvinVoice& voice, int position) noexcept
+{
+    if (! canShowChannelsOf (&voice))
+    {
+        displayModBlock.copyFrom (voice.getModBlock());
+        return;
+    }
+
+    const auto own = voice.getModBlock();
+    for (size_t c = 0; c < (size_t) numDisplayChannels; ++c)
+        shownChannels[c] = c < own.getNumChannels() ? own.getChannelPointer (c) : nullptr;
+
+    shownVoice = &voice;
+    shownPosition = position;
+}
+
 void TorvinSynthesiser::resetSound() noexcept
 {
     const juce::ScopedTryLock sl (lock);
@@ -1116,22 +1164,24 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
         runSharedModulators (n);
     }
 
-    int d = displayVoice >= 0 ? displayVoice : lastDisplayVoice;
-    modDisplayVoice = d >= 0 && displayModBlock.getNumChannels() > 0 ? voiceAt (juce::jmin (d, usableVoices - 1)) : nullptr;
+    const int d = displayVoice >= 0 ? displayVoice : lastDisplayVoice;
+    const int displayPosition = juce::jmin (d, usableVoices - 1);
+    modDisplayVoice = d >= 0 && displayModBlock.getNumChannels() > 0 ? voiceAt (displayPosition) : nullptr;
     readModChannels = channelReaders.readChannels();
+
+    // A stretch after which no voice's own channels are shown leaves the
+    // values shown so far in the display block, before the voices write anew.
+    if (! canShowChannelsOf (modDisplayVoice))
+        keepShownChannels();
 
     renderVoicesSideBySide (output, startSample, n);
 
-    d = displayVoice;
-    if (d >= 0)
-        lastDisplayVoice = d;
-    else
-        d = lastDisplayVoice;
+    if (displayVoice >= 0)
+        lastDisplayVoice = displayVoice;
 
-    if (d >= 0 && displayModBlock.getNumChannels() > 0)
-        if (auto* v = voiceAt (juce::jmin (d, usableVoices - 1)))
-            displayModBlock.copyFrom (v->getModBlock());
-
+    // The voices do not change the display voice while they render.
+    if (modDisplayVoice != nullptr)
+        showChannelsOf (*modDisplayVoice, displayPosition);
 
     if (globalData != nullptr)
     {

@@ -76,11 +76,30 @@ public:
     int getVoiceMode() const noexcept { return voiceMode; }
 
     // Views of processor-owned blocks: shared modulator outputs (11 x block
-    // size), MIDI source values (1 x 7) and the display voice's modulation
-    // channels (16 x block size).
+    // size), MIDI source values (1 x 7) and room for the display voice's
+    // modulation channels (16 x block size).
     void setGlobalModBlock (juce::dsp::AudioBlock<float> block) noexcept { globalModBlock = block; }
     void setMidiSourceBlock (juce::dsp::AudioBlock<float> block) noexcept { midiSourceBlock = block; }
-    void setDisplayModBlock (juce::dsp::AudioBlock<float> block) noexcept { displayModBlock = block; }
+    void setDisplayModBlock (juce::dsp::AudioBlock<float> block) noexcept;
+    // The display voice's modulation channels as the last stretch left them,
+    // in the shape of the display block: the voice's own channels, or the
+    // display block holding a copy while no voice of that shape is shown (and
+    // until a voice first is). The view stays valid from one stretch to the
+    // next; only its channel pointers move. Taken after setDisplayModBlock.
+    juce::dsp::AudioBlock<float> getDisplayModChannels() const noexcept
+    {
+        return { shownChannels, juce::jmin (displayModBlock.getNumChannels(), (size_t) numDisplayChannels),
+                 displayModBlock.getNumSamples() };
+    }
+    // The display channels that their readers (the effects rack) may read
+    // in the next block, besides those the voices' own readers take: the
+    // display voice writes these too. Every channel until told otherwise.
+    void setDisplayReadChannels (uint32_t channels) noexcept { displayReadChannels = channels; }
+    uint32_t getDisplayReadChannels() const noexcept { return displayReadChannels; }
+    // On: the display voice's channels are copied into the display block
+    // after every stretch, which the view then always shows (the reference
+    // the shown channels must read as).
+    void setCopiesDisplayChannels (bool shouldCopy) noexcept { copiesDisplayChannels = shouldCopy; }
 
     // The framework's block loop (voices rendered between events in stretches
     // of at least 32 samples), with note messages read from their bytes.
@@ -198,6 +217,12 @@ private:
                           juce::SmoothedValue<float> (&smoothers)[2]) noexcept;
     void applyLimiter (juce::AudioBuffer<float>& output, int startSample, int n) noexcept;
     void updateDisplayVoice() noexcept;
+    // Whether the display channels can show the voice's own channels.
+    bool canShowChannelsOf (const TorvinVoice* voice) const noexcept;
+    // The display block takes the values shown, which it shows from then on.
+    void keepShownChannels() noexcept;
+    // The voice at that position in the voice list.
+    void showChannelsOf (const TorvinVoice& voice, int position) noexcept;
     // Every voice's render in stages, the filter cores of all voices side by
     // side in SIMD lanes.
     void renderVoicesSideBySide (juce::AudioBuffer<float>& output, int startSample, int numSamples);
@@ -247,6 +272,14 @@ private:
     bool sharedUnitActive[6] {};
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;
     const TorvinVoice* modDisplayVoice = nullptr;
+    static constexpr int numDisplayChannels = 16;
+    float* shownChannels[numDisplayChannels] {};
+    // The voice whose channels the display channels show (nullptr: the
+    // display block), and its position in the voice list.
+    const TorvinVoice* shownVoice = nullptr;
+    int shownPosition = -1;
+    bool copiesDisplayChannels = false;
+    uint32_t displayReadChannels = ModChannelReaders::allChannels;
     ModChannelReaders channelReaders;
     uint32_t readModChannels = ModChannelReaders::allChannels;
     bool writesEveryModChannel = false;

@@ -534,13 +534,17 @@ void TorvinVoice::chooseModTargets (bool isDisplayVoice, int n) noexcept
             engine->setSharedWorkBlock (work);
     }
 
-    // The display voice's channels go to the display block and its
-    // modulators' first values to the editor: it writes every channel.
-    if (! haveScratch || isDisplayVoice || synth->getModDisplayVoice() == this)
+    if (! haveScratch)
         return;
 
     writtenModChannels = sharesSynthReaders ? synth->getReadModChannels() : channelReaders.readChannels();
     modScratch = scratch.getSubsetChannelBlock (0, 4);
+
+    // The display voice's channels are also read where the display channels
+    // show them (its modulators hand the editor their first values whichever
+    // block they write).
+    if (isDisplayVoice || synth->getModDisplayVoice() == this)
+        writtenModChannels |= synth->getDisplayReadChannels();
 }
 
 void TorvinVoice::runModulators (int n) noexcept

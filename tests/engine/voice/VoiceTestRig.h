@@ -66,13 +66,15 @@ struct VoiceTestRig
 
         globalBlock = juce::dsp::AudioBlock<float> (globalStorage, 11, (size_t) blockSize);
         sourceBlock = juce::dsp::AudioBlock<float> (sourceStorage, 1, 7);
-        displayBlock = juce::dsp::AudioBlock<float> (displayStorage, 16, (size_t) blockSize);
+        const auto displayRoom = juce::dsp::AudioBlock<float> (displayStorage, 16, (size_t) blockSize);
         globalBlock.clear();
         sourceBlock.clear();
-        displayBlock.clear();
+        displayRoom.clear();
         synth.setGlobalModBlock (globalBlock);
         synth.setMidiSourceBlock (sourceBlock);
-        synth.setDisplayModBlock (displayBlock);
+        synth.setDisplayModBlock (displayRoom);
+        // The display voice's channels as the effects rack reads them.
+        displayBlock = synth.getDisplayModChannels();
 
         for (int k = 0; k < synth.getNumVoices(); ++k)
         {

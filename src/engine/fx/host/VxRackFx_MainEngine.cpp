@@ -1,6 +1,7 @@
 #include "engine/fx/host/VxRackFx_MainEngine.h"
 
 #include "engine/fx/host/FxRackOrder.h"
+#include "dsp/mod/ModulationRouting.h"
 #include "models/FxDataModelBase.h"
 
 #include <algorithm>
@@ -96,6 +97,39 @@ void VxRackFx_MainEngine::setModulationBlocks (juce::dsp::AudioBlock<float> chan
     for (auto& engine : engines)
         if (engine != nullptr)
             engine->setModulationViews (modSources, modScalars);
+}
+
+uint32_t VxRackFx_MainEngine::readModChannels() const noexcept
+{
+    // A pending order may link new units into the chain in this block.
+    if (order != nullptr && order->pending.load())
+        return allModChannels;
+
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+        return allModChannels;
+
+    uint32_t bits = 0;
+    const auto bitOf = [] (int source)
+    {
+        return source < vxdsp::ModSource::firstSignalSource
+                   ? 0u
+                   : 1u << (vxdsp::ModSource::clampSource (source) - vxdsp::ModSource::firstSignalSource);
+    };
+
+    for (const auto* engine : chain)
+    {
+        const auto* type = FxTypeTable::find (engine->getRackType());
+        const auto* model = type != nullptr && type->model != nullptr ? type->model (models) : nullptr;
+        if (model == nullptr)
+            continue;
+
+        for (const auto* param : model->getModulatedParams())
+            if (param != nullptr)
+                bits |= bitOf (param->source1.load (std::memory_order_relaxed)) | bitOf (param->source2.load (std::memory_order_relaxed));
+    }
+
+    return bits;
 }
 
 void VxRackFx_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/fx/base/VxRackFx_ProcBase.h"
 #include "engine/fx/host/FxTypeTable.h"
@@ -41,6 +42,14 @@ public:
     // every engine of the chain.
     void setModulationBlocks (juce::dsp::AudioBlock<float> channelBlock,
                               juce::dsp::AudioBlock<float> valueBlock);
+
+    // Audio thread, before the block's voices render: the channels of the
+    // modulation-channel block that the chain's units may read in the block
+    // (bit c: channel c), from the sources their parameters pick whatever the
+    // depth. Every channel while the chain is about to change or cannot be
+    // looked at.
+    uint32_t readModChannels() const noexcept;
+    static constexpr uint32_t allModChannels = 0xffffu;
 
     // Empties delay lines and tails of every engine in the chain (state loads).
     void clearBuffers() override;
@@ -123,7 +132,7 @@ private:
     juce::int64 idleHoldSamples = 0;
     int rampSamples = 0;
     bool running = false;
-    juce::CriticalSection lock;
+    mutable juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VxRackFx_MainEngine)
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/host/ChainRig.h"
+#include "engine/fx/host/FxTypeTable.h"
 
 #include <algorithm>
 
@@ -217,5 +218,53 @@ TEST (VxRackFx_MainEngineChainTest, LongBlocksRunInPieces)
     for (int i = 0; i < 1000; ++i)
         ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
     EXPECT_GT (buffer.getMagnitude (0, 300, 700), 0.0f) << "the reverb's reflections reach past the first piece";
+}
+// The voices learn from the rack which modulation channels its chain may read:
+// the signal sources that the modulation rows of the chain's units pick, every
+// channel while a new order waits, nothing of a unit outside the chain.
+TEST (VxRackFx_MainEngineChainTest, TheChainsUnitsMarkTheChannelsTheirRowsPick)
+{
+    int rows = 0;
+
+    for (const auto& entry : FxTypeTable::entries())
+    {
+        ChainRig rig;
+        auto* model = entry.model != nullptr ? entry.model (rig.models) : nullptr;
+        rig.order.setOrderText ("FxChain:" + juce::String (entry.rackType * 10));
+        EXPECT_EQ (rig.rack.readModChannels(), VxRackFx_MainEngine::allModChannels) << entry.name << ": the order waits";
+        rig.settle();
+        ASSERT_EQ (rig.chainTypes(), std::vector<int> { entry.rackType }) << entry.name;
+        EXPECT_EQ (rig.rack.readModChannels(), 0u) << entry.name << ": nothing routed";
+
+        if (model == nullptr)
+            continue;
+
+        juce::String routed;
+        for (const auto& id : model->parameterIds)
+        {
+            if (! id.contains ("_modsrc"))
+                continue;
+
+            ++rows;
+            routed = id;
+            for (int s = 0; s <= 23; ++s)
+            {
+                model->handlesParameter (id, (float) s);
+                EXPECT_EQ (rig.rack.readModChannels(), s >= 8 ? 1u << (s - 8) : 0u) << id << " = " << s;
+            }
+            model->handlesParameter (id, 0.0f);
+        }
+
+        if (routed.isEmpty())
+            continue;
+
+        model->handlesParameter (routed, 12.0f);
+        rig.order.setOrderText ("FxChain:");
+        rig.settle();
+        ASSERT_TRUE (rig.chainTypes().empty()) << entry.name;
+        EXPECT_EQ (rig.rack.readModChannels(), 0u) << entry.name << ": out of the chain";
+    }
+
+    EXPECT_GT (rows, 100);
 }
 } // namespace

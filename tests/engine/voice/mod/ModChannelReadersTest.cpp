@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -234,5 +235,97 @@ TEST (ModChannelSkipping, EverySourceRowOfTheVoiceModelsMarksItsChannelRead)
         }
 
     EXPECT_GT (rows, 0);
+}
+// Notes at these sample positions of a block (note 0: none).
+juce::MidiBuffer notesAt (std::initializer_list<std::pair<int, int>> onOffs)
+{
+    juce::MidiBuffer midi;
+    for (const auto& [note, position] : onOffs)
+        midi.addEvent (note > 0 ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100)
+                                : juce::MidiMessage::noteOff (1, -note),
+                       position);
+    return midi;
+}
+
+struct DisplayCase
+{
+    const char* name;
+    std::function<void (ModulatorRig&, int)> renderBlock;   // block number
+};
+
+// The display voice's channels as their readers see them after every block,
+// over 60 blocks with every modulator running. The reference copies them
+// into the display block after every stretch.
+std::vector<float> displayChannelsOver (const DisplayCase& c, bool copied)
+{
+    vxdsp::restartRandomSeeds();
+    auto rig = std::make_unique<ModulatorRig> (48000.0, 256);
+    rig->synth.setCopiesDisplayChannels (copied);
+    startModulators (*rig);
+
+    const auto shown = rig->synth.getDisplayModChannels();
+    std::vector<float> out;
+    for (int block = 0; block < 60; ++block)
+    {
+        c.renderBlock (*rig, block);
+        for (size_t ch = 0; ch < shown.getNumChannels(); ++ch)
+            out.insert (out.end(), shown.getChannelPointer (ch), shown.getChannelPointer (ch) + shown.getNumSamples());
+    }
+    return out;
+}
+
+TEST (DisplayChannels, ReadersSeeWhatACopyAfterEveryStretchHolds)
+{
+    const DisplayCase cases[] = {
+        { "a note held, released and left to die away", [] (ModulatorRig& r, int b)
+          {
+              r.render (b == 3 ? notesAt ({ { 60, 0 } }) : b == 25 ? notesAt ({ { -60, 0 } }) : juce::MidiBuffer());
+          } },
+        { "notes taking the display in turn within blocks", [] (ModulatorRig& r, int b)
+          {
+              r.render (b == 2    ? notesAt ({ { 48, 0 } })
+                        : b == 6  ? notesAt ({ { 55, 100 } })
+                        : b == 10 ? notesAt ({ { -55, 37 }, { 62, 200 } })
+                        : b == 14 ? notesAt ({ { -62, 0 }, { 67, 64 }, { -48, 128 } })
+                        : b == 30 ? notesAt ({ { -67, 90 } })
+                                  : juce::MidiBuffer());
+          } },
+        { "no voice usable for a while", [] (ModulatorRig& r, int b)
+          {
+              if (b == 12)
+                  r.synth.setUsableVoices (0);
+              if (b == 30)
+                  r.synth.setUsableVoices (TorvinSynthesiser::usableVoicesFor (0, 6));
+              r.render (b == 4 ? notesAt ({ { 60, 0 } }) : b == 34 ? notesAt ({ { 64, 50 } }) : juce::MidiBuffer());
+          } },
+        { "stretches longer than the prepared block", [] (ModulatorRig& r, int b)
+          {
+              const auto midi = b == 3 ? notesAt ({ { 60, 300 } }) : b == 19 ? notesAt ({ { 72, 0 }, { -60, 400 } }) : juce::MidiBuffer();
+              if (b % 4 != 3)
+              {
+                  r.render (midi);
+                  return;
+              }
+              juce::AudioBuffer<float> longer (2, 2 * r.blockSize);
+              longer.clear();
+              r.synth.renderNextBlock (longer, midi, 0, longer.getNumSamples());
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto reference = displayChannelsOver (c, true);
+        const auto shown = displayChannelsOver (c, false);
+
+        EXPECT_TRUE (std::any_of (reference.begin(), reference.end(), [] (float v) { return v != 0.0f; })) << c.name;
+        ASSERT_EQ (shown.size(), reference.size());
+
+        size_t firstDifference = shown.size();
+        for (size_t i = 0; i < shown.size() && firstDifference == shown.size(); ++i)
+            if (std::memcmp (&shown[i], &reference[i], sizeof (float)) != 0)
+                firstDifference = i;
+
+        EXPECT_EQ (firstDifference, shown.size()) << c.name << ": first different value";
+    }
 }
 } // namespace

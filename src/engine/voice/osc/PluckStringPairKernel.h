@@ -67,6 +67,25 @@ void storeLanes (float* a, float* b, __m128 v) noexcept
 // Each pair's lines: its combs' (a, b) and its loops' (a, b).
 constexpr int linesPerPair = 4;
 
+// The two samples each read lies between, a1 b1 a2 b2, from lines that do
+// not wrap there: the combs' in lanes 0, 1 of value1 and value2, the loops'
+// in 2, 3, c and l samples before their read positions.
+template <class V>
+forcedinline void readStraight (const float* const* read, int c, int l, typename V::Reg& value1,
+                                typename V::Reg& value2) noexcept
+{
+    __m128 first[V::pairs], second[V::pairs];
+    for (int j = 0; j < V::pairs; ++j)
+    {
+        const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - c), loadTwo (read[linesPerPair * j + 1] - c));
+        const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - l), loadTwo (read[linesPerPair * j + 3] - l));
+        first[j] = _mm_movelh_ps (combs, loops);
+        second[j] = _mm_movehl_ps (loops, combs);
+    }
+    value1 = V::join (first);
+    value2 = V::join (second);
+}
+
 // Any state: each line wraps where it must.
 template <class V>
 struct WrappingLines
@@ -135,18 +154,7 @@ struct StraightLines
             storeLanes (write[linesPerPair * j] - k, write[linesPerPair * j + 1] - k, V::half (combIn, j));
             storeLanes (write[linesPerPair * j + 2] - k, write[linesPerPair * j + 3] - k, _mm_movehl_ps (l, l));
         }
-
-        // Each line's two samples: a1 b1 a2 b2, the first in lanes 0, 1.
-        __m128 first[V::pairs], second[V::pairs];
-        for (int j = 0; j < V::pairs; ++j)
-        {
-            const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - k), loadTwo (read[linesPerPair * j + 1] - k));
-            const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - k), loadTwo (read[linesPerPair * j + 3] - k));
-            first[j] = _mm_movelh_ps (combs, loops);
-            second[j] = _mm_movehl_ps (loops, combs);
-        }
-        value1 = V::join (first);
-        value2 = V::join (second);
+        readStraight<V> (read, k, k, value1, value2);
     }
 };
 
@@ -195,17 +203,7 @@ struct EdgeLines
                 storeLanes (write[linesPerPair * j + 2] - l, write[linesPerPair * j + 3] - l, _mm_movehl_ps (h, h));
             }
         }
-
-        __m128 first[V::pairs], second[V::pairs];
-        for (int j = 0; j < V::pairs; ++j)
-        {
-            const __m128 combs = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j] - c), loadTwo (read[linesPerPair * j + 1] - c));
-            const __m128 loops = _mm_unpacklo_ps (loadTwo (read[linesPerPair * j + 2] - l), loadTwo (read[linesPerPair * j + 3] - l));
-            first[j] = _mm_movelh_ps (combs, loops);
-            second[j] = _mm_movehl_ps (loops, combs);
-        }
-        value1 = V::join (first);
-        value2 = V::join (second);
+        readStraight<V> (read, c, l, value1, value2);
         pushedCombs += combOn ? 1 : 0;
         pushedLoops += loopOn ? 1 : 0;
     }

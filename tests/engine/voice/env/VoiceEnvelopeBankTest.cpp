@@ -454,6 +454,23 @@ TEST (VxADSR, BlocksMatchTheSampleBySampleEnvelope)
     EXPECT_EQ (blockStage, VxADSR_base::idle);
 }
 
+// Renders a block of 32 from both envelopes, each from the same value and
+// stage, and expects the same bits and the same stage after it.
+static void expectLivedRendersAsFresh (VxADSR_base& lived, VxADSR_base& fresh, const juce::dsp::AudioBlock<const float>& store,
+                                const juce::dsp::AudioBlock<const float>& src, const EnvData& env, float value, int stage,
+                                float rate, int step)
+{
+    float livedValue = value, freshValue = value;
+    int livedStage = stage, freshStage = stage;
+    float a[32], b[32];
+    lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, rate);
+    fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, rate);
+
+    for (int i = 0; i < 32; ++i)
+        ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << step << " sample " << i;
+    EXPECT_EQ (livedStage, freshStage) << "step " << step;
+}
+
 // An envelope that lives on gives, block by block, what a fresh one gives for
 // the same inputs: stage times, target ratios and the sample rate change and
 // come back to earlier values.
@@ -504,17 +521,7 @@ TEST (VxADSR, LongLivedEnvelopeMatchesAFreshOneEveryBlock)
         fresh.setSampleRate ({ 48000.0, 32, 2 });
 
         for (int block = 0; block < 3; ++block)
-        {
-            float livedValue = 0.25f, freshValue = 0.25f;
-            int livedStage = s.stage, freshStage = s.stage;
-            float a[32], b[32];
-            lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, s.rate);
-            fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, s.rate);
-
-            for (int i = 0; i < 32; ++i)
-                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << k << " sample " << i;
-            EXPECT_EQ (livedStage, freshStage) << "step " << k;
-        }
+            expectLivedRendersAsFresh (lived, fresh, store, src, env, 0.25f, s.stage, s.rate, k);
     }
 }
 
@@ -854,14 +861,7 @@ TEST (VxADSR, LongLivedEnvelopeFollowsEachInputOnItsOwn)
 
         for (int block = 0; block < 2; ++block)
         {
-            float livedValue = 0.6f, freshValue = 0.6f;
-            int livedStage = s.stage, freshStage = s.stage;
-            float a[32], b[32];
-            lived.processBlock (a, store, src, env, livedValue, livedStage, 0, 32, s.rate);
-            fresh.processBlock (b, store, src, env, freshValue, freshStage, 0, 32, s.rate);
-
-            for (int i = 0; i < 32; ++i)
-                ASSERT_EQ (std::memcmp (&a[i], &b[i], sizeof (float)), 0) << "step " << k << " sample " << i;
+            expectLivedRendersAsFresh (lived, fresh, store, src, env, 0.6f, s.stage, s.rate, k);
             EXPECT_EQ (lived.getSustainLevel(), fresh.getSustainLevel()) << "step " << k;
             EXPECT_EQ (lived.getReleaseTimeSeconds(), fresh.getReleaseTimeSeconds()) << "step " << k;
         }

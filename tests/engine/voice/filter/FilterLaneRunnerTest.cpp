@@ -1,7 +1,6 @@
 #include "engine/voice/filter/FilterLaneRunner.h"
 #include "engine/voice/filter/Torvin_Synth_FilterEngine.h"
-#include "models/FilterData.h"
-#include "models/SynthGlobalData.h"
+#include "FilterTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +15,12 @@ constexpr int blockSize = 256;
 
 // One slot with its own settings and blocks, so that slots of different
 // modes, cutoffs and resonances share the runner's lanes.
-struct Slot
+struct Slot : filtertest::FilterInputs
 {
-    explicit Slot (int voice) : engine (&filterData, &global, voice, 0)
+    explicit Slot (int voice)
+        : FilterInputs (blockSize, 99),   // no slot is displayed
+          engine (&filterData, &global, voice, 0)
     {
-        filterData.initialise();
-        global.lastStartedVoice = 99;   // no slot is displayed
-        modStore.setSize (16, blockSize);
-        modStore.clear();
-        sources.setSize (1, 7);
-        sources.clear();
-        envelopes.setSize (4, blockSize);
-        envelopes.clear();
         audio.setSize (2, blockSize);
         engine.prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
     }
@@ -56,10 +49,8 @@ struct Slot
                              juce::dsp::AudioBlock<const float> (sources), 60, n);
     }
 
-    FilterData filterData;
-    SynthGlobalData global;
     Torvin_Synth_FilterEngine engine;
-    juce::AudioBuffer<float> modStore, sources, envelopes, audio;
+    juce::AudioBuffer<float> audio;
 };
 } // namespace
 

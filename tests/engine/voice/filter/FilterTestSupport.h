@@ -1,5 +1,8 @@
 #pragma once
 
+#include "models/FilterData.h"
+#include "models/SynthGlobalData.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -9,6 +12,27 @@
 
 namespace filtertest
 {
+    // What a voice hands its filters: the filter model at its defaults and
+    // silent modulation channels, note sources and envelopes.
+    struct FilterInputs
+    {
+        FilterInputs (int blockSize, int displayedVoice)
+        {
+            filterData.initialise();
+            global.lastStartedVoice = displayedVoice;
+            modStore.setSize (16, blockSize);
+            modStore.clear();
+            sources.setSize (1, 7);
+            sources.clear();
+            envelopes.setSize (4, blockSize);
+            envelopes.clear();
+        }
+
+        FilterData filterData;
+        SynthGlobalData global;
+        juce::AudioBuffer<float> modStore, sources, envelopes;
+    };
+
     // Small-signal response of the ladder (resonance 0) at frequency f for a
     // core running at coreRate with cutoff fc: one-pole stages
     // (b0 + b1 z^-1) / (1 - a1 z^-1) mixed by mode, times 1.2 and the drive gain.

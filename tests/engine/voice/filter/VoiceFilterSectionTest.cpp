@@ -16,19 +16,12 @@ namespace
 {
     constexpr int blockSize = 256;
 
-    struct FilterHarness
+    struct FilterHarness : filtertest::FilterInputs
     {
         explicit FilterHarness (double rate, int voiceIndex = 0)
-            : section (&filterData, &global, voiceIndex), sampleRate (rate)
+            : FilterInputs (blockSize, 7),   // another voice is displayed
+              section (&filterData, &global, voiceIndex), sampleRate (rate)
         {
-            filterData.initialise();
-            global.lastStartedVoice = 7;   // another voice is displayed
-            modStore.setSize (16, blockSize);
-            modStore.clear();
-            sources.setSize (1, 7);
-            sources.clear();
-            envelopes.setSize (4, blockSize);
-            envelopes.clear();
             sourceBlock.setSize (8, blockSize);
             output.setSize (4, blockSize);
             section.prepare ({ rate, (juce::uint32) blockSize, 2 });
@@ -85,10 +78,8 @@ namespace
             return (float) (std::log (hz / 20.0) / std::log (top / 20.0));
         }
 
-        FilterData filterData;
-        SynthGlobalData global;
         VoiceFilterSection section;
-        juce::AudioBuffer<float> modStore, sources, envelopes, sourceBlock, output;
+        juce::AudioBuffer<float> sourceBlock, output;
         double sampleRate;
         int note = 64;
     };

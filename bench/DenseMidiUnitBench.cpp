@@ -15,14 +15,10 @@ constexpr double sampleRate = 48000.0;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
-// The same block again and again into a prepared processor whose chain holds
-// one unit, switched on with settings that make it work on every note.
-void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings settings)
+// A prepared processor whose chain holds one unit, switched on with settings
+// that make it work on every note.
+void prepareUnit (TorvinAudioProcessor& processor, const char* order, const Settings& settings)
 {
-    const int numEvents = (int) state.range (0);
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    TorvinAudioProcessor processor;
     prepareForWholeBlocks (processor, sampleRate, blockSize);
 
     for (const auto& [id, value] : settings)
@@ -31,17 +27,59 @@ void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings se
     processor.valueTreePropertyChanged (processor.scaleTree, "scale_map");
     processor.midiFxOrder = order;
     processor.midiFxHost.valueChanged (processor.midiFxOrder);
+}
+
+// The same block again and again into a processor with the unit.
+void denseMidiUnitBlock (benchmark::State& state, const char* order, Settings settings)
+{
+    const int numEvents = (int) state.range (0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TorvinAudioProcessor processor;
+    prepareUnit (processor, order, settings);
 
     timeWholeBlocks (state, processor, fixedDenseBlock (numEvents, blockSize), blockSize);
 
     state.counters["block_events"] = numEvents;
+}
+
+// How the unit's cost grows with the block: a block of 10 000 events and one
+// three times as dense, each into a processor of its own, timed in turn so
+// that both meet the same spells of the machine.
+void denseMidiUnitGrowth (benchmark::State& state, const char* order, Settings settings)
+{
+    constexpr int sparse = 10000, dense = 30000;
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TorvinAudioProcessor sparseProcessor, denseProcessor;
+    prepareUnit (sparseProcessor, order, settings);
+    prepareUnit (denseProcessor, order, settings);
+
+    WholeBlockRunner sparseRunner (sparseProcessor, fixedDenseBlock (sparse, blockSize), blockSize);
+    WholeBlockRunner denseRunner (denseProcessor, fixedDenseBlock (dense, blockSize), blockSize);
+    double sparseSeconds = 0.0, denseSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const double a = sparseRunner.timeOneBlock(), b = denseRunner.timeOneBlock();
+        sparseSeconds += a;
+        denseSeconds += b;
+        state.SetIterationTime (a + b);
+    }
+
+    const auto blocks = (double) state.iterations();
+    state.counters["sparse_ms"] = blocks > 0 ? 1000.0 * sparseSeconds / blocks : 0.0;
+    state.counters["dense_ms"] = blocks > 0 ? 1000.0 * denseSeconds / blocks : 0.0;
+    state.counters["growth"] = sparseSeconds > 0.0 ? denseSeconds / sparseSeconds : 0.0;
 }
 } // namespace
 
 // Argument: MIDI events in the block.
 #define TORVIN_DENSE_UNIT_ROW(name, order, ...)                                                              \
     BENCHMARK_CAPTURE (denseMidiUnitBlock, name, order, Settings { __VA_ARGS__ })                           \
-        ->ArgName ("events")->Arg (10000)->Arg (30000)->UseManualTime()->Unit (benchmark::kMillisecond)
+        ->ArgName ("events")->Arg (10000)->UseManualTime()->Unit (benchmark::kMillisecond);                 \
+    BENCHMARK_CAPTURE (denseMidiUnitGrowth, name, order, Settings { __VA_ARGS__ })                          \
+        ->UseManualTime()->Unit (benchmark::kMillisecond)
 
 TORVIN_DENSE_UNIT_ROW (octave, "MIDIFX:10", { "fx_oct", 1.0f });
 TORVIN_DENSE_UNIT_ROW (transpose, "MIDIFX:20", { "fx_tp", 5.0f });

@@ -25,17 +25,20 @@ inline juce::MidiBuffer fixedDenseBlock (int numEvents, int blockSize)
     return denseMidiBlock<MidiBlockWriter> (random, numEvents, blockSize);
 }
 
-// Times whole blocks of a prepared processor, each with the same host MIDI.
-// The first block, untimed, settles the processor with an empty buffer.
-inline void timeWholeBlocks (benchmark::State& state, TorvinAudioProcessor& processor,
-                             const juce::MidiBuffer& hostMidi, int blockSize)
+// Whole blocks of a prepared processor, each with the same host MIDI. The
+// first block, untimed, settles the processor with an empty buffer.
+class WholeBlockRunner
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    midi.ensureSize ((size_t) hostMidi.data.size());
-    processor.processBlock (buffer, midi);
+public:
+    WholeBlockRunner (TorvinAudioProcessor& p, const juce::MidiBuffer& blockMidi, int blockSize)
+        : processor (p), hostMidi (blockMidi), buffer (2, blockSize)
+    {
+        midi.ensureSize ((size_t) hostMidi.data.size());
+        processor.processBlock (buffer, midi);
+    }
 
-    for (auto _ : state)
+    // Seconds one block took.
+    double timeOneBlock()
     {
         // The processor empties the host's buffer; refilled outside the timing.
         midi.data.clearQuick();
@@ -46,6 +49,22 @@ inline void timeWholeBlocks (benchmark::State& state, TorvinAudioProcessor& proc
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        state.SetIterationTime (took.count());
+        return took.count();
     }
+
+private:
+    TorvinAudioProcessor& processor;
+    const juce::MidiBuffer hostMidi;
+    juce::AudioBuffer<float> buffer;
+    juce::MidiBuffer midi;
+};
+
+// Times whole blocks of a prepared processor, each with the same host MIDI.
+inline void timeWholeBlocks (benchmark::State& state, TorvinAudioProcessor& processor,
+                             const juce::MidiBuffer& hostMidi, int blockSize)
+{
+    WholeBlockRunner runner (processor, hostMidi, blockSize);
+
+    for (auto _ : state)
+        state.SetIterationTime (runner.timeOneBlock());
 }

@@ -3,6 +3,9 @@
 //   label  voices  ns-per-voice-sample  realtime-factor  peak  level  level-drop
 // level is the RMS of the quietest timed 0.1 s in dBFS, level-drop how far that
 // lies below the loudest 0.1 s since the keys went down, in dB.
+// With --idle-twin a second instance with the same settings holds no keys and
+// renders beside each timed block; the line ends in one more column: the share
+// of one core (%) the keys cost above that twin, the median over the runs.
 // With --count-voices it prints "label  sounding-keys" instead: how many of the
 // held keys still sound once the chord has settled, told from outside the
 // plug-in, or -1 when its output differs between two identical renders.
@@ -34,6 +37,7 @@ struct Options
     int waitMs = 2100;
     double restrike = 0.0;
     bool countVoices = false;
+    bool idleTwin = false;
 };
 
 void printUsage()
@@ -51,13 +55,16 @@ void printUsage()
         "  --runs N             timed runs; the median counts (default 5)\n"
         "  --wait MS            message-loop time before rendering (default 2100)\n"
         "  --restrike S         strike every key again each S seconds (default 0: held throughout)\n"
+        "  --idle-twin          time an idle instance beside the held one, block by block, and print the\n"
+        "                       share of a core the keys cost above it\n"
         "  --count-voices       count the held keys that sound instead of timing (each key left out in turn)\n";
 }
 
 // Returns an error text, or an empty string when the arguments are good.
 juce::String parseArguments (int argc, char** argv, Options& o)
 {
-    const auto parseError = ToolArgument::parse (argc, argv, [] (const juce::String& name) { return name != "--count-voices"; },
+    const auto takesValue = [] (const juce::String& name) { return name != "--count-voices" && name != "--idle-twin"; };
+    const auto parseError = ToolArgument::parse (argc, argv, takesValue,
                                                  [&] (const ToolArgument& option)
     {
         const auto& arg = option.name;
@@ -76,6 +83,7 @@ juce::String parseArguments (int argc, char** argv, Options& o)
         else if (arg == "--wait")       error = option.whole (0, 60000, o.waitMs);
         else if (arg == "--restrike")   error = option.number (0.0, 600.0, o.restrike);
         else if (arg == "--count-voices") o.countVoices = true;
+        else if (arg == "--idle-twin")  o.idleTwin = true;
         else                            error = "unknown option " + arg.quoted();
 
         return error;
@@ -248,6 +256,15 @@ int run (const Options& o)
     plugin.setNonRealtime (false);
     plugin.prepareToPlay (o.rate, o.block);
 
+    torvinhost::OfflineHost twinHost;
+    if (o.idleTwin)
+    {
+        if (! loadWithSettings (twinHost, o, error))
+            return fail (error);
+        twinHost.getInstance()->setNonRealtime (false);
+        twinHost.getInstance()->prepareToPlay (o.rate, o.block);
+    }
+
     // The plug-in's timers take the settings in before the keys go down.
     torvinhost::OfflineHost::pumpMessages (o.waitMs);
 
@@ -256,9 +273,12 @@ int run (const Options& o)
     settings.secondsPerRun = o.seconds;
     settings.runs = o.runs;
     settings.restrikeSeconds = o.restrike;
+    settings.idleTwin = o.idleTwin ? twinHost.getInstance() : nullptr;
 
     const auto result = torvinhost::HeldNoteTimer::run (plugin, o.rate, o.block, settings);
     plugin.releaseResources();
+    if (o.idleTwin)
+        twinHost.getInstance()->releaseResources();
 
     if (! result.finite)
         return fail ("the plug-in produced samples that are not finite");
@@ -271,7 +291,10 @@ int run (const Options& o)
               << juce::String (result.peak, 4) << '\t'
               << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0), 1) << '\t'
               << juce::String (juce::Decibels::gainToDecibels (result.quietestTimedWindowRms, -200.0)
-                               - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0), 1) << std::endl;
+                               - juce::Decibels::gainToDecibels (result.loudestWindowRms, -200.0), 1);
+    if (o.idleTwin)
+        std::cout << '\t' << juce::String (result.percentOfCoreAboveIdle(), 5);
+    std::cout << std::endl;
     return 0;
 }
 

@@ -156,7 +156,7 @@ TEST (OfflineHostParameters, RefusesUnknownNamesAndNonFiniteValues)
 }
 
 // The held-chord timing of `make bench`: the chord sounds through the timed
-// runs, the figures come from the fastest run, and the keys are let go at the end.
+// runs, the figures come from the median run, and the keys are let go at the end.
 TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
 {
     auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
@@ -196,6 +196,43 @@ TEST (HeldNoteTimer, TimesASoundingChordAndReleasesIt)
 
     EXPECT_EQ (tail, 0.0f) << "the chord still sounds after the timer let its keys go";
     plugin.releaseResources();
+}
+
+// The few-voice rows time an idle twin beside the held instance: the twin
+// renders every block (its time is counted) and never gets the keys.
+TEST (HeldNoteTimer, AnIdleTwinRendersBesideTheTimedInstanceWithoutItsKeys)
+{
+    auto host = torvine2e::loadFresh (torvine2e::Format::vst3);
+    auto twinHost = torvine2e::loadFresh (torvine2e::Format::vst3);
+    ASSERT_NE (host, nullptr);
+    ASSERT_NE (twinHost, nullptr);
+    auto& plugin = *host->getInstance();
+    auto& twin = *twinHost->getInstance();
+    plugin.prepareToPlay (torvine2e::testRate, 256);
+    twin.prepareToPlay (torvine2e::testRate, 256);
+    ASSERT_TRUE (torvine2e::pumpUntilReady (torvine2e::Format::vst3));
+
+    torvinhost::HeldNoteTimer::Settings settings;
+    settings.numKeys = 1;
+    settings.settleSeconds = 0.1;
+    settings.secondsPerRun = 0.05;
+    settings.runs = 3;
+    settings.idleTwin = &twin;
+    const auto result = torvinhost::HeldNoteTimer::run (plugin, torvine2e::testRate, 256, settings);
+
+    EXPECT_TRUE (result.finite);
+    EXPECT_GT (result.quietestTimedWindowRms, 1.0e-3) << "the held key should sound while it is timed";
+    EXPECT_GT (result.medianIdleWallSeconds, 0.0) << "the twin's blocks should be timed";
+    EXPECT_LT (result.medianAboveIdleSeconds, result.medianWallSeconds);
+
+    // A twin that had been sent the key would still sound: it was never let go.
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer none;
+    block.clear();
+    twin.processBlock (block, none);
+    EXPECT_EQ (block.getMagnitude (0, 256), 0.0f) << "the idle twin got the held keys";
+    plugin.releaseResources();
+    twin.releaseResources();
 }
 
 // Runs the CLI; its exit code, with everything it printed in output.

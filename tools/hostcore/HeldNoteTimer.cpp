@@ -16,6 +16,13 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     const auto numChannels = juce::jmax (2, plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
+    auto* const twin = settings.idleTwin;
+    juce::AudioBuffer<float> twinBlock (twin != nullptr ? juce::jmax (2, twin->getTotalNumInputChannels(),
+                                                                      twin->getTotalNumOutputChannels())
+                                                        : 0,
+                                        blockSize);
+    juce::MidiBuffer twinMidi;
+    int blocksRendered = 0;
     const int windowSamples = juce::jmax (1, (int) (0.1 * sampleRate));
     double windowSquares = 0.0;
     int windowLength = 0;
@@ -39,8 +46,19 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     const auto restrikeBlocks = settings.restrikeSeconds > 0.0 ? blocksFor (settings.restrikeSeconds) : 0;
     int blocksSinceStrike = 0;
 
-    // Renders blocks and returns the wall time of their processBlock calls only.
-    auto render = [&] (int blocks, bool timed)
+    auto timeBlock = [] (juce::AudioPluginInstance& p, juce::AudioBuffer<float>& b, juce::MidiBuffer& m)
+    {
+        b.clear();
+        const auto start = std::chrono::steady_clock::now();
+        p.processBlock (b, m);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        m.clear();
+        return took.count();
+    };
+
+    // Renders blocks and returns the wall time of their processBlock calls
+    // only, adding the twin's to twinWall.
+    auto render = [&] (int blocks, bool timed, double& twinWall)
     {
         double wall = 0.0;
 
@@ -60,12 +78,17 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
                     }
             }
 
-            block.clear();
-            const auto start = std::chrono::steady_clock::now();
-            plugin.processBlock (block, midi);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            wall += took.count();
-            midi.clear();
+            const bool twinFirst = twin != nullptr && blocksRendered % 2 == 1;
+            if (twinFirst)
+                twinWall += timeBlock (*twin, twinBlock, twinMidi);
+            wall += timeBlock (plugin, block, midi);
+            if (twin != nullptr && ! twinFirst)
+                twinWall += timeBlock (*twin, twinBlock, twinMidi);
+            ++blocksRendered;
+
+            for (int ch = 0; ch < twinBlock.getNumChannels(); ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    result.finite = result.finite && std::isfinite (twinBlock.getSample (ch, i));
 
             for (int ch = 0; ch < juce::jmin (2, block.getNumChannels()); ++ch)
             {
@@ -95,18 +118,33 @@ HeldNoteTimer::Result HeldNoteTimer::run (juce::AudioPluginInstance& plugin, dou
     };
 
     strike();
-    render (blocksFor (settings.settleSeconds), false);
+    double settleTwin = 0.0;
+    render (blocksFor (settings.settleSeconds), false, settleTwin);
 
     const auto blocksPerRun = blocksFor (settings.secondsPerRun);
     result.audioSecondsPerRun = (double) blocksPerRun * blockSize / sampleRate;
 
-    std::vector<double> walls;
+    std::vector<double> walls, twinWalls, above;
     for (int r = 0; r < juce::jmax (1, settings.runs); ++r)
-        walls.push_back (render (blocksPerRun, true));
+    {
+        double twinWall = 0.0;
+        walls.push_back (render (blocksPerRun, true, twinWall));
+        twinWalls.push_back (twinWall);
+        above.push_back (walls.back() - twinWall);
+    }
 
     // The median run (the lower middle one of an even count).
-    std::sort (walls.begin(), walls.end());
-    result.medianWallSeconds = walls[(walls.size() - 1) / 2];
+    const auto median = [] (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        return values[(values.size() - 1) / 2];
+    };
+    result.medianWallSeconds = median (walls);
+    if (twin != nullptr)
+    {
+        result.medianIdleWallSeconds = median (twinWalls);
+        result.medianAboveIdleSeconds = median (above);
+    }
 
     // Runs shorter than a window count their unfinished one.
     if (! anyTimedWindow && windowLength > 0)

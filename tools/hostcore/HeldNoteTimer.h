@@ -23,11 +23,19 @@ public:
         double secondsPerRun = 1.0;     // audio rendered per timed run
         int runs = 5;                   // the median run counts
         double restrikeSeconds = 0.0;   // every key struck again this often; 0: held throughout
+        // A second, prepared instance that holds no keys: it renders a block
+        // beside each of the timed one's, first every other block, so that
+        // both see the same spells of the machine. Its time is the idle cost.
+        juce::AudioPluginInstance* idleTwin = nullptr;
     };
 
     struct Result
     {
         double medianWallSeconds = 0.0;     // of one run, the median of the runs
+        // With an idle twin: its wall time beside each run, and the median of
+        // the runs' differences (the timed instance's less the twin's).
+        double medianIdleWallSeconds = 0.0;
+        double medianAboveIdleSeconds = 0.0;
         double audioSecondsPerRun = 0.0;
         double peak = 0.0;                  // from the first key-down on
         // RMS over windows of 0.1 s: the loudest from the first key-down on, and
@@ -40,6 +48,12 @@ public:
         double realtimeFactor() const noexcept
         {
             return medianWallSeconds > 0.0 ? audioSecondsPerRun / medianWallSeconds : 0.0;
+        }
+
+        // The share of one core that the held keys cost above the idle twin, in %.
+        double percentOfCoreAboveIdle() const noexcept
+        {
+            return audioSecondsPerRun > 0.0 ? 100.0 * medianAboveIdleSeconds / audioSecondsPerRun : 0.0;
         }
 
         double nanosecondsPerVoiceSample (int voices, double sampleRate) const noexcept

@@ -514,7 +514,8 @@ TEST (SwingWarpTable, DegenerateSwingStaysFinite)
 }
 
 // Moving a phasor on without writing leaves it where a fill leaves it, bit for
-// bit, and returns the fill's last phase: forward and backward ramps, a start
+// bit, and returns the fill's last phase (and, asked for, its first phase and
+// whether it knew every phase in range): forward and backward ramps, a start
 // the floor-free step cannot take, start phases, one-shots, a rate gliding
 // between blocks, and more samples than the block holds.
 TEST (LfoPhasor, AdvanceMovesOnAsTheFillDoes)
@@ -537,6 +538,7 @@ TEST (LfoPhasor, AdvanceMovesOnAsTheFillDoes)
         filled.phaseOffset = c.offset;
         filled.oneShot = c.oneShot;
         auto advanced = filled;
+        auto withFirst = filled;
 
         Buffer buf (256);
         for (int block = 0; block < 40; ++block)
@@ -545,16 +547,26 @@ TEST (LfoPhasor, AdvanceMovesOnAsTheFillDoes)
             {
                 filled.setRate (c.hz * 3.0f);
                 advanced.setRate (c.hz * 3.0f);
+                withFirst.setRate (c.hz * 3.0f);
             }
 
             const int n = block % 3 == 0 ? 300 : 1 + 37 * block % 256;
-            vxdsp::fillLfoPhaseBlock (filled, buf.block(), n);
+            const bool inRange = vxdsp::fillLfoPhaseBlock (filled, buf.block(), n);
             const float last = vxdsp::advanceLfoPhaseBlock (advanced, buf.block(), n);
             const float written = buf.at (juce::jmin (n, 256) - 1);
 
             ASSERT_EQ (std::memcmp (&advanced.phase, &filled.phase, sizeof (float)), 0) << c.name << ", block " << block;
             ASSERT_EQ (std::memcmp (&last, &written, sizeof (float)), 0) << c.name << ", block " << block;
             ASSERT_EQ (advanced.rate.getCurrentValue(), filled.rate.getCurrentValue()) << c.name << ", block " << block;
+
+            float first = -1.0f;
+            bool knownInRange = ! inRange;
+            const float lastToo = vxdsp::advanceLfoPhaseBlock (withFirst, buf.block(), n, first, knownInRange);
+            const float writtenFirst = buf.at (0);
+            ASSERT_EQ (std::memcmp (&withFirst.phase, &filled.phase, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&lastToo, &written, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&first, &writtenFirst, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (knownInRange, inRange) << c.name << ", block " << block;
         }
     }
 }

@@ -69,6 +69,8 @@ void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int st
     if (pass.bank == nullptr || pass.up == nullptr || pass.down == nullptr || pass.inputs == nullptr || pass.outputs == nullptr
         || pass.numLanes <= 0 || numSamples <= 0 || start < 0 || pass.firstLane < 0
         || pass.firstLane % laneAlignment != 0 || pass.firstLane + pass.numLanes > maxLanes
+        || (pass.chainedFirstLane >= 0 && (pass.chainedFirstLane % laneAlignment != 0
+                                           || pass.chainedFirstLane + pass.numLanes > maxLanes))
         || pass.up->numStages <= 0 || pass.up->numStages > HalfBandLanes::maxStages
         || pass.down->numStages <= 0 || pass.down->numStages > HalfBandLanes::maxStages)
         return;
@@ -100,6 +102,8 @@ void OversampledLadderLanes::processAtWidth (int width, const Pass& pass, int st
     Pass narrow = pass;
     narrow.firstLane = pass.firstLane + pass.numLanes - tail;
     narrow.numLanes = tail;
+    if (pass.chainedFirstLane >= 0)
+        narrow.chainedFirstLane = pass.chainedFirstLane + pass.numLanes - tail;
     oversampledLadderAvx2 (narrow, start, numSamples, in, fb);
 }
 } // namespace vxdsp

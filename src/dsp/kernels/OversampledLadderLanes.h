@@ -55,6 +55,11 @@ public:
         int firstLane = 0, numLanes = 0;
         // False: up and down only, the ladder columns are not touched.
         bool filter = true;
+        // When not -1: lanes from this one on (as many as the pass has, each
+        // reading and writing its lane's audio) take each output sample up
+        // and down again without a ladder in the same loop, as a pass with
+        // filter false over them after this one gives.
+        int chainedFirstLane = -1;
     };
 
     // Runs numSamples base-rate samples from `start` of every lane of the pass.

@@ -69,7 +69,9 @@ typename LadderRegister<V>::Tables tablesOf (const LadderLanes::Table& in, const
 // in the two low lanes of one register (V::pair), the direct path's last
 // section alone where it has one more. Up and Down, when not 0, are the
 // designs' numbers of sections.
-template <class V, bool Filter, int Up, int Down>
+// Chained: the output then goes up and down again through the chained
+// lane's sections (the same designs) before it is stored.
+template <class V, bool Filter, int Up, int Down, bool Chained = false>
 void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, int numSamples,
                const LadderLanes::Table& inTable, const LadderLanes::Table& fbTable) noexcept
 {
@@ -84,22 +86,32 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
 
     // Paired sections from 0, a lone last direct section at `paired`.
     Reg upAlpha[maxStages], upState[maxStages], downAlpha[maxStages], downState[maxStages];
-    const auto loadSections = [lane] (const float* alphas, float (*rows)[OversampledLadderLanes::maxLanes],
-                                      int paired, int direct, Reg* alpha, Reg* state)
+    Reg chainUp[maxStages], chainDown[maxStages];
+    const auto loadSections = [] (int column, const float* alphas, float (*rows)[OversampledLadderLanes::maxLanes],
+                                  int paired, int direct, Reg* alpha, Reg* state)
     {
         for (int k = 0; k < paired; ++k)
         {
             alpha[k] = V::pair (V::load (alphas + k), V::load (alphas + direct + k));
-            state[k] = V::pair (V::load (rows[k] + lane), V::load (rows[direct + k] + lane));
+            state[k] = V::pair (V::load (rows[k] + column), V::load (rows[direct + k] + column));
         }
         for (int k = paired; k < direct; ++k)
         {
             alpha[k] = V::load (alphas + k);
-            state[k] = V::load (rows[k] + lane);
+            state[k] = V::load (rows[k] + column);
         }
     };
-    loadSections (upDesign.alpha, bank.up, pairedUp, directUp, upAlpha, upState);
-    loadSections (downDesign.alpha, bank.down, pairedDown, directDown, downAlpha, downState);
+    loadSections (lane, upDesign.alpha, bank.up, pairedUp, directUp, upAlpha, upState);
+    loadSections (lane, downDesign.alpha, bank.down, pairedDown, directDown, downAlpha, downState);
+
+    const int chained = Chained ? pass.chainedFirstLane + lane - pass.firstLane : lane;
+    Reg chainDelayed = V::set1 (0.0f);
+    if constexpr (Chained)
+    {
+        loadSections (chained, upDesign.alpha, bank.up, pairedUp, directUp, upAlpha, chainUp);
+        loadSections (chained, downDesign.alpha, bank.down, pairedDown, directDown, downAlpha, chainDown);
+        chainDelayed = V::load (bank.down[numDown] + chained);
+    }
 
     // The tables in locals, which the row's stores cannot reach: no reading
     // them again after each store.
@@ -129,24 +141,47 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
 
         const Reg down = allpassChain<V> (downAlpha, downState, 0, pairedDown, V::pair (even, odd));
         const Reg directOut = allpassChain<V> (downAlpha, downState, pairedDown, directDown, V::first (down));
-        V::store (target + i, V::mul (V::add (delayed, directOut), half));
+        const Reg y = V::mul (V::add (delayed, directOut), half);
         delayed = V::second (down);
+
+        if constexpr (Chained)
+        {
+            // What the chained lane's own pass computes from y read back.
+            const Reg x2 = V::first (y);
+            const Reg up2 = allpassChain<V> (upAlpha, chainUp, 0, pairedUp, V::pair (x2, x2));
+            const Reg even2 = allpassChain<V> (upAlpha, chainUp, pairedUp, directUp, V::first (up2));
+            const Reg down2 = allpassChain<V> (downAlpha, chainDown, 0, pairedDown, V::pair (even2, V::second (up2)));
+            const Reg directOut2 = allpassChain<V> (downAlpha, chainDown, pairedDown, directDown, V::first (down2));
+            V::store (target + i, V::mul (V::add (chainDelayed, directOut2), half));
+            chainDelayed = V::second (down2);
+        }
+        else
+        {
+            V::store (target + i, y);
+        }
     }
 
-    const auto storeSections = [lane] (float (*rows)[OversampledLadderLanes::maxLanes], int paired, int direct,
-                                       const Reg* state)
+    const auto storeSections = [] (int column, float (*rows)[OversampledLadderLanes::maxLanes], int paired, int direct,
+                                   const Reg* state)
     {
         for (int k = 0; k < paired; ++k)
         {
-            V::store (rows[k] + lane, V::first (state[k]));
-            V::store (rows[direct + k] + lane, V::second (state[k]));
+            V::store (rows[k] + column, V::first (state[k]));
+            V::store (rows[direct + k] + column, V::second (state[k]));
         }
         for (int k = paired; k < direct; ++k)
-            V::store (rows[k] + lane, state[k]);
+            V::store (rows[k] + column, state[k]);
     };
-    storeSections (bank.up, pairedUp, directUp, upState);
-    storeSections (bank.down, pairedDown, directDown, downState);
+    storeSections (lane, bank.up, pairedUp, directUp, upState);
+    storeSections (lane, bank.down, pairedDown, directDown, downState);
     V::store (bank.down[numDown] + lane, delayed);
+
+    if constexpr (Chained)
+    {
+        storeSections (chained, bank.up, pairedUp, directUp, chainUp);
+        storeSections (chained, bank.down, pairedDown, directDown, chainDown);
+        V::store (bank.down[numDown] + chained, chainDelayed);
+    }
 
     if constexpr (Filter)
         storeLadder<V> (bank, lane, one);
@@ -155,7 +190,7 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
 // One group of at most K registers of lanes, from lane `first` of the bank;
 // the lanes past `count` run on silence and their audio is dropped. Up and
 // Down, when not 0, are the designs' numbers of sections.
-template <class V, int K, bool Filter, int Up, int Down>
+template <class V, int K, bool Filter, int Up, int Down, bool Chained = false>
 void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int count, int start, int numSamples,
                        const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
@@ -173,6 +208,9 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     Reg upAlpha[maxStages], downAlpha[maxStages];
     Reg upState[(std::size_t) K][maxStages], downState[(std::size_t) K][maxStages], delay[(std::size_t) K];
     LadderRegister<V> ladder[(std::size_t) K];
+    // The chained lanes' sections.
+    Reg chainUp[(std::size_t) K][maxStages], chainDown[(std::size_t) K][maxStages], chainDelay[(std::size_t) K];
+    const int chained = Chained ? pass.chainedFirstLane + first - pass.firstLane : first;
 
     for (int k = 0; k < numUp; ++k)
         upAlpha[k] = V::set1 (pass.up->alpha[k]);
@@ -192,9 +230,32 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
         if constexpr (Filter)
             loadLadder<V> (bank, lane, ladder[r]);
+
+        if constexpr (Chained)
+        {
+            const int column = chained + r * W;
+            for (int k = 0; k < numUp; ++k)
+                chainUp[r][k] = V::load (bank.up[k] + column);
+            for (int k = 0; k < numDown; ++k)
+                chainDown[r][k] = V::load (bank.down[k] + column);
+            chainDelay[r] = V::load (bank.down[numDown] + column);
+        }
     }
 
     const auto half = V::set1 (0.5f);
+
+    // A chained lane's up and down of one output register (as its own pass computes them).
+    const auto chain = [&] (int r, Reg x) noexcept
+    {
+        const Reg even = allpassChain<V> (upAlpha, chainUp[r], 0, directUp, x);
+        const Reg odd = allpassChain<V> (upAlpha, chainUp[r], directUp, numUp, x);
+        const Reg directOut = allpassChain<V> (downAlpha, chainDown[r], 0, directDown, even);
+        const Reg delayedOut = allpassChain<V> (downAlpha, chainDown[r], directDown, numDown, odd);
+        const Reg out = V::mul (V::add (chainDelay[r], directOut), half);
+        chainDelay[r] = delayedOut;
+        return out;
+    };
+
     // Lanes past `count` read silence and write to a scratch row.
     alignas (32) static const float silence[oversampledChunk] {};
     alignas (32) float dropped[oversampledChunk];
@@ -246,8 +307,12 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
                 const Reg directOut = allpassChain<V> (downAlpha, downState[0], 0, directDown, even);
                 const Reg delayedOut = allpassChain<V> (downAlpha, downState[0], directDown, numDown, odd);
-                V::store (buffer + i * W, V::mul (V::add (last, directOut), half));
+                const Reg y = V::mul (V::add (last, directOut), half);
                 last = delayedOut;
+                if constexpr (Chained)
+                    V::store (buffer + i * W, chain (0, y));
+                else
+                    V::store (buffer + i * W, y);
             }
 
             ladder[0] = one;
@@ -296,6 +361,14 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
                     V::store (buffer + i * stride + r * W, V::mul (V::add (delay[r], directOut), half));
                     delay[r] = delayedOut;
                 }
+
+            if constexpr (Chained)
+                for (int i = 0; i < n; ++i)
+                    for (int r = 0; r < K; ++r)
+                    {
+                        float* frame = buffer + i * stride + r * W;
+                        V::store (frame, chain (r, V::load (frame)));
+                    }
         }
 
         for (int r = 0; r < K; ++r)
@@ -319,12 +392,22 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
         if constexpr (Filter)
             storeLadder<V> (bank, lane, ladder[r]);
+
+        if constexpr (Chained)
+        {
+            const int column = chained + r * W;
+            for (int k = 0; k < numUp; ++k)
+                V::store (bank.up[k] + column, chainUp[r][k]);
+            for (int k = 0; k < numDown; ++k)
+                V::store (bank.down[k] + column, chainDown[r][k]);
+            V::store (bank.down[numDown] + column, chainDelay[r]);
+        }
     }
 }
 
 // Two registers at a time while more than three registers' worth is left,
 // then the rest in one group of up to three; lanes of one float one by one.
-template <class V, bool Filter, int Up, int Down>
+template <class V, bool Filter, int Up, int Down, bool Chained>
 void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
@@ -334,41 +417,43 @@ void runOversampledGroups (const OversampledLadderLanes::Pass& pass, int start, 
     if constexpr (W == 1)
     {
         for (int l = 0; l < numLanes; ++l)
-            loneLane<V, Filter, Up, Down> (pass, pass.firstLane + l, start, numSamples, in, fb);
+            loneLane<V, Filter, Up, Down, Chained> (pass, pass.firstLane + l, start, numSamples, in, fb);
     }
     else
     {
         int done = 0;
         for (; numLanes - done > 3 * W; done += 2 * W)
-            oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, 2 * W, start, numSamples, in, fb);
+            oversampledGroup<V, 2, Filter, Up, Down, Chained> (pass, pass.firstLane + done, 2 * W, start, numSamples, in, fb);
 
         const int left = numLanes - done;
         if (left > 2 * W)
-            oversampledGroup<V, 3, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+            oversampledGroup<V, 3, Filter, Up, Down, Chained> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
         else if (left > W)
-            oversampledGroup<V, 2, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+            oversampledGroup<V, 2, Filter, Up, Down, Chained> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
         else if (left > 0)
-            oversampledGroup<V, 1, Filter, Up, Down> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
+            oversampledGroup<V, 1, Filter, Up, Down, Chained> (pass, pass.firstLane + done, left, start, numSamples, in, fb);
     }
 }
 
 // The slots' designs (five sections up, four down) with the counts known to
 // the compiler; any other at run time.
-template <class V, bool Filter>
+template <class V, bool Filter, bool Chained = false>
 void runOversampledDesigns (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                             const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
     if (pass.up->numStages == 5 && pass.down->numStages == 4)
-        runOversampledGroups<V, Filter, 5, 4> (pass, start, numSamples, in, fb);
+        runOversampledGroups<V, Filter, 5, 4, Chained> (pass, start, numSamples, in, fb);
     else
-        runOversampledGroups<V, Filter, 0, 0> (pass, start, numSamples, in, fb);
+        runOversampledGroups<V, Filter, 0, 0, Chained> (pass, start, numSamples, in, fb);
 }
 
 template <class V>
 void runOversampledLadder (const OversampledLadderLanes::Pass& pass, int start, int numSamples,
                            const LadderLanes::Table& in, const LadderLanes::Table& fb) noexcept
 {
-    if (pass.filter)
+    if (pass.filter && pass.chainedFirstLane >= 0)
+        runOversampledDesigns<V, true, true> (pass, start, numSamples, in, fb);
+    else if (pass.filter)
         runOversampledDesigns<V, true> (pass, start, numSamples, in, fb);
     else
         runOversampledDesigns<V, false> (pass, start, numSamples, in, fb);

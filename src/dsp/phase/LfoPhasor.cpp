@@ -181,6 +181,24 @@ float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float
     return last;
 }
 
+float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples,
+                            float& firstPhase, bool& inRange) noexcept
+{
+    int count = 0;
+    float inc = 0.0f, phase = 0.0f;
+    inRange = false;
+    firstPhase = phasor.phase;
+    if (! startFill (phasor, block, numSamples, count, inc, phase))
+        return phasor.phase;
+
+    // Every ramp computes its first phase alone: a ramp of one gives it.
+    // The ramp of the whole block then sets the phasor.
+    float last = phase;
+    inRange = lfoPhaseRamp<true> (phasor, &firstPhase, 1, inc, phase, last);
+    lfoPhaseRamp<false> (phasor, nullptr, count, inc, phase, last);
+    return last;
+}
+
 void fillStereoLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
 {
     int count = 0;

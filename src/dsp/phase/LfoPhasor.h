@@ -47,6 +47,11 @@ bool fillLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& b
 // the last phase it would write, or the phasor's phase when it writes none.
 float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
 
+// The same, also giving the first phase fillLfoPhaseBlock would write (the
+// phasor's phase when it writes none) and what it would return.
+float advanceLfoPhaseBlock (LfoPhasor& phasor, const juce::dsp::AudioBlock<float>& block, int numSamples,
+                            float& firstPhase, bool& inRange) noexcept;
+
 // Fills the first channel of the block with n phases and, for a block of
 // exactly two channels, the second channel with the same phases moved ahead
 // by stereoOffset (wrapped; a copy for 0, left as it was for a negative offset).

@@ -1285,8 +1285,12 @@ void TorvinSynthesiser::renderVoicesSideBySide (juce::AudioBuffer<float>& output
                     continue;
 
                 pending = true;
-                for (int k = 0; k < section.getNumPendingSlots(); ++k)
-                    if (! filterLanes.add (section.getPendingSlot (k)))
+                // A section's pending slots run in order (the second may take
+                // what the first gives): all in the lanes, or all alone.
+                const int count = section.getNumPendingSlots();
+                const bool fit = filterLanes.getNumSlots() + count <= FilterLaneRunner::maxSlots;
+                for (int k = 0; k < count; ++k)
+                    if (! fit || ! filterLanes.add (section.getPendingSlot (k)))
                         section.getPendingSlot (k).runCore();
             }
 

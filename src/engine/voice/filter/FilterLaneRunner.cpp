@@ -80,6 +80,15 @@ void FilterLaneRunner::run() noexcept
             bank->clearLanes (pass.firstLane + pass.numLanes, alignedLane (pass.firstLane + pass.numLanes));
     }
 
+    // Plain lanes that each read and write what a lane with a ladder writes,
+    // one for one in order, only resample its output: they run in its loop.
+    bool chained = filtered.numLanes > 0 && plain.numLanes == filtered.numLanes;
+    for (int l = 0; chained && l < filtered.numLanes; ++l)
+        chained = inputs[(size_t) (plain.firstLane + l)] == outputs[(size_t) l]
+                  && outputs[(size_t) (plain.firstLane + l)] == outputs[(size_t) l];
+    if (chained)
+        filtered.chainedFirstLane = plain.firstLane;
+
     const auto& tables = slots[0]->getCore();
 
     // Sub-blocks run together while no slot's coefficients change: the lanes
@@ -113,7 +122,8 @@ void FilterLaneRunner::run() noexcept
         vxdsp::OversampledLadderLanes::process (filtered, runFrom / 2, (upN - runFrom) / 2, tables.getInputSaturation(),
                                                 tables.getFeedbackSaturation());
 
-    vxdsp::OversampledLadderLanes::process (plain, 0, upN / 2, tables.getInputSaturation(), tables.getFeedbackSaturation());
+    if (! chained)
+        vxdsp::OversampledLadderLanes::process (plain, 0, upN / 2, tables.getInputSaturation(), tables.getFeedbackSaturation());
 
     for (int s = 0; s < numSlots; ++s)
         if (slots[(size_t) s] != nullptr)

@@ -342,7 +342,8 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
                                             const float* envelope,
                                             const juce::dsp::AudioBlock<const float>& modStore,
                                             const juce::dsp::AudioBlock<const float>& sources,
-                                            int note, int numSamples) noexcept
+                                            int note, int numSamples,
+                                            const Torvin_Synth_FilterEngine* before) noexcept
 {
     if (filterData == nullptr || ! oversampler.isPrepared())
         return false;
@@ -356,15 +357,25 @@ bool Torvin_Synth_FilterEngine::beginBlock (juce::dsp::AudioBlock<float> audio,
     pendingWork = audio.getSubsetChannelBlock (0, numChannels).getSubBlock (0, (size_t) n);
 
     // Two channels that are the same to the bit, input and every state, give
-    // the same output: the first is filtered and copied.
-    sameChannels = numChannels == 2
-                   && std::memcmp (pendingWork.getChannelPointer (0), pendingWork.getChannelPointer (1), sizeof (float) * (size_t) n) == 0
-                   && core.channelStatesEqual() && oversampler.audioStatesEqual();
+    // the same output: the first is filtered and copied. (Judged apart, they
+    // give that same output too, each filtered.)
+    if (before != nullptr)
+        sameChannels = numChannels == 2 && before->sameChannels && statesAlike();
+    else
+        judgeChannels();
 
     // 1. Mode, drive and the cutoff block.
     updateModeAndDrive();
     computeCutoffBlock (envelope, modStore, sources, note, n);
     return true;
+}
+
+void Torvin_Synth_FilterEngine::judgeChannels() noexcept
+{
+    sameChannels = pendingWork.getNumChannels() == 2
+                   && std::memcmp (pendingWork.getChannelPointer (0), pendingWork.getChannelPointer (1),
+                                   sizeof (float) * pendingWork.getNumSamples()) == 0
+                   && statesAlike();
 }
 
 int Torvin_Synth_FilterEngine::addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept

@@ -50,11 +50,17 @@ public:
     // prepareSubBlock (start) and, when it returns true, the core over that
     // stretch of getUpsampledAudio(); the lanes of addDownLanes down-sampled;
     // then endBlock.
+    // `before`: the slot whose output, in place, this block filters, begun
+    // and not yet run; this slot's channels then count as the same when
+    // before's do (judgeChannels looks at them once they are there).
     bool beginBlock (juce::dsp::AudioBlock<float> audio,
                      const float* envelope,
                      const juce::dsp::AudioBlock<const float>& modStore,
                      const juce::dsp::AudioBlock<const float>& sources,
-                     int note, int numSamples) noexcept;
+                     int note, int numSamples,
+                     const Torvin_Synth_FilterEngine* before = nullptr) noexcept;
+    // Whether the channels of the begun block are the same, from their samples.
+    void judgeChannels() noexcept;
     int addUpLanes (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
     // The cutoff's lane of addUpLanes alone (0 or 1 lanes).
     int addCutoffUpLane (vxdsp::HalfBandLanes::Lane* lanes) noexcept;
@@ -117,6 +123,7 @@ private:
     };
 
     CutoffPath cutoffPathNow (float input, int n) const noexcept;
+    bool statesAlike() const noexcept { return core.channelStatesEqual() && oversampler.audioStatesEqual(); }
     void updateModeAndDrive() noexcept;
     void computeCutoffBlock (const float* envelope,
                              const juce::dsp::AudioBlock<const float>& modStore,

@@ -192,12 +192,13 @@ void VoiceFilterSection::runUntilCores() noexcept
         step();
 }
 
-bool VoiceFilterSection::beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio) noexcept
+bool VoiceFilterSection::beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio,
+                                    const Torvin_Synth_FilterEngine* before) noexcept
 {
     const int n = current.numSamples;
     const bool began = slot.beginBlock (audio, envelopeFor (slot, current.envelopes, n), current.modStore, current.sources,
-                                        current.note, n);
-    if (began)
+                                        current.note, n, before);
+    if (began && before == nullptr)
         pending[numPending++] = &slot;
     return began;
 }
@@ -212,18 +213,44 @@ void VoiceFilterSection::step() noexcept
             sumSources (current.sourceBlock, in1, current.noiseSilent, work, n);
 
             began1 = beginSlot (slot1, work);
+            beganEarly2 = chained = false;
             stage = Stage::seriesSecond;
+
+            // Slot 2 takes slot 1's output, not its samples, to begin. One
+            // without a ladder after one with a ladder, on as many lanes,
+            // only resamples that output: it runs after slot 1 in its pass.
+            if (began1 && slot1.getCore().getMode() != LadderCore::none)
+            {
+                began2 = beganEarly2 = beginSlot (slot2, work, &slot1);
+                chained = began2 && slot2.getCore().getMode() == LadderCore::none
+                          && slot2.getNumLaneChannels() == slot1.getNumLaneChannels();
+                if (chained)
+                {
+                    pending[numPending++] = &slot2;
+                    stage = Stage::seriesEnd;
+                }
+            }
             break;
 
         case Stage::seriesSecond:
             if (began1)
                 slot1.endBlock();
 
-            began2 = beginSlot (slot2, work);
+            if (! beganEarly2)
+            {
+                began2 = beginSlot (slot2, work);
+            }
+            else if (began2)
+            {
+                slot2.judgeChannels();
+                pending[numPending++] = &slot2;
+            }
             stage = Stage::seriesEnd;
             break;
 
         case Stage::seriesEnd:
+            if (chained && began1)
+                slot1.endBlock();
             if (began2)
                 slot2.endBlock();
 

@@ -71,7 +71,8 @@ private:
 
     void runUntilCores() noexcept;
     void step() noexcept;
-    bool beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio) noexcept;
+    bool beginSlot (Torvin_Synth_FilterEngine& slot, juce::dsp::AudioBlock<float>& audio,
+                    const Torvin_Synth_FilterEngine* before = nullptr) noexcept;
 
     static void addSource (const juce::dsp::AudioBlock<const float>& sourceBlock, int source,
                            juce::dsp::AudioBlock<float>& destination, int numSamples) noexcept;
@@ -93,6 +94,9 @@ private:
     juce::dsp::AudioBlock<float> work, scratch;
     bool in1[numSources] {}, in2[numSources] {};
     bool began1 = false, began2 = false;
+    // Series: slot 2 begun with slot 1 (and, chained, pending with it: it
+    // only resamples slot 1's output, so it runs in the same pass, after it).
+    bool beganEarly2 = false, chained = false;
     Torvin_Synth_FilterEngine* pending[2] {};
     int numPending = 0;
 

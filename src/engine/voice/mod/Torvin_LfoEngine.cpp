@@ -104,8 +104,11 @@ void Torvin_LfoEngine::render (const juce::dsp::AudioBlock<float>& output, int n
     const auto& unit = lfoData->units[unitIndex];
     const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
                                       globalData->voiceMode.load (std::memory_order_relaxed));
-    // The editor shows the first value of the display voice's and of a shared unit's wave.
+    // The editor shows the first value of the display voice's and of a shared
+    // unit's wave: where nothing reads the wave, that value alone is worked
+    // out, in out[0] (m samples of the wave are written, all or the first).
     const bool wave = read || shared || voiceIndex == globalData->lastStartedVoice.load (std::memory_order_relaxed);
+    const int m = read ? n : 1;
 
     if (delayCounter > 0)
         delayCounter -= n;
@@ -113,7 +116,7 @@ void Torvin_LfoEngine::render (const juce::dsp::AudioBlock<float>& output, int n
     if (! unit.enabled.load (std::memory_order_relaxed) || delayCounter > 0 || work.getNumChannels() == 0)
     {
         if (wave)
-            juce::FloatVectorOperations::clear (out, n);
+            juce::FloatVectorOperations::clear (out, m);
     }
     else
     {
@@ -143,10 +146,18 @@ void Torvin_LfoEngine::render (const juce::dsp::AudioBlock<float>& output, int n
             return;
         }
 
-        const bool inRange = vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
+        // The wave's first value alone reads the first phase, and takes the
+        // same operations as the whole wave's.
+        float firstPhase = 0.0f;
+        bool inRange = false;
+        if (m == n)
+            inRange = vxdsp::fillLfoPhaseBlock (phasor, work, rendered);
+        else
+            vxdsp::advanceLfoPhaseBlock (phasor, work, rendered, firstPhase, inRange);
 
         const auto& table = tables->wave ((int) unit.wave.load (std::memory_order_relaxed));
-        const float* phases = work.getChannelPointer (0);
+        const float* phases = m == n ? work.getChannelPointer (0) : &firstPhase;
+        const int looked = juce::jmin (m, rendered);
 
         const bool invert = unit.invert.load (std::memory_order_relaxed);
         const bool square = unit.square.load (std::memory_order_relaxed);
@@ -158,35 +169,37 @@ void Torvin_LfoEngine::render (const juce::dsp::AudioBlock<float>& output, int n
 
         // With no shaping between them, the clip runs in the lookup's pass.
         const bool plain = ! invert && ! square && ! saturate && ! shifted && ! bipolar && level == 1.0f;
-        table.process (out, phases, rendered, inRange, plain);
+        table.process (out, phases, looked, inRange, plain);
 
-        for (int i = rendered; i < n; ++i)
-            out[i] = out[rendered - 1];
+        for (int i = looked; i < m; ++i)
+            out[i] = out[looked - 1];
 
         if (invert)
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < m; ++i)
                 out[i] = 1.0f - out[i];
 
         if (square)
-            juce::FloatVectorOperations::multiply (out, out, n);
+            juce::FloatVectorOperations::multiply (out, out, m);
 
         if (saturate)
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < m; ++i)
                 out[i] = tables->saturate (out[i]);
 
         if (shifted)
-            juce::FloatVectorOperations::add (out, offset, n);
+            juce::FloatVectorOperations::add (out, offset, m);
 
         if (bipolar)
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < m; ++i)
                 out[i] = (out[i] - 0.5f) * 2.0f;
 
         if (level != 1.0f)
-            juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, n);
+            juce::FloatVectorOperations::multiply (out, std::isfinite (level) ? level : 0.0f, m);
 
         if (! plain)
-            juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, n);
-        vxdsp::applyFadeIn (fadeGain, out, n);
+            juce::FloatVectorOperations::clip (out, out, -1.0f, 1.0f, m);
+        vxdsp::applyFadeIn (fadeGain, out, m);
+        for (int i = m; i < n && fadeGain.isSmoothing(); ++i)
+            fadeGain.getNextValue();
     }
 
     publishDisplayValue (*globalData, displayIndex, output, shared);

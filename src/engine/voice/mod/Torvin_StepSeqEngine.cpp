@@ -276,11 +276,14 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
     const bool shared = isSharedUnit ((float) unit.triggerMode.load (std::memory_order_relaxed),
                                       globalData->voiceMode.load (std::memory_order_relaxed));
     const bool recording = stepSeqData->traceRecording.load (std::memory_order_relaxed);
-    // The smoother's state follows the values, and the editor shows the
-    // displayed unit's first value: those render their values.
+    // The smoother's state follows the values: those render their values.
+    // The editor shows the displayed unit's first value: where nothing reads
+    // the values, that one alone is worked out, in out[0].
     const float smooth = unit.smooth.load (std::memory_order_relaxed);
     const bool smoothed = smooth > 0.0001f;
-    const bool values = read || smoothed || isDisplayed (shared);
+    const bool values = read || smoothed;
+    const bool firstOnly = ! values && isDisplayed (shared);
+    const int written = values ? n : (firstOnly ? 1 : 0);
 
     if (globalData->transportRestarted.load (std::memory_order_relaxed))
     {
@@ -291,8 +294,7 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
 
     if (! unit.enabled.load (std::memory_order_relaxed))
     {
-        if (values)
-            juce::FloatVectorOperations::clear (out, n);
+        juce::FloatVectorOperations::clear (out, written);
 
         if (wasOn)
         {
@@ -313,10 +315,10 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
 
     if (delayCounter > 0 || finished || work.getNumChannels() == 0)
     {
-        if (values)
+        if (written > 0)
         {
             const float before = out[0];
-            juce::FloatVectorOperations::clear (out, n);
+            juce::FloatVectorOperations::clear (out, written);
             if (isDisplayed (shared))
                 globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);
         }
@@ -343,13 +345,24 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
 
     if (! values)
     {
-        // The steps follow from the block's last phase alone.
-        float last = vxdsp::advanceLfoPhaseBlock (phasor, work, rendered);
+        // The steps follow from the block's last phase alone, the first
+        // value from the first phase too: the new step from the first
+        // sample on where that phase's clock position is new already.
+        float first = 0.0f;
+        bool inRange = false;
+        float last = firstOnly ? vxdsp::advanceLfoPhaseBlock (phasor, work, rendered, first, inRange)
+                               : vxdsp::advanceLfoPhaseBlock (phasor, work, rendered);
         if (swingActive)
+        {
             last = swingTable.warp (last);
+            first = swingTable.warp (first);
+        }
 
         const int clock = globalData->positionJumped.load (std::memory_order_relaxed) ? lastClockPosition : clockPosition (last);
         const bool stepStarted = clock != lastClockPosition;
+        const bool startsFirst = stepStarted && clockPosition (first) != lastClockPosition;
+        const bool bipolar = firstOnly && unit.bipolar.load (std::memory_order_relaxed);
+        const float held = firstOnly ? stepValue (currentStep, bipolar) : 0.0f;
 
         if (stepStarted)
         {
@@ -357,13 +370,21 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
             currentStep = advanceStep();
         }
 
-        for (int i = 0; i < n && fadeGain.isSmoothing(); ++i)
+        if (firstOnly)
+        {
+            out[0] = startsFirst ? stepValue (currentStep, bipolar) : held;
+            vxdsp::applyFadeIn (fadeGain, out, 1);
+            globalData->modulationDisplay[displayIndex].store (out[0], std::memory_order_relaxed);
+        }
+
+        for (int i = firstOnly ? 1 : 0; i < n && fadeGain.isSmoothing(); ++i)
             fadeGain.getNextValue();
 
         if (recording)
             stepSeqData->appendStep (unitIndex, currentStep);
-        if (stepStarted)
-            countStep (unit);
+        // The step that would begin a one-shot's second cycle does not play.
+        if (stepStarted && countStep (unit) && startsFirst && firstOnly)
+            out[0] = 0.0f;
         return;
     }
 

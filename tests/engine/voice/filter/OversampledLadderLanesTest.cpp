@@ -12,7 +12,8 @@
 
 // The one-pass lanes must give, to the bit, what up-sampling, the ladder lanes
 // over the doubled rate and down-sampling give one after the other: audio and
-// every state, over segments whose coefficients change in between.
+// every state, over segments whose coefficients change in between; chained,
+// followed by up- and down-sampling again with states of their own.
 namespace
 {
 using vxdsp::OversampledLadderLanes;
@@ -23,6 +24,8 @@ struct Lane
     std::vector<float> audio, expected;
     float up[vxdsp::HalfBandLanes::maxStages] {};
     float down[vxdsp::HalfBandLanes::maxStages + 1] {};
+    float chainUp[vxdsp::HalfBandLanes::maxStages] {};
+    float chainDown[vxdsp::HalfBandLanes::maxStages + 1] {};
 };
 
 // Hot: driven so hard, with so much resonance, that the feedback leaves the
@@ -48,7 +51,11 @@ struct Case
     int lanes, samples, segments;
     bool filter, otherDesigns;
     bool hot = false;
+    bool chained = false;
 };
+
+// Columns of the chained lanes: aligned, clear of the others.
+constexpr int chainedFirstLane = 96;
 
 void expectOnePassMatchesThreeStages (int width, const Case& c)
 {
@@ -85,6 +92,10 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
             lane->up[k] = bank->up[k][firstLane + l] = 0.01f * (float) (k + l);
         for (int k = 0; k <= downDesign.numStages; ++k)
             lane->down[k] = bank->down[k][firstLane + l] = -0.02f * (float) (k + 1);
+        for (int k = 0; k < upDesign.numStages && c.chained; ++k)
+            lane->chainUp[k] = bank->up[k][chainedFirstLane + l] = -0.03f * (float) (k + 2 * l);
+        for (int k = 0; k <= downDesign.numStages && c.chained; ++k)
+            lane->chainDown[k] = bank->down[k][chainedFirstLane + l] = 0.015f * (float) (k + 1);
 
         inputs[(size_t) (firstLane + l)] = outputs[(size_t) (firstLane + l)] = lane->audio.data();
         lanes.push_back (std::move (lane));
@@ -118,6 +129,18 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
         for (int l = 0; l < c.lanes; ++l)
             halfBand.push_back ({ upsampled[(size_t) l].data(), lanes[(size_t) l]->expected.data(), lanes[(size_t) l]->down });
         vxdsp::HalfBandLanes::downAtWidth (4, downDesign, halfBand.data(), c.lanes, c.samples);
+
+        if (c.chained)
+        {
+            halfBand.clear();
+            for (int l = 0; l < c.lanes; ++l)
+                halfBand.push_back ({ lanes[(size_t) l]->expected.data(), upsampled[(size_t) l].data(), lanes[(size_t) l]->chainUp });
+            vxdsp::HalfBandLanes::upAtWidth (4, upDesign, halfBand.data(), c.lanes, c.samples);
+            halfBand.clear();
+            for (int l = 0; l < c.lanes; ++l)
+                halfBand.push_back ({ upsampled[(size_t) l].data(), lanes[(size_t) l]->expected.data(), lanes[(size_t) l]->chainDown });
+            vxdsp::HalfBandLanes::downAtWidth (4, downDesign, halfBand.data(), c.lanes, c.samples);
+        }
     }
 
     // The one pass, segment by segment.
@@ -130,6 +153,7 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
     pass.firstLane = firstLane;
     pass.numLanes = c.lanes;
     pass.filter = c.filter;
+    pass.chainedFirstLane = c.chained ? chainedFirstLane : -1;
 
     for (int l = 0; l < c.lanes; ++l)
         for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
@@ -159,6 +183,10 @@ void expectOnePassMatchesThreeStages (int width, const Case& c)
             ASSERT_EQ (bank->up[k][firstLane + l], lane.up[k]) << "lane " << l << " up state " << k;
         for (int k = 0; k <= downDesign.numStages; ++k)
             ASSERT_EQ (bank->down[k][firstLane + l], lane.down[k]) << "lane " << l << " down state " << k;
+        for (int k = 0; k < upDesign.numStages && c.chained; ++k)
+            ASSERT_EQ (bank->up[k][chainedFirstLane + l], lane.chainUp[k]) << "lane " << l << " chained up state " << k;
+        for (int k = 0; k <= downDesign.numStages && c.chained; ++k)
+            ASSERT_EQ (bank->down[k][chainedFirstLane + l], lane.chainDown[k]) << "lane " << l << " chained down state " << k;
         if (c.filter)
         {
             for (int k = 0; k < vxdsp::LadderLanes::stateSize; ++k)
@@ -187,6 +215,12 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         // The feedback clipped now and then: a lone lane, a register, wider groups.
         { 1, 256, 4, true, false, true }, { 3, 200, 2, true, false, true }, { 9, 128, 2, true, false, true },
         { 16, 96, 2, true, false, true },
+        // Chained: a lone lane, a register, part-filled groups of two and three
+        // registers, a tail that runs narrow after wide ones; both designs.
+        { 1, 256, 8, true, false, false, true }, { 1, 45, 2, true, true, false, true },
+        { 3, 70, 3, true, false, false, true },  { 4, 64, 2, true, false, true, true },
+        { 9, 100, 4, true, false, false, true }, { 12, 77, 3, true, true, false, true },
+        { 20, 256, 8, true, false, false, true }, { 40, 96, 3, true, false, false, true },
     };
 
     std::vector<int> widths { vxdsp::SimdDispatch::baselineWidth };
@@ -198,7 +232,8 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         {
             SCOPED_TRACE (testing::Message() << "width " << width << ", " << c.lanes << " lanes, " << c.samples << " samples, "
                                              << c.segments << " segments" << (c.filter ? "" : ", no ladder")
-                                             << (c.otherDesigns ? ", other designs" : "") << (c.hot ? ", feedback clipped" : ""));
+                                             << (c.otherDesigns ? ", other designs" : "") << (c.hot ? ", feedback clipped" : "")
+                                             << (c.chained ? ", chained" : ""));
             expectOnePassMatchesThreeStages (width, c);
         }
 }

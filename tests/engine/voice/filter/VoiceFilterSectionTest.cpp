@@ -1,4 +1,5 @@
 #include "engine/voice/filter/VoiceFilterSection.h"
+#include "engine/voice/filter/FilterLaneRunner.h"
 #include "engine/voice/filter/SlotOversampler.h"
 #include "dsp/smoothing/StereoOnePoleSmoother.h"
 #include "models/FilterData.h"
@@ -614,4 +615,102 @@ TEST (VoiceFilterSection, SilentNoiseLeftOutRendersAsItsZerosAdded)
             EXPECT_EQ (std::memcmp (rendered[0].data(), rendered[1].data(), rendered[0].size() * sizeof (float)), 0)
                 << c.name << ", type " << type;
         }
+}
+
+// In series, a second slot without a ladder after a first with one only
+// resamples the first's output and runs in its pass. The section, alone and
+// with its slots in the runner's lanes, must give bit for bit what the two
+// slots give one after the other: channels alike, parting (the second slot's
+// states then part first), alike again with states that stay apart, and the
+// types changing between blocks.
+TEST (VoiceFilterSection, SecondSlotThatOnlyResamplesGivesTheSlotsOneAfterTheOther)
+{
+    constexpr int n = 200;
+    FilterHarness alone (48000.0), inLanes (48000.0), slots (48000.0);
+    for (auto* h : { &alone, &inLanes, &slots })
+    {
+        h->set ("synth_filter1_type", 1.0f);
+        h->set ("synth_filter1_pole", 2.0f);
+        h->set ("synth_filter1_cf", h->normalisedFor (1200.0));
+        h->set ("synth_filter1_reso", 0.6f);
+        h->set ("synth_filter1_cf_modsrc1", 8.0f);
+        h->set ("synth_filter1_cf_moddep1", 0.3f);
+        h->set ("synth_filter2_type", 0.0f);
+        h->start();
+    }
+
+    FilterLaneRunner runner;
+    const auto runInLanes = [&inLanes, &runner] (juce::dsp::AudioBlock<float> block)
+    {
+        auto& h = inLanes;
+        h.sourceBlock.clear();
+        for (int c = 0; c < 2; ++c)
+            h.sourceBlock.copyFrom (c, 0, block.getChannelPointer ((size_t) c), n);
+        h.output.clear();
+        h.section.beginProcess (juce::dsp::AudioBlock<const float> (h.sourceBlock).getSubBlock (0, (size_t) n),
+                                juce::dsp::AudioBlock<float> (h.output).getSubBlock (0, (size_t) n),
+                                juce::dsp::AudioBlock<const float> (h.envelopes).getSubBlock (0, (size_t) n),
+                                juce::dsp::AudioBlock<const float> (h.modStore).getSubBlock (0, (size_t) n),
+                                juce::dsp::AudioBlock<const float> (h.sources), h.note, n);
+        while (! h.section.isFinished())
+        {
+            for (int k = 0; k < h.section.getNumPendingSlots(); ++k)
+                ASSERT_TRUE (runner.add (h.section.getPendingSlot (k)));
+            runner.run();
+            h.section.advance();
+        }
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::copy (block.getChannelPointer ((size_t) c), h.output.getReadPointer (c), n);
+    };
+
+    juce::AudioBuffer<float> input (2, n), viaSection (2, n), viaLanes (2, n), viaSlots (2, n);
+
+    // Slot 2's channel states apart while slot 1's are alike: it then takes
+    // two lanes where slot 1 takes one, and runs after slot 1's output is copied.
+    for (int i = 0; i < n; ++i)
+    {
+        input.setSample (0, i, 0.3f * std::sin (0.02f * (float) i));
+        input.setSample (1, i, -0.2f);
+    }
+    for (auto* h : { &alone, &inLanes, &slots })
+    {
+        viaSlots.makeCopyOf (input);
+        h->processSlot (1, juce::dsp::AudioBlock<float> (viaSlots), n);
+    }
+
+    for (int block = 0; block < 12; ++block)
+    {
+        // Slot 2 a low-pass for a block, then without a ladder again; then
+        // slot 1 without one too, then a band-pass.
+        for (auto* h : { &alone, &inLanes, &slots })
+        {
+            h->set ("synth_filter2_type", block == 7 ? 1.0f : 0.0f);
+            h->set ("synth_filter1_type", block == 9 ? 0.0f : (block >= 10 ? 2.0f : 1.0f));
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float t = (float) (block * n + i);
+            const float x = 0.8f * std::sin (0.07f * t) + (i == 0 ? 0.5f : 0.0f);
+            input.setSample (0, i, x);
+            input.setSample (1, i, block == 3 || block == 4 ? 0.6f * std::sin (0.013f * t) : x);
+            for (auto* h : { &alone, &inLanes, &slots })
+                h->modStore.setSample (0, i, (float) i / (float) n);
+        }
+        for (auto* out : { &viaSection, &viaLanes, &viaSlots })
+            out->makeCopyOf (input);
+
+        alone.processSection (0, juce::dsp::AudioBlock<float> (viaSection), n);
+        runInLanes (juce::dsp::AudioBlock<float> (viaLanes));
+        slots.processSlot (0, juce::dsp::AudioBlock<float> (viaSlots), n);
+        slots.processSlot (1, juce::dsp::AudioBlock<float> (viaSlots), n);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_FALSE (std::isnan (viaSlots.getSample (c, i)));
+                ASSERT_EQ (viaSection.getSample (c, i), viaSlots.getSample (c, i)) << "block " << block << ", channel " << c << " at " << i;
+                ASSERT_EQ (viaLanes.getSample (c, i), viaSlots.getSample (c, i)) << "block " << block << ", channel " << c << " at " << i;
+            }
+    }
 }

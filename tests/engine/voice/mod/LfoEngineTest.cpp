@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace
 {
@@ -295,4 +297,86 @@ TEST (Torvin_LfoEngine, RetriggerStartsAtTheCurrentRate)
     rig.engine.noteOn (-1);
     const auto out = rig.render (64);
     EXPECT_NEAR (out[63], 64.0f * 20.0f / 48000.0f, 1.0e-3f);
+}
+
+// A display voice's block that nothing reads works out only the first value
+// of its wave: the editor shows, and out[0] holds, what the whole wave starts
+// with, and the phase, delay and fade-in move on as the whole wave's do.
+TEST (Torvin_LfoEngine, UnreadBlockShowsTheFirstValueOfTheWave)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (LfoUnitRecord&)> set;
+        bool shared;
+    };
+    const Case cases[] = {
+        { "ramp", [] (LfoUnitRecord& u) { u.wave.store (2); u.rate.store (0.8f); }, false },
+        { "shaped", [] (LfoUnitRecord& u)
+          {
+              u.wave.store (3);
+              u.rate.store (0.7f);
+              u.invert.store (true);
+              u.square.store (true);
+              u.saturate.store (true);
+              u.bipolar.store (true);
+              u.offset.store (0.7f);
+              u.level.store (0.8f);
+          }, false },
+        { "off", [] (LfoUnitRecord& u) { u.enabled.store (false); u.offset.store (1.0f); }, false },
+        { "delay and fade-in", [] (LfoUnitRecord& u)
+          {
+              u.wave.store (1);
+              u.rate.store (0.9f);
+              u.retrigger.store (true);
+              u.delay.store (0.3f);
+              u.fade.store (0.35f);
+          }, false },
+        { "one-shot from a start phase", [] (LfoUnitRecord& u)
+          {
+              u.wave.store (2);
+              u.rate.store (1.0f);
+              u.retrigger.store (true);
+              u.oneShot.store (true);
+              u.phase.store (0.4f);
+          }, false },
+        { "synced", [] (LfoUnitRecord& u) { u.wave.store (4); u.sync.store (3); u.rate.store (0.5f); }, false },
+        { "shared unit", [] (LfoUnitRecord& u) { u.wave.store (2); u.rate.store (0.6f); u.triggerMode.store (1); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        LfoRig whole (48000.0, 1, 3), first (48000.0, 1, 3);
+        if (c.shared)
+            first.global.lastStartedVoice.store (5);
+        for (auto* rig : { &whole, &first })
+        {
+            c.set (rig->unit());
+            rig->engine.noteOn (-1);
+        }
+
+        EngineRenderer unread { 64 };
+        float ppq = 0.0f;
+        for (int block = 0; block < 200; ++block)
+        {
+            const int n = block % 4 == 2 ? 1 : 64 - (block * 13) % 48;
+            whole.global.ppqPosition.store (ppq);
+            first.global.ppqPosition.store (ppq);
+            ppq += (float) n / 24000.0f;
+
+            const float wave = whole.render (n)[0];
+            // What another unit left in the scratch, and a display not yet written.
+            unread.block.fill (7.0f);
+            first.global.modulationDisplay[8].store (-3.0f);
+            first.engine.processUnreadBlock (unread.block.getSubBlock (0, (size_t) n), n);
+
+            const float shown = first.global.modulationDisplay[8].load();
+            const float left = unread.block.getSample (0, 0);
+            const float phase = first.engine.getPhasor().phase, wholePhase = whole.engine.getPhasor().phase;
+            ASSERT_EQ (std::memcmp (&shown, &wave, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&left, &wave, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&phase, &wholePhase, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (first.engine.getDelayCounter(), whole.engine.getDelayCounter()) << c.name << ", block " << block;
+        }
+    }
 }

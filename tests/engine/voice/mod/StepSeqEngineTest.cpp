@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 
 namespace
@@ -267,4 +269,82 @@ TEST (Torvin_StepSeqEngine, OffTransportAndDisplay)
     rig.renderer.render (rig.engine, 16, -1);
     rig.global.transportRestarted.store (false);
     EXPECT_EQ (rig.engine.getCurrentStep(), 0);
+}
+
+// A display voice's block that nothing reads works out only the first value:
+// the editor shows, and out[0] holds, what the whole block of values starts
+// with, and the clock, steps, delay and fade-in move on as the whole block's do.
+TEST (Torvin_StepSeqEngine, UnreadBlockShowsTheFirstValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (StepSeqUnitParams&)> set;
+        bool shared;
+        // Blocks of one sample: every step starts with a block.
+        bool singleSamples = false;
+    };
+    const Case cases[] = {
+        { "forward", [] (StepSeqUnitParams&) {}, false },
+        { "bipolar ping-pong with swing", [] (StepSeqUnitParams& u)
+          {
+              u.bipolar.store (true);
+              u.direction.store (2);
+              u.endStep.store (5);
+              u.shuffle.store (0.8f);
+          }, false },
+        { "delay and fade-in", [] (StepSeqUnitParams& u) { u.delay.store (0.3f); u.fade.store (0.35f); }, false },
+        { "one-shot", [] (StepSeqUnitParams& u) { u.oneShot.store (true); u.endStep.store (3); }, false },
+        { "one-shot in single samples", [] (StepSeqUnitParams& u) { u.oneShot.store (true); u.endStep.store (2); }, false, true },
+        { "synced", [] (StepSeqUnitParams& u) { u.retrigger.store (false); u.sync.store (2); u.rate.store (0.3f); }, false },
+        { "smoothed", [] (StepSeqUnitParams& u) { u.smooth.store (0.6f); }, false },
+        { "shared unit", [] (StepSeqUnitParams& u) { u.triggerMode.store (1); u.rate.store (0.8f); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SeqRig whole (48000.0, 64), first (48000.0, 64);
+        if (c.shared)
+            first.global.lastStartedVoice.store (5);
+        for (auto* rig : { &whole, &first })
+        {
+            c.set (rig->unit());
+            rig->engine.noteOn (-1);
+        }
+
+        EngineRenderer unread { 64 };
+        for (int block = 0; block < (c.singleSamples ? 1200 : 300); ++block)
+        {
+            const int n = c.singleSamples || block % 3 == 1 ? 1 : 64 - (block * 13) % 48;
+            // Off for a while, and a jump of the song position.
+            const bool on = c.singleSamples || block < 150 || block >= 160;
+            const bool jumped = ! c.singleSamples && block == 200;
+            for (auto* rig : { &whole, &first })
+            {
+                rig->unit().enabled.store (on);
+                rig->global.positionJumped.store (jumped);
+            }
+
+            // A waiting unit shows what its channel starts with; the rest of
+            // the scratch holds what another unit left. The display is not
+            // yet written.
+            const float prior = whole.renderer.block.getSample (0, 0);
+            whole.global.modulationDisplay[10].store (-3.0f);
+            const float value = whole.renderer.render (whole.engine, n, -1)[0];
+            unread.block.fill (7.0f);
+            unread.block.setSample (0, 0, prior);
+            first.global.modulationDisplay[10].store (-3.0f);
+            first.engine.processUnreadBlock (unread.block.getSubBlock (0, (size_t) n), n);
+
+            const float shown = first.global.modulationDisplay[10].load();
+            const float wholeShown = whole.global.modulationDisplay[10].load();
+            const float left = unread.block.getSample (0, 0);
+            ASSERT_EQ (std::memcmp (&shown, &wholeShown, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (std::memcmp (&left, &value, sizeof (float)), 0) << c.name << ", block " << block;
+            ASSERT_EQ (first.engine.getCurrentStep(), whole.engine.getCurrentStep()) << c.name << ", block " << block;
+            ASSERT_EQ (first.engine.getStepCounter(), whole.engine.getStepCounter()) << c.name << ", block " << block;
+            ASSERT_EQ (first.engine.isFinished(), whole.engine.isFinished()) << c.name << ", block " << block;
+            ASSERT_EQ (first.engine.getPhasor().phase, whole.engine.getPhasor().phase) << c.name << ", block " << block;
+        }
+    }
 }

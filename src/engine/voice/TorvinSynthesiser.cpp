@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -31,7 +32,6 @@ constexpr int sourceRandom = 6;
 constexpr float pitchWheelScale = 0.00012207f;
 constexpr float aftertouchScale = 0.007874f;
 constexpr int sourceRefreshSamples = 256;
-constexpr int listCapacity = 256;
 // Voices render in stretches of at least this many samples after a block's first event.
 constexpr int minimumRenderStretch = 32;
 
@@ -83,7 +83,9 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
     // draws from it.
     random.setSeed (vxdsp::nextRandomSeed());
 
-    noteList.reserve (listCapacity);
+    noteSlots.reserve (listCapacity);
+    noteListView.reserve (listCapacity);
+    clearNoteList();
     heldKeys.reserve (listCapacity);
     sustainedNotes.reserve (listCapacity);
     releaseCandidates.reserve (32);
@@ -259,13 +261,30 @@ void TorvinSynthesiser::keepVoice (int index) noexcept
 
 bool TorvinSynthesiser::keptVoicesMatch() const noexcept
 {
+    // The note list: counts, and each note's linked slots, its live slots in order.
     std::array<int, KeptVoices::numNotes> counts {};
-    int others = 0;
-    for (const int note : noteList)
+    int others = 0, live = 0;
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+    {
+        if (isGap (slot))
+            continue;
+        const int note = noteSlots[(size_t) slot];
+        ++live;
         ++(juce::isPositiveAndBelow (note, KeptVoices::numNotes) ? counts[(size_t) note] : others);
+    }
 
-    if (counts != listedCounts || others != listedOthers)
+    if (counts != listedCounts || others != listedOthers || live != listedLive)
         return false;
+
+    for (int note = 0; note < KeptVoices::numNotes; ++note)
+    {
+        int slot = firstSlotOf[(size_t) note], linked = 0, previous = -1;
+        for (; slot >= 0; slot = nextSlot[(size_t) slot], ++linked)
+            if (slot <= previous || isGap (slot) || noteSlots[(size_t) (previous = slot)] != note)
+                return false;
+        if (linked != counts[(size_t) note] || (linked > 0 && lastSlotOf[(size_t) note] != previous))
+            return false;
+    }
 
     if (! kept.valid)
         return true;
@@ -325,36 +344,106 @@ void TorvinSynthesiser::removeNoteFromList (std::vector<int>& list, int note)
 
 void TorvinSynthesiser::listNote (int note) noexcept
 {
-    if (noteList.size() == noteList.capacity())
+    if (listedLive == listCapacity)
         return;
 
-    noteList.push_back (note);
-    ++(juce::isPositiveAndBelow (note, KeptVoices::numNotes) ? listedCounts[(size_t) note] : listedOthers);
+    if ((int) noteSlots.size() == listCapacity)
+        closeListGaps();
+
+    const int slot = (int) noteSlots.size();
+    noteSlots.push_back (note);
+    ++listedLive;
+
+    if (! juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+    {
+        ++listedOthers;
+        return;
+    }
+
+    auto& last = lastSlotOf[(size_t) note];
+    (last >= 0 ? nextSlot[(size_t) last] : firstSlotOf[(size_t) note]) = slot;
+    nextSlot[(size_t) slot] = -1;
+    last = slot;
+    ++listedCounts[(size_t) note];
 }
 
 void TorvinSynthesiser::unlistNote (int note) noexcept
 {
-    const bool counted = juce::isPositiveAndBelow (note, KeptVoices::numNotes);
-    auto& listed = counted ? listedCounts[(size_t) note] : listedOthers;
+    if (juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+    {
+        for (int slot = firstSlotOf[(size_t) note]; slot >= 0; slot = nextSlot[(size_t) slot])
+            slotGaps[(size_t) slot >> 6] |= (uint64_t) 1 << (slot & 63);
 
-    if (listed == 0)
+        listedLive -= listedCounts[(size_t) note];
+        listedCounts[(size_t) note] = 0;
+        firstSlotOf[(size_t) note] = lastSlotOf[(size_t) note] = -1;
         return;
+    }
 
-    // A note listed once closes up the list behind it in one move.
-    if (counted && listed == 1)
-        noteList.erase (std::find (noteList.begin(), noteList.end(), note));
-    else
-        removeNoteFromList (noteList, note);
+    for (int slot = 0; listedOthers > 0 && slot < (int) noteSlots.size(); ++slot)
+    {
+        if (! isGap (slot) && noteSlots[(size_t) slot] == note)
+        {
+            slotGaps[(size_t) slot >> 6] |= (uint64_t) 1 << (slot & 63);
+            --listedOthers;
+            --listedLive;
+        }
+    }
+}
 
-    listed = counted ? 0 : (int) std::count_if (noteList.begin(), noteList.end(), [] (int n)
-                                                { return ! juce::isPositiveAndBelow (n, KeptVoices::numNotes); });
+void TorvinSynthesiser::closeListGaps() noexcept
+{
+    const int size = (int) noteSlots.size();
+    int live = 0;
+
+    for (int slot = 0; slot < size; ++slot)
+        if (! isGap (slot))
+            noteSlots[(size_t) live++] = noteSlots[(size_t) slot];
+
+    noteSlots.resize ((size_t) live);
+    slotGaps.fill (0);
+    firstSlotOf.fill (-1);
+    lastSlotOf.fill (-1);
+
+    for (int slot = 0; slot < live; ++slot)
+    {
+        const int note = noteSlots[(size_t) slot];
+        if (! juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+            continue;
+
+        auto& last = lastSlotOf[(size_t) note];
+        (last >= 0 ? nextSlot[(size_t) last] : firstSlotOf[(size_t) note]) = slot;
+        nextSlot[(size_t) slot] = -1;
+        last = slot;
+    }
 }
 
 void TorvinSynthesiser::clearNoteList() noexcept
 {
-    noteList.clear();
+    noteSlots.clear();
+    slotGaps.fill (0);
+    firstSlotOf.fill (-1);
+    lastSlotOf.fill (-1);
     listedCounts.fill (0);
-    listedOthers = 0;
+    listedOthers = listedLive = 0;
+}
+
+int TorvinSynthesiser::highestListedNote() const noexcept
+{
+    int highest = std::numeric_limits<int>::min();
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+        if (! isGap (slot))
+            highest = juce::jmax (highest, noteSlots[(size_t) slot]);
+    return highest;
+}
+
+const std::vector<int>& TorvinSynthesiser::getNoteList() const noexcept
+{
+    noteListView.clear();
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+        if (! isGap (slot))
+            noteListView.push_back (noteSlots[(size_t) slot]);
+    return noteListView;
 }
 
 int TorvinSynthesiser::countSoundingVoices() const
@@ -623,7 +712,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
             }
         }
 
-        if (! noteList.empty() && voiceMode == legato)
+        if (hasListedNotes() && voiceMode == legato)
         {
             legatoActive = true;
         }
@@ -750,9 +839,9 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
 
     if (voiceMode == mono)
     {
-        for (int iteration = 0; iteration < 33 && ! noteList.empty(); ++iteration)
+        for (int iteration = 0; iteration < 33 && hasListedNotes(); ++iteration)
         {
-            const int highest = *std::max_element (noteList.begin(), noteList.end());
+            const int highest = highestListedNote();
 
             for (int i = 0; i < voices.size(); ++i)
             {
@@ -773,7 +862,7 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
         return;
     }
 
-    if (noteList.empty() && ! legatoActive)
+    if (! hasListedNotes() && ! legatoActive)
         for (int i = 0; i < voices.size(); ++i)
             if (auto* v = voiceAt (i))
                 if (v->isPlayingChannel (midiChannel))
@@ -959,7 +1048,7 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
             {
                 release (*voice);
             }
-            else if (! polyMode && noteList.empty() && ! voices.isEmpty())
+            else if (! polyMode && ! hasListedNotes() && ! voices.isEmpty())
             {
                 auto* first = voices.getUnchecked (0);
                 first->setKeyDown (false);
@@ -972,7 +1061,7 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
 
     if (voiceMode == mono)
     {
-        if (! heldKeys.empty() && noteList.empty())
+        if (! heldKeys.empty() && ! hasListedNotes())
         {
             if (globalData == nullptr || globalData->monoMode.load (std::memory_order_relaxed) == 0)
                 startNoteLocked (midiChannel, heldKeys.back(), lastVelocity);
@@ -982,7 +1071,7 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
     }
     else if (voiceMode == legato)
     {
-        if (noteList.empty())
+        if (! hasListedNotes())
         {
             heldKeys.clear();
         }
@@ -999,7 +1088,7 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
         }
     }
 
-    if (noteList.empty() && heldKeys.empty())
+    if (! hasListedNotes() && heldKeys.empty())
         polyAftertouchSeen = false;
 
     if (! polyMode)
@@ -1438,7 +1527,7 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
 
     updateDisplayVoice();
 
-    if (noteList.empty())
+    if (! hasListedNotes())
     {
         if (filterData != nullptr)
             filterData->refreshIdleDisplay();

@@ -157,7 +157,7 @@ public:
     int getKeptVoiceChecks() const noexcept { return keptVoiceChecks; }   // those with the voices' state kept
     int getKeptVoiceMismatches() const noexcept { return keptVoiceMismatches; }
 
-    const std::vector<int>& getNoteList() const noexcept { return noteList; }
+    const std::vector<int>& getNoteList() const noexcept;
     const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
 
     const VxLimiter& getLimiter() const noexcept { return limiter; }
@@ -343,14 +343,27 @@ private:
     bool checksKeptVoices = false;
     int keptVoiceChecks = 0, keptVoiceMismatches = 0;
 
-    std::vector<int> noteList, heldKeys, sustainedNotes;
-    // The note list changes only through these, which count its entries per
-    // note (others: those outside 0..127).
+    std::vector<int> heldKeys, sustainedNotes;
+    // The notes switched on, in the order they came (a note may come more
+    // than once), bounded by listCapacity. Kept in slots: a note taken off
+    // leaves a gap that the slots close up only once they are full, and each
+    // note 0..127 links its slots in order, so that taking it off touches
+    // only those.
+    static constexpr int listCapacity = 256;
     void listNote (int note) noexcept;
     void unlistNote (int note) noexcept;
     void clearNoteList() noexcept;
+    bool hasListedNotes() const noexcept { return listedLive > 0; }
+    int highestListedNote() const noexcept;
+    bool isGap (int slot) const noexcept { return ((slotGaps[(size_t) slot >> 6] >> (slot & 63)) & 1) != 0; }
+    void closeListGaps() noexcept;
+    std::vector<int> noteSlots;
+    std::array<uint64_t, listCapacity / 64> slotGaps {};
+    std::array<int, KeptVoices::numNotes> firstSlotOf {}, lastSlotOf {};
+    std::array<int, listCapacity> nextSlot {};
     std::array<int, KeptVoices::numNotes> listedCounts {};
-    int listedOthers = 0;
+    int listedOthers = 0, listedLive = 0;
+    mutable std::vector<int> noteListView;
     std::vector<ReleaseCandidate> releaseCandidates;
 
     juce::SmoothedValue<float> volumeSmoothers[2] { 0.0f, 0.0f };

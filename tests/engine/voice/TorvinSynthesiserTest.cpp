@@ -758,6 +758,30 @@ TEST (TorvinSynthesiserBlockNotes, KeptVoiceStateFollowsTheVoicesThroughARandomR
     EXPECT_GT (own.synth.getKeptVoiceChecks(), 20000);
 }
 
+// Notes taken off the list make room again, however many came and went: the
+// list holds at most 256 notes switched on, not 256 ever struck.
+TEST (TorvinSynthesiserBlockNotes, NotesTakenOffTheListLeaveRoomForMore)
+{
+    for (const int mode : { TorvinSynthesiser::poly, TorvinSynthesiser::mono })
+    {
+        VoiceTestRig rig (48000.0);
+        rig.setMode (mode, 6);
+
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 600; ++i)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + i % 20, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + i % 20), 0);
+        }
+        midi.addEvent (juce::MidiMessage::noteOn (1, 70, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 70), 0);
+        rig.render (midi);
+
+        EXPECT_EQ (rig.synth.getNoteList(), std::vector<int> { 72 }) << "mode " << mode;
+    }
+}
+
 //==============================================================================
 // Records the stretches the framework renders between MIDI events.
 struct StretchRecorder : public TorvinSynthesiser

@@ -157,6 +157,8 @@ public:
     int getKeptVoiceChecks() const noexcept { return keptVoiceChecks; }   // those with the voices' state kept
     int getKeptVoiceMismatches() const noexcept { return keptVoiceMismatches; }
 
+    // The notes switched on, in the order they came: gathered from the note
+    // list's slots into a view of its own, on the thread that holds the voices.
     const std::vector<int>& getNoteList() const noexcept;
     const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
 

@@ -14,7 +14,7 @@ MidiInputStage::MidiInputStage (PluginSettingState& settingsToUse, const SynthGl
     // A dense block's note-ons and note-offs, with the note-offs of keys
     // struck again, and its keys held.
     noteEvents.ensureStorageAllocated (2 * MidiBlockWriter::eventsWithoutGrowing);
-    heldNotes.ensureStorageAllocated (2 * MidiBlockWriter::eventsWithoutGrowing);
+    heldNotes.ensureStorageAllocated (heldRoom);
     nextOfKey.resize ((size_t) maxLinkedNotes);
     static_assert (std::is_trivial_v<TakenKeys>);
     takenKeyMemory.allocate (sizeof (TakenKeys) * (size_t) numNoteIds);
@@ -37,6 +37,7 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
 {
     bool queued = false;
     const MidiBlockWriter::Scope scope (outWriter, out);
+    indexHeldKeys();
 
     for (const auto metadata : hostMidi)
     {
@@ -115,15 +116,81 @@ void MidiInputStage::handleMidiInput (const juce::MidiBuffer& hostMidi, juce::Mi
         }
     }
 
+    closeHeldGaps();
+    heldIndexed = false;
+
     if (modWheelDisplayPending.load() || pitchWheelDisplayPending.load())
         timers.bridge.requestTimer (timers.wheelDisplay, 5);
     if (queued)
         timers.bridge.requestTimer (timers.controllerQueue, 2);
 }
 
+void MidiInputStage::indexHeldKeys() noexcept
+{
+    heldAt.fill (-1);
+    heldGaps = 0;
+    heldIndexed = true;
+
+    for (int i = 0; i < heldNotes.size(); ++i)
+    {
+        const int key = heldNotes.getReference (i).second;
+        if (! isKey (key))
+            continue;
+
+        // A key held twice (not written by this stage) is searched for.
+        if (heldAt[(size_t) key] >= 0)
+        {
+            heldIndexed = false;
+            return;
+        }
+        heldAt[(size_t) key] = i;
+    }
+}
+
+void MidiInputStage::closeHeldGaps() noexcept
+{
+    if (heldGaps == 0)
+        return;
+
+    auto* const end = std::remove_if (heldNotes.begin(), heldNotes.end(),
+                                      [] (const MidiFxIdKeyPair& held) { return held.second == gapKey; });
+    const int remaining = (int) (end - heldNotes.begin());
+    heldNotes.removeRange (remaining, heldNotes.size() - remaining);
+    heldGaps = 0;
+}
+
 template <typename Visit>
 void MidiInputStage::removeHeldKey (int key, Visit visitRemoved)
 {
+    if (heldIndexed)
+    {
+        if (isKey (key))
+        {
+            const int at = heldAt[(size_t) key];
+            if (at >= 0)
+            {
+                auto& held = heldNotes.getReference (at);
+                visitRemoved (held);
+                held.second = gapKey;
+                heldAt[(size_t) key] = -1;
+                ++heldGaps;
+            }
+            return;
+        }
+
+        // Any other number: every entry of it, in order.
+        for (auto& held : heldNotes)
+        {
+            if (held.second == key)
+            {
+                visitRemoved (held);
+                held.second = gapKey;
+                ++heldGaps;
+            }
+        }
+        return;
+    }
+
     // One pass: the entries of the key are visited in order and the others
     // close up behind them.
     auto* const end = heldNotes.end();
@@ -161,6 +228,15 @@ void MidiInputStage::addNoteOn (int key, int velocity, int p, int n)
         noteEvents.add ({ false, held.first, juce::jmax (p - 1, 0), false, 0.0f, key, key });
         q = juce::jmin (p + 1, n - 1);
     });
+    // The gaps close up before the list would outgrow the room it was given.
+    if (heldIndexed && heldGaps > 0 && heldNotes.size() >= heldRoom)
+    {
+        closeHeldGaps();
+        indexHeldKeys();
+    }
+
+    if (heldIndexed && isKey (key))
+        heldAt[(size_t) key] = heldNotes.size();
     heldNotes.add ({ 0, key });
 
     noteEvents.add ({ true, -1, q, false, (float) velocity / 127.0f, key, key });

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/ControllerQueue.h"
@@ -96,6 +97,11 @@ private:
     // Removes the key's held entries, calling visitRemoved with each in turn.
     template <typename Visit>
     void removeHeldKey (int key, Visit visitRemoved);
+    // While the input is read, each key's entry in the held list is found
+    // at once: a key held at most once has its position noted, and the entry
+    // of a key let go stays as a gap until the read ends.
+    void indexHeldKeys() noexcept;
+    void closeHeldGaps() noexcept;
     void linkTrackedNote (int trackedIndex) noexcept;
     int nextTrackedOfKey (int key, int after) noexcept;
     bool isTaken (int key, int noteId) const noexcept;
@@ -111,6 +117,12 @@ private:
     MidiBlockWriter outWriter;
     ControllerQueue controllerQueue;
     WheelQueue pitchBendQueue, modWheelQueue;
+
+    static constexpr int gapKey = std::numeric_limits<int>::min();
+    static constexpr int heldRoom = 2 * MidiBlockWriter::eventsWithoutGrowing;
+    std::array<int, numKeys> heldAt {};   // -1: the key is not held
+    bool heldIndexed = false;             // false: the held list is searched
+    int heldGaps = 0;
 
     std::array<KeyChain, numKeys> keyChains;
     std::vector<int> nextOfKey;         // next tracked note of the same key, or -1

@@ -356,3 +356,112 @@ TEST (MidiInputNumbering, DenseBlocksNumberAsTheDefinitionSays)
         }
     }
 }
+
+// The held keys and the note events the input reads from dense blocks, against
+// a plain list of held keys: a note-off lets its key go, a note-on ends its
+// key's entry and holds the key anew at the end. Blocks of many more note-ons
+// than the held list has room for, key bytes past 127, and held lists that
+// hold a key twice from elsewhere.
+TEST (MidiInputHeldKeys, DenseBlocksHoldKeysAsAPlainList)
+{
+    struct Case
+    {
+        const char* name;
+        int keys, firstKey, eventsPerBlock, percentOn;
+        bool heldTwice;
+    };
+    const Case cases[] = {
+        { "few keys struck again and again", 4, 60, 3000, 70, false },
+        { "every key", 128, 0, 2500, 55, false },
+        { "key bytes past 127", 16, 120, 1200, 60, false },
+        { "a key held twice before the block", 8, 60, 900, 60, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        TorvinAudioProcessor p;
+        auto& input = p.getMidiInput();
+        juce::Random random (977 + c.keys);
+        std::vector<MidiFxIdKeyPair> held;
+        if (c.heldTwice)
+            for (const auto& h : std::vector<MidiFxIdKeyPair> { { 3, 61 }, { 4, 62 }, { 5, 61 } })
+            {
+                input.getHeldNotes().add (h);
+                held.push_back (h);
+            }
+
+        for (int block = 0; block < 4; ++block)
+        {
+            const auto label = std::string (c.name) + ", block " + std::to_string (block);
+            constexpr int n = 512;
+            juce::MidiBuffer midi;
+            std::vector<MidiFxNoteEvent> expected;
+
+            for (int i = 0; i < c.eventsPerBlock; ++i)
+            {
+                const int key = c.firstKey + random.nextInt (c.keys);
+                const int position = random.nextInt (n);
+                const bool on = random.nextInt (100) < c.percentOn;
+                const int velocity = on ? 1 + random.nextInt (127) : 0;
+                const juce::uint8 bytes[3] = { (juce::uint8) (random.nextBool() ? 0x90 : (on ? 0x90 : 0x80)), (juce::uint8) key,
+                                               (juce::uint8) velocity };
+                midi.addEvent (bytes, 3, position);
+            }
+
+            // The plain list, in the buffer's order.
+            for (const auto metadata : midi)
+            {
+                const int key = metadata.data[1], pos = metadata.samplePosition;
+                const bool on = (metadata.data[0] & 0xf0) == 0x90 && metadata.data[2] != 0;
+                int lastId = -1, q = pos;
+                for (auto it = held.begin(); it != held.end();)
+                {
+                    if (it->second != key)
+                    {
+                        ++it;
+                        continue;
+                    }
+                    lastId = it->first;
+                    if (on)
+                    {
+                        expected.push_back ({ false, it->first, juce::jmax (pos - 1, 0), false, 0.0f, key, key });
+                        q = juce::jmin (pos + 1, n - 1);
+                    }
+                    it = held.erase (it);
+                }
+
+                if (on)
+                {
+                    held.push_back ({ 0, key });
+                    expected.push_back ({ true, -1, q, false, (float) metadata.data[2] / 127.0f, key, key });
+                }
+                else
+                {
+                    expected.push_back ({ false, lastId, juce::jmax (pos, 0), false, 0.0f, key, key });
+                }
+            }
+
+            input.beginBlock();
+            juce::MidiBuffer blockMidi;
+            input.handleMidiInput (midi, blockMidi, n);
+
+            const auto& events = input.getNoteEvents();
+            ASSERT_EQ (events.size(), (int) expected.size()) << label;
+            for (int i = 0; i < events.size(); ++i)
+            {
+                const auto& a = events.getReference (i);
+                const auto& e = expected[(size_t) i];
+                ASSERT_TRUE (a.isNoteOn == e.isNoteOn && a.id == e.id && a.samplePosition == e.samplePosition
+                             && a.keyNote == e.keyNote && a.velocity == e.velocity)
+                    << label << ", event " << i;
+            }
+
+            std::vector<MidiFxIdKeyPair> actual (input.getHeldNotes().begin(), input.getHeldNotes().end());
+            ASSERT_EQ (actual, held) << label;
+
+            // Numbered, the held keys take the ids of their note-ons into the next block.
+            input.numberNoteEvents();
+            held.assign (input.getHeldNotes().begin(), input.getHeldNotes().end());
+        }
+    }
+}

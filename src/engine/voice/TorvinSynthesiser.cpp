@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -31,13 +32,18 @@ constexpr int sourceRandom = 6;
 constexpr float pitchWheelScale = 0.00012207f;
 constexpr float aftertouchScale = 0.007874f;
 constexpr int sourceRefreshSamples = 256;
-constexpr int listCapacity = 256;
 // Voices render in stretches of at least this many samples after a block's first event.
 constexpr int minimumRenderStretch = 32;
 
 bool contains (const std::vector<int>& list, int note)
 {
     return std::find (list.begin(), list.end(), note) != list.end();
+}
+
+// The position of the lowest set bit of a mask that is not 0.
+int lowestBit (uint32_t mask) noexcept
+{
+    return __builtin_ctz (mask);
 }
 
 // The lists keep the capacity reserved at construction: the audio thread
@@ -77,7 +83,9 @@ TorvinSynthesiser::TorvinSynthesiser (const VoiceModels& models)
     // draws from it.
     random.setSeed (vxdsp::nextRandomSeed());
 
-    noteList.reserve (listCapacity);
+    noteSlots.reserve (listCapacity);
+    noteListView.reserve (listCapacity);
+    clearNoteList();
     heldKeys.reserve (listCapacity);
     sustainedNotes.reserve (listCapacity);
     releaseCandidates.reserve (32);
@@ -119,7 +127,7 @@ void TorvinSynthesiser::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (int k = 0; k < 7; ++k)
         sourceDisplayIds[k] = k;
 
-    noteList.clear();
+    clearNoteList();
     heldKeys.clear();
 
     const int sourceSteps = juce::jmax (0, (int) std::floor (spec.sampleRate * 0.0001));
@@ -182,6 +190,134 @@ TorvinSynthesiser::VoiceSpan TorvinSynthesiser::cachedVoices (int limit) const n
     return { typedVoices.data(), count };
 }
 
+bool TorvinSynthesiser::rebuildKeptVoices() noexcept
+{
+    const int count = voices.size();
+
+    if (count > maxVoices)
+        return false;
+
+    std::fill (std::begin (kept.byNote), std::end (kept.byNote), 0u);
+    kept.active = kept.fading = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* v = typedVoices[(size_t) i];
+        const int playing = v != nullptr ? v->getCurrentlyPlayingNote() : -1;
+
+        if (v == nullptr || playing >= KeptVoices::numNotes)
+            return false;
+
+        const uint32_t bit = 1u << i;
+        kept.note[i] = playing;
+
+        if (playing >= 0)
+        {
+            kept.byNote[playing] |= bit;
+            kept.active |= bit;
+        }
+
+        if (v->isAmpEnvelopeQuickReleasing())
+            kept.fading |= bit;
+    }
+
+    kept.valid = true;
+    return true;
+}
+
+void TorvinSynthesiser::keepVoice (int index) noexcept
+{
+    if (! kept.valid)
+        return;
+
+    const auto* v = typedVoices[(size_t) index];
+    const uint32_t bit = 1u << index;
+    const int previous = kept.note[index];
+    const int playing = v->getCurrentlyPlayingNote();
+
+    if (playing >= KeptVoices::numNotes)
+    {
+        kept.valid = false;
+        return;
+    }
+
+    if (previous >= 0)
+        kept.byNote[previous] &= ~bit;
+
+    kept.note[index] = playing;
+
+    if (playing >= 0)
+    {
+        kept.byNote[playing] |= bit;
+        kept.active |= bit;
+    }
+    else
+    {
+        kept.active &= ~bit;
+    }
+
+    kept.fading = v->isAmpEnvelopeQuickReleasing() ? (kept.fading | bit) : (kept.fading & ~bit);
+}
+
+bool TorvinSynthesiser::keptVoicesMatch() const noexcept
+{
+    // The note list: counts, and each note's linked slots, its live slots in order.
+    std::array<int, KeptVoices::numNotes> counts {};
+    int others = 0, live = 0;
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+    {
+        if (isGap (slot))
+            continue;
+        const int note = noteSlots[(size_t) slot];
+        ++live;
+        ++(juce::isPositiveAndBelow (note, KeptVoices::numNotes) ? counts[(size_t) note] : others);
+    }
+
+    if (counts != listedCounts || others != listedOthers || live != listedLive)
+        return false;
+
+    for (int note = 0; note < KeptVoices::numNotes; ++note)
+    {
+        int slot = firstSlotOf[(size_t) note], linked = 0, previous = -1;
+        for (; slot >= 0; slot = nextSlot[(size_t) slot], ++linked)
+            if (slot <= previous || isGap (slot) || noteSlots[(size_t) (previous = slot)] != note)
+                return false;
+        if (linked != counts[(size_t) note] || (linked > 0 && lastSlotOf[(size_t) note] != previous))
+            return false;
+    }
+
+    if (! kept.valid)
+        return true;
+
+    if (voices.size() > maxVoices)
+        return false;
+
+    uint32_t active = 0, fading = 0;
+    uint32_t byNote[KeptVoices::numNotes] {};
+
+    for (int i = 0; i < voices.size(); ++i)
+    {
+        const auto* v = dynamic_cast<const TorvinVoice*> (voices.getUnchecked (i));
+        if (v == nullptr)
+            return false;
+
+        const int playing = v->getCurrentlyPlayingNote();
+        if (playing >= KeptVoices::numNotes || playing != kept.note[i])
+            return false;
+
+        if (playing >= 0)
+        {
+            active |= 1u << i;
+            byNote[playing] |= 1u << i;
+        }
+        if (v->isAmpEnvelopeQuickReleasing())
+            fading |= 1u << i;
+    }
+
+    return active == kept.active && fading == kept.fading
+        && std::equal (std::begin (byNote), std::end (byNote), std::begin (kept.byNote));
+}
+
 void TorvinSynthesiser::writeMidiSource (int index, float value) noexcept
 {
     if (midiSourceBlock.getNumChannels() > 0 && (size_t) index < midiSourceBlock.getNumSamples())
@@ -204,6 +340,110 @@ void TorvinSynthesiser::removeNoteFromList (std::vector<int>& list, int note)
 {
     if (! list.empty())
         list.erase (std::remove (list.begin(), list.end(), note), list.end());
+}
+
+void TorvinSynthesiser::listNote (int note) noexcept
+{
+    if (listedLive == listCapacity)
+        return;
+
+    if ((int) noteSlots.size() == listCapacity)
+        closeListGaps();
+
+    const int slot = (int) noteSlots.size();
+    noteSlots.push_back (note);
+    ++listedLive;
+
+    if (! juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+    {
+        ++listedOthers;
+        return;
+    }
+
+    auto& last = lastSlotOf[(size_t) note];
+    (last >= 0 ? nextSlot[(size_t) last] : firstSlotOf[(size_t) note]) = slot;
+    nextSlot[(size_t) slot] = -1;
+    last = slot;
+    ++listedCounts[(size_t) note];
+}
+
+void TorvinSynthesiser::unlistNote (int note) noexcept
+{
+    if (juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+    {
+        for (int slot = firstSlotOf[(size_t) note]; slot >= 0; slot = nextSlot[(size_t) slot])
+            slotGaps[(size_t) slot >> 6] |= (uint64_t) 1 << (slot & 63);
+
+        listedLive -= listedCounts[(size_t) note];
+        listedCounts[(size_t) note] = 0;
+        firstSlotOf[(size_t) note] = lastSlotOf[(size_t) note] = -1;
+        return;
+    }
+
+    for (int slot = 0; listedOthers > 0 && slot < (int) noteSlots.size(); ++slot)
+    {
+        if (! isGap (slot) && noteSlots[(size_t) slot] == note)
+        {
+            slotGaps[(size_t) slot >> 6] |= (uint64_t) 1 << (slot & 63);
+            --listedOthers;
+            --listedLive;
+        }
+    }
+}
+
+void TorvinSynthesiser::closeListGaps() noexcept
+{
+    const int size = (int) noteSlots.size();
+    int live = 0;
+
+    for (int slot = 0; slot < size; ++slot)
+        if (! isGap (slot))
+            noteSlots[(size_t) live++] = noteSlots[(size_t) slot];
+
+    noteSlots.resize ((size_t) live);
+    slotGaps.fill (0);
+    firstSlotOf.fill (-1);
+    lastSlotOf.fill (-1);
+
+    for (int slot = 0; slot < live; ++slot)
+    {
+        const int note = noteSlots[(size_t) slot];
+        if (! juce::isPositiveAndBelow (note, KeptVoices::numNotes))
+            continue;
+
+        auto& last = lastSlotOf[(size_t) note];
+        (last >= 0 ? nextSlot[(size_t) last] : firstSlotOf[(size_t) note]) = slot;
+        nextSlot[(size_t) slot] = -1;
+        last = slot;
+    }
+}
+
+void TorvinSynthesiser::clearNoteList() noexcept
+{
+    noteSlots.clear();
+    slotGaps.fill (0);
+    firstSlotOf.fill (-1);
+    lastSlotOf.fill (-1);
+    listedCounts.fill (0);
+    listedOthers = listedLive = 0;
+}
+
+int TorvinSynthesiser::highestListedNote() const noexcept
+{
+    int highest = std::numeric_limits<int>::min();
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+        if (! isGap (slot))
+            highest = juce::jmax (highest, noteSlots[(size_t) slot]);
+    return highest;
+}
+
+const std::vector<int>& TorvinSynthesiser::getNoteList() const noexcept
+{
+    noteListView.clear();
+    for (int slot = 0; slot < (int) noteSlots.size(); ++slot)
+        if (! isGap (slot))
+            noteListView.push_back (noteSlots[(size_t) slot]);
+    return noteListView;
 }
 
 int TorvinSynthesiser::countSoundingVoices() const
@@ -241,6 +481,16 @@ void TorvinSynthesiser::quickRelease (TorvinVoice& voice)
     voice.quickReleaseEnvelopes();
 }
 
+void TorvinSynthesiser::quickReleaseAt (int index)
+{
+    if (auto* v = voiceAt (index))
+    {
+        quickRelease (*v);
+        if (index < maxVoices)
+            keepVoice (index);
+    }
+}
+
 //==============================================================================
 void TorvinSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
@@ -265,6 +515,7 @@ void TorvinSynthesiser::renderNextBlock (juce::AudioBuffer<float>& output, const
     const juce::ScopedLock sl (lock);
     cacheVoiceTypes();
     voiceTypesChecked = true;
+    forgetKeptVoices();
 
     // In poly mode only usable voices start, so voices past them that are
     // silent now stay silent for the block.
@@ -321,27 +572,28 @@ void TorvinSynthesiser::handleBlockEvent (const juce::MidiMessageMetadata& event
 {
     // As handleMidiEvent reads them through a MidiMessage.
     const auto* d = event.data;
+    const int type = event.numBytes >= 3 ? d[0] & 0xf0 : 0;
 
-    if (event.numBytes >= 3)
+    if (type == 0x80 || type == 0x90)
     {
-        const int type = d[0] & 0xf0;
         const int channel = (d[0] & 0x0f) + 1;
         const float velocity = (float) d[2] * (1.0f / 127.0f);
 
         if (type == 0x90 && d[2] != 0)
-        {
             startNoteLocked (channel, d[1], velocity);
-            return;
-        }
-
-        if (type == 0x80 || type == 0x90)
-        {
+        else
             stopNoteLocked (channel, d[1], velocity, true);
-            return;
-        }
+    }
+    else
+    {
+        handleMidiEvent (event.getMessage());
     }
 
-    handleMidiEvent (event.getMessage());
+    if (checksKeptVoices)
+    {
+        keptVoiceChecks += kept.valid ? 1 : 0;
+        keptVoiceMismatches += keptVoicesMatch() ? 0 : 1;
+    }
 }
 
 void TorvinSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
@@ -353,6 +605,10 @@ void TorvinSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
         stopNoteLocked (m.getChannel(), m.getNoteNumber(), m.getFloatVelocity(), true);
     else
         juce::Synthesiser::handleMidiEvent (m);
+
+    // Other messages may change voices (pedals, all notes off).
+    if (! m.isNoteOnOrOff())
+        forgetKeptVoices();
 }
 
 void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, float velocity)
@@ -369,9 +625,46 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         // frees a voice at once, so both hold until the note starts.
         int sounding = 0;
         TorvinVoice* firstFree = nullptr;
+        int firstFreeIndex = -1;
 
-        if (voiceMode == poly)
+        if (voiceMode == poly && keepsVoicesFor (midiNoteNumber))
         {
+            // The same pass over the kept state: only the voices of the note
+            // are asked about a retrigger.
+            const int count = juce::jmin (usableVoices, voices.size());
+            const uint32_t usable = count >= 32 ? ~0u : (1u << count) - 1u;
+
+            for (uint32_t m = kept.byNote[midiNoteNumber] & usable; m != 0; m &= m - 1)
+            {
+                const int i = lowestBit (m);
+                auto* v = typedVoices[(size_t) i];
+
+                if (! v->isSustainPedalDown() && ! v->isAmpEnvelopeQuickReleasing() && v->isPlayingChannel (midiChannel))
+                {
+                    v->stopNote (1.0f, true);
+                    keepVoice (i);
+                    unlistNote (midiNoteNumber);
+                    removeNoteFromList (heldKeys, midiNoteNumber);
+                }
+            }
+
+            sounding = juce::countNumberOfBits (kept.active & ~kept.fading & usable);
+
+            for (uint32_t m = ~kept.active & usable; m != 0; m &= m - 1)
+            {
+                const int i = lowestBit (m);
+                if (typedVoices[(size_t) i]->canPlaySound (sound))
+                {
+                    firstFree = typedVoices[(size_t) i];
+                    firstFreeIndex = i;
+                    break;
+                }
+            }
+        }
+        else if (voiceMode == poly)
+        {
+            forgetKeptVoices();
+
             for (auto* v : cachedVoices (usableVoices))
             {
                 if (v == nullptr)
@@ -381,7 +674,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
                     && ! v->isAmpEnvelopeQuickReleasing() && v->isPlayingChannel (midiChannel))
                 {
                     v->stopNote (1.0f, true);
-                    removeNoteFromList (noteList, midiNoteNumber);
+                    unlistNote (midiNoteNumber);
                     removeNoteFromList (heldKeys, midiNoteNumber);
                 }
 
@@ -406,20 +699,20 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
                     {
                         v->stopNote (0.0f, true);
                         v->quickReleaseEnvelopes();
-                        removeNoteFromList (noteList, midiNoteNumber);
+                        unlistNote (midiNoteNumber);
                         removeNoteFromList (heldKeys, midiNoteNumber);
                     }
                 }
                 else if (current != -1 && current != lastNote)
                 {
                     v->stopNote (0.0f, true);
-                    removeNoteFromList (noteList, midiNoteNumber);
+                    unlistNote (midiNoteNumber);
                     removeNoteFromList (heldKeys, midiNoteNumber);
                 }
             }
         }
 
-        if (! noteList.empty() && voiceMode == legato)
+        if (hasListedNotes() && voiceMode == legato)
         {
             legatoActive = true;
         }
@@ -444,7 +737,7 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
             makeRoomForNote (midiChannel);
         }
 
-        pushBounded (noteList, midiNoteNumber);
+        listNote (midiNoteNumber);
         if (sustainDown)
             pushBounded (sustainedNotes, midiNoteNumber);
 
@@ -476,9 +769,10 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
         if (displayVoice >= 0 && globalData != nullptr)
             globalData->lastStartedVoice.store (displayVoice, std::memory_order_relaxed);
 
-        for (int p = 0; p < 6; ++p)
-            if (sharedUnitActive[p])
-                sharedEngineAt (p).noteOn (-1);
+        if (anySharedUnitActive)
+            for (int p = 0; p < 6; ++p)
+                if (sharedUnitActive[p])
+                    sharedEngineAt (p).noteOn (-1);
 
         juce::SynthesiserVoice* target = nullptr;
 
@@ -496,6 +790,11 @@ void TorvinSynthesiser::startNoteLocked (int midiChannel, int midiNoteNumber, fl
             target = voiceMode == poly ? takeVoice (firstFree) : takeFreeVoice (sound);
 
         startVoice (target, sound, midiChannel, midiNoteNumber, velocity);
+
+        if (voiceMode != poly)
+            forgetKeptVoices();
+        else if (target != nullptr && target == firstFree && firstFreeIndex >= 0)
+            keepVoice (firstFreeIndex);
     }
 
     lastNote = midiNoteNumber;
@@ -540,9 +839,9 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
 
     if (voiceMode == mono)
     {
-        for (int iteration = 0; iteration < 33 && ! noteList.empty(); ++iteration)
+        for (int iteration = 0; iteration < 33 && hasListedNotes(); ++iteration)
         {
-            const int highest = *std::max_element (noteList.begin(), noteList.end());
+            const int highest = highestListedNote();
 
             for (int i = 0; i < voices.size(); ++i)
             {
@@ -550,7 +849,7 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
                 if (v != nullptr && v->getCurrentlyPlayingNote() == highest && v->isPlayingChannel (midiChannel))
                 {
                     quickRelease (*v);
-                    removeNoteFromList (noteList, highest);
+                    unlistNote (highest);
                     break;
                 }
             }
@@ -563,7 +862,7 @@ void TorvinSynthesiser::makeRoomForNote (int midiChannel)
         return;
     }
 
-    if (noteList.empty() && ! legatoActive)
+    if (! hasListedNotes() && ! legatoActive)
         for (int i = 0; i < voices.size(); ++i)
             if (auto* v = voiceAt (i))
                 if (v->isPlayingChannel (midiChannel))
@@ -614,9 +913,8 @@ void TorvinSynthesiser::makeRoomPoly (int sounding)
                         break;
                     }
 
-                if (auto* v = voiceAt (chosen.voiceIndex))
-                    quickRelease (*v);
-                removeNoteFromList (noteList, chosen.note);
+                quickReleaseAt (chosen.voiceIndex);
+                unlistNote (chosen.note);
                 freed = true;
             }
         }
@@ -633,7 +931,8 @@ void TorvinSynthesiser::makeRoomPoly (int sounding)
                     {
                         v->setSustainPedalDown (false);
                         quickRelease (*v);
-                        removeNoteFromList (noteList, v->getOwnNote());
+                        keepVoice (j);
+                        unlistNote (v->getOwnNote());
 
                         if (roomMade())
                         {
@@ -663,7 +962,8 @@ void TorvinSynthesiser::makeRoomPoly (int sounding)
                             const int note = v->getCurrentlyPlayingNote();
                             v->setSustainPedalDown (false);
                             quickRelease (*v);
-                            removeNoteFromList (noteList, note);
+                            keepVoice (j);
+                            unlistNote (note);
                             break;
                         }
                     }
@@ -686,7 +986,8 @@ void TorvinSynthesiser::makeRoomPoly (int sounding)
                     const int note = v->getCurrentlyPlayingNote();
                     v->setSustainPedalDown (false);
                     quickRelease (*v);
-                    removeNoteFromList (noteList, note);
+                    keepVoice (j);
+                    unlistNote (note);
                     break;
                 }
             }
@@ -696,7 +997,7 @@ void TorvinSynthesiser::makeRoomPoly (int sounding)
 
 void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
 {
-    removeNoteFromList (noteList, midiNoteNumber);
+    unlistNote (midiNoteNumber);
     removeNoteFromList (heldKeys, midiNoteNumber);
     legatoActive = ! heldKeys.empty() && voiceMode == legato;
 
@@ -712,33 +1013,55 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
     };
 
     const bool polyMode = voiceMode == poly;
-
-    for (auto* voice : voices)
+    const auto release = [&] (juce::SynthesiserVoice& voice)
     {
-        if (playsNote (*voice))
-        {
-            voice->setKeyDown (false);
+        voice.setKeyDown (false);
 
-            if (! (voice->isSustainPedalDown() || voice->isSostenutoPedalDown()))
+        if (! (voice.isSustainPedalDown() || voice.isSostenutoPedalDown()))
+        {
+            unlistNote (midiNoteNumber);
+            removeNoteFromList (heldKeys, midiNoteNumber);
+            voice.stopNote (velocity, allowTailOff);
+        }
+    };
+
+    if (polyMode && keepsVoicesFor (midiNoteNumber))
+    {
+        // Only the voices of the note can play it.
+        for (uint32_t m = kept.byNote[midiNoteNumber]; m != 0; m &= m - 1)
+        {
+            const int i = lowestBit (m);
+            if (auto* voice = voices.getUnchecked (i); playsNote (*voice))
             {
-                removeNoteFromList (noteList, midiNoteNumber);
-                removeNoteFromList (heldKeys, midiNoteNumber);
-                voice->stopNote (velocity, allowTailOff);
+                release (*voice);
+                keepVoice (i);
             }
         }
-        else if (! polyMode && noteList.empty() && ! voices.isEmpty())
-        {
-            auto* first = voices.getUnchecked (0);
-            first->setKeyDown (false);
+    }
+    else
+    {
+        forgetKeptVoices();
 
-            if (! (first->isSustainPedalDown() || first->isSostenutoPedalDown()))
-                first->stopNote (velocity, allowTailOff);
+        for (auto* voice : voices)
+        {
+            if (playsNote (*voice))
+            {
+                release (*voice);
+            }
+            else if (! polyMode && ! hasListedNotes() && ! voices.isEmpty())
+            {
+                auto* first = voices.getUnchecked (0);
+                first->setKeyDown (false);
+
+                if (! (first->isSustainPedalDown() || first->isSostenutoPedalDown()))
+                    first->stopNote (velocity, allowTailOff);
+            }
         }
     }
 
     if (voiceMode == mono)
     {
-        if (! heldKeys.empty() && noteList.empty())
+        if (! heldKeys.empty() && ! hasListedNotes())
         {
             if (globalData == nullptr || globalData->monoMode.load (std::memory_order_relaxed) == 0)
                 startNoteLocked (midiChannel, heldKeys.back(), lastVelocity);
@@ -748,7 +1071,7 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
     }
     else if (voiceMode == legato)
     {
-        if (noteList.empty())
+        if (! hasListedNotes())
         {
             heldKeys.clear();
         }
@@ -760,18 +1083,22 @@ void TorvinSynthesiser::stopNoteLocked (int midiChannel, int midiNoteNumber, flo
         }
         else
         {
-            noteList.clear();
+            clearNoteList();
             heldKeys.clear();
         }
     }
 
-    if (noteList.empty() && heldKeys.empty())
+    if (! hasListedNotes() && heldKeys.empty())
         polyAftertouchSeen = false;
 
-    for (int u = 0; u < 3; ++u)
-        if (sharedUnitActive[3 + u] && globalData != nullptr
-            && globalData->stepSeqModes[u].load (std::memory_order_relaxed) == 1)
-            mpeEngines[u].noteOff (0);
+    if (! polyMode)
+        forgetKeptVoices();
+
+    if (anySharedUnitActive)
+        for (int u = 0; u < 3; ++u)
+            if (sharedUnitActive[3 + u] && globalData != nullptr
+                && globalData->stepSeqModes[u].load (std::memory_order_relaxed) == 1)
+                mpeEngines[u].noteOff (0);
 }
 
 //==============================================================================
@@ -837,7 +1164,7 @@ void TorvinSynthesiser::handleController (int midiChannel, int controllerNumber,
 
         if (! stillHeld && note >= 0)
         {
-            removeNoteFromList (noteList, note);
+            unlistNote (note);
             removeNoteFromList (heldKeys, note);
         }
     }
@@ -885,7 +1212,7 @@ void TorvinSynthesiser::releaseAllVoices()
     }
 
     heldKeys.clear();
-    noteList.clear();
+    clearNoteList();
     sustainedNotes.clear();
     noteOnCounter = 0;
 
@@ -1101,7 +1428,7 @@ void TorvinSynthesiser::resetVoicesAndLimiter() noexcept
             v->resetSound();
 
     heldKeys.clear();
-    noteList.clear();
+    clearNoteList();
     sustainedNotes.clear();
     noteOnCounter = 0;
     limiter.reset();
@@ -1109,6 +1436,8 @@ void TorvinSynthesiser::resetVoicesAndLimiter() noexcept
 
 void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int startSample, int n)
 {
+    // Voices end and stop fading inside the render.
+    forgetKeptVoices();
     cacheVoiceTypes();
 
     if (soundResetPending.load())
@@ -1130,9 +1459,11 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
                 stepSeqData != nullptr && stepSeqData->units[2].triggerMode.load (std::memory_order_relaxed) > 0,
             };
 
+            anySharedUnitActive = false;
             for (int p = 0; p < 6; ++p)
             {
                 sharedUnitActive[p] = trig[p] || shareAll;
+                anySharedUnitActive = anySharedUnitActive || sharedUnitActive[p];
                 globalData->globalModulatorActive[p].store (sharedUnitActive[p], std::memory_order_relaxed);
             }
         }
@@ -1196,7 +1527,7 @@ void TorvinSynthesiser::renderVoices (juce::AudioBuffer<float>& output, int star
 
     updateDisplayVoice();
 
-    if (noteList.empty())
+    if (! hasListedNotes())
     {
         if (filterData != nullptr)
             filterData->refreshIdleDisplay();

@@ -147,7 +147,19 @@ public:
     void setWritesEveryModChannel (bool shouldWrite) noexcept { writesEveryModChannel = shouldWrite; }
     bool getWritesEveryModChannel() const noexcept { return writesEveryModChannel; }
 
-    const std::vector<int>& getNoteList() const noexcept { return noteList; }
+    // The note handlers keep what they look at per voice (its note, whether
+    // it sounds, whether it fades quickly) in step with the voices while a
+    // block's events are taken, instead of asking every voice per note, and
+    // count the note list's entries per note. On, each event of a block also
+    // compares what is kept with the voices and the list themselves and
+    // counts the times they differ.
+    void setChecksKeptVoices (bool shouldCheck) noexcept { checksKeptVoices = shouldCheck; }
+    int getKeptVoiceChecks() const noexcept { return keptVoiceChecks; }   // those with the voices' state kept
+    int getKeptVoiceMismatches() const noexcept { return keptVoiceMismatches; }
+
+    // The notes switched on, in the order they came: gathered from the note
+    // list's slots into a view of its own, on the thread that holds the voices.
+    const std::vector<int>& getNoteList() const noexcept;
     const std::vector<int>& getHeldKeys() const noexcept { return heldKeys; }
 
     const VxLimiter& getLimiter() const noexcept { return limiter; }
@@ -179,6 +191,31 @@ private:
         return uncachedVoiceAt (index);
     }
     TorvinVoice* uncachedVoiceAt (int index) const noexcept;
+    // The voices' state as the note handlers read it, by list position; valid
+    // only inside a block's render (the lock held, the voices checked), and
+    // only for up to maxVoices voices, all of them TorvinVoice.
+    struct KeptVoices
+    {
+        static constexpr int numNotes = 128;
+        bool valid = false;
+        uint32_t active = 0;    // a note playing
+        uint32_t fading = 0;    // the amplitude envelope quick-releasing
+        int note[maxVoices] {};
+        uint32_t byNote[numNotes] {};
+    };
+    // True when the kept state holds (built now if need be) and the note has
+    // an entry.
+    bool keepsVoicesFor (int note) noexcept
+    {
+        return voiceTypesChecked && juce::isPositiveAndBelow (note, KeptVoices::numNotes)
+            && (kept.valid || rebuildKeptVoices());
+    }
+    bool rebuildKeptVoices() noexcept;
+    // After the voice at that position may have changed.
+    void keepVoice (int index) noexcept;
+    void forgetKeptVoices() noexcept { kept.valid = false; }
+    bool keptVoicesMatch() const noexcept;
+    void quickReleaseAt (int index);
     // The first `limit` voices as TorvinVoice (null where a voice is of
     // another type), checked against the list once rather than per voice.
     struct VoiceSpan
@@ -270,6 +307,7 @@ private:
     juce::Array<Torvin_ModEngineBase*> engines;
 
     bool sharedUnitActive[6] {};
+    bool anySharedUnitActive = false;
     juce::dsp::AudioBlock<float> globalModBlock, midiSourceBlock, displayModBlock;
     const TorvinVoice* modDisplayVoice = nullptr;
     static constexpr int numDisplayChannels = 16;
@@ -303,7 +341,31 @@ private:
     // Set at the start of a block's render when no voice past the usable ones sounds.
     bool pastUsableSilent = false;
 
-    std::vector<int> noteList, heldKeys, sustainedNotes;
+    KeptVoices kept;
+    bool checksKeptVoices = false;
+    int keptVoiceChecks = 0, keptVoiceMismatches = 0;
+
+    std::vector<int> heldKeys, sustainedNotes;
+    // The notes switched on, in the order they came (a note may come more
+    // than once), bounded by listCapacity. Kept in slots: a note taken off
+    // leaves a gap that the slots close up only once they are full, and each
+    // note 0..127 links its slots in order, so that taking it off touches
+    // only those.
+    static constexpr int listCapacity = 256;
+    void listNote (int note) noexcept;
+    void unlistNote (int note) noexcept;
+    void clearNoteList() noexcept;
+    bool hasListedNotes() const noexcept { return listedLive > 0; }
+    int highestListedNote() const noexcept;
+    bool isGap (int slot) const noexcept { return ((slotGaps[(size_t) slot >> 6] >> (slot & 63)) & 1) != 0; }
+    void closeListGaps() noexcept;
+    std::vector<int> noteSlots;
+    std::array<uint64_t, listCapacity / 64> slotGaps {};
+    std::array<int, KeptVoices::numNotes> firstSlotOf {}, lastSlotOf {};
+    std::array<int, listCapacity> nextSlot {};
+    std::array<int, KeptVoices::numNotes> listedCounts {};
+    int listedOthers = 0, listedLive = 0;
+    mutable std::vector<int> noteListView;
     std::vector<ReleaseCandidate> releaseCandidates;
 
     juce::SmoothedValue<float> volumeSmoothers[2] { 0.0f, 0.0f };

@@ -114,6 +114,7 @@ void TorvinVoice::prepare (const juce::dsp::ProcessSpec& newSpec)
     vecOsc.prepare (spec);
     for (auto& pluck : pluckOsc)
         pluck.prepare (spec);
+    heldPluckRelease = std::numeric_limits<float>::quiet_NaN();
 
     for (auto* engine : engines)
         engine->prepare (spec);
@@ -230,6 +231,8 @@ void TorvinVoice::startNoteFull (int note, float velocity)
 
     const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
     oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
+    if (oscMode == pluckMode)
+        heldPluckRelease = std::numeric_limits<float>::quiet_NaN();
     noteVelocity = velocity;
     startOscillators (note, previousNote);
 
@@ -242,6 +245,8 @@ void TorvinVoice::startNoteFull (int note, float velocity)
 void TorvinVoice::startLegatoNote (int note)
 {
     oscMode = globalData != nullptr ? globalData->oscMode.load (std::memory_order_relaxed) : 0;
+    if (oscMode == pluckMode)
+        heldPluckRelease = std::numeric_limits<float>::quiet_NaN();
     const int previousNote = synth != nullptr ? synth->getLastNote() : -1;
     glideOscillators (note, previousNote);
 }
@@ -257,8 +262,15 @@ void TorvinVoice::stopNote (float, bool allowTailOff)
     for (auto& engine : mpeEngines)
         engine.noteOff (-1);
 
-    for (auto& pluck : pluckOsc)
-        pluck.release (envelopes.getAmpReleaseTimeSeconds());
+    // Outside their mode the strings neither start nor render: released
+    // again as they were, they would stay as they are.
+    const float releaseSeconds = envelopes.getAmpReleaseTimeSeconds();
+    if (oscMode == pluckMode || ! (releaseSeconds == heldPluckRelease))
+    {
+        for (auto& pluck : pluckOsc)
+            pluck.release (releaseSeconds);
+        heldPluckRelease = oscMode == pluckMode ? std::numeric_limits<float>::quiet_NaN() : releaseSeconds;
+    }
 
     if (allowTailOff)
     {

@@ -24,6 +24,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
 #include <memory>
 
 class TorvinSynthesiser;
@@ -251,6 +252,9 @@ private:
     float sourceSnapshot[7] {};
     float glideTime = 0.0f;
     float noteVelocity = 0.0f;   // velocity of the last full note start (plucked strings)
+    // The release the strings last took outside their mode (NaN: none since
+    // they last started, or since prepare).
+    float heldPluckRelease = std::numeric_limits<float>::quiet_NaN();
     juce::SmoothedValue<float> aftertouchSmoother { -1.0f };
 
     static constexpr int unitOrder[6] { 0, 1, 3, 4, 5, 2 };

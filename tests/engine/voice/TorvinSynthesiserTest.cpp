@@ -688,6 +688,100 @@ TEST (TorvinSynthesiserBlockNotes, OwnBlockLoopRendersAsTheFrameworksLoop)
     }
 }
 
+// What the note handlers keep per voice stays what the voices hold, event by
+// event, through a long random run: notes on two channels struck again while
+// sounding, voices ending and fading inside the render, room made in poly,
+// pedal and all-notes-off messages, mode and voice-count changes. Rendered
+// alongside the framework's loop, which asks the voices themselves, the
+// output and the note lists stay the same.
+TEST (TorvinSynthesiserBlockNotes, KeptVoiceStateFollowsTheVoicesThroughARandomRun)
+{
+    vxdsp::restartRandomSeeds();
+    VoiceTestRig own (48000.0);
+    vxdsp::restartRandomSeeds();
+    VoiceTestRig framework (48000.0);
+    for (auto* rig : { &own, &framework })
+        for (auto& e : rig->env.envelopes)
+            e.release.value.store (0.05f);
+    own.synth.setChecksKeptVoices (true);
+
+    juce::Random random (8128);
+    juce::AudioBuffer<float> ownOut (2, own.blockSize), frameworkOut (2, own.blockSize);
+    const int modes[][2] = { { 0, 6 }, { 0, 0 }, { 0, 14 }, { 1, 6 }, { 0, 3 }, { 2, 6 }, { 0, 14 } };
+
+    for (const auto& mode : modes)
+    {
+        own.setMode (mode[0], mode[1]);
+        framework.setMode (mode[0], mode[1]);
+
+        for (int block = 0; block < 40; ++block)
+        {
+            juce::MidiBuffer midi;
+            const int events = 20 + random.nextInt (300);
+            for (int i = 0; i < events; ++i)
+            {
+                const int key = 48 + random.nextInt (20);
+                const int channel = 1 + random.nextInt (2);
+                const int kind = random.nextInt (100);
+                const int position = random.nextInt (own.blockSize);
+
+                if (kind < 50)
+                    midi.addEvent (juce::MidiMessage::noteOn (channel, key, (juce::uint8) (1 + random.nextInt (127))), position);
+                else if (kind < 53)
+                    midi.addEvent (juce::MidiMessage::noteOn (channel, key, (juce::uint8) 0), position);
+                else if (kind < 93)
+                    midi.addEvent (juce::MidiMessage::noteOff (channel, key), position);
+                else if (kind < 98)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, random.nextBool() ? 127 : 0), position);
+                else if (kind < 99)
+                    midi.addEvent (juce::MidiMessage::allNotesOff (channel), position);
+                else
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), position);
+            }
+
+            ownOut.clear();
+            frameworkOut.clear();
+            own.synth.renderNextBlock (ownOut, midi, 0, own.blockSize);
+            static_cast<juce::Synthesiser&> (framework.synth).renderNextBlock (frameworkOut, midi, 0, own.blockSize);
+
+            ASSERT_EQ (own.synth.getKeptVoiceMismatches(), 0) << "mode " << mode[0] << "/" << mode[1] << ", block " << block;
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (std::memcmp (ownOut.getReadPointer (ch), frameworkOut.getReadPointer (ch),
+                                        sizeof (float) * (size_t) own.blockSize), 0)
+                    << "mode " << mode[0] << "/" << mode[1] << ", block " << block << ", channel " << ch;
+            ASSERT_EQ (own.synth.getNoteList(), framework.synth.getNoteList()) << "mode " << mode[0] << ", block " << block;
+            ASSERT_EQ (own.synth.getDisplayVoice(), framework.synth.getDisplayVoice()) << "mode " << mode[0] << ", block " << block;
+        }
+    }
+
+    // The poly runs were checked after nearly every event.
+    EXPECT_GT (own.synth.getKeptVoiceChecks(), 20000);
+}
+
+// Notes taken off the list make room again, however many came and went: the
+// list holds at most 256 notes switched on, not 256 ever struck.
+TEST (TorvinSynthesiserBlockNotes, NotesTakenOffTheListLeaveRoomForMore)
+{
+    for (const int mode : { TorvinSynthesiser::poly, TorvinSynthesiser::mono })
+    {
+        VoiceTestRig rig (48000.0);
+        rig.setMode (mode, 6);
+
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 600; ++i)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + i % 20, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + i % 20), 0);
+        }
+        midi.addEvent (juce::MidiMessage::noteOn (1, 70, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 70), 0);
+        rig.render (midi);
+
+        EXPECT_EQ (rig.synth.getNoteList(), std::vector<int> { 72 }) << "mode " << mode;
+    }
+}
+
 //==============================================================================
 // Records the stretches the framework renders between MIDI events.
 struct StretchRecorder : public TorvinSynthesiser

@@ -285,6 +285,19 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
     const bool firstOnly = ! values && isDisplayed (shared);
     const int written = values ? n : (firstOnly ? 1 : 0);
 
+    // Whatever way the block ends, out[0] is what it starts the next with.
+    struct FirstValueKeeper
+    {
+        float& kept;
+        const float* first;
+        bool any;
+        ~FirstValueKeeper()
+        {
+            if (any)
+                kept = *first;
+        }
+    } keeper { lastFirstValue, out, written > 0 };
+
     if (globalData->transportRestarted.load (std::memory_order_relaxed))
     {
         stepCounter = 0;
@@ -317,7 +330,7 @@ void Torvin_StepSeqEngine::render (const juce::dsp::AudioBlock<float>& output, i
     {
         if (written > 0)
         {
-            const float before = out[0];
+            const float before = read ? out[0] : lastFirstValue;
             juce::FloatVectorOperations::clear (out, written);
             if (isDisplayed (shared))
                 globalData->modulationDisplay[displayIndex].store (before, std::memory_order_relaxed);

@@ -75,6 +75,9 @@ private:
     int delayCounter = 0;
     bool finished = false;
     bool wasOn = false;
+    // The first value this engine last wrote: a waiting unit's display shows
+    // it, where an unread block's scratch holds another unit's.
+    float lastFirstValue = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> fadeGain { 0.0f };
     int stepCounter = 0;
     int lastClockPosition = -1;

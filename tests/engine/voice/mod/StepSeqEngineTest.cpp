@@ -325,14 +325,12 @@ TEST (Torvin_StepSeqEngine, UnreadBlockShowsTheFirstValue)
                 rig->global.positionJumped.store (jumped);
             }
 
-            // A waiting unit shows what its channel starts with; the rest of
-            // the scratch holds what another unit left. The display is not
-            // yet written.
-            const float prior = whole.renderer.block.getSample (0, 0);
+            // A waiting unit shows what its own channel starts with; the
+            // scratch holds what another unit left. The display is not yet
+            // written.
             whole.global.modulationDisplay[10].store (-3.0f);
             const float value = whole.renderer.render (whole.engine, n, -1)[0];
             unread.block.fill (7.0f);
-            unread.block.setSample (0, 0, prior);
             first.global.modulationDisplay[10].store (-3.0f);
             first.engine.processUnreadBlock (unread.block.getSubBlock (0, (size_t) n), n);
 

@@ -633,6 +633,23 @@ TEST (TorvinSynthesiserBlockNotes, BlockMidiActsAsTheSameCallsOneByOne)
     }
 }
 
+// Renders one block through the synthesiser's own block loop and through the
+// framework's; the first output channel where they differ, or -1.
+int renderThroughBothLoops (VoiceTestRig& own, VoiceTestRig& framework, const juce::MidiBuffer& midi,
+                            juce::AudioBuffer<float>& ownOut, juce::AudioBuffer<float>& frameworkOut)
+{
+    ownOut.clear();
+    frameworkOut.clear();
+    own.synth.renderNextBlock (ownOut, midi, 0, own.blockSize);
+    static_cast<juce::Synthesiser&> (framework.synth).renderNextBlock (frameworkOut, midi, 0, own.blockSize);
+
+    for (int ch = 0; ch < 2; ++ch)
+        if (std::memcmp (ownOut.getReadPointer (ch), frameworkOut.getReadPointer (ch),
+                         sizeof (float) * (size_t) own.blockSize) != 0)
+            return ch;
+    return -1;
+}
+
 // The synthesiser's own block loop renders exactly as the framework's loop
 // that hands each event over as a MidiMessage: events spread over the block
 // and past its end, note-ons of velocity 0, pedal and wheel changes, in every
@@ -671,15 +688,8 @@ TEST (TorvinSynthesiserBlockNotes, OwnBlockLoopRendersAsTheFrameworksLoop)
                     midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), position);
             }
 
-            ownOut.clear();
-            frameworkOut.clear();
-            own.synth.renderNextBlock (ownOut, midi, 0, own.blockSize);
-            static_cast<juce::Synthesiser&> (framework.synth).renderNextBlock (frameworkOut, midi, 0, own.blockSize);
-
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (std::memcmp (ownOut.getReadPointer (ch), frameworkOut.getReadPointer (ch),
-                                        sizeof (float) * (size_t) own.blockSize), 0)
-                    << "mode " << mode << ", block " << block << ", channel " << ch;
+            ASSERT_EQ (renderThroughBothLoops (own, framework, midi, ownOut, frameworkOut), -1)
+                << "mode " << mode << ", block " << block;
             ASSERT_EQ (own.synth.getNoteList(), framework.synth.getNoteList()) << "mode " << mode << ", block " << block;
             ASSERT_EQ (own.synth.getHeldKeys(), framework.synth.getHeldKeys()) << "mode " << mode << ", block " << block;
         }
@@ -739,16 +749,9 @@ TEST (TorvinSynthesiserBlockNotes, KeptVoiceStateFollowsTheVoicesThroughARandomR
                     midi.addEvent (juce::MidiMessage::pitchWheel (1, random.nextInt (16384)), position);
             }
 
-            ownOut.clear();
-            frameworkOut.clear();
-            own.synth.renderNextBlock (ownOut, midi, 0, own.blockSize);
-            static_cast<juce::Synthesiser&> (framework.synth).renderNextBlock (frameworkOut, midi, 0, own.blockSize);
-
+            const int differing = renderThroughBothLoops (own, framework, midi, ownOut, frameworkOut);
             ASSERT_EQ (own.synth.getKeptVoiceMismatches(), 0) << "mode " << mode[0] << "/" << mode[1] << ", block " << block;
-            for (int ch = 0; ch < 2; ++ch)
-                ASSERT_EQ (std::memcmp (ownOut.getReadPointer (ch), frameworkOut.getReadPointer (ch),
-                                        sizeof (float) * (size_t) own.blockSize), 0)
-                    << "mode " << mode[0] << "/" << mode[1] << ", block " << block << ", channel " << ch;
+            ASSERT_EQ (differing, -1) << "mode " << mode[0] << "/" << mode[1] << ", block " << block;
             ASSERT_EQ (own.synth.getNoteList(), framework.synth.getNoteList()) << "mode " << mode[0] << ", block " << block;
             ASSERT_EQ (own.synth.getDisplayVoice(), framework.synth.getDisplayVoice()) << "mode " << mode[0] << ", block " << block;
         }

@@ -141,13 +141,17 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
 
         const Reg down = allpassChain<V> (downAlpha, downState, 0, pairedDown, V::pair (even, odd));
         const Reg directOut = allpassChain<V> (downAlpha, downState, pairedDown, directDown, V::first (down));
-        const Reg y = V::mul (V::add (delayed, directOut), half);
+        V::store (target + i, V::mul (V::add (delayed, directOut), half));
         delayed = V::second (down);
+    }
 
-        if constexpr (Chained)
+    // The chained lane's own pass over the output, in a loop of its own: in
+    // the loop above, its sections wait on the ladder and hold back the
+    // ladder's next steps.
+    if constexpr (Chained)
+        for (int i = 0; i < numSamples; ++i)
         {
-            // What the chained lane's own pass computes from y read back.
-            const Reg x2 = V::first (y);
+            const Reg x2 = V::load (target + i);
             const Reg up2 = allpassChain<V> (upAlpha, chainUp, 0, pairedUp, V::pair (x2, x2));
             const Reg even2 = allpassChain<V> (upAlpha, chainUp, pairedUp, directUp, V::first (up2));
             const Reg down2 = allpassChain<V> (downAlpha, chainDown, 0, pairedDown, V::pair (even2, V::second (up2)));
@@ -155,11 +159,6 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
             V::store (target + i, V::mul (V::add (chainDelayed, directOut2), half));
             chainDelayed = V::second (down2);
         }
-        else
-        {
-            V::store (target + i, y);
-        }
-    }
 
     const auto storeSections = [] (int column, float (*rows)[OversampledLadderLanes::maxLanes], int paired, int direct,
                                    const Reg* state)

@@ -24,7 +24,7 @@ void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) 
         return sum >= 1.0f ? sum - 1.0f : sum;
     };
 
-    // Large steps leave too few in each range for runs of four to pay.
+    // Large steps leave too few in each range for runs to pay.
     if (inc >= 1.0f / 48.0f)
     {
         for (int i = 0; i < numSamples; ++i)
@@ -40,10 +40,8 @@ void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) 
     constexpr float smallestNormal = 1.17549435e-38f;
     const __m128 multiples = _mm_setr_ps (1.0f, 2.0f, 3.0f, 4.0f);
 
-    // Below twice the increment, and in the rest of a range after a run of
-    // fours, four more steps cannot fit.
+    // Below twice the increment a range holds too few steps to pay.
     const float firstFit = 2.0f * inc;
-    float tailFrom = 2.0f, tailTo = 0.0f;
 
     int i = 0;
     while (i < numSamples)
@@ -52,7 +50,7 @@ void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) 
         if constexpr (write)
             phaseOut[i] = p;
         ++i;
-        if (i + 4 > numSamples || ! (p >= smallestNormal && p >= firstFit) || (p >= tailFrom && p < tailTo))
+        if (i + 4 > numSamples || ! (p >= smallestNormal && p >= firstFit))
             continue;
 
         // Within [base, 2 base), the range of p, a step that stays in it adds
@@ -72,52 +70,40 @@ void steadyPhaseRamp (float* phaseOut, float inc, float& phase, int numSamples) 
         if (std::abs (inc - r) == halfSpacing)
             continue;
 
-        // p + k r is exact while it stays below the limit.
-        const float r4 = 4.0f * r;
+        // p + k r is exact while it stays below the limit, and is below it
+        // exactly when the k-th step stays in the range: the steps up to the
+        // last that does (or to the end) are p + r, p + 2 r, ... at once.
+        // k r is a multiple of the spacing below twice base, so exact.
+        const int left = numSamples - i;
+        const float room = (limit - p) / r;
+        int k = room < (float) left ? (room > 0.0f ? (int) room : 0) : left;
+        while (k > 0 && ! (p + (float) k * r < limit))
+            --k;
+        while (k < left && p + (float) (k + 1) * r < limit)
+            ++k;
 
-        if constexpr (! write)
+        if constexpr (write)
         {
-            // The runs of eight and then four below stop at the last run of
-            // four that fits both the samples and the range: taken at once.
-            // k r4 is a multiple of the range's spacing below twice base, so
-            // exact, and p + k r4 is below the limit exactly when it fits.
-            const int runs = (numSamples - i) / 4;
-            const float room = (limit - p) / r4;
-            int k = room < (float) runs ? std::max (0, (int) room) : runs;
-            while (k > 0 && ! (p + (float) k * r4 < limit))
-                --k;
-            while (k < runs && p + (float) (k + 1) * r4 < limit)
-                ++k;
-            p += (float) k * r4;
-            i += 4 * k;
-            tailFrom = p;
-            tailTo = limit;
-            continue;
-        }
-
-        const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
-        const float r8 = 8.0f * r;
-        const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (r4));
-        while (i + 8 <= numSamples && p + r8 < limit)
-        {
-            if constexpr (write)
+            // Whole groups of eight, the last of which may run past the
+            // range: the steps after it write those samples again.
+            const __m128 steps = _mm_mul_ps (_mm_set1_ps (r), multiples);
+            const __m128 stepsAhead = _mm_add_ps (steps, _mm_set1_ps (4.0f * r));
+            const __m128 r8 = _mm_set1_ps (8.0f * r);
+            __m128 start = _mm_set1_ps (p);
+            const int groups = std::min ((k + 7) / 8, (numSamples - i) / 8);
+            float* out = phaseOut + i;
+            for (int g = 0; g < groups; ++g, out += 8)
             {
-                const __m128 start = _mm_set1_ps (p);
-                _mm_storeu_ps (phaseOut + i, _mm_add_ps (start, steps));
-                _mm_storeu_ps (phaseOut + i + 4, _mm_add_ps (start, stepsAhead));
+                _mm_storeu_ps (out, _mm_add_ps (start, steps));
+                _mm_storeu_ps (out + 4, _mm_add_ps (start, stepsAhead));
+                start = _mm_add_ps (start, r8);
             }
-            p += r8;
-            i += 8;
+            for (int j = 8 * groups; j < k; ++j)
+                phaseOut[i + j] = p + (float) (j + 1) * r;
         }
-        while (i + 4 <= numSamples && p + r4 < limit)
-        {
-            if constexpr (write)
-                _mm_storeu_ps (phaseOut + i, _mm_add_ps (_mm_set1_ps (p), steps));
-            p += r4;
-            i += 4;
-        }
-        tailFrom = p;
-        tailTo = limit;
+
+        p += (float) k * r;
+        i += k;
     }
 
     phase = p;

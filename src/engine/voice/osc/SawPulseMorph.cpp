@@ -1,60 +1,20 @@
 #include "engine/voice/osc/SawPulseMorph.h"
 
+#include "dsp/kernels/SimdDispatch.h"
+#include "engine/voice/osc/SawPulseMorphKernel.h"
+
 #include <emmintrin.h>
 
 #include <cmath>
 
 namespace
 {
-// Fraction of a sample at which an edge lies; kept in 0..1 so a degenerate
-// denominator (zero increment, a jumping threshold) cannot blow up.
-inline float edgeFraction (float numerator, float denominator) noexcept
-{
-    if (! (denominator > 1.0e-12f))
-        return 0.0f;
-    const float d = numerator / denominator;
-    return d >= 0.0f ? (d <= 1.0f ? d : 1.0f) : 0.0f;
-}
-
 // One sample of the free-running generator on state kept in locals.
-struct MorphState
+struct MorphState : SawPulseMorphState
 {
-    float next;
-    float previousPulseWidth;
-    int32_t pulseHigh;
-    float current;
-
     inline float step (float phase, float increment, float morph, float pulseWidth) noexcept
     {
-        current = next;
-        next = 0.0f;
-        float acc = 0.0f;
-
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            if (pulseHigh == 0)
-            {
-                if (phase < pulseWidth)
-                    break;
-                const float d = edgeFraction (phase - pulseWidth, previousPulseWidth - pulseWidth + increment);
-                current += morph * d * d * 0.5f;
-                acc -= morph * (1.0f - d) * (1.0f - d) * 0.5f;
-                pulseHigh = 1;
-            }
-            else
-            {
-                if (phase > increment)
-                    break;
-                const float d = edgeFraction (phase, increment);
-                current -= d * d * 0.5f;
-                acc += (1.0f - d) * (1.0f - d) * 0.5f;
-                pulseHigh = 0;
-            }
-        }
-
-        next = (float) pulseHigh * morph + (1.0f - morph) * phase + acc;
-        previousPulseWidth = pulseWidth;
-        return 2.0f * current - 1.0f;
+        return morphStep (*this, phase, increment, morph, pulseWidth);
     }
 };
 } // namespace
@@ -111,6 +71,9 @@ void SawPulseMorph::renderSteadyBlock (float* out, const float* phases, const fl
         out[0] = s.step (phases[0], increments[0], morph, pulseWidth);
         i = 1;
     }
+
+    if (vxdsp::SimdDispatch::laneWidth() >= vxdsp::SimdDispatch::wideWidth)
+        i = renderSawPulseSteadyAvx2 (s, out, phases, increments, morph, pulseWidth, i, numSamples);
 
     while (i + 4 <= numSamples)
     {

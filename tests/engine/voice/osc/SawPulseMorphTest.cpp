@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dsp/kernels/SimdDispatch.h"
 #include "engine/voice/osc/SawPulseMorph.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ bool sameBits (float a, float b)
 } // namespace
 
 // The block forms must give renderSample's output bit for bit, across edges,
-// odd block lengths, a changed width and block boundaries.
+// odd block lengths, a changed width and block boundaries, on both lane widths.
 TEST (SawPulseMorph, BlockFormsMatchSampleBySample)
 {
     struct Case { float increment; float morph; float width; float startWidth; float startPhase; int length; bool nan; };
@@ -30,39 +31,44 @@ TEST (SawPulseMorph, BlockFormsMatchSampleBySample)
         { 0.021f, 0.4f, 0.5f, 0.5f, 0.1f, 33, true },
     };
 
-    for (const auto& c : cases)
-    {
-        SawPulseMorph sample, steady, ramped;
-        for (auto* m : { &sample, &steady, &ramped })
-            m->reset (c.startPhase, c.startWidth);
-
-        float phase = c.startPhase;
-        for (int block = 0; block < 12; ++block)
+    const bool wasForced = vxdsp::SimdDispatch::isBaselineForced();
+    for (const bool baseline : { true, false })
+        for (const auto& c : cases)
         {
-            std::vector<float> phases ((size_t) c.length), increments ((size_t) c.length, c.increment);
-            std::vector<float> morphs ((size_t) c.length, c.morph), widths ((size_t) c.length, c.width);
-            for (auto& p : phases)
-            {
-                phase += c.increment;
-                if (phase >= 1.0f)
-                    phase -= 1.0f;
-                p = phase;
-            }
-            if (c.nan && block == 5)
-                phases[(size_t) c.length / 2] = std::numeric_limits<float>::quiet_NaN();
+            vxdsp::SimdDispatch::forceBaseline (baseline);
+            SawPulseMorph sample, steady, ramped;
+            for (auto* m : { &sample, &steady, &ramped })
+                m->reset (c.startPhase, c.startWidth);
 
-            std::vector<float> a ((size_t) c.length), b ((size_t) c.length), d ((size_t) c.length);
-            for (int i = 0; i < c.length; ++i)
-                a[(size_t) i] = sample.renderSample (phases[(size_t) i], c.increment, c.morph, c.width);
-            steady.renderSteadyBlock (b.data(), phases.data(), increments.data(), c.morph, c.width, c.length);
-            ramped.renderBlock (d.data(), phases.data(), increments.data(), morphs.data(), widths.data(), c.length);
-
-            for (size_t i = 0; i < a.size(); ++i)
+            float phase = c.startPhase;
+            for (int block = 0; block < 12; ++block)
             {
-                ASSERT_TRUE (sameBits (a[i], b[i])) << "increment " << c.increment << " block " << block << " sample " << i
-                                                    << ": " << a[i] << " vs " << b[i];
-                ASSERT_TRUE (sameBits (a[i], d[i])) << "increment " << c.increment << " block " << block << " sample " << i;
+                std::vector<float> phases ((size_t) c.length), increments ((size_t) c.length, c.increment);
+                std::vector<float> morphs ((size_t) c.length, c.morph), widths ((size_t) c.length, c.width);
+                for (auto& p : phases)
+                {
+                    phase += c.increment;
+                    if (phase >= 1.0f)
+                        phase -= 1.0f;
+                    p = phase;
+                }
+                if (c.nan && block == 5)
+                    phases[(size_t) c.length / 2] = std::numeric_limits<float>::quiet_NaN();
+
+                std::vector<float> a ((size_t) c.length), b ((size_t) c.length), d ((size_t) c.length);
+                for (int i = 0; i < c.length; ++i)
+                    a[(size_t) i] = sample.renderSample (phases[(size_t) i], c.increment, c.morph, c.width);
+                steady.renderSteadyBlock (b.data(), phases.data(), increments.data(), c.morph, c.width, c.length);
+                ramped.renderBlock (d.data(), phases.data(), increments.data(), morphs.data(), widths.data(), c.length);
+
+                for (size_t i = 0; i < a.size(); ++i)
+                {
+                    ASSERT_TRUE (sameBits (a[i], b[i])) << (baseline ? "baseline" : "wide") << " increment " << c.increment
+                                                        << " block " << block << " sample " << i << ": " << a[i] << " vs "
+                                                        << b[i];
+                    ASSERT_TRUE (sameBits (a[i], d[i])) << "increment " << c.increment << " block " << block << " sample " << i;
+                }
             }
         }
-    }
+    vxdsp::SimdDispatch::forceBaseline (wasForced);
 }

@@ -38,3 +38,30 @@ TEST (SteadyPhaseRamp, WritesTheSerialSumBitForBit)
             EXPECT_EQ (std::memcmp (&expected, &advanced, sizeof (float)), 0) << "advanced without writing";
         }
 }
+
+// Over a sweep of increments and starts, with ranges whose steps end part-way
+// through a group of eight, block ends inside a range and many wraps.
+TEST (SteadyPhaseRamp, SweepOfIncrementsWritesTheSerialSum)
+{
+    for (float step = 1.0e-6f; step < 1.0f / 40.0f; step *= 1.37f)
+        for (const float start : { 0.0f, 0.3f, 0.99f })
+            for (const int count : { 13, 256, 1031 })
+            {
+                std::vector<float> out ((size_t) count + 8, -5.0f);
+                float phase = start;
+                vxdsp::fillSteadyPhaseRamp (out.data(), step, phase, count);
+
+                float expected = start;
+                for (int j = 0; j < count; ++j)
+                {
+                    expected += step;
+                    if (expected >= 1.0f)
+                        expected -= 1.0f;
+                    ASSERT_EQ (std::memcmp (&expected, &out[(size_t) j], sizeof (float)), 0)
+                        << "step " << step << " start " << start << " count " << count << " sample " << j;
+                }
+                EXPECT_EQ (std::memcmp (&expected, &phase, sizeof (float)), 0);
+                for (size_t j = (size_t) count; j < out.size(); ++j)
+                    EXPECT_EQ (out[j], -5.0f);
+            }
+}

@@ -44,9 +44,8 @@ struct TriangleLanesOf
         const Reg p4 = V::mul (V::set1 (4.0f), phase);
         const Reg falling = V::greaterThan (p4, V::set1 (1.0f));
         const Reg rising = V::greaterEqual (p4, V::set1 (3.0f));
-        Reg v = p4;
-        v = V::orBits (V::andNotBits (falling, v), V::andBits (falling, V::sub (V::set1 (2.0f), p4)));
-        return V::orBits (V::andNotBits (rising, v), V::andBits (rising, V::sub (p4, V::set1 (4.0f))));
+        const Reg v = V::select (falling, V::sub (V::set1 (2.0f), p4), p4);
+        return V::select (rising, V::sub (p4, V::set1 (4.0f)), v);
     }
 };
 

@@ -14,7 +14,8 @@ namespace
 // From sample i on, whole registers of phases; returns the samples done. Bit
 // for bit the scalar result: a register with a phase outside [0, 1) takes the
 // scalar form, one with no phase near a corner adds +0 to the naive wave when
-// dt is finite.
+// dt is finite (a register well clear of the corners is known to without
+// working out t1 and t2).
 template <class V>
 int renderTriangleRegisters (float* out, const float* phases, int i, int numSamples, float dt) noexcept
 {
@@ -30,9 +31,32 @@ int renderTriangleRegisters (float* out, const float* phases, int i, int numSamp
     const Reg one = V::set1 (1.0f);
     const Reg zero = V::set1 (0.0f);
     const bool finiteDt = std::isfinite (dt);
+    // Farther than this from 0.25 and 0.75 a phase is clear of both corners
+    // whatever t1 and t2 round to (their roundings are below 1e-7).
+    const Reg clear = V::set1 (dt + 1.0e-6f);
+    const Reg absMask = V::set1 (-0.0f);
 
     for (; i + W <= numSamples; i += W)
     {
+        // Registers in range (no NaN) and clear of the corners, in a loop of
+        // their own, are the naive wave.
+        if (finiteDt)
+        {
+            for (; i + W <= numSamples; i += W)
+            {
+                const Reg phase = V::loadu (phases + i);
+                const Reg near = V::orBits (V::orBits (V::notGreaterEqual (phase, zero), V::greaterEqual (phase, one)),
+                                            V::orBits (V::notGreaterEqual (V::andNotBits (absMask, V::sub (phase, quarter)), clear),
+                                                       V::notGreaterEqual (V::andNotBits (absMask, V::sub (phase, threeQuarters)),
+                                                                           clear)));
+                if (V::anySet (near))
+                    break;
+                V::storeu (out + i, V::add (zero, Lanes::naive (phase)));
+            }
+            if (i + W > numSamples)
+                break;
+        }
+
         const Reg phase = V::loadu (phases + i);
         if (V::anySet (V::orBits (V::notGreaterEqual (phase, zero), V::greaterEqual (phase, one))))
         {

@@ -102,9 +102,18 @@ TEST (OscKernels, TriangleAndSawBlocksEqualPerSampleFormsBitForBit)
     for (const bool baseline : { true, false })
     {
         vxdsp::SimdDispatch::forceBaseline (baseline);
-        for (const auto& block : { phases, outOfRange })
+        for (const auto& given : { phases, outOfRange })
             for (float dt : { 1.0e-7f, 0.0004f, 0.013f, 0.1f, 0.37f, 0.5f, 0.0f, std::nanf ("") })
             {
+                // Then whole registers of one phase a little either side of dt
+                // from each corner.
+                auto block = given;
+                block.resize ((block.size() + 7) / 8 * 8, 0.5f);
+                for (float corner : { 0.25f, 0.75f })
+                    for (float side : { -1.0f, 1.0f })
+                        for (float extra : { -2.0e-6f, -1.0e-7f, 0.0f, 1.0e-7f, 1.0e-6f, 1.1e-6f, 3.0e-6f })
+                            if (const float p = corner + side * (dt + extra); p >= 0.0f && p < 1.0f)
+                                block.insert (block.end(), 8, p);
                 std::vector<float> out (block.size(), -9.0f);
                 renderTriangleBlock (out.data(), block.data(), (int) block.size(), dt);
                 for (size_t i = 0; i < block.size(); ++i)

@@ -34,30 +34,35 @@ TEST (StereoGainLanes, EveryWidthMatchesThePlainProducts)
     input[10] = 1.0e-40f;
     gainLeft[17] = std::numeric_limits<float>::quiet_NaN();
 
-    for (bool fixed : { true, false })
-        for (float weight : { 1.0f, 0.37f })
-            for (int width : widths)
-                for (int count : { 1, 3, 8, 13, 256, length })
-                {
-                    auto left = input;
-                    std::vector<float> right ((size_t) length, -5.0f);
-                    if (fixed)
-                        vxdsp::StereoGainLanes::applyFixedAtWidth (width, left.data(), right.data(), weight, 0.71f,
-                                                                    0.29f, 0.3f, count);
-                    else
-                        vxdsp::StereoGainLanes::applyBlockAtWidth (width, left.data(), right.data(), weight,
-                                                                    gainLeft.data(), gainRight.data(), 0.3f, count);
+    // Fixed gains: different, equal, and equal but for the sign of zero.
+    struct Gains { float left, right; };
+    const Gains fixedGains[] = { { 0.71f, 0.29f }, { 0.5f, 0.5f }, { 0.0f, -0.0f } };
 
-                    for (int i = 0; i < length; ++i)
+    for (bool fixed : { true, false })
+        for (const auto& g : fixedGains)
+            for (float weight : { 1.0f, 0.37f })
+                for (int width : widths)
+                    for (int count : { 1, 3, 8, 13, 256, length })
                     {
-                        const float v = input[(size_t) i] * weight;
-                        const float gl = fixed ? 0.71f : gainLeft[(size_t) i];
-                        const float gr = fixed ? 0.29f : gainRight[(size_t) i];
-                        const float expectedLeft = i < count ? v * gl * 0.3f : input[(size_t) i];
-                        const float expectedRight = i < count ? v * gr * 0.3f : -5.0f;
-                        ASSERT_TRUE (sameBits (left[(size_t) i], expectedLeft) && sameBits (right[(size_t) i], expectedRight))
-                            << "fixed " << fixed << " width " << width << " count " << count << " at " << i;
+                        auto left = input;
+                        std::vector<float> right ((size_t) length, -5.0f);
+                        if (fixed)
+                            vxdsp::StereoGainLanes::applyFixedAtWidth (width, left.data(), right.data(), weight, g.left,
+                                                                        g.right, 0.3f, count);
+                        else
+                            vxdsp::StereoGainLanes::applyBlockAtWidth (width, left.data(), right.data(), weight,
+                                                                        gainLeft.data(), gainRight.data(), 0.3f, count);
+
+                        for (int i = 0; i < length; ++i)
+                        {
+                            const float v = input[(size_t) i] * weight;
+                            const float gl = fixed ? g.left : gainLeft[(size_t) i];
+                            const float gr = fixed ? g.right : gainRight[(size_t) i];
+                            const float expectedLeft = i < count ? v * gl * 0.3f : input[(size_t) i];
+                            const float expectedRight = i < count ? v * gr * 0.3f : -5.0f;
+                            ASSERT_TRUE (sameBits (left[(size_t) i], expectedLeft) && sameBits (right[(size_t) i], expectedRight))
+                                << "fixed " << fixed << " gains " << g.left << ", " << g.right << " width " << width << " count " << count << " at " << i;
+                        }
                     }
-                }
 }
 } // namespace

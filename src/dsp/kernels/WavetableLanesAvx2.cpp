@@ -78,11 +78,23 @@ int stepReadLanes (float* const* data, float* phases, float scale, const float* 
 
         if (_mm_movemask_ps (_mm_cmplt_ps (inc, zero)) == 0)
         {
-            for (; i + 4 <= count; i += 4)
+            // The reads run one group ahead of the filters, whose chain
+            // would otherwise hold them back.
+            if (i + 4 <= count)
             {
                 __m128 r0, r1, r2, r3;
                 wrapFourRisingStepsLanes<Sse2> (phase, inc, r0, r1, r2, r3, zero, one);
-                take (i, read (r0, r1), read (r2, r3));
+                __m256 w01 = read (r0, r1), w23 = read (r2, r3);
+                for (; i + 8 <= count; i += 4)
+                {
+                    wrapFourRisingStepsLanes<Sse2> (phase, inc, r0, r1, r2, r3, zero, one);
+                    const __m256 n01 = read (r0, r1), n23 = read (r2, r3);
+                    take (i, w01, w23);
+                    w01 = n01;
+                    w23 = n23;
+                }
+                take (i, w01, w23);
+                i += 4;
             }
         }
         else

@@ -476,7 +476,8 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
     if (mode == modeSync && ! switchOn)
         core.renderIncrements (pitchContext, firstIncrements, index);
     else
-        core.renderPhases (pitchContext, &phase, firstIncrements, index, 1, OscPitchCore::PitchSource::unit, index == 0);
+        core.renderPhases (pitchContext, &phase, firstIncrements, index, 1, OscPitchCore::PitchSource::unit,
+                           index == 0);
     reportedIncrement = firstIncrements[0];
 
     const auto& s = *sCurveTables;

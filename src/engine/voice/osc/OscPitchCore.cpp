@@ -208,12 +208,6 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const OscPitchContext& 
     return p;
 }
 
-void OscPitchCore::computeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex,
-                                      int voiceCount, PitchSource source, IncrementFill fill) noexcept
-{
-    writeIncrements (c, firstIncrements, unitIndex, voiceCount, source, fill, false);
-}
-
 void OscPitchCore::writeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex,
                                     int voiceCount, PitchSource source, IncrementFill fill,
                                     bool singleChannelGlide) noexcept

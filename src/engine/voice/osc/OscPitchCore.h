@@ -16,7 +16,9 @@ class SynthGlobalData;
 // accumulation. Blocks are views over the voice's scratch storage:
 // incrementBlock and phaseBlock have eight channels (channel 7 scratch;
 // channels 1 and 2 of incrementBlock carry the first oscillator's phase and
-// increment for hard sync), vibratoLfo has one.
+// increment for hard sync), vibratoLfo has one. They come, with the units,
+// the global data and the block's length, in one OscPitchContext; a context
+// longer than its blocks renders as many samples as they hold.
 class OscPitchCore
 {
 public:
@@ -57,8 +59,10 @@ public:
     // The increments of unison voices 0..voiceCount-1 into channels
     // 0..voiceCount-1 of c.incrementBlock, each voice's first into firstIncrements.
     void computeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex, int voiceCount,
-                            PitchSource source = PitchSource::unit,
-                            IncrementFill fill = IncrementFill::all) noexcept;
+                            PitchSource source = PitchSource::unit, IncrementFill fill = IncrementFill::all) noexcept
+    {
+        writeIncrements (c, firstIncrements, unitIndex, voiceCount, source, fill, false);
+    }
 
     // computeIncrements, the vibratos (channel 7 as scratch) and the phases
     // into channels 0..voiceCount-1 of c.phaseBlock. With publishForSync a lone
@@ -122,6 +126,7 @@ private:
     };
 
     PitchFields readPitchFields (const OscPitchContext& c, int unitIndex, PitchSource source) const noexcept;
+    // computeIncrements; with singleChannelGlide a running glide writes channel 0 alone.
     void writeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex, int voiceCount,
                           PitchSource source, IncrementFill fill, bool singleChannelGlide) noexcept;
     float cents (float x) const noexcept;

@@ -308,8 +308,8 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
 
         OscIncrementView increments (scratchUp, (size_t) highCount);
         float* phases = phaseDownsampler[i].getHighRateBuffer();
-        core[i].renderScaledPhase (OscPitchContext (context, *oscData, increments.block, vibratoUp, highCount, lfoPhaseToWave),
-                                   phases, phase[i], firstIncrements, i, inverseFactor);
+        const OscPitchContext pitchContext (context, *oscData, increments.block, vibratoUp, highCount, lfoPhaseToWave);
+        core[i].renderScaledPhase (pitchContext, phases, phase[i], firstIncrements, i, inverseFactor);
         increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);

@@ -311,8 +311,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     }
 
     // Only the first increment is read: the string is tuned once a block.
-    pitchCore.computeIncrements (OscPitchContext (in, *oscData, n), firstIncrements, h, 1, OscPitchCore::PitchSource::unit,
-                                 OscPitchCore::IncrementFill::first);
+    pitchCore.computeIncrements (OscPitchContext (in, *oscData, n), firstIncrements, h, 1,
+                                 OscPitchCore::PitchSource::unit, OscPitchCore::IncrementFill::first);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.

@@ -218,8 +218,8 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const Osc
         return;
     }
 
-    pitch.renderPhases (OscPitchContext (context, *units, numSamples, vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]),
-                        phases, firstIncrements, unitIndex, voiceCount);
+    const OscPitchContext pitchContext (context, *units, numSamples, vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]);
+    pitch.renderPhases (pitchContext, phases, firstIncrements, unitIndex, voiceCount);
 
     updateUnisonPans (modBlock, noteSources, numSamples, unitIndex);
 

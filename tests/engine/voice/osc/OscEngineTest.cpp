@@ -450,7 +450,8 @@ TEST (OscPitch, ContextLongerThanItsBlocksRendersTheBlocksLength)
             c.render (longer, rig.pitch (0.2f, blockSize + 100), longerPhases, longerFirst);
             snapshot (fromLonger);
 
-            ASSERT_EQ (std::memcmp (fromFitting.data(), fromLonger.data(), sizeof (float) * fromFitting.size()), 0) << "block " << b;
+            ASSERT_EQ (std::memcmp (fromFitting.data(), fromLonger.data(), sizeof (float) * fromFitting.size()), 0)
+                << "block " << b;
             ASSERT_EQ (std::memcmp (fittingFirst, longerFirst, sizeof (fittingFirst)), 0) << "block " << b;
             ASSERT_EQ (std::memcmp (fittingPhases, longerPhases, sizeof (fittingPhases)), 0) << "block " << b;
             ASSERT_EQ (fitting.getGlideSamplesLeft(), longer.getGlideSamplesLeft()) << "block " << b;

@@ -627,21 +627,23 @@ void TorvinVoice::processEnvelopes (int n) noexcept
     // The bank also hands the first values to the display. An envelope
     // nobody reads steps on in a scratch channel of its own (they run side by side).
     const auto own = modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4);
-    bool allWritten = true;
+    uint32_t unwritten = 0;
 
     for (int i = 0; i < 4; ++i)
     {
         const bool written = writesModChannel (firstEnvelopeChannel + i) || modScratch.getNumChannels() == 0;
         envelopeTargets[i] = written ? own.getChannelPointer ((size_t) i) : modScratch.getChannelPointer ((size_t) i);
-        allWritten = allWritten && written;
+        unwritten |= written ? 0u : 1u << i;
     }
 
-    // Their block-rate modulation reads this chunk's samples only.
+    // Their block-rate modulation reads this chunk's samples only; of those
+    // in scratch only the display's first values are read.
     const auto chunk = modBlock.getSubBlock (0, (size_t) n);
-    if (allWritten)
+    if (unwritten == 0)
         envelopes.processBlock (own, chunk, sourceView, n);
     else
-        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), chunk, sourceView, n);
+        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), chunk, sourceView, n,
+                                unwritten);
 }
 
 void TorvinVoice::processMath (int n) noexcept

@@ -404,9 +404,6 @@ bool TorvinVoice::startChunk (int n)
     processEnvelopes (n);
     processMath (n);
 
-    // Channels 2 and 3 are the filter section's scratch, cleared there before use.
-    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
-
     if (noteStarted)
     {
         noteStarted = false;
@@ -861,6 +858,7 @@ void TorvinVoice::processFilterSection (int n, bool noiseSilent) noexcept
     }
 
     // Without a filter model the four pairs pass unfiltered.
+    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
     for (int pair = 0; pair < 4; ++pair)
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::add (outputBlock.getChannelPointer ((size_t) c),

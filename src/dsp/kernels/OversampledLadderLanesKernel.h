@@ -126,6 +126,22 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
     const float* source = pass.inputs[lane] + start;
     float* target = pass.outputs[lane] + start;
 
+    // The chained lane's own pass, of one output sample read back. It runs a
+    // few samples behind the ladder, on outputs long done: on the sample just
+    // stored, its sections would wait on the ladder and hold back the
+    // ladder's next steps.
+    constexpr int chainLag = 4;
+    [[maybe_unused]] const auto chainSample = [&] (int i) noexcept
+    {
+        const Reg x2 = V::load (target + i);
+        const Reg up2 = allpassChain<V> (upAlpha, chainUp, 0, pairedUp, V::pair (x2, x2));
+        const Reg even2 = allpassChain<V> (upAlpha, chainUp, pairedUp, directUp, V::first (up2));
+        const Reg down2 = allpassChain<V> (downAlpha, chainDown, 0, pairedDown, V::pair (even2, V::second (up2)));
+        const Reg directOut2 = allpassChain<V> (downAlpha, chainDown, pairedDown, directDown, V::first (down2));
+        V::store (target + i, V::mul (V::add (chainDelayed, directOut2), half));
+        chainDelayed = V::second (down2);
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         const Reg x = V::load (source + i);
@@ -143,22 +159,15 @@ void loneLane (const OversampledLadderLanes::Pass& pass, int lane, int start, in
         const Reg directOut = allpassChain<V> (downAlpha, downState, pairedDown, directDown, V::first (down));
         V::store (target + i, V::mul (V::add (delayed, directOut), half));
         delayed = V::second (down);
+
+        if constexpr (Chained)
+            if (i >= chainLag)
+                chainSample (i - chainLag);
     }
 
-    // The chained lane's own pass over the output, in a loop of its own: in
-    // the loop above, its sections wait on the ladder and hold back the
-    // ladder's next steps.
     if constexpr (Chained)
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const Reg x2 = V::load (target + i);
-            const Reg up2 = allpassChain<V> (upAlpha, chainUp, 0, pairedUp, V::pair (x2, x2));
-            const Reg even2 = allpassChain<V> (upAlpha, chainUp, pairedUp, directUp, V::first (up2));
-            const Reg down2 = allpassChain<V> (downAlpha, chainDown, 0, pairedDown, V::pair (even2, V::second (up2)));
-            const Reg directOut2 = allpassChain<V> (downAlpha, chainDown, pairedDown, directDown, V::first (down2));
-            V::store (target + i, V::mul (V::add (chainDelayed, directOut2), half));
-            chainDelayed = V::second (down2);
-        }
+        for (int i = numSamples > chainLag ? numSamples - chainLag : 0; i < numSamples; ++i)
+            chainSample (i);
 
     const auto storeSections = [] (int column, float (*rows)[OversampledLadderLanes::maxLanes], int paired, int direct,
                                    const Reg* state)

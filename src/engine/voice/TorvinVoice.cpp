@@ -404,9 +404,6 @@ bool TorvinVoice::startChunk (int n)
     processEnvelopes (n);
     processMath (n);
 
-    // Channels 2 and 3 are the filter section's scratch, cleared there before use.
-    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
-
     if (noteStarted)
     {
         noteStarted = false;
@@ -627,21 +624,23 @@ void TorvinVoice::processEnvelopes (int n) noexcept
     // The bank also hands the first values to the display. An envelope
     // nobody reads steps on in a scratch channel of its own (they run side by side).
     const auto own = modBlock.getSubsetChannelBlock ((size_t) firstEnvelopeChannel, 4);
-    bool allWritten = true;
+    uint32_t unwritten = 0;
 
     for (int i = 0; i < 4; ++i)
     {
         const bool written = writesModChannel (firstEnvelopeChannel + i) || modScratch.getNumChannels() == 0;
         envelopeTargets[i] = written ? own.getChannelPointer ((size_t) i) : modScratch.getChannelPointer ((size_t) i);
-        allWritten = allWritten && written;
+        unwritten |= written ? 0u : 1u << i;
     }
 
-    // Their block-rate modulation reads this chunk's samples only.
+    // Their block-rate modulation reads this chunk's samples only; of those
+    // in scratch only the display's first values are read.
     const auto chunk = modBlock.getSubBlock (0, (size_t) n);
-    if (allWritten)
+    if (unwritten == 0)
         envelopes.processBlock (own, chunk, sourceView, n);
     else
-        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), chunk, sourceView, n);
+        envelopes.processBlock (juce::dsp::AudioBlock<float> (envelopeTargets, 4, own.getNumSamples()), chunk, sourceView, n,
+                                unwritten);
 }
 
 void TorvinVoice::processMath (int n) noexcept
@@ -859,6 +858,7 @@ void TorvinVoice::processFilterSection (int n, bool noiseSilent) noexcept
     }
 
     // Without a filter model the four pairs pass unfiltered.
+    outputBlock.getSubsetChannelBlock (0, 2).getSubBlock (0, (size_t) n).clear();
     for (int pair = 0; pair < 4; ++pair)
         for (int c = 0; c < 2; ++c)
             juce::FloatVectorOperations::add (outputBlock.getChannelPointer ((size_t) c),

@@ -77,7 +77,7 @@ void VoiceEnvelopeBank::release (bool allowTailOff) noexcept
 void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
                                       const juce::dsp::AudioBlock<const float>& modStore,
                                       const juce::dsp::AudioBlock<const float>& sources,
-                                      int numSamples) noexcept
+                                      int numSamples, uint32_t firstOnly) noexcept
 {
     if (envData == nullptr)
         return;
@@ -133,7 +133,10 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
         }
         else
         {
-            envelope.processBlock (out, modStore, sources, *envData, values[i], stages[i], 0, n, rate);
+            // Sustain and idle hold their value through the block.
+            const bool firstRead = ((firstOnly >> i) & 1u) != 0;
+            envelope.processBlock (out, modStore, sources, *envData, values[i], stages[i], 0, firstRead ? juce::jmin (n, 1) : n,
+                                   rate);
         }
     }
 
@@ -145,7 +148,8 @@ void VoiceEnvelopeBank::processBlock (juce::dsp::AudioBlock<float> output,
 
     for (int i = 0; i < channels; ++i)
         if (velocityGains[i] < 1.0f)
-            juce::FloatVectorOperations::multiply (output.getChannelPointer ((size_t) i), velocityGains[i], n);
+            juce::FloatVectorOperations::multiply (output.getChannelPointer ((size_t) i), velocityGains[i],
+                                                   ((firstOnly >> i) & 1u) != 0 ? 1 : n);
 
     if (globalData != nullptr && globalData->lastStartedVoice.load (std::memory_order_relaxed) == voiceIndex)
         for (int i = 0; i < channels; ++i)

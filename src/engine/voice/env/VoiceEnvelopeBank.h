@@ -28,11 +28,13 @@ public:
 
     // Renders envelope i into channel i of `output` (at least four channels)
     // from sample 0, applies the velocity gains and publishes the first
-    // samples when this voice is the display voice.
+    // samples when this voice is the display voice. Bit i of firstOnly set:
+    // only the first sample of envelope i is read, and a block that holds one
+    // value writes only that.
     void processBlock (juce::dsp::AudioBlock<float> output,
                        const juce::dsp::AudioBlock<const float>& modStore,
                        const juce::dsp::AudioBlock<const float>& sources,
-                       int numSamples) noexcept;
+                       int numSamples, uint32_t firstOnly = 0) noexcept;
 
     void reset() noexcept;
 

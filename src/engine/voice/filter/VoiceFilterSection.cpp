@@ -176,6 +176,11 @@ void VoiceFilterSection::beginProcess (const juce::dsp::AudioBlock<const float>&
         scratch = output.getSubsetChannelBlock (2, 2).getSubBlock (0, (size_t) n);
         stage = Stage::parallelStart;
     }
+    else
+    {
+        // No route: silence.
+        work.clear();
+    }
 
     runUntilCores();
 }

@@ -420,7 +420,6 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
     auto& vibratoLfo = context.vibratoBlock;
     auto& vibratoPhase = context.vibratoPhase;
     const auto& globalData = context.globalData;
-    const float glideTime = context.glideTime;
     int numSamples = context.n;
 
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
@@ -473,12 +472,12 @@ void ModOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
                                                  : (int) modePlain;
     const bool switchOn = globalData.modOscSyncMode.load (relaxed) != 0;
 
+    const OscPitchContext pitchContext (context, *oscData, numSamples);
     if (mode == modeSync && ! switchOn)
-        core.renderIncrements (modBlock, noteSources, scratch, vibratoLfo, firstIncrements, *oscData, globalData,
-                               glideTime, numSamples, index, false);
+        core.renderIncrements (pitchContext, firstIncrements, index);
     else
-        core.renderPhases (phaseBlock, modBlock, noteSources, scratch, vibratoLfo, &phase, firstIncrements, *oscData,
-                           globalData, glideTime, 1, numSamples, index, false, index == 0);
+        core.renderPhases (pitchContext, &phase, firstIncrements, index, 1, OscPitchCore::PitchSource::unit,
+                           index == 0);
     reportedIncrement = firstIncrements[0];
 
     const auto& s = *sCurveTables;

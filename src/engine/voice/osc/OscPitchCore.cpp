@@ -163,16 +163,17 @@ void OscPitchCore::startLegatoGlide (float newNote, float newGlideStartNote, dou
     noteStarted = true;
 }
 
-OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioBlock<float>& modBlock,
-                                                         const juce::dsp::AudioBlock<float>& noteSources,
-                                                         const OscData& units, const SynthGlobalData& globalData,
-                                                         int unitIndex, bool followsMaster, bool vectorUnit,
-                                                         int numSamples) const noexcept
+OscPitchCore::PitchFields OscPitchCore::readPitchFields (const OscPitchContext& c, int unitIndex,
+                                                         PitchSource source) const noexcept
 {
     const vxdsp::SharedSCurveTables& s = *sCurves;
+    const auto& modBlock = c.modBlock;
+    const auto& noteSources = c.noteSources;
+    const SynthGlobalData& globalData = c.globalData;
+    const int numSamples = c.numSamples;
     PitchFields p;
 
-    if (vectorUnit)
+    if (source == PitchSource::vectorUnit)
     {
         const VectorOscParams& v = globalData.vectorOscs[juce::jlimit (0, 3, unitIndex)];
         p.octave = v.octave.load (relaxed);
@@ -185,10 +186,10 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
     else
     {
         int index = juce::jlimit (0, OscData::numUnits - 1, unitIndex);
-        if (followsMaster)
+        if (source == PitchSource::subOfMaster)
             index = subMasterUnits[juce::jlimit (0, 2, (int) globalData.subMaster.load (relaxed))];
 
-        const OscUnitParams& unit = units.units[index];
+        const OscUnitParams& unit = c.units.units[index];
         p.octave = unit.octave.load (relaxed);
         p.tune = unit.tune.value.load (relaxed);
         if (unit.tune.modulated.load (relaxed))
@@ -207,25 +208,26 @@ OscPitchCore::PitchFields OscPitchCore::readPitchFields (const juce::dsp::AudioB
     return p;
 }
 
-void OscPitchCore::computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
-                                      const juce::dsp::AudioBlock<float>& noteSources,
-                                      juce::dsp::AudioBlock<float>& incrementBlock,
-                                      const OscData& units, const SynthGlobalData& globalData,
-                                      float* firstIncrements, float glideTime, int voiceCount,
-                                      int numSamples, int unitIndex, bool followsMaster,
-                                      bool singleChannelGlide, bool vectorUnit, IncrementFill fill) noexcept
+void OscPitchCore::writeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex,
+                                    int voiceCount, PitchSource source, IncrementFill fill,
+                                    bool singleChannelGlide) noexcept
 {
     steadyIncrements = false;
-    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    auto& incrementBlock = c.incrementBlock;
+    const int numSamples = juce::jmin (c.numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
         return;
+    if (numSamples < c.numSamples)
+        return writeIncrements (c.withLength (numSamples), firstIncrements, unitIndex, voiceCount, source, fill,
+                                singleChannelGlide);
 
+    const SynthGlobalData& globalData = c.globalData;
+    const bool followsMaster = source == PitchSource::subOfMaster;
+    const bool vectorUnit = source == PitchSource::vectorUnit;
     voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
-    if (! std::isfinite (glideTime))
-        glideTime = 0.0f;
+    const float glideTime = std::isfinite (c.glideTime) ? c.glideTime : 0.0f;
 
-    const PitchFields p = readPitchFields (modBlock, noteSources, units, globalData, unitIndex,
-                                           followsMaster, vectorUnit, numSamples);
+    const PitchFields p = readPitchFields (c, unitIndex, source);
 
     float octaveOffset = (float) (int) (12.0f * p.octave);
     if (followsMaster)
@@ -439,28 +441,26 @@ void OscPitchCore::accumulateSteadyInRange (float* phaseOut, float inc, float& p
     vxdsp::fillSteadyPhaseRamp (phaseOut, inc, phase, numSamples);
 }
 
-void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
-                                 const juce::dsp::AudioBlock<float>& modBlock,
-                                 const juce::dsp::AudioBlock<float>& noteSources,
-                                 juce::dsp::AudioBlock<float>& incrementBlock,
-                                 const juce::dsp::AudioBlock<float>& vibratoLfo,
-                                 float* phases, float* firstIncrements,
-                                 const OscData& units, const SynthGlobalData& globalData,
-                                 float glideTime, int voiceCount, int numSamples, int unitIndex,
-                                 bool isSub, bool publishForSync,
-                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
+void OscPitchCore::renderPhases (const OscPitchContext& c, float* phases, float* firstIncrements, int unitIndex,
+                                 int voiceCount, PitchSource source, bool publishForSync) noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples(), (int) phaseBlock.getNumSamples());
+    auto& incrementBlock = c.incrementBlock;
+    auto& phaseBlock = c.phaseBlock;
+    const int numSamples = juce::jmin (c.numSamples, (int) incrementBlock.getNumSamples(), (int) phaseBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseBlock.getNumChannels() < 8)
         return;
+    if (numSamples < c.numSamples)
+        return renderPhases (c.withLength (numSamples), phases, firstIncrements, unitIndex, voiceCount, source,
+                             publishForSync);
 
+    const bool isSub = source == PitchSource::subOfMaster;
     voiceCount = juce::jlimit (1, maxUnisonVoices, voiceCount);
     // A lone sub without vibrato reads a steady block's first increment only.
     const bool firstWhenSteady = isSub && voiceCount == 1 && ! publishForSync;
-    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
-                       voiceCount, numSamples, unitIndex, isSub, false, false,
+    computeIncrements (c, firstIncrements, unitIndex, voiceCount, source,
                        firstWhenSteady ? IncrementFill::firstWhenSteady : IncrementFill::all);
 
+    const auto& vibratoLfo = c.vibratoLfo;
     const bool haveLfo = vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples;
     float* scratch = incrementBlock.getChannelPointer (7);
 
@@ -468,9 +468,7 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
     {
         bool steady = steadyIncrements;
         if (! isSub && haveLfo)
-            steady = ! vibratos[0].apply (incrementBlock.getChannelPointer (0), scratch, vibratoLfo.getChannelPointer (0),
-                                          modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
-                     && steady;
+            steady = ! vibratos[0].apply (c, incrementBlock.getChannelPointer (0), scratch, unitIndex) && steady;
 
         float* increments = incrementBlock.getChannelPointer (0);
         // The steady ramp outside its range takes every increment.
@@ -496,8 +494,7 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
 
     if (haveLfo)
         for (int v = 0; v < voiceCount; ++v)
-            if (vibratos[v].apply (incrementBlock.getChannelPointer ((size_t) v), scratch, vibratoLfo.getChannelPointer (0),
-                                   modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave))
+            if (vibratos[v].apply (c, incrementBlock.getChannelPointer ((size_t) v), scratch, unitIndex))
                 steady[v] = false;
 
     for (int v = 0; v < voiceCount; ++v)
@@ -511,26 +508,20 @@ void OscPitchCore::renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
     }
 }
 
-void OscPitchCore::renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
-                                     const juce::dsp::AudioBlock<float>& noteSources,
-                                     juce::dsp::AudioBlock<float>& incrementBlock,
-                                     const juce::dsp::AudioBlock<float>& vibratoLfo,
-                                     float* firstIncrements, const OscData& units,
-                                     const SynthGlobalData& globalData, float glideTime,
-                                     int numSamples, int unitIndex, bool followsMaster,
-                                     const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
+void OscPitchCore::renderIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex,
+                                     PitchSource source) noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    auto& incrementBlock = c.incrementBlock;
+    const int numSamples = juce::jmin (c.numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8)
         return;
+    if (numSamples < c.numSamples)
+        return renderIncrements (c.withLength (numSamples), firstIncrements, unitIndex, source);
 
-    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
-                       1, numSamples, unitIndex, followsMaster, false, false);
+    computeIncrements (c, firstIncrements, unitIndex, 1, source);
 
-    if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
-        vibratos[0].apply (incrementBlock.getChannelPointer (0), incrementBlock.getChannelPointer (6),
-                           vibratoLfo.getChannelPointer (0), modBlock, noteSources, globalData, unitIndex, numSamples,
-                           lfoPhaseToWave);
+    if (c.vibratoLfo.getNumChannels() > 0 && (int) c.vibratoLfo.getNumSamples() >= numSamples)
+        vibratos[0].apply (c, incrementBlock.getChannelPointer (0), incrementBlock.getChannelPointer (6), unitIndex);
 }
 
 bool OscPitchCore::vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept
@@ -542,29 +533,22 @@ bool OscPitchCore::vibratoStaysIdle (const SynthGlobalData& globalData, int dept
     return true;
 }
 
-void OscPitchCore::renderScaledPhase (float* phaseChannel,
-                                      const juce::dsp::AudioBlock<float>& modBlock,
-                                      const juce::dsp::AudioBlock<float>& noteSources,
-                                      juce::dsp::AudioBlock<float>& incrementBlock,
-                                      const juce::dsp::AudioBlock<float>& vibratoLfo,
-                                      float& phase, float* firstIncrements, const OscData& units,
-                                      const SynthGlobalData& globalData, float glideTime,
-                                      float multiplier, int numSamples, int unitIndex,
-                                      const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave) noexcept
+void OscPitchCore::renderScaledPhase (const OscPitchContext& c, float* phaseChannel, float& phase,
+                                      float* firstIncrements, int unitIndex, float multiplier) noexcept
 {
-    numSamples = juce::jmin (numSamples, (int) incrementBlock.getNumSamples());
+    auto& incrementBlock = c.incrementBlock;
+    const int numSamples = juce::jmin (c.numSamples, (int) incrementBlock.getNumSamples());
     if (numSamples <= 0 || incrementBlock.getNumChannels() < 8 || phaseChannel == nullptr)
         return;
+    if (numSamples < c.numSamples)
+        return renderScaledPhase (c.withLength (numSamples), phaseChannel, phase, firstIncrements, unitIndex, multiplier);
 
-    computeIncrements (modBlock, noteSources, incrementBlock, units, globalData, firstIncrements, glideTime,
-                       1, numSamples, unitIndex, false, true, false);
+    writeIncrements (c, firstIncrements, unitIndex, 1, PitchSource::unit, IncrementFill::all, true);
 
     float* increments = incrementBlock.getChannelPointer (0);
     bool steady = steadyIncrements;
-    if (vibratoLfo.getNumChannels() > 0 && (int) vibratoLfo.getNumSamples() >= numSamples)
-        steady = ! vibratos[0].apply (increments, incrementBlock.getChannelPointer (1), vibratoLfo.getChannelPointer (0),
-                                      modBlock, noteSources, globalData, unitIndex, numSamples, lfoPhaseToWave)
-                 && steady;
+    if (c.vibratoLfo.getNumChannels() > 0 && (int) c.vibratoLfo.getNumSamples() >= numSamples)
+        steady = ! vibratos[0].apply (c, increments, incrementBlock.getChannelPointer (1), unitIndex) && steady;
 
     // One scaled increment for the whole block: the steady ramp, as
     // accumulate would step it.
@@ -584,17 +568,20 @@ void OscPitchCore::renderScaledPhase (float* phaseChannel,
     accumulate (phaseChannel, increments, phase, numSamples);
 }
 
-bool OscPitchCore::applyVibrato (int instance, float* target, float* scratch, const float* lfo,
-                                 const juce::dsp::AudioBlock<float>& modBlock,
-                                 const juce::dsp::AudioBlock<float>& noteSources,
-                                 const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                                 const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave,
+bool OscPitchCore::applyVibrato (const OscPitchContext& c, int instance, int targetChannel, int depthIndex,
                                  bool steadyTarget) noexcept
 {
-    if (target == nullptr || scratch == nullptr || lfo == nullptr || numSamples <= 0)
+    auto& incrementBlock = c.incrementBlock;
+    const int numSamples = juce::jmin (c.numSamples, (int) incrementBlock.getNumSamples());
+    const bool blocksFit = numSamples > 0 && targetChannel >= 0 && targetChannel < 8
+                        && incrementBlock.getNumChannels() >= 8
+                        && c.vibratoLfo.getNumChannels() > 0 && (int) c.vibratoLfo.getNumSamples() >= numSamples;
+    if (! blocksFit)
         return false;
+    if (numSamples < c.numSamples)
+        return applyVibrato (c.withLength (numSamples), instance, targetChannel, depthIndex, steadyTarget);
 
-    return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (target, scratch, lfo, modBlock, noteSources,
-                                                                            globalData, depthIndex, numSamples,
-                                                                            lfoPhaseToWave, steadyTarget);
+    return vibratos[juce::jlimit (0, maxUnisonVoices - 1, instance)].apply (
+        c, incrementBlock.getChannelPointer ((size_t) targetChannel), incrementBlock.getChannelPointer (7), depthIndex,
+        steadyTarget);
 }

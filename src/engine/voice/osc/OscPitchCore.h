@@ -2,6 +2,7 @@
 
 #include "dsp/tables/SharedCurveTables.h"
 #include "dsp/tables/SharedSCurveTables.h"
+#include "engine/voice/osc/OscPitchContext.h"
 #include "engine/voice/osc/OscVibrato.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -15,7 +16,9 @@ class SynthGlobalData;
 // accumulation. Blocks are views over the voice's scratch storage:
 // incrementBlock and phaseBlock have eight channels (channel 7 scratch;
 // channels 1 and 2 of incrementBlock carry the first oscillator's phase and
-// increment for hard sync), vibratoLfo has one.
+// increment for hard sync), vibratoLfo has one. They come, with the units,
+// the global data and the block's length, in one OscPitchContext; a context
+// longer than its blocks renders as many samples as they hold.
 class OscPitchCore
 {
 public:
@@ -41,70 +44,56 @@ public:
 
     void setOversamplingFactor (float factor) noexcept;
 
+    // The unit whose pitch a core follows: the OscData unit unitIndex; for a
+    // sub oscillator the unit that synth_sub_master names, synth_sub_oct
+    // octaves down (a sub takes no vibrato); or the vector-oscillator unit
+    // unitIndex of the global data.
+    enum class PitchSource { unit, subOfMaster, vectorUnit };
+
     // Which increments computeIncrements writes: all of them, only each
     // channel's first (the ramps still step over the whole block), or only
     // the first where a channel holds one value for the block
     // (hasSteadyIncrements() then tells).
     enum class IncrementFill { all, first, firstWhenSteady };
 
-    void computeIncrements (const juce::dsp::AudioBlock<float>& modBlock,
-                            const juce::dsp::AudioBlock<float>& noteSources,
-                            juce::dsp::AudioBlock<float>& incrementBlock,
-                            const OscData& units, const SynthGlobalData& globalData,
-                            float* firstIncrements, float glideTime, int voiceCount,
-                            int numSamples, int unitIndex, bool followsMaster,
-                            bool singleChannelGlide, bool vectorUnit,
-                            IncrementFill fill = IncrementFill::all) noexcept;
+    // The increments of unison voices 0..voiceCount-1 into channels
+    // 0..voiceCount-1 of c.incrementBlock, each voice's first into firstIncrements.
+    void computeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex, int voiceCount,
+                            PitchSource source = PitchSource::unit, IncrementFill fill = IncrementFill::all) noexcept
+    {
+        writeIncrements (c, firstIncrements, unitIndex, voiceCount, source, fill, false);
+    }
 
-    void renderPhases (juce::dsp::AudioBlock<float>& phaseBlock,
-                       const juce::dsp::AudioBlock<float>& modBlock,
-                       const juce::dsp::AudioBlock<float>& noteSources,
-                       juce::dsp::AudioBlock<float>& incrementBlock,
-                       const juce::dsp::AudioBlock<float>& vibratoLfo,
-                       float* phases, float* firstIncrements,
-                       const OscData& units, const SynthGlobalData& globalData,
-                       float glideTime, int voiceCount, int numSamples, int unitIndex,
-                       bool isSub, bool publishForSync,
-                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+    // computeIncrements, the vibratos (channel 7 as scratch) and the phases
+    // into channels 0..voiceCount-1 of c.phaseBlock. With publishForSync a lone
+    // voice's phases and increments also go to channels 1 and 2 of the
+    // increment block, for the next oscillator's hard sync.
+    void renderPhases (const OscPitchContext& c, float* phases, float* firstIncrements, int unitIndex,
+                       int voiceCount, PitchSource source = PitchSource::unit, bool publishForSync = false) noexcept;
 
-    void renderIncrements (const juce::dsp::AudioBlock<float>& modBlock,
-                           const juce::dsp::AudioBlock<float>& noteSources,
-                           juce::dsp::AudioBlock<float>& incrementBlock,
-                           const juce::dsp::AudioBlock<float>& vibratoLfo,
-                           float* firstIncrements, const OscData& units,
-                           const SynthGlobalData& globalData, float glideTime,
-                           int numSamples, int unitIndex, bool followsMaster,
-                           const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+    // One voice's increments with vibrato 0 (channel 6 as scratch), for
+    // waveform code that advances its own phase.
+    void renderIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex,
+                           PitchSource source = PitchSource::unit) noexcept;
 
     // Whether none of the first voiceCount vibratos can read the LFO in the
     // next block (see OscVibrato::staysIdle).
     bool vibratoStaysIdle (const SynthGlobalData& globalData, int depthIndex, int voiceCount) const noexcept;
 
-    void renderScaledPhase (float* phaseChannel,
-                            const juce::dsp::AudioBlock<float>& modBlock,
-                            const juce::dsp::AudioBlock<float>& noteSources,
-                            juce::dsp::AudioBlock<float>& incrementBlock,
-                            const juce::dsp::AudioBlock<float>& vibratoLfo,
-                            float& phase, float* firstIncrements, const OscData& units,
-                            const SynthGlobalData& globalData, float glideTime,
-                            float multiplier, int numSamples, int unitIndex,
-                            const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr) noexcept;
+    // One voice whose running glide writes channel 0 alone, vibrato 0 with
+    // channel 1 as scratch, the increments times multiplier accumulated into
+    // phaseChannel.
+    void renderScaledPhase (const OscPitchContext& c, float* phaseChannel, float& phase, float* firstIncrements,
+                            int unitIndex, float multiplier) noexcept;
 
-    // Vibrato instance `instance` on one increment channel (scratch overwritten),
-    // for engines that compute their increments with computeIncrements; with
-    // lfoPhaseToWave, lfo holds the LFO's phases rather than its wave.
-    // steadyTarget: the channel holds one value, written at target[0] alone
-    // (as IncrementFill::firstWhenSteady leaves it); where the vibrato moves
-    // it, the whole channel is written. Returns whether the channel changed.
-    bool applyVibrato (int instance, float* target, float* scratch, const float* lfo,
-                       const juce::dsp::AudioBlock<float>& modBlock,
-                       const juce::dsp::AudioBlock<float>& noteSources,
-                       const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                       const juce::dsp::LookupTableTransform<float>* lfoPhaseToWave = nullptr,
+    // Vibrato instance `instance` on increment channel targetChannel (channel 7
+    // overwritten as scratch), for engines that compute their increments with
+    // computeIncrements.
+    // steadyTarget: the channel holds one value, written at its first sample
+    // alone (as IncrementFill::firstWhenSteady leaves it); where the vibrato
+    // moves it, the whole channel is written. Returns whether the channel changed.
+    bool applyVibrato (const OscPitchContext& c, int instance, int targetChannel, int depthIndex,
                        bool steadyTarget = false) noexcept;
-
-    // renderPhases and renderIncrements take lfoPhaseToWave when the vibrato
-    // block holds the LFO's phases rather than its wave.
 
     // Phases of a block: `phase` advanced by each increment (a non-finite one
     // counts as 0) and wrapped into [0, 1) as x - floor (x), 1 becoming 0.
@@ -136,11 +125,10 @@ private:
         float detune = 0.1f;
     };
 
-    PitchFields readPitchFields (const juce::dsp::AudioBlock<float>& modBlock,
-                                 const juce::dsp::AudioBlock<float>& noteSources,
-                                 const OscData& units, const SynthGlobalData& globalData,
-                                 int unitIndex, bool followsMaster, bool vectorUnit,
-                                 int numSamples) const noexcept;
+    PitchFields readPitchFields (const OscPitchContext& c, int unitIndex, PitchSource source) const noexcept;
+    // computeIncrements; with singleChannelGlide a running glide writes channel 0 alone.
+    void writeIncrements (const OscPitchContext& c, float* firstIncrements, int unitIndex, int voiceCount,
+                          PitchSource source, IncrementFill fill, bool singleChannelGlide) noexcept;
     float cents (float x) const noexcept;
 
     juce::SharedResourcePointer<vxdsp::SharedCurveTables> curves;

@@ -2,6 +2,7 @@
 
 #include "dsp/kernels/NanGuards.h"
 #include "engine/voice/osc/OscModHelpers.h"
+#include "engine/voice/osc/OscPitchContext.h"
 #include "models/SynthGlobalData.h"
 
 #include <cmath>
@@ -30,11 +31,13 @@ void OscVibrato::prepare (double newSampleRate) noexcept
     depth.setCurrentAndTargetValue (depth.getTargetValue());
 }
 
-void OscVibrato::update (const juce::dsp::AudioBlock<float>& modBlock,
-                         const juce::dsp::AudioBlock<float>& noteSources,
-                         const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept
+void OscVibrato::update (const OscPitchContext& context, int depthIndex) noexcept
 {
     const vxdsp::SharedSCurveTables& s = *sCurves;
+    const auto& modBlock = context.modBlock;
+    const auto& noteSources = context.noteSources;
+    const SynthGlobalData& globalData = context.globalData;
+    const int numSamples = context.numSamples;
 
     if (rearm)
     {
@@ -87,12 +90,10 @@ bool OscVibrato::staysIdle (const SynthGlobalData& globalData, int depthIndex) c
     return target <= 0.001f && (target == current || current == 0.0f);
 }
 
-bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
-                        const juce::dsp::AudioBlock<float>& modBlock,
-                        const juce::dsp::AudioBlock<float>& noteSources,
-                        const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                        const juce::dsp::LookupTableTransform<float>* phaseToWave, bool steadyTarget) noexcept
+bool OscVibrato::apply (const OscPitchContext& context, float* target, float* scratch, int depthIndex,
+                        bool steadyTarget) noexcept
 {
+    const int numSamples = context.numSamples;
     if (numSamples <= 0)
         return false;
 
@@ -106,10 +107,13 @@ bool OscVibrato::apply (float* target, float* scratch, const float* lfo,
         }
     }
 
-    update (modBlock, noteSources, globalData, depthIndex, numSamples);
+    update (context, depthIndex);
 
     if (! depth.isSmoothing() && depth.getTargetValue() <= 0.001f)
         return false;
+
+    const float* lfo = context.vibratoLfo.getChannelPointer (0);
+    const auto* phaseToWave = context.lfoPhaseToWave;
 
     if (phaseToWave != nullptr)
         for (int i = 0; i < numSamples; ++i)

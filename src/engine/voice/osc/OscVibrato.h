@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 class SynthGlobalData;
+struct OscPitchContext;
 
 // Vibrato of one unison voice: a delayed, faded-in frequency factor
 // 1 + depth x fade x lfo applied to an increment channel.
@@ -18,16 +19,13 @@ public:
     // Re-arms delay and fade for the next block (note start).
     void rearmAtNoteStart() noexcept { rearm = true; }
 
-    // Scales target[0..numSamples) by the vibrato; scratch is overwritten.
-    // With phaseToWave the lfo block holds the LFO's phases and the wave is
-    // looked up per sample as it is read. Returns whether target changed.
+    // Scales target[0..numSamples) of the context by the vibrato, from channel
+    // 0 of its vibratoLfo; scratch is overwritten. With lfoPhaseToWave the LFO
+    // block holds the LFO's phases and the wave is looked up per sample as it
+    // is read. Returns whether target changed.
     // steadyTarget: target holds one value throughout, of which only
     // target[0] is written; a vibrato that moves writes the whole block.
-    bool apply (float* target, float* scratch, const float* lfo,
-                const juce::dsp::AudioBlock<float>& modBlock,
-                const juce::dsp::AudioBlock<float>& noteSources,
-                const SynthGlobalData& globalData, int depthIndex, int numSamples,
-                const juce::dsp::LookupTableTransform<float>* phaseToWave = nullptr,
+    bool apply (const OscPitchContext& context, float* target, float* scratch, int depthIndex,
                 bool steadyTarget = false) noexcept;
 
     // True when the next apply is not expected to read the LFO: the depth
@@ -37,9 +35,7 @@ public:
     bool staysIdle (const SynthGlobalData& globalData, int depthIndex) const noexcept;
 
     // Recomputes delay and fade when re-armed, and the depth target.
-    void update (const juce::dsp::AudioBlock<float>& modBlock,
-                 const juce::dsp::AudioBlock<float>& noteSources,
-                 const SynthGlobalData& globalData, int depthIndex, int numSamples) noexcept;
+    void update (const OscPitchContext& context, int depthIndex) noexcept;
 
     int getDelaySamplesLeft() const noexcept { return delaySamplesLeft; }
     float getDepthTarget() const noexcept { return depth.getTargetValue(); }

@@ -235,7 +235,6 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
     auto& vibratoBlock = context.vibratoBlock;
     auto& vibratoPhase = context.vibratoPhase;
     const auto& globalData = context.globalData;
-    const float glideTime = context.glideTime;
     int count = context.n;
 
     juce::dsp::AudioBlock<float> outputs[numOscillators] { output1, output2 };
@@ -309,9 +308,8 @@ void PdOscEngine::beginBlock (juce::dsp::AudioBlock<float> output1, juce::dsp::A
 
         OscIncrementView increments (scratchUp, (size_t) highCount);
         float* phases = phaseDownsampler[i].getHighRateBuffer();
-        core[i].renderScaledPhase (phases, modBlock, noteSources, increments.block, vibratoUp, phase[i],
-                                   firstIncrements, *oscData, globalData, glideTime, inverseFactor, highCount, i,
-                                   lfoPhaseToWave);
+        const OscPitchContext pitchContext (context, *oscData, increments.block, vibratoUp, highCount, lfoPhaseToWave);
+        core[i].renderScaledPhase (pitchContext, phases, phase[i], firstIncrements, i, inverseFactor);
         increment[i] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
         updateShapeTargets (modBlock, noteSources, globalData, count, i);

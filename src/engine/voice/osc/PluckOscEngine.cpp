@@ -285,7 +285,6 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     auto& vibratoPhase = in.vibratoPhase;
     const auto& ampEnvelope = in.ampEnvelope;
     const auto& globalData = in.globalData;
-    const float glideTime = in.glideTime;
     int n = in.n;
 
     chainDone = true;
@@ -312,8 +311,8 @@ bool PluckOscEngine::beginBlock (juce::dsp::AudioBlock<float> output, const OscR
     }
 
     // Only the first increment is read: the string is tuned once a block.
-    pitchCore.computeIncrements (modBlock, noteSources, incrementBlock, *oscData, globalData, firstIncrements, glideTime,
-                                 1, n, h, false, false, false, OscPitchCore::IncrementFill::first);
+    pitchCore.computeIncrements (OscPitchContext (in, *oscData, n), firstIncrements, h, 1,
+                                 OscPitchCore::PitchSource::unit, OscPitchCore::IncrementFill::first);
     increment = vxdsp::finiteOr (firstIncrements[0], 0.0f);
 
     // Without a pitch the string is not run; its pair stays silent.

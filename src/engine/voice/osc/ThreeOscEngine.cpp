@@ -181,7 +181,6 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const Osc
     auto& vibratoLfo = context.vibratoBlock;
     auto& vibratoPhase = context.vibratoPhase;
     const auto& globalData = context.globalData;
-    const float glideTime = context.glideTime;
     int numSamples = context.n;
 
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
@@ -219,9 +218,8 @@ void ThreeOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const Osc
         return;
     }
 
-    pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, phases, firstIncrements,
-                        *units, globalData, glideTime, voiceCount, numSamples, unitIndex, false, false,
-                        vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]);
+    const OscPitchContext pitchContext (context, *units, numSamples, vibratoWave ? nullptr : &(*curves)[oscmod::sineCurve]);
+    pitch.renderPhases (pitchContext, phases, firstIncrements, unitIndex, voiceCount);
 
     updateUnisonPans (modBlock, noteSources, numSamples, unitIndex);
 

@@ -99,7 +99,6 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
     auto& vibratoLfo = context.vibratoBlock;
     auto& vibratoPhase = context.vibratoPhase;
     const auto& globalData = context.globalData;
-    const float glideTime = context.glideTime;
     int numSamples = context.n;
 
     numSamples = juce::jmin (numSamples, (int) output.getNumSamples());
@@ -143,13 +142,13 @@ void TwoOscEngine::renderBlock (juce::dsp::AudioBlock<float> output, const OscRe
         return;
     }
 
+    const OscPitchContext pitchContext (context, *units, numSamples, lfoPhaseToWave);
     if (sync && ! isSub)
-        pitch.renderIncrements (modBlock, noteSources, incrementBlock, vibratoLfo, firstIncrements, *units,
-                                globalData, glideTime, numSamples, unitIndex, false, lfoPhaseToWave);
+        pitch.renderIncrements (pitchContext, firstIncrements, unitIndex);
     else
-        pitch.renderPhases (phaseBlock, modBlock, noteSources, incrementBlock, vibratoLfo, &phase, firstIncrements,
-                            *units, globalData, glideTime, 1, numSamples, unitIndex, isSub,
-                            unitIndex == 0 && publishForSync, lfoPhaseToWave);
+        pitch.renderPhases (pitchContext, &phase, firstIncrements, unitIndex, 1,
+                            isSub ? OscPitchCore::PitchSource::subOfMaster : OscPitchCore::PitchSource::unit,
+                            unitIndex == 0 && publishForSync);
     firstIncrement = firstIncrements[0];
 
     const float morphTarget = unit.waveMorph.value.load (relaxed)

@@ -558,7 +558,6 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
     const Block& noteSources = context.noteSources;
     auto& vibratoPhase = context.vibratoPhase;
     const auto& globalData = context.globalData;
-    const float glideTime = context.glideTime;
     int n = context.n;
 
     pendingGlobals = nullptr;
@@ -647,16 +646,15 @@ void VecOscEngine::beginBlock (WavetableLevelReader* readers, Block output, Bloc
         auto incrementUp = Block (incrementChannels, 2, (size_t) highCount);
 
         OscIncrementView view (incrementUp, (size_t) highCount);
-        cores[k].computeIncrements (modBlock, noteSources, view.block, *oscData, globalData, firstIncrements, glideTime,
-                                    1, highCount, k, false, false, true, OscPitchCore::IncrementFill::firstWhenSteady);
+        const OscPitchContext pitchContext (context, *oscData, view.block, vibratoUp, highCount,
+                                            vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve]);
+        cores[k].computeIncrements (pitchContext, firstIncrements, k, 1, OscPitchCore::PitchSource::vectorUnit,
+                                    OscPitchCore::IncrementFill::firstWhenSteady);
         unitIncrements[k] = vxdsp::finiteOr (firstIncrements[0], 0.0f);
         firstOnly[k] = cores[k].hasSteadyIncrements();
 
-        const bool vibratoMoved = cores[k].applyVibrato (0, increments, incrementUp.getChannelPointer (1),
-                                                         vibratoUp.getChannelPointer (0), modBlock, noteSources,
-                                                         globalData, k, highCount,
-                                                         vibratoWave ? nullptr : &(*curveTables)[oscmod::sineCurve],
-                                                         firstOnly[k]);
+        // The view's channels 1 to 7 are the scratch channel.
+        const bool vibratoMoved = cores[k].applyVibrato (pitchContext, 0, 0, k, firstOnly[k]);
         firstOnly[k] = firstOnly[k] && ! vibratoMoved;
         // One increment throughout for every unit lets the lanes read only the first.
         steadyIncrements = steadyIncrements && firstOnly[k];

@@ -44,7 +44,8 @@ namespace
         }
 
         // Renders numSamples, appending envelope `which` to `trace`.
-        void render (int numSamples, int which, std::vector<float>* trace = nullptr, int blockLength = blockSize)
+        void render (int numSamples, int which, std::vector<float>* trace = nullptr, int blockLength = blockSize,
+                     uint32_t firstOnly = 0)
         {
             while (numSamples > 0)
             {
@@ -52,7 +53,7 @@ namespace
                 juce::dsp::AudioBlock<float> store (modStore);
                 bank.processBlock (store.getSubsetChannelBlock (6, 4).getSubBlock (0, (size_t) n),
                                    juce::dsp::AudioBlock<const float> (modStore).getSubBlock (0, (size_t) n),
-                                   juce::dsp::AudioBlock<const float> (sources), n);
+                                   juce::dsp::AudioBlock<const float> (sources), n, firstOnly);
                 if (trace != nullptr)
                     for (int i = 0; i < n; ++i)
                         trace->push_back (modStore.getSample (6 + which, i));
@@ -865,5 +866,61 @@ TEST (VxADSR, LongLivedEnvelopeFollowsEachInputOnItsOwn)
             EXPECT_EQ (lived.getSustainLevel(), fresh.getSustainLevel()) << "step " << k;
             EXPECT_EQ (lived.getReleaseTimeSeconds(), fresh.getReleaseTimeSeconds()) << "step " << k;
         }
+    }
+}
+
+// Envelopes whose first values alone are read step on as those read whole:
+// the same first values (after the velocity gains) and the same stages and
+// values through attack, sustain, release, a quick release and idle, while
+// those read whole keep every sample.
+TEST (VoiceEnvelopeBank, FirstValuesAloneStepOnAsEnvelopesReadWhole)
+{
+    for (const uint32_t firstOnly : { 0x1u, 0xeu, 0xfu })
+    {
+        SCOPED_TRACE (testing::Message() << "first only " << firstOnly);
+        EnvHarness whole (48000.0), first (48000.0);
+
+        for (auto* h : { &whole, &first })
+        {
+            for (int e = 0; e < 4; ++e)
+            {
+                h->set (e, "_atk", 0.01f * (float) e);
+                h->set (e, "_dec", 0.02f);
+                h->set (e, "_sus", 0.2f * (float) (e + 1));
+                h->set (e, "_rel", 0.05f);
+                h->set (e, "_vel", 0.5f);
+            }
+            h->bank.startNote (0.7f);
+        }
+
+        const int lengths[] = { 256, 37, 1, 64 };
+        for (int block = 0; block < 400; ++block)
+        {
+            for (auto* h : { &whole, &first })
+            {
+                if (block == 150)
+                    h->bank.release (true);
+                if (block == 250)
+                    h->bank.startNote (0.7f);
+                if (block == 320)
+                    h->bank.release (false);
+                h->modStore.clear();
+            }
+
+            const int n = lengths[block % 4];
+            whole.render (n, 0);
+            first.render (n, 0, nullptr, EnvHarness::blockSize, firstOnly);
+
+            for (int e = 0; e < 4; ++e)
+            {
+                const int compared = ((firstOnly >> e) & 1u) != 0 ? 1 : n;
+                ASSERT_EQ (0, std::memcmp (first.modStore.getReadPointer (6 + e), whole.modStore.getReadPointer (6 + e),
+                                           sizeof (float) * (size_t) compared))
+                    << "envelope " << e << " block " << block;
+                ASSERT_EQ (first.bank.getStage (e), whole.bank.getStage (e)) << "envelope " << e << " block " << block;
+                ASSERT_EQ (first.bank.getValue (e), whole.bank.getValue (e)) << "envelope " << e << " block " << block;
+            }
+        }
+        EXPECT_EQ (whole.bank.getStage (0), VxADSR_base::idle);
     }
 }

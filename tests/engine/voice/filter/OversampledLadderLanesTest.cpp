@@ -215,9 +215,11 @@ TEST (OversampledLadderLanes, OnePassMatchesUpLadderAndDownBitForBit)
         // The feedback clipped now and then: a lone lane, a register, wider groups.
         { 1, 256, 4, true, false, true }, { 3, 200, 2, true, false, true }, { 9, 128, 2, true, false, true },
         { 16, 96, 2, true, false, true },
-        // Chained: a lone lane, a register, part-filled groups of two and three
-        // registers, a tail that runs narrow after wide ones; both designs.
+        // Chained: a lone lane (also in pieces shorter than the samples its
+        // chained pass runs behind), a register, part-filled groups of two and
+        // three registers, a tail that runs narrow after wide ones; both designs.
         { 1, 256, 8, true, false, false, true }, { 1, 45, 2, true, true, false, true },
+        { 1, 7, 3, true, false, false, true },
         { 3, 70, 3, true, false, false, true },  { 4, 64, 2, true, false, true, true },
         { 9, 100, 4, true, false, false, true }, { 12, 77, 3, true, true, false, true },
         { 20, 256, 8, true, false, false, true }, { 40, 96, 3, true, false, false, true },

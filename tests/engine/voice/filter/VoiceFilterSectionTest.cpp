@@ -51,7 +51,9 @@ namespace
             sourceBlock.clear();
             for (int c = 0; c < 2; ++c)
                 sourceBlock.copyFrom (source * 2 + c, 0, block.getChannelPointer ((size_t) c), n);
-            output.clear();
+            // The section writes its result whole, whatever the output held.
+            for (int c = 0; c < output.getNumChannels(); ++c)
+                juce::FloatVectorOperations::fill (output.getWritePointer (c), 7.0f, output.getNumSamples());
             section.process (juce::dsp::AudioBlock<const float> (sourceBlock).getSubBlock (0, (size_t) n),
                              juce::dsp::AudioBlock<float> (output).getSubBlock (0, (size_t) n),
                              juce::dsp::AudioBlock<const float> (envelopes).getSubBlock (0, (size_t) n),

@@ -282,8 +282,7 @@ TEST (OscPitch, UnisonSpreadMatchesDetuneLaw)
     core.prepare (rig.spec);
     core.startNote (rig.osc, rig.global, 69.0f, -1.0f, 1.0, 0);
     float phases[8] {}, first[8] {};
-    core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
-                       0.0f, 7, blockSize, 0, false, false);
+    core.renderPhases (rig.pitch (0.0f, blockSize), phases, first, 0, 7);
     const double spread[7] = { 1.0, 1.0295312, 0.9697585, 1.0621654, 0.9371156, 1.1074524, 0.8899769 };
     const double l = 0.34 + 0.05;
     for (int v = 1; v < 7; ++v)
@@ -311,8 +310,7 @@ TEST (OscPitch, GlideTimeModeTakesThePortamentoTime)
     float firstIncrement = 0.0f;
     while (true)
     {
-        core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
-                           1.0f, 1, blockSize, 0, false, false);
+        core.renderPhases (rig.pitch (1.0f, blockSize), phases, first, 0, 1);
         if (! started)
         {
             firstIncrement = first[0];
@@ -324,8 +322,7 @@ TEST (OscPitch, GlideTimeModeTakesThePortamentoTime)
     }
     EXPECT_NEAR (samples / rate, 3.5, 0.02);
     EXPECT_NEAR (firstIncrement * rate, midiHz (60.0), 1.0);
-    core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
-                       1.0f, 1, blockSize, 0, false, false);
+    core.renderPhases (rig.pitch (1.0f, blockSize), phases, first, 0, 1);
     EXPECT_NEAR (first[0] * rate, midiHz (72.0), 0.5);
 }
 
@@ -337,7 +334,7 @@ TEST (OscPitch, GlideRateModeScalesWithInterval)
     core.prepare (rig.spec);
     core.startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
     float phases[8] {}, first[8] {};
-    core.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, first, 1.0f, 1, 1, 0, false, false, false);
+    core.computeIncrements (rig.pitch (1.0f, 1), first, 0, 1);
     // 12 / 127 x 20 s, minus the one sample just rendered.
     EXPECT_NEAR (core.getGlideSamplesLeft() + 1, (int) (44100.0f * 12.0f / 127.0f * 20.0f), 2);
     (void) phases;
@@ -364,10 +361,9 @@ TEST (OscPitch, FirstIncrementOnlyFollowsTheWholeBlock)
         rig.osc.units[0].tune.value = (float) ((b / 7) % 3) - 1.0f;
         const int n = lengths[b % 5];
         float wholeFirst[8] {}, onlyFirst[8] {};
-        whole.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, wholeFirst, 0.02f, 1, n, 0,
-                                 false, false, false);
-        firstOnly.computeIncrements (rig.mod, rig.sources, rig.inc, rig.osc, rig.global, onlyFirst, 0.02f, 1, n, 0,
-                                     false, false, false, OscPitchCore::IncrementFill::first);
+        whole.computeIncrements (rig.pitch (0.02f, n), wholeFirst, 0, 1);
+        firstOnly.computeIncrements (rig.pitch (0.02f, n), onlyFirst, 0, 1, OscPitchCore::PitchSource::unit,
+                                     OscPitchCore::IncrementFill::first);
         ASSERT_EQ (std::memcmp (&wholeFirst[0], &onlyFirst[0], sizeof (float)), 0) << "block " << b;
         ASSERT_EQ (whole.getGlideSamplesLeft(), firstOnly.getGlideSamplesLeft()) << "block " << b;
     }
@@ -388,19 +384,92 @@ TEST (OscPitch, SubPhasesFromAnyStartStepByTheSteadyIncrement)
         core.startNote (rig.osc, rig.global, 57.0f, -1.0f, 1.0, 2);
         float phases[8] {}, first[8] {};
         for (int b = 0; b < 3; ++b)   // past the note's first ramps
-            core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
-                               0.0f, 1, blockSize, 2, true, false);
+            core.renderPhases (rig.pitch (0.0f, blockSize), phases, first, 2, 1, OscPitchCore::PitchSource::subOfMaster);
         ASSERT_TRUE (core.hasSteadyIncrements());
 
         juce::FloatVectorOperations::fill (rig.inc.getChannelPointer (0), 0.3f, blockSize);
         phases[0] = start;
-        core.renderPhases (rig.phase, rig.mod, rig.sources, rig.inc, rig.lfo, phases, first, rig.osc, rig.global,
-                           0.0f, 1, blockSize, 2, true, false);
+        core.renderPhases (rig.pitch (0.0f, blockSize), phases, first, 2, 1, OscPitchCore::PitchSource::subOfMaster);
 
         std::vector<float> increments ((size_t) blockSize, first[0]), expected ((size_t) blockSize);
         float phase = start;
         OscPitchCore::accumulate (expected.data(), increments.data(), phase, blockSize);
         ASSERT_EQ (std::memcmp (expected.data(), rig.phase.getChannelPointer (0), sizeof (float) * (size_t) blockSize), 0);
+    }
+}
+
+// A context longer than its blocks renders what one of the blocks' length
+// does, bit for bit, through a glide and a vibrato: nothing runs past the
+// blocks, and the glide, the ramps and the vibrato step by the samples written.
+TEST (OscPitch, ContextLongerThanItsBlocksRendersTheBlocksLength)
+{
+    using Render = void (*) (OscPitchCore&, const OscPitchContext&, float*, float*);
+    struct Case { const char* name; Render render; };
+    const Case cases[] = {
+        { "phases, one voice", [] (OscPitchCore& core, const OscPitchContext& c, float* phases, float* first)
+          { core.renderPhases (c, phases, first, 0, 1, OscPitchCore::PitchSource::unit, true); } },
+        { "phases, seven voices", [] (OscPitchCore& core, const OscPitchContext& c, float* phases, float* first)
+          { core.renderPhases (c, phases, first, 0, 7); } },
+        { "increments", [] (OscPitchCore& core, const OscPitchContext& c, float*, float* first)
+          { core.renderIncrements (c, first, 0); } },
+        { "scaled phase", [] (OscPitchCore& core, const OscPitchContext& c, float* phases, float* first)
+          { core.renderScaledPhase (c, c.phaseBlock.getChannelPointer (0), phases[0], first, 0, 0.5f); } },
+        { "vibrato", [] (OscPitchCore& core, const OscPitchContext& c, float*, float* first)
+          {
+              core.computeIncrements (c, first, 0, 1);
+              core.applyVibrato (c, 0, 0, 0);
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OscRig rig (48000.0);
+        rig.global.portamentoMode = 1;
+        rig.global.vibratoDepths[0].value = 1.0f;
+        for (int i = 0; i < blockSize; ++i)
+            rig.lfo.setSample (0, i, std::sin (0.05f * (float) i));
+
+        OscPitchCore fitting (21), longer (21);
+        float fittingPhases[8] {}, fittingFirst[8] {}, longerPhases[8] {}, longerFirst[8] {};
+        for (auto* core : { &fitting, &longer })
+        {
+            core->prepare (rig.spec);
+            core->startNote (rig.osc, rig.global, 72.0f, 60.0f, 1.0, 0);
+        }
+
+        auto snapshot = [&] (std::vector<float>& into)
+        {
+            for (size_t ch = 0; ch < 8; ++ch)
+            {
+                std::memcpy (into.data() + ch * blockSize, rig.phase.getChannelPointer (ch), sizeof (float) * blockSize);
+                std::memcpy (into.data() + (ch + 8) * blockSize, rig.inc.getChannelPointer (ch), sizeof (float) * blockSize);
+            }
+        };
+
+        for (int b = 0; b < 40; ++b)
+        {
+            std::vector<float> fromFitting (16 * (size_t) blockSize), fromLonger (16 * (size_t) blockSize);
+            rig.phase.clear();
+            rig.inc.clear();
+            c.render (fitting, rig.pitch (0.2f, blockSize), fittingPhases, fittingFirst);
+            snapshot (fromFitting);
+            rig.phase.clear();
+            rig.inc.clear();
+            c.render (longer, rig.pitch (0.2f, blockSize + 100), longerPhases, longerFirst);
+            snapshot (fromLonger);
+
+            ASSERT_EQ (std::memcmp (fromFitting.data(), fromLonger.data(), sizeof (float) * fromFitting.size()), 0)
+                << "block " << b;
+            ASSERT_EQ (std::memcmp (fittingFirst, longerFirst, sizeof (fittingFirst)), 0) << "block " << b;
+            ASSERT_EQ (std::memcmp (fittingPhases, longerPhases, sizeof (fittingPhases)), 0) << "block " << b;
+            ASSERT_EQ (fitting.getGlideSamplesLeft(), longer.getGlideSamplesLeft()) << "block " << b;
+            if (b == 0)
+            {
+                ASSERT_TRUE (longer.isGliding());
+            }
+        }
+        EXPECT_FALSE (longer.isGliding());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/voice/SpectrumPeak.h"
 #include "dsp/phase/LfoPhasor.h"
+#include "engine/voice/osc/OscPitchContext.h"
 #include "models/OscData.h"
 #include "models/SynthGlobalData.h"
 
@@ -34,6 +35,13 @@ struct OscRig
         global.oscMode = 0;
         osc.units[0].enabled = true;
     }
+
+    // The rig's blocks as the voice hands them to an engine, and to a pitch core.
+    OscRenderContext context (float glideTime, int n)
+    {
+        return { phase, inc, mod, sources, lfo, vibrato, {}, global, glideTime, n };
+    }
+    OscPitchContext pitch (float glideTime, int n) { return { context (glideTime, n), osc, n }; }
 
     double sampleRate;
     juce::dsp::ProcessSpec spec {};

@@ -96,7 +96,8 @@ TEST_F (MidiFxRackOnDesktop, RowsBarsAndGridFollowThePointer)
     }
     drag (paintPath);
     auto& table = processor->midiFxModels.arp.units[0].stepNoteMask;
-    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return table[2].load() != 0u; }));
+    // Each step writes on a timer of its own; under load they land in any order.
+    EXPECT_TRUE (torvin_test::pumpUntil ([&] { return ! u.grid.hasPendingWrites(); }));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ (table[(size_t) k].load(), MidiFxArpUnitRecord::makeNoteMask (true, false, false, false)) << k;
 }

@@ -227,27 +227,34 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
 
     const auto tables = tablesOf<V> (in, fb);
 
+    // The up- and down-sampler's states of the register of lanes from `column`.
+    const auto loadResampler = [&bank, numUp, numDown] (int column, Reg* up, Reg* down, Reg& delayed) noexcept
+    {
+        for (int k = 0; k < numUp; ++k)
+            up[k] = V::load (bank.up[k] + column);
+        for (int k = 0; k < numDown; ++k)
+            down[k] = V::load (bank.down[k] + column);
+        delayed = V::load (bank.down[numDown] + column);
+    };
+    const auto storeResampler = [&bank, numUp, numDown] (int column, const Reg* up, const Reg* down, Reg delayed) noexcept
+    {
+        for (int k = 0; k < numUp; ++k)
+            V::store (bank.up[k] + column, up[k]);
+        for (int k = 0; k < numDown; ++k)
+            V::store (bank.down[k] + column, down[k]);
+        V::store (bank.down[numDown] + column, delayed);
+    };
+
     for (int r = 0; r < K; ++r)
     {
         const int lane = first + r * W;
-        for (int k = 0; k < numUp; ++k)
-            upState[r][k] = V::load (bank.up[k] + lane);
-        for (int k = 0; k < numDown; ++k)
-            downState[r][k] = V::load (bank.down[k] + lane);
-        delay[r] = V::load (bank.down[numDown] + lane);
+        loadResampler (lane, upState[r], downState[r], delay[r]);
 
         if constexpr (Filter)
             loadLadder<V> (bank, lane, ladder[r]);
 
         if constexpr (Chained)
-        {
-            const int column = chained + r * W;
-            for (int k = 0; k < numUp; ++k)
-                chainUp[r][k] = V::load (bank.up[k] + column);
-            for (int k = 0; k < numDown; ++k)
-                chainDown[r][k] = V::load (bank.down[k] + column);
-            chainDelay[r] = V::load (bank.down[numDown] + column);
-        }
+            loadResampler (chained + r * W, chainUp[r], chainDown[r], chainDelay[r]);
     }
 
     const auto half = V::set1 (0.5f);
@@ -392,24 +399,13 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     for (int r = 0; r < K; ++r)
     {
         const int lane = first + r * W;
-        for (int k = 0; k < numUp; ++k)
-            V::store (bank.up[k] + lane, upState[r][k]);
-        for (int k = 0; k < numDown; ++k)
-            V::store (bank.down[k] + lane, downState[r][k]);
-        V::store (bank.down[numDown] + lane, delay[r]);
+        storeResampler (lane, upState[r], downState[r], delay[r]);
 
         if constexpr (Filter)
             storeLadder<V> (bank, lane, ladder[r]);
 
         if constexpr (Chained)
-        {
-            const int column = chained + r * W;
-            for (int k = 0; k < numUp; ++k)
-                V::store (bank.up[k] + column, chainUp[r][k]);
-            for (int k = 0; k < numDown; ++k)
-                V::store (bank.down[k] + column, chainDown[r][k]);
-            V::store (bank.down[numDown] + column, chainDelay[r]);
-        }
+            storeResampler (chained + r * W, chainUp[r], chainDown[r], chainDelay[r]);
     }
 }
 

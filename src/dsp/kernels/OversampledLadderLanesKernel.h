@@ -228,7 +228,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
     const auto tables = tablesOf<V> (in, fb);
 
     // The up- and down-sampler's states of the register of lanes from `column`.
-    const auto loadResampler = [&bank, numUp, numDown] (int column, Reg* up, Reg* down, Reg& delayed) noexcept
+    const auto loadResampler = [&] (int column, Reg* up, Reg* down, Reg& delayed) noexcept
     {
         for (int k = 0; k < numUp; ++k)
             up[k] = V::load (bank.up[k] + column);
@@ -236,7 +236,7 @@ void oversampledGroup (const OversampledLadderLanes::Pass& pass, int first, int 
             down[k] = V::load (bank.down[k] + column);
         delayed = V::load (bank.down[numDown] + column);
     };
-    const auto storeResampler = [&bank, numUp, numDown] (int column, const Reg* up, const Reg* down, Reg delayed) noexcept
+    const auto storeResampler = [&] (int column, const Reg* up, const Reg* down, Reg delayed) noexcept
     {
         for (int k = 0; k < numUp; ++k)
             V::store (bank.up[k] + column, up[k]);
